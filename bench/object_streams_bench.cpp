@@ -1,0 +1,188 @@
+// Saving and loading records through binary object streams (tags, object
+// headers, body sizes filled in by seeking back, factories) against fwrite and
+// fread of exactly the same bytes, one field at a time.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "corva/AbstractFile.hpp"
+#include "corva/Factory.hpp"
+#include "corva/io/IFStream.hpp"
+#include "corva/io/OFStream.hpp"
+#include "ratio_reporter.hpp"
+
+namespace {
+
+constexpr int record_count = 10000;
+constexpr const char* record_name = "struct bench::Record";
+
+struct Record : corva::io::Object {
+  void save(corva::io::OStream& stream) const override { stream << id << value << name; }
+  void load(corva::io::IStream& stream) override { stream >> id >> value >> name; }
+  std::int32_t id = 0;
+  float value = 0;
+  std::string name;
+};
+
+}  // namespace
+
+CORVA_TYPE_NAME(Record, "struct bench::Record");
+
+namespace {
+
+corva::Factory<Record, 3> record_factory;
+
+struct Fixture {
+  Fixture() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "object-streams-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    folder = pattern;
+    for (int index = 0; index < record_count; ++index) {
+      Record record;
+      record.id = index;
+      record.value = static_cast<float>(index) * 0.5f;
+      record.name = "record-" + std::to_string(index);
+      records.push_back(record);
+    }
+  }
+  ~Fixture() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+  std::string file(const char* name) const { return folder + "/" + name; }
+
+  std::string folder;
+  std::vector<Record> records;
+};
+
+Fixture& shared() {
+  static Fixture fixture;
+  return fixture;
+}
+
+void write_with_object_stream(const std::string& path) {
+  corva::io::OFStream out(path.c_str(), corva::file_mode::out | corva::file_mode::trunc,
+                          corva::io::Stream::badbit | corva::io::Stream::failbit | corva::io::Stream::skipbit);
+  for (const Record& record : shared().records) out.write_tagged_object(&record, record_name, true);
+}
+
+void put_int32(std::FILE* file, std::int32_t value) { std::fwrite(&value, 4, 1, file); }
+
+// The same bytes: the stream header, then per record the object header, its
+// tag (the name the first time, its id after), the body size and the body.
+void write_with_fwrite(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::fwrite("corva::io::Stream", 17, 1, file);
+  put_int32(file, 2);
+  bool first = true;
+  for (const Record& record : shared().records) {
+    put_int32(file, static_cast<std::int32_t>(0xFFFFFF01));
+    put_int32(file, 1);
+    put_int32(file, 0);
+    if (first) {
+      put_int32(file, 0);
+      put_int32(file, static_cast<std::int32_t>(std::strlen(record_name)));
+      std::fwrite(record_name, std::strlen(record_name), 1, file);
+      first = false;
+    } else {
+      put_int32(file, 1);
+    }
+    put_int32(file, static_cast<std::int32_t>(12 + record.name.size()));
+    put_int32(file, record.id);
+    std::fwrite(&record.value, 4, 1, file);
+    put_int32(file, static_cast<std::int32_t>(record.name.size()));
+    std::fwrite(record.name.data(), record.name.size(), 1, file);
+  }
+  std::fclose(file);
+}
+
+std::string contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Both writers must produce the same file, or the comparison means nothing.
+void check_same_bytes() {
+  write_with_object_stream(shared().file("stream.dat"));
+  write_with_fwrite(shared().file("raw.dat"));
+  if (contents(shared().file("stream.dat")) != contents(shared().file("raw.dat"))) {
+    std::fprintf(stderr, "the two writers differ\n");
+    std::abort();
+  }
+}
+
+void ObjectStreamWrite(benchmark::State& state) {
+  for (auto _ : state) write_with_object_stream(shared().file("stream.dat"));
+}
+BENCHMARK(ObjectStreamWrite);
+
+void FwriteSameBytes(benchmark::State& state) {
+  for (auto _ : state) write_with_fwrite(shared().file("raw.dat"));
+}
+BENCHMARK(FwriteSameBytes);
+
+void ObjectStreamRead(benchmark::State& state) {
+  for (auto _ : state) {
+    corva::io::IFStream in(shared().file("stream.dat").c_str(), 0, corva::io::Stream::badbit);
+    for (int index = 0; index < record_count; ++index) {
+      std::unique_ptr<Record> record(in.load_object_as<Record>());
+      benchmark::DoNotOptimize(record.get());
+    }
+    if (!in.good()) state.SkipWithError("object stream read failed");
+  }
+}
+BENCHMARK(ObjectStreamRead);
+
+std::int32_t get_int32(std::FILE* file) {
+  std::int32_t value = 0;
+  if (std::fread(&value, 4, 1, file) != 1) return -1;
+  return value;
+}
+
+void FreadSameBytes(benchmark::State& state) {
+  for (auto _ : state) {
+    std::FILE* file = std::fopen(shared().file("raw.dat").c_str(), "rb");
+    char header[21];
+    std::fread(header, sizeof header, 1, file);
+    for (int index = 0; index < record_count; ++index) {
+      get_int32(file);
+      get_int32(file);
+      get_int32(file);
+      if (get_int32(file) == 0) {
+        std::string name(static_cast<std::size_t>(get_int32(file)), '\0');
+        std::fread(name.data(), name.size(), 1, file);
+      }
+      get_int32(file);
+      auto record = std::make_unique<Record>();
+      record->id = get_int32(file);
+      std::fread(&record->value, 4, 1, file);
+      record->name.resize(static_cast<std::size_t>(get_int32(file)));
+      std::fread(record->name.data(), record->name.size(), 1, file);
+      benchmark::DoNotOptimize(record.get());
+    }
+    std::fclose(file);
+  }
+}
+BENCHMARK(FreadSameBytes);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  check_same_bytes();
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatio("ObjectStreamWrite", "FwriteSameBytes");
+  reporter.PrintRatio("ObjectStreamRead", "FreadSameBytes");
+  benchmark::Shutdown();
+  return 0;
+}

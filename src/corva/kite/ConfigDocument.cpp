@@ -1,0 +1,210 @@
+#include "corva/kite/ConfigDocument.hpp"
+
+#include <ostream>
+
+#include "corva/Exception.hpp"
+#include "corva/LogChannel.hpp"
+#include "corva/kite/ConfigValue.hpp"
+#include "corva/kite/xml/KiteXMLParser.hpp"
+#include "corva/kite/xml/markup.hpp"
+#include "corva/kite/xml/replace_file.hpp"
+#include "corva/paths.hpp"
+
+namespace corva::kite {
+
+namespace {
+
+constexpr const char* line_end = "\r\n";
+
+struct KeyParts {
+  std::string section;
+  std::string name;
+};
+
+// "game/@obstacle_cell_size" names attribute "obstacle_cell_size" of section
+// "game": the section is what precedes the last "/@". Keys of another form,
+// or with an empty section, name nothing.
+bool split_key(const std::string& key, KeyParts& parts) {
+  const std::size_t at = key.rfind('@');
+  if (at == std::string::npos || at < 2 || key[at - 1] != '/') return false;
+  parts.section = key.substr(0, at - 1);
+  parts.name = key.substr(at + 1);
+  return true;
+}
+
+// The first attribute of the key in a document, const or not; null when absent.
+template <typename Document>
+auto find_attribute(Document& document, const std::string& key) {
+  decltype(&document.sections.begin()->second.front().second) found = nullptr;
+  KeyParts parts;
+  if (!split_key(key, parts)) return found;
+  const auto section = document.sections.find(parts.section);
+  if (section == document.sections.end()) return found;
+  for (auto& [name, attribute] : section->second) {
+    if (name == parts.name) {
+      found = &attribute;
+      break;
+    }
+  }
+  return found;
+}
+
+template <typename T>
+T read_as(const ConfigDocument& document, const std::string& key, const T& default_value) {
+  const ConfigAttribute* attribute = document.find(key);
+  return attribute ? static_cast<T>(*attribute) : default_value;
+}
+
+enum class LoadResult { unreadable, broken, complete };
+
+LoadResult load_sections(ConfigDocument& document, const std::string& path) {
+  document.sections.clear();
+  xml::KiteXMLParser parser;
+  if (!parser.Open(path)) return LoadResult::unreadable;
+  Kite::XMLElement record;
+  while (parser.next(record)) {
+    if (record.kind != Kite::XMLElement::Start || record.attributes.empty()) continue;
+    // The element's path without the root: "root/app" gives "app", a
+    // top-level element its own name.
+    std::string section = parser.narrow(record.path) + "/" + parser.narrow(record.value);
+    section.erase(0, section.find('/') + 1);
+    auto& attributes = document.sections[section];
+    for (const auto& [name, value] : record.attributes)
+      attributes.emplace_back(parser.narrow(name), ConfigAttribute(parser.narrow(value)));
+  }
+  return parser.Failed() ? LoadResult::broken : LoadResult::complete;
+}
+
+// A file that could not be read completely is moved aside before it is
+// replaced, so that nothing of it is lost to the rewrite.
+bool keep_aside_unless_complete(LoadResult result, const std::string& path) {
+  if (result == LoadResult::complete) return true;
+  if (xml::keep_aside(path)) return true;
+  info_channel << "Cannot keep the unreadable configuration file " << path << " aside" << std::endl;
+  return false;
+}
+
+bool save_with_folders(const ConfigDocument& document, const std::string& path, const char* failure) {
+  create_path_directories(path);
+  if (document.save(path)) return true;
+  info_channel << failure << std::endl;
+  return false;
+}
+
+}  // namespace
+
+bool ConfigDocument::load(const std::string& path) { return load_sections(*this, path) != LoadResult::unreadable; }
+
+bool ConfigDocument::save(const std::string& path) const {
+  std::string content = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
+  content.append(line_end).append("<root>").append(line_end);
+  for (const auto& [section, attributes] : sections) {
+    content.append("  <").append(section);
+    for (const auto& [name, attribute] : attributes) {
+      const std::string text = xml::escape_markup(attribute.text());
+      content.append(line_end).append("    ").append(name).append("=\"").append(text).append("\"");
+    }
+    content.append("/>").append(line_end);
+  }
+  content.append("</root>").append(line_end);
+  return xml::replace_file(path, content);
+}
+
+ConfigAttribute* ConfigDocument::find(const std::string& key) { return find_attribute(*this, key); }
+
+const ConfigAttribute* ConfigDocument::find(const std::string& key) const { return find_attribute(*this, key); }
+
+void ConfigDocument::add(const std::string& key, const std::string& text) {
+  KeyParts parts;
+  if (!split_key(key, parts)) raise_logic_error(CORVA_HERE, "A configuration key must have the form section/@name");
+  sections[parts.section].emplace_back(parts.name, ConfigAttribute(text));
+}
+
+bool ConfigDocument::sync_values() {
+  bool any = false;
+  for (BasicConfigValue* value : values) any = value->sync() || any;
+  return any;
+}
+
+template <>
+bool ConfigDocument::get<bool>(const std::string& key, const bool& default_value) const {
+  return read_as(*this, key, default_value);
+}
+
+template <>
+int ConfigDocument::get<int>(const std::string& key, const int& default_value) const {
+  return read_as(*this, key, default_value);
+}
+
+template <>
+float ConfigDocument::get<float>(const std::string& key, const float& default_value) const {
+  return read_as(*this, key, default_value);
+}
+
+template <>
+std::string ConfigDocument::get<std::string>(const std::string& key, const std::string& default_value) const {
+  const ConfigAttribute* attribute = find(key);
+  return attribute ? attribute->text() : default_value;
+}
+
+namespace {
+
+template <typename T>
+void set_value(ConfigDocument& document, const std::string& key, const T& value) {
+  ConfigAttribute text;
+  text = value;
+  if (ConfigAttribute* attribute = document.find(key))
+    *attribute = text;
+  else
+    document.add(key, text.text());
+}
+
+}  // namespace
+
+template <>
+void ConfigDocument::set<bool>(const std::string& key, const bool& value) {
+  // A changed bool is written as a digit, an added one as a word; both read
+  // back alike.
+  if (ConfigAttribute* attribute = find(key))
+    *attribute = value ? "1" : "0";
+  else
+    add(key, value ? "true" : "false");
+}
+
+template <>
+void ConfigDocument::set<int>(const std::string& key, const int& value) {
+  set_value(*this, key, value);
+}
+
+template <>
+void ConfigDocument::set<float>(const std::string& key, const float& value) {
+  set_value(*this, key, value);
+}
+
+template <>
+void ConfigDocument::set<std::string>(const std::string& key, const std::string& value) {
+  set_value(*this, key, value);
+}
+
+bool sync_application_config(const std::string& path) {
+  ConfigDocument& document = application_config();
+  const LoadResult loaded = load_sections(document, path);
+  if (loaded == LoadResult::unreadable) info_channel << "Cannot load application configuration file" << std::endl;
+  // An application file that holds every key is never rewritten.
+  if (!document.sync_values()) return false;
+  return keep_aside_unless_complete(loaded, path) &&
+         save_with_folders(document, path, "Cannot save application configuration file");
+}
+
+bool sync_user_config(const std::string& user_path, const std::string& fallback_path) {
+  ConfigDocument& document = user_config();
+  LoadResult loaded = load_sections(document, user_path);
+  const LoadResult at_user_path = loaded;
+  if (loaded == LoadResult::unreadable) loaded = load_sections(document, fallback_path);
+  if (loaded == LoadResult::unreadable) info_channel << "Cannot load user configuration file" << std::endl;
+  document.sync_values();
+  return keep_aside_unless_complete(at_user_path, user_path) &&
+         save_with_folders(document, user_path, "Cannot save user configuration file");
+}
+
+}  // namespace corva::kite

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace corva::kite::xml {
+
+// Writes content to a new file in the folder of path, flushes it to the disk
+// and only then renames it over path, so that a failure at any point leaves
+// the old file as it was. The path is ANSI text whose letter case is resolved
+// as for every disk lookup. False when the file could not be written; the
+// partial new file is removed.
+bool replace_file(const std::string& path, std::string_view content);
+
+// Renames the file at path to path + ".bad" (replacing an older one), so that
+// a file that could not be read is not lost when it is saved anew. True when
+// it was moved or there is no such file.
+bool keep_aside(const std::string& path);
+
+}  // namespace corva::kite::xml

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace corva::math {
+
+// A rotation quaternion: x, y, z and the scalar w last.
+template <class T>
+struct Quaternion {
+  T x{};
+  T y{};
+  T z{};
+  T w{};
+
+  constexpr Quaternion() = default;
+  constexpr Quaternion(T x_, T y_, T z_, T w_) : x(x_), y(y_), z(z_), w(w_) {}
+};
+
+}  // namespace corva::math

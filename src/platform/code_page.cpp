@@ -1,0 +1,164 @@
+#include "platform/code_page.hpp"
+
+#include <iconv.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <utility>
+
+namespace platform {
+namespace {
+
+constexpr const char* wide_encoding = "WCHAR_T";
+
+std::string iconv_name(unsigned code_page) {
+  if (code_page == cp_acp || code_page == cp_thread_acp) code_page = ansi_code_page;
+  if (code_page == cp_utf8) return "UTF-8";
+  return "CP" + std::to_string(code_page);
+}
+
+// One iconv descriptor per direction and thread, opened on first use.
+iconv_t descriptor(const std::string& from, const std::string& to) {
+  struct Cache {
+    std::map<std::pair<std::string, std::string>, iconv_t> open;
+    ~Cache() {
+      for (auto& entry : open)
+        if (entry.second != reinterpret_cast<iconv_t>(-1)) iconv_close(entry.second);
+    }
+  };
+  thread_local Cache cache;
+  auto key = std::make_pair(from, to);
+  auto found = cache.open.find(key);
+  if (found == cache.open.end()) found = cache.open.emplace(key, iconv_open(to.c_str(), from.c_str())).first;
+  return found->second;
+}
+
+// The bytes of the input character at text that a conversion could not take:
+// a whole UTF-8 sequence when it is a valid one, else one unit.
+std::size_t failed_character_size(const std::string& from, const char* text, std::size_t left, std::size_t unit) {
+  if (from != "UTF-8") return unit < left ? unit : left;
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const std::size_t length = lead >= 0xF0 && lead < 0xF8 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  if (length > left) return 1;
+  for (std::size_t i = 1; i < length; ++i)
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 1;
+  return length;
+}
+
+// Converts bytes between two encodings; an input character that cannot be
+// converted is skipped and the replacement (already in the target encoding)
+// written in its place. False when the encodings are unknown.
+bool convert(const std::string& from, const std::string& to, const char* input, std::size_t size, std::size_t unit,
+             std::string_view replacement, std::string& output) {
+  iconv_t cd = descriptor(from, to);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  output.clear();
+  char* in = const_cast<char*>(input);
+  std::size_t in_left = size;
+  std::array<char, 1024> chunk;
+  while (in_left > 0) {
+    char* out = chunk.data();
+    std::size_t out_left = chunk.size();
+    std::size_t result = iconv(cd, &in, &in_left, &out, &out_left);
+    output.append(chunk.data(), chunk.size() - out_left);
+    if (result != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+    // EILSEQ or EINVAL: an input character the target cannot take.
+    const std::size_t skip = failed_character_size(from, in, in_left, unit);
+    in += skip;
+    in_left -= skip;
+    output.append(replacement);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  }
+  char* out = chunk.data();
+  std::size_t out_left = chunk.size();
+  iconv(cd, nullptr, nullptr, &out, &out_left);
+  output.append(chunk.data(), chunk.size() - out_left);
+  return true;
+}
+
+std::string_view wide_replacement() {
+  static const wchar_t replacement = L'\xFFFD';
+  return {reinterpret_cast<const char*>(&replacement), sizeof replacement};
+}
+
+// Copies a converted text of n units into a caller's buffer the Windows way.
+template <class Char>
+int deliver(const std::string& bytes, Char* out, int capacity) {
+  int units = static_cast<int>(bytes.size() / sizeof(Char));
+  if (capacity == 0) return units;
+  if (out == nullptr || capacity < units) return 0;
+  std::memcpy(out, bytes.data(), bytes.size());
+  return units;
+}
+
+bool is_ascii(std::string_view text) {
+  for (unsigned char c : text)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
+int multibyte_to_wide_chars(unsigned code_page, const char* text, int count, wchar_t* out, int capacity) {
+  if (text == nullptr || count <= 0 || capacity < 0) return 0;
+  std::string bytes;
+  if (!convert(iconv_name(code_page), wide_encoding, text, count, 1, wide_replacement(), bytes)) return 0;
+  return deliver(bytes, out, capacity);
+}
+
+int wide_chars_to_multibyte(unsigned code_page, const wchar_t* text, int count, char* out, int capacity) {
+  if (text == nullptr || count <= 0 || capacity < 0) return 0;
+  std::string bytes;
+  if (!convert(wide_encoding, iconv_name(code_page), reinterpret_cast<const char*>(text), count * sizeof(wchar_t),
+               sizeof(wchar_t), "?", bytes))
+    return 0;
+  return deliver(bytes, out, capacity);
+}
+
+std::string ansi_to_utf8(std::string_view ansi) {
+  if (is_ascii(ansi)) return std::string(ansi);
+  std::string utf8;
+  convert(iconv_name(cp_acp), "UTF-8", ansi.data(), ansi.size(), 1, "\xEF\xBF\xBD", utf8);
+  return utf8;
+}
+
+std::string utf8_to_ansi(std::string_view utf8) {
+  if (is_ascii(utf8)) return std::string(utf8);
+  std::string ansi;
+  convert("UTF-8", iconv_name(cp_acp), utf8.data(), utf8.size(), 1, "?", ansi);
+  return ansi;
+}
+
+char upper_case_ansi(char c) {
+  auto byte = static_cast<unsigned char>(c);
+  if ((byte >= 'a' && byte <= 'z') || byte >= 0xE0) return static_cast<char>(byte - 0x20);
+  switch (byte) {  // the Cyrillic letters of windows-1251 outside the two runs above
+    case 0x83: return '\x81';
+    case 0x90: return '\x80';
+    case 0x9A: return '\x8A';
+    case 0x9C: return '\x8C';
+    case 0x9D: return '\x8D';
+    case 0x9E: return '\x8E';
+    case 0x9F: return '\x8F';
+    case 0xA2: return '\xA1';
+    case 0xB3: return '\xB2';
+    case 0xB4: return '\xA5';
+    case 0xB8: return '\xA8';
+    case 0xBA: return '\xAA';
+    case 0xBC: return '\xA3';
+    case 0xBE: return '\xBD';
+    case 0xBF: return '\xAF';
+    default: return c;
+  }
+}
+
+std::string upper_case_ansi(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = upper_case_ansi(c);
+  return upper;
+}
+
+}  // namespace platform

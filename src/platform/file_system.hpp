@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Files and folders on a POSIX disk, answered the way the original platform
+// answered them. Every path taken here is ANSI (windows-1251) text in which
+// "\" and "/" both separate components; it is converted to the disk's UTF-8
+// and each component is looked up ignoring letter case, as the original file
+// system did. Failures leave the reason in errno.
+namespace platform {
+
+inline constexpr std::uint32_t file_attribute_readonly = 0x01;
+inline constexpr std::uint32_t file_attribute_directory = 0x10;
+inline constexpr std::uint32_t file_attribute_normal = 0x80;
+inline constexpr std::uint32_t invalid_file_attributes = 0xFFFFFFFFu;
+
+// The path as it stands on the disk (UTF-8, "/" separators): every component
+// that exists in any letter case is spelled as on the disk (an exact spelling
+// wins; among several others the first in byte order); the rest stays as
+// given, so the result also names files still to be made.
+std::string disk_path(const char* path);
+
+// As GetFileAttributesA: the attributes of a file or folder, or
+// invalid_file_attributes when there is none.
+std::uint32_t file_attributes(const char* path);
+
+// As SetFileAttributesA; only the read-only attribute changes anything here.
+bool set_file_attributes(const char* path, std::uint32_t attributes);
+
+// As CreateDirectoryA: makes one folder; fails when it exists or its parent does not.
+bool create_directory(const char* path);
+
+// As RemoveDirectoryA: removes one empty folder.
+bool remove_directory(const char* path);
+
+// As DeleteFileA: removes one file (never a folder).
+bool delete_file(const char* path);
+
+// As MoveFileA: renames a file or folder; fails when the target exists.
+bool move_file(const char* from, const char* to);
+
+// As GetTempPathA: the temporary folder ($TMPDIR, else "/tmp"), ending with "/".
+std::string temp_directory();
+
+// Shell folder identifiers answered by special_folder_path.
+inline constexpr int csidl_appdata = 0x1A;
+inline constexpr int csidl_common_appdata = 0x23;
+
+// As SHGetSpecialFolderPathW without creating: the user data folder
+// ($XDG_DATA_HOME, else $HOME/.local/share, as ANSI text) for the application
+// data identifiers above; empty for any other identifier or without a home.
+std::string special_folder_path(int csidl);
+
+}  // namespace platform

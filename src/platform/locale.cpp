@@ -1,0 +1,129 @@
+#include "platform/locale.hpp"
+
+#include <strings.h>
+#include <wctype.h>
+
+#include <array>
+#include <cctype>
+#include <cstdlib>
+#include <stdexcept>
+#include <string_view>
+
+#include "platform/code_page.hpp"
+
+namespace platform {
+
+namespace {
+
+struct Language {
+  const char* iso_code;       // as $LANG begins
+  std::uint32_t lcid;         // primary language, default sub-language
+  const char* runtime_name;   // the runtime library's name of the language
+  unsigned ansi_code_page;
+};
+
+constexpr Language languages[] = {
+    {"en", 0x0409, "english", 1252},    {"cs", 0x0405, "cz", 1250},
+    {"de", 0x0407, "german", 1252},     {"pt", 0x0416, "portuguese", 1252},
+    {"ru", 0x0419, "russian", 1251},    {"uk", 0x0422, "ukrainian", 1251},
+    {"fr", 0x040c, "french", 1252},     {"it", 0x0410, "italian", 1252},
+};
+
+// The classes and case of one single-byte code page; bytes below 0x80 are
+// those of the "C" locale.
+class CodePageCtype final : public std::ctype<char> {
+ public:
+  explicit CodePageCtype(unsigned code_page) : std::ctype<char>(classes_.data()) { fill(code_page); }
+
+ protected:
+  char do_tolower(char c) const override { return static_cast<char>(lower_[static_cast<unsigned char>(c)]); }
+  char do_toupper(char c) const override { return static_cast<char>(upper_[static_cast<unsigned char>(c)]); }
+  const char* do_tolower(char* begin, const char* end) const override {
+    for (; begin != end; ++begin) *begin = do_tolower(*begin);
+    return end;
+  }
+  const char* do_toupper(char* begin, const char* end) const override {
+    for (; begin != end; ++begin) *begin = do_toupper(*begin);
+    return end;
+  }
+
+ private:
+  void fill(unsigned code_page);
+
+  std::array<mask, table_size> classes_{};
+  std::array<unsigned char, 256> lower_{};
+  std::array<unsigned char, 256> upper_{};
+};
+
+void CodePageCtype::fill(unsigned code_page) {
+  const mask* classic = classic_table();
+  std::array<wchar_t, 256> characters{};
+  for (int byte = 0; byte < 256; ++byte) {
+    classes_[byte] = byte < 0x80 ? classic[byte] : mask{};
+    lower_[byte] = upper_[byte] = static_cast<unsigned char>(byte);
+    const char narrow = static_cast<char>(byte);
+    if (byte >= 0x80 && multibyte_to_wide_chars(code_page, &narrow, 1, &characters[byte], 1) != 1) {
+      characters[byte] = L'\xFFFD';
+    }
+  }
+  for (int byte = 0; byte < 0x80; ++byte) {
+    lower_[byte] = static_cast<unsigned char>(std::tolower(byte));
+    upper_[byte] = static_cast<unsigned char>(std::toupper(byte));
+  }
+  // Unicode knows the classes and case pairs of the upper half.
+  const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+  if (unicode == locale_t{}) return;
+  const auto byte_of = [&](wchar_t character) {
+    for (int byte = 0x80; byte < 256; ++byte) {
+      if (characters[byte] == character) return byte;
+    }
+    return -1;
+  };
+  for (int byte = 0x80; byte < 256; ++byte) {
+    const wint_t character = static_cast<wint_t>(characters[byte]);
+    if (character == 0xFFFD) continue;
+    mask classes{};
+    if (iswupper_l(character, unicode)) classes |= upper;
+    if (iswlower_l(character, unicode)) classes |= lower;
+    if (iswalpha_l(character, unicode)) classes |= alpha;
+    if (iswdigit_l(character, unicode)) classes |= digit;
+    if (iswspace_l(character, unicode)) classes |= space;
+    if (iswpunct_l(character, unicode)) classes |= punct;
+    if (iswcntrl_l(character, unicode)) classes |= cntrl;
+    if (iswprint_l(character, unicode)) classes |= print;
+    if (iswgraph_l(character, unicode)) classes |= graph;
+    if (iswblank_l(character, unicode)) classes |= blank;
+    classes_[byte] = classes;
+    if (const int lower_byte = byte_of(static_cast<wchar_t>(towlower_l(character, unicode))); lower_byte >= 0) {
+      lower_[byte] = static_cast<unsigned char>(lower_byte);
+    }
+    if (const int upper_byte = byte_of(static_cast<wchar_t>(towupper_l(character, unicode))); upper_byte >= 0) {
+      upper_[byte] = static_cast<unsigned char>(upper_byte);
+    }
+  }
+  freelocale(unicode);
+}
+
+}  // namespace
+
+std::uint32_t system_default_lcid() {
+  const char* lang = std::getenv("LANG");
+  if (lang == nullptr) return 0;
+  const std::string_view name(lang);
+  const std::string_view code = name.substr(0, name.find_first_of("_.@"));
+  for (const Language& language : languages) {
+    if (code == language.iso_code) return language.lcid;
+  }
+  return 0;
+}
+
+std::locale runtime_locale(const std::string& name) {
+  for (const Language& language : languages) {
+    if (strcasecmp(name.c_str(), language.runtime_name) == 0) {
+      return std::locale(std::locale::classic(), new CodePageCtype(language.ansi_code_page));
+    }
+  }
+  throw std::runtime_error("bad locale name: " + name);
+}
+
+}  // namespace platform

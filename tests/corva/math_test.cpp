@@ -1,0 +1,75 @@
+#include "corva/math/Point2.hpp"
+#include "corva/math/Rectangle2.hpp"
+#include "corva/math/Vector2.hpp"
+#include "corva/math/view_matrices.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using corva::math::Dimensions2;
+using corva::math::Matrix4;
+using corva::math::Point2;
+using corva::math::Rectangle2;
+using corva::math::Vector2;
+using corva::math::Vector3;
+
+TEST(MathPrimitives, PointAndVectorArithmetic) {
+  Point2<int> p(1, 2);
+  p += Point2<int>(10, 20);
+  EXPECT_EQ(p, Point2<int>(11, 22));
+  EXPECT_EQ(p + Vector2<int>(-1, 3), Point2<int>(10, 25));
+  EXPECT_EQ(-Vector2<int>(4, -5), Vector2<int>(-4, 5));
+  EXPECT_EQ(Vector2<float>(0.5f, 1.0f) + Vector2<float>(0.25f, -2.0f), Vector2<float>(0.75f, -1.0f));
+  EXPECT_TRUE(Point2<int>(1, 2) != Point2<int>(1, 3));
+  EXPECT_FALSE(Point2<int>(1, 2) != Point2<int>(1, 2));
+  EXPECT_EQ(corva::math::to_point2f(Point2<int>(-3, 7)), Point2<float>(-3.0f, 7.0f));
+  EXPECT_EQ(Vector2<float>::from_to(Point2<float>(1, 1), Point2<float>(4, 5)).length(), 5.0f);
+}
+
+TEST(MathPrimitives, RoundingGoesHalfAwayFromZero) {
+  EXPECT_EQ(corva::math::round_to_point2(Vector2<float>(-0.5f, 0.49f)), Point2<int>(-1, 0));
+  EXPECT_EQ(corva::math::round_to_point2(Vector2<float>(-2.5f, 2.5f)), Point2<int>(-3, 3));
+}
+
+TEST(MathPrimitives, RectanglesExcludeRightAndBottom) {
+  const Rectangle2<int> r(Point2<int>(10, 20), Dimensions2<int>(5, 5));
+  EXPECT_EQ(r, Rectangle2<int>(10, 20, 15, 25));
+  EXPECT_EQ(r.dimensions(), Dimensions2<int>(5, 5));
+  EXPECT_TRUE(r.contains(Point2<int>(14, 24)));
+  EXPECT_TRUE(r.contains(Point2<int>(10, 20)));
+  EXPECT_FALSE(r.contains(Point2<int>(15, 20)));
+  EXPECT_FALSE(r.contains(Point2<int>(10, 25)));
+  EXPECT_EQ(corva::math::box_size(Rectangle2<float>(-1.0f, 2.0f, 3.0f, 2.5f)), Dimensions2<float>(4.0f, 0.5f));
+}
+
+void expect_matrix(const Matrix4& actual, const Matrix4& expected) {
+  for (int i = 0; i < 16; ++i) EXPECT_NEAR(actual[i], expected[i], 1e-6f) << "element " << i;
+}
+
+TEST(MathPrimitives, PerpendicularCoversEveryAxisAndZero) {
+  EXPECT_EQ(corva::math::perpendicular(Vector3<float>(0, 2, 0)), Vector3<float>(1, 0, 0));
+  EXPECT_EQ(corva::math::perpendicular(Vector3<float>(0, 0, 3)), Vector3<float>(0, 1, 0));
+  EXPECT_EQ(corva::math::perpendicular(Vector3<float>(0, 0, 0)), Vector3<float>(0, 0, 0));
+}
+
+TEST(MathPrimitives, LookAtMovesTheEyeToTheOrigin) {
+  // From (0, 0, -5) towards the origin, y up: the identity basis, z moved by 5.
+  expect_matrix(corva::math::look_at(Vector3<float>(0, 0, -5), Vector3<float>(0, 0, 0), Vector3<float>(0, 1, 0)),
+                Matrix4{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 5, 1}});
+  // An up vector along the view direction is replaced by its perpendicular (0, 1, 0).
+  expect_matrix(corva::math::look_at_direction(Vector3<float>(0, 0, 0), Vector3<float>(0, 0, 2), Vector3<float>(0, 0, 1)),
+                Matrix4{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}});
+}
+
+TEST(MathPrimitives, ProjectionMatrices) {
+  const float half_pi = 1.5707964f;
+  expect_matrix(corva::math::perspective_matrix(1.0f, 11.0f, half_pi, 0.75f),
+                Matrix4{{1, 0, 0, 0, 0, 0.75f, 0, 0, 0, 0, 1.1f, 1, 0, 0, -1.1f, 0}});
+  expect_matrix(corva::math::ortho_matrix(1.0f, 5.0f, 1024.0f, 768.0f),
+                Matrix4{{2.0f / 1024, 0, 0, 0, 0, 2.0f / 768, 0, 0, 0, 0, 0.25f, 0, 0, 0, -0.25f, 1}});
+}
+
+}  // namespace

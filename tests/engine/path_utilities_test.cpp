@@ -1,0 +1,106 @@
+#include "engine/path_utilities.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <utime.h>
+
+#include "engine_test_support.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine_test::WriteFile;
+
+TEST(PathUtilities, ResolvePathTable) {
+  const struct {
+    const char* path;
+    const char* base;
+    const char* resolved;
+  } cases[] = {
+      {"..\\b.txt", "C:\\x\\y", "C:\\x\\b.txt"},
+      {"\\b.txt", "C:\\x", "C:\\b.txt"},
+      {"b/c.txt", "base", "base/b/c.txt"},
+      {"D:\\any\\..\\thing", "C:\\x", "D:\\any\\..\\thing"},
+      {"./a/./b", "/home/u", "/home/u/a/b"},
+      {"../../up.txt", "base", "../up.txt"},
+      {"..\\..\\a", "..\\", "..\\..\\..\\a"},
+      {"../x", "/", "/x"},
+      {"a\\b", "/root", "\\root\\a\\b"},
+      {"rel/file", "", "rel/file"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Kite::ResolvePath(c.path, c.base), c.resolved) << c.path << " on " << c.base;
+}
+
+TEST(PathUtilities, PathPieces) {
+  EXPECT_EQ(Kite::PathLeaf("a.b/c", true), "c");
+  EXPECT_EQ(Kite::PathLeaf("dir\\file.tar.gz", true), "file.tar");
+  EXPECT_EQ(Kite::PathLeaf("dir\\file.txt", false), "file.txt");
+  EXPECT_EQ(Kite::PathLeaf("plain", false), "plain");
+  EXPECT_EQ(Kite::PathFolder("a/b\\c.txt", false), "a/b");
+  EXPECT_EQ(Kite::PathFolder("a/b\\c.txt", true), "a/b\\");
+  EXPECT_EQ(Kite::PathFolder("c.txt", true), "");
+  EXPECT_EQ(Kite::StripTrailingSeparator("a\\b\\"), "a\\b");
+  EXPECT_EQ(Kite::StripTrailingSeparator("a/b//"), "a/b/");
+  EXPECT_EQ(Kite::StripTrailingSeparator("a"), "a");
+}
+
+TEST(PathUtilities, FoldersOnTheDisk) {
+  engine_test::TempFolder folder;
+  EXPECT_EQ(Kite::WorkingFolder(), folder.path());
+  EXPECT_EQ(Kite::AbsolutePath("x/y.txt"), folder.path() + "/x/y.txt");
+  Kite::CreateFolderPath("One\\two/Three");
+  EXPECT_TRUE(fs::is_directory("One/two/Three"));
+  Kite::CreateFolderPath("one\\TWO\\four");  // existing folders are found in any letter case
+  EXPECT_TRUE(fs::is_directory("One/two/four"));
+  WriteFile("One/two/file.txt", "x");
+  EXPECT_TRUE(Kite::PathExists("ONE\\TWO\\FILE.TXT"));
+  EXPECT_TRUE(Kite::PathExists("one\\two\\*.txt"));
+  EXPECT_FALSE(Kite::PathExists("one\\two\\*.png"));
+
+  struct utimbuf times = {1000000000, 1234567890};
+  ASSERT_EQ(::utime("One/two/file.txt", &times), 0);
+  EXPECT_EQ(Kite::FileModifiedTime("one/two/file.txt"), 1234567890);
+  EXPECT_EQ(Kite::FileModifiedTime("one/two/none.txt"), 0);
+}
+
+TEST(PathUtilities, DeleteFolderTreeDoesNotFollowLinks) {
+  engine_test::TempFolder folder;
+  WriteFile("keep/precious.txt", "keep me");
+  WriteFile("tree/a/b/file.txt", "x");
+  WriteFile("tree/top.txt", "y");
+  fs::create_directory("tree/empty");
+  fs::create_directory_symlink("../keep", "tree/a/link-to-folder");
+  fs::create_symlink("../keep/precious.txt", "tree/link-to-file");
+  fs::create_directory_symlink("keep", "link-to-keep");
+
+  EXPECT_TRUE(Kite::DeleteFolderTree("TREE"));
+  EXPECT_FALSE(fs::exists("tree"));
+  EXPECT_EQ(engine_test::ReadFile("keep/precious.txt"), "keep me");
+  // A link named as the folder goes as a link.
+  EXPECT_TRUE(Kite::DeleteFolderTree("link-to-keep\\"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status("link-to-keep")));
+  EXPECT_EQ(engine_test::ReadFile("keep/precious.txt"), "keep me");
+
+  EXPECT_FALSE(Kite::DeleteFolderTree("missing"));
+  EXPECT_FALSE(Kite::DeleteFolderTree("k"));
+}
+
+TEST(PathUtilities, DeleteFolderTreeReportsWhatItCouldNotDelete) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  engine_test::TempFolder folder;
+  WriteFile("tree/locked/file.txt", "x");
+  fs::permissions("tree/locked", fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_FALSE(Kite::DeleteFolderTree("tree"));
+  fs::permissions("tree/locked", fs::perms::owner_all);
+}
+
+TEST(PathUtilities, UserDataFolderGetsASeparator) {
+  Kite::SetUserDataFolder("/home/u/.local/share/Company/Product");
+  EXPECT_EQ(Kite::UserDataFolder(), "/home/u/.local/share/Company/Product\\");
+  Kite::SetUserDataFolder("C:\\data\\");
+  EXPECT_EQ(Kite::UserDataFolder(), "C:\\data\\");
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <stdexcept>
+
+#include "corva/kite/ConfigDocument.hpp"
+#include "props/temp_folder.hpp"
+
+namespace {
+
+using corva::kite::ConfigDocument;
+using props_test::read_bytes;
+using props_test::TempFolder;
+using props_test::write_bytes;
+
+const std::string header = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n";
+
+ConfigDocument loaded(const std::string& path) {
+  ConfigDocument document;
+  EXPECT_TRUE(document.load(path));
+  return document;
+}
+
+TEST(ConfigDocument, SaveWritesTheLayoutByteForByte) {
+  TempFolder folder;
+  ConfigDocument document;
+  document.set<float>("app/@dt", 0.02f);
+  document.set<bool>("app/@dt_fixed", true);
+  document.set<int>("screen/@lx", 800);
+  document.set<std::string>("beaches/@dir", "Xml/beaches");
+  ASSERT_TRUE(document.save(folder.file("a.cfg.xml")));
+  EXPECT_EQ(read_bytes(folder.file("a.cfg.xml")), header +
+                                                      "<root>\r\n"
+                                                      "  <app\r\n"
+                                                      "    dt=\"0.0199999996\"\r\n"
+                                                      "    dt_fixed=\"true\"/>\r\n"
+                                                      "  <beaches\r\n"
+                                                      "    dir=\"Xml/beaches\"/>\r\n"
+                                                      "  <screen\r\n"
+                                                      "    lx=\"800\"/>\r\n"
+                                                      "</root>\r\n");
+
+  ConfigDocument empty;
+  ASSERT_TRUE(empty.save(folder.file("empty.cfg.xml")));
+  EXPECT_EQ(read_bytes(folder.file("empty.cfg.xml")), header + "<root>\r\n</root>\r\n");
+}
+
+TEST(ConfigDocument, LoadReadsSectionsBelowTheRoot) {
+  TempFolder folder;
+  write_bytes(folder.file("c.xml"),
+              "<?xml version=\"1.0\"?>\n<root>\n  <a b=\"5\" c=\"x\"/>\n  <a b=\"6\" d=\"7\"/>\n"
+              "  <plain>text</plain>\n  <deep><er e=\"1\"/></deep>\n</root>\n");
+  ConfigDocument document = loaded(folder.file("c.xml"));
+  EXPECT_EQ(document.get<int>("a/@b", 0), 5);  // the first element of a name wins
+  EXPECT_EQ(document.get<int>("a/@d", 0), 7);
+  EXPECT_EQ(document.get<std::string>("a/@c", ""), "x");
+  EXPECT_EQ(document.get<int>("deep/er/@e", 0), 1);
+  EXPECT_FALSE(document.has("plain/@x"));
+  EXPECT_EQ(document.sections.size(), 2u);  // elements without attributes make no section
+  EXPECT_EQ(document.sections["a"].size(), 4u);
+
+  // A top-level element with attributes is a section of its own name.
+  write_bytes(folder.file("top.xml"), "<top k=\"v\"/>");
+  EXPECT_EQ(loaded(folder.file("top.xml")).get<std::string>("top/@k", ""), "v");
+
+  EXPECT_FALSE(document.load(folder.file("missing.xml")));
+  EXPECT_TRUE(document.sections.empty());
+}
+
+TEST(ConfigDocument, TypedReadsAndWrites) {
+  ConfigDocument document;
+  EXPECT_EQ(document.get<int>("game/@n", 3), 3);
+  EXPECT_EQ(document.get<std::string>("game/@s", "d"), "d");
+  EXPECT_TRUE(document.get<bool>("game/@b", true));
+
+  // A bool is added as a word and changed in place as a digit.
+  document.set<bool>("game/@b", true);
+  EXPECT_EQ(document.find("game/@b")->text(), "true");
+  document.set<bool>("game/@b", true);
+  EXPECT_EQ(document.find("game/@b")->text(), "1");
+  document.set<bool>("game/@b", false);
+  EXPECT_EQ(document.find("game/@b")->text(), "0");
+  EXPECT_FALSE(document.get<bool>("game/@b", true));
+
+  document.set<int>("game/@n", 5);
+  document.set<int>("game/@n", 6);  // replaced in place, not added again
+  EXPECT_EQ(document.sections["game"].size(), 2u);
+  EXPECT_EQ(document.get<int>("game/@n", 0), 6);
+
+  document.set<float>("game/@f", 1.6f);
+  EXPECT_EQ(document.find("game/@f")->text(), "1.60000002");
+  EXPECT_EQ(document.get<float>("game/@f", 0), 1.6f);
+
+  document.set<std::string>("game/@s", "not a number");
+  EXPECT_THROW(document.get<int>("game/@s", 0), std::domain_error);
+  EXPECT_THROW(document.get<float>("game/@s", 0), std::domain_error);
+  EXPECT_FALSE(document.get<bool>("game/@s", true));
+
+  // Keys without "/@" name nothing.
+  EXPECT_FALSE(document.has("game"));
+  EXPECT_EQ(document.get<int>("@n", 9), 9);
+  EXPECT_THROW(document.set<int>("n", 1), std::logic_error);
+}
+
+TEST(ConfigDocument, AddedSectionSavesAtItsPlaceInByteOrder) {
+  TempFolder folder;
+  write_bytes(folder.file("c.xml"), "<root><b x=\"1\"/><d y=\"2\"/></root>");
+  ConfigDocument document = loaded(folder.file("c.xml"));
+  EXPECT_EQ(document.get<int>("c/@z", 4), 4);
+  document.set<int>("c/@z", 4);
+  document.set<int>("B/@w", 0);  // upper case sorts first
+  ASSERT_TRUE(document.save(folder.file("c.xml")));
+  EXPECT_EQ(read_bytes(folder.file("c.xml")), header +
+                                                  "<root>\r\n"
+                                                  "  <B\r\n    w=\"0\"/>\r\n"
+                                                  "  <b\r\n    x=\"1\"/>\r\n"
+                                                  "  <c\r\n    z=\"4\"/>\r\n"
+                                                  "  <d\r\n    y=\"2\"/>\r\n"
+                                                  "</root>\r\n");
+}
+
+TEST(ConfigDocument, EveryValueTextSurvivesSaveAndLoad) {
+  TempFolder folder;
+  const std::string texts[] = {
+      "say \"hi\"",
+      "a<b>c",
+      "fish & chips",
+      "&lt; stays literal",
+      "it's",
+      "line\nfeed",
+      "  spaced  ",
+      "\xcf\xf0\xe8\xe2\xe5\xf2",  // windows-1251 Cyrillic
+      "\xe9\xe0 &amp; \"q\"",
+      "/",
+      "",
+  };
+  ConfigDocument document;
+  int i = 0;
+  for (const std::string& text : texts) document.set<std::string>("s" + std::to_string(i++) + "/@v", text);
+  document.set<std::string>("two/@a", "say \"hi\"");
+  document.set<std::string>("two/@b", "x & y");
+  document.set<int>("zz/@last", 1);  // a section after all the others must still be read
+  ASSERT_TRUE(document.save(folder.file("t.cfg.xml")));
+
+  ConfigDocument reread = loaded(folder.file("t.cfg.xml"));
+  i = 0;
+  for (const std::string& text : texts)
+    EXPECT_EQ(reread.get<std::string>("s" + std::to_string(i++) + "/@v", "missing"), text);
+  EXPECT_EQ(reread.get<std::string>("two/@a", ""), "say \"hi\"");
+  EXPECT_EQ(reread.get<std::string>("two/@b", ""), "x & y");
+  EXPECT_EQ(reread.get<int>("zz/@last", 0), 1);
+  // The texts are written as windows-1251 bytes, escaped once.
+  const std::string bytes = read_bytes(folder.file("t.cfg.xml"));
+  EXPECT_NE(bytes.find("  <two\r\n    a=\"say &quot;hi&quot;\"\r\n    b=\"x &amp; y\"/>\r\n"), std::string::npos);
+  EXPECT_NE(bytes.find("v=\"\xcf\xf0\xe8\xe2\xe5\xf2\""), std::string::npos);
+}
+
+TEST(ConfigDocument, SaveIntoAFolderThatCannotBeMadeFails) {
+  TempFolder folder;
+  write_bytes(folder.file("blocker"), "a file where a folder should be");
+  ConfigDocument document;
+  document.set<int>("a/@b", 1);
+  EXPECT_FALSE(document.save(folder.file("blocker/config.cfg.xml")));
+  EXPECT_FALSE(document.save(folder.file("no-such-folder/config.cfg.xml")));
+}
+
+TEST(ConfigDocument, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  TempFolder folder;
+  const std::string path = folder.file("config.cfg.xml");
+  write_bytes(path, "old");
+  std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  ConfigDocument document;
+  document.set<int>("a/@b", 1);
+  EXPECT_FALSE(document.save(path));
+  std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
+  EXPECT_EQ(read_bytes(path), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
+// A write that stops half-way (here: the file size limit) leaves the old file
+// and no partial file behind.
+TEST(ConfigDocument, SaveThatFailsMidWayKeepsTheOldFile) {
+  TempFolder folder;
+  const std::string path = folder.file("config.cfg.xml");
+  write_bytes(path, "old");
+  ConfigDocument document;
+  document.set<std::string>("a/@b", std::string(4096, 'x'));
+
+  const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit previous;
+  getrlimit(RLIMIT_FSIZE, &previous);
+  rlimit limited = previous;
+  limited.rlim_cur = 100;
+  setrlimit(RLIMIT_FSIZE, &limited);
+  const bool saved = document.save(path);
+  setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, previous_handler);
+
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(read_bytes(path), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
+TEST(ConfigDocument, SaveReplacesTheOldFileWhole) {
+  TempFolder folder;
+  const std::string path = folder.file("config.cfg.xml");
+  write_bytes(path, std::string(10000, 'o'));
+  ConfigDocument document;
+  ASSERT_TRUE(document.save(path));
+  EXPECT_EQ(read_bytes(path), header + "<root>\r\n</root>\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
+}  // namespace

@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "corva/kite/ConfigDocument.hpp"
+#include "corva/kite/ConfigValue.hpp"
+#include "corva/kite/config_keys.hpp"
+#include "props/temp_folder.hpp"
+
+namespace {
+
+using corva::kite::application_config;
+using corva::kite::ConfigDocument;
+using corva::kite::ConfigValueReadOnly;
+using corva::kite::sync_application_config;
+using corva::kite::sync_user_config;
+using corva::kite::user_config;
+using props_test::read_bytes;
+using props_test::TempFolder;
+using props_test::write_bytes;
+namespace keys = corva::kite::config_keys;
+
+// Declarations of other units: the application layer declares "app/@dt" with
+// a default of its own, and some keys are declared by two units.
+ConfigValueReadOnly<float> layer_dt("app/@dt", 0.032f);
+ConfigValueReadOnly<int> declared_first("test/@twice", 7);
+ConfigValueReadOnly<int> declared_second("test/@twice", 7);
+
+enum class Document { application, user };
+
+struct Row {
+  const char* key;
+  Document document;
+  const char* text;  // the default as the file gets it
+} const key_table[] = {
+    {"app/@dt", Document::application, "0.0199999996"},
+    {"app/@dt_fixed", Document::application, "true"},
+    {"app/@mouse_hover_time", Document::application, "-1"},
+    {"app/@save_window_pos", Document::application, "false"},
+    {"app/@survey_mode", Document::application, "false"},
+    {"app/@unfixed_frames", Document::application, "false"},
+    {"app/@use_visual_property_holders", Document::application, "false"},
+    {"beaches/@dir", Document::application, "Xml/beaches"},
+    {"debug/@allow_seller_free_movement", Document::application, "false"},
+    {"debug/@break_on_alloc_n", Document::application, "0"},
+    {"debug/@can_edit_text", Document::application, "false"},
+    {"debug/@create_path_in_language_xml", Document::application, "false"},
+    {"debug/@draw_obj_selector_bounds", Document::application, "false"},
+    {"debug/@draw_tutorial_restricted_input_box", Document::application, "false"},
+    {"debug/@pause_on_lost_focus", Document::application, "true"},
+    {"debug/@shark_debug_enabled", Document::application, "false"},
+    {"debug/@shark_scare_state_renderer_enabled", Document::application, "false"},
+    {"debug/@story_preview_mode", Document::application, "false"},
+    {"debug/@threads_enabled", Document::application, "true"},
+    {"debug/@tunning_mode_enabled", Document::application, "false"},
+    {"default_profile_settings/@money", Document::application, "0"},
+    {"game/@additional_gold_money", Document::application, "100"},
+    {"game/@beach_replay_enabled", Document::application, "false"},
+    {"game/@cleaning_robot_fake_animation_random_time_max", Document::application, "15"},
+    {"game/@cleaning_robot_fake_animation_random_time_min", Document::application, "3"},
+    {"game/@cleaning_robot_items_capacity", Document::application, "1"},
+    {"game/@cleaning_woman_fake_animation_random_time_max", Document::application, "15"},
+    {"game/@cleaning_woman_fake_animation_random_time_min", Document::application, "3"},
+    {"game/@cleaning_woman_items_capacity", Document::application, "2"},
+    {"game/@customer_fake_animation_random_time_max", Document::application, "15"},
+    {"game/@customer_fake_animation_random_time_min", Document::application, "3"},
+    {"game/@customer_selection_box_scale", Document::application, "1"},
+    {"game/@customer_selection_disabled_alpha", Document::application, "0.5"},
+    {"game/@customers_wave_appearance_time_max", Document::application, "2"},
+    {"game/@customers_wave_appearance_time_min", Document::application, "0.5"},
+    {"game/@default_seller_speed", Document::application, "238"},
+    {"game/@experience_gold_increment", Document::application, "50"},
+    {"game/@hide_darkness_mask", Document::application, "false"},
+    {"game/@hint_recharge_time", Document::application, "2"},
+    {"game/@item_disappearing_star_play_time", Document::application, "1"},
+    {"game/@item_disappearing_stars_interval", Document::application, "1"},
+    {"game/@item_disappearing_stars_max", Document::application, "100"},
+    {"game/@level_requirements_control_enabled", Document::application, "false"},
+    {"game/@level_time_k", Document::application, "0.25"},
+    {"game/@minigames_probability", Document::application, "0.5"},
+    {"game/@need_park_seller", Document::application, "false"},
+    {"game/@obstacle_cell_size", Document::application, "10"},
+    {"game/@rescuer_fake_animation_random_time_max", Document::application, "15"},
+    {"game/@rescuer_fake_animation_random_time_min", Document::application, "3"},
+    {"game/@shark_max_n_circles", Document::application, "4"},
+    {"game/@shark_one_scare_time", Document::application, "1.60000002"},
+    {"game/@shark_scare_delay", Document::application, "1"},
+    {"game/@sharks_appearance_delay", Document::application, "5"},
+    {"game/@sharks_wave_appearance_time_max", Document::application, "2"},
+    {"game/@sharks_wave_appearance_time_min", Document::application, "0.5"},
+    {"game/@subject_items_max_image_ly", Document::application, "40"},
+    {"game/@tutorial_customer_lounge_n", Document::application, "0"},
+    {"game/@user_emulator_enabled", Document::application, "false"},
+    {"levels/@dir", Document::application, "data/levels-xml"},
+    {"LightingSpot/@software_lighting_color_threshold", Document::application, "30"},
+    {"music/@music_fadein_speed", Document::application, "0.00600000005"},
+    {"music/@music_fadeout_speed", Document::application, "0.00600000005"},
+    {"music/@volume", Document::user, "30"},
+    {"path/@data_folder", Document::application, "Data"},
+    {"path/@xml_folder", Document::application, "xml"},
+    {"saves/@last_logged_profile", Document::application, "saves/last_logged_profile.dat"},
+    {"saves/@profiles", Document::application, "saves/profiles.dat"},
+    {"saves/@results_manager_path", Document::application, "saves/results.bin"},
+    {"screen/@acceleration_3d", Document::user, "true"},
+    {"screen/@custom_cursors", Document::user, "false"},
+    {"screen/@fader_accel", Document::application, "2"},
+    {"screen/@fader_speed", Document::application, "5"},
+    {"screen/@full_screen", Document::user, "true"},
+    {"screen/@loading_tick", Document::application, "0"},
+    {"screen/@lx", Document::application, "800"},
+    {"screen/@ly", Document::application, "600"},
+    {"screen/@show_logo", Document::application, "true"},
+    {"sound/@volume", Document::user, "100"},
+    {"tutorial/@enabled", Document::application, "true"},
+    {"tutorial/@profile_enabled", Document::application, "true"},
+};
+
+int count_of(const ConfigDocument& document, const std::string& key) {
+  const std::size_t at = key.find("/@");
+  const auto section = document.sections.find(key.substr(0, at));
+  if (section == document.sections.end()) return 0;
+  int count = 0;
+  for (const auto& attribute : section->second) count += attribute.first == key.substr(at + 2);
+  return count;
+}
+
+ino_t inode_of(const std::string& path) {
+  struct stat status {};
+  stat(path.c_str(), &status);
+  return status.st_ino;
+}
+
+ConfigDocument file_document(const std::string& path) {
+  ConfigDocument document;
+  EXPECT_TRUE(document.load(path)) << path;
+  return document;
+}
+
+TEST(ConfigValues, FirstStartWritesEveryApplicationKeyOnceAndTheSecondWritesNothing) {
+  TempFolder folder;
+  const std::string path = folder.file("config/config.cfg.xml");
+  ASSERT_TRUE(sync_application_config(path));
+
+  const ConfigDocument written = file_document(path);
+  for (const Row& row : key_table) {
+    if (row.document == Document::application) {
+      EXPECT_EQ(written.get<std::string>(row.key, "missing"), row.text) << row.key;
+      EXPECT_EQ(count_of(written, row.key), 1) << row.key;
+    } else {
+      EXPECT_FALSE(written.has(row.key)) << row.key;
+    }
+  }
+  EXPECT_EQ(count_of(written, "test/@twice"), 1);
+
+  // The values cache what the file holds; the first declaration of a key
+  // wrote its default.
+  EXPECT_EQ(keys::app_dt.value(), 0.02f);
+  EXPECT_EQ(layer_dt.value(), 0.02f);
+  EXPECT_TRUE(keys::app_dt_fixed.value());
+  EXPECT_EQ(keys::app_mouse_hover_time.value(), -1);
+  EXPECT_EQ(keys::game_obstacle_cell_size.value(), 10);
+  EXPECT_EQ(keys::music_music_fadein_speed.value(), 0.006f);
+  EXPECT_EQ(keys::beaches_dir.value(), "Xml/beaches");
+  EXPECT_EQ(declared_second.value(), 7);
+
+  // Second start: every key is there, so the file is not rewritten.
+  const std::string bytes = read_bytes(path);
+  const ino_t inode = inode_of(path);
+  EXPECT_FALSE(sync_application_config(path));
+  EXPECT_EQ(read_bytes(path), bytes);
+  EXPECT_EQ(inode_of(path), inode);
+}
+
+TEST(ConfigValues, ApplicationFileValuesAreCachedAndMissingOnesAdded) {
+  TempFolder folder;
+  const std::string path = folder.file("config.cfg.xml");
+  write_bytes(path,
+              "<root>\n  <app dt=\"0.05\" save_window_pos=\"1\"/>\n  <debug threads_enabled=\"yes\"/>\n"
+              "  <levels dir=\"elsewhere\"/>\n</root>\n");
+  ASSERT_TRUE(sync_application_config(path));
+  EXPECT_EQ(keys::app_dt.value(), 0.05f);
+  EXPECT_EQ(layer_dt.value(), 0.05f);
+  EXPECT_TRUE(keys::app_save_window_pos.value());
+  EXPECT_FALSE(keys::debug_threads_enabled.value());
+  EXPECT_EQ(keys::levels_dir.value(), "elsewhere");
+
+  const ConfigDocument written = file_document(path);
+  EXPECT_EQ(written.get<std::string>("app/@save_window_pos", ""), "1");  // kept as the file had it
+  EXPECT_EQ(written.get<std::string>("app/@dt_fixed", ""), "true");      // added
+  EXPECT_EQ(count_of(written, "app/@dt"), 1);
+}
+
+TEST(ConfigValues, MalformedApplicationNumberStopsTheSynchronisation) {
+  TempFolder folder;
+  const std::string path = folder.file("config.cfg.xml");
+  write_bytes(path, "<root><game obstacle_cell_size=\"ten\"/></root>");
+  try {
+    sync_application_config(path);
+    ADD_FAILURE() << "no exception";
+  } catch (const std::domain_error& error) {
+    EXPECT_STREQ(error.what(), "Cannot convert value to Int");
+  }
+}
+
+TEST(ConfigValues, UserFileGetsItsDefaultsAndIsSavedEveryStart) {
+  TempFolder folder;
+  const std::string user_path = folder.file("user/config/config_user.cfg.xml");
+  const std::string fallback_path = folder.file("config/config_user.cfg.xml");
+  ASSERT_TRUE(sync_user_config(user_path, fallback_path));
+  const ConfigDocument written = file_document(user_path);
+  for (const Row& row : key_table) {
+    if (row.document == Document::user) {
+      EXPECT_EQ(written.get<std::string>(row.key, "missing"), row.text) << row.key;
+    } else {
+      EXPECT_FALSE(written.has(row.key)) << row.key;
+    }
+  }
+  EXPECT_EQ(keys::sound_volume.value(), 100);
+  EXPECT_EQ(keys::music_volume.value(), 30);
+  EXPECT_TRUE(keys::screen_full_screen.value());
+  EXPECT_FALSE(keys::screen_custom_cursors.value());
+  EXPECT_EQ(keys::screen_acceleration_3d.key(), "screen/@acceleration_3d");
+
+  // Saved again although nothing was missing.
+  const ino_t inode = inode_of(user_path);
+  EXPECT_TRUE(sync_user_config(user_path, fallback_path));
+  EXPECT_NE(inode_of(user_path), inode);
+
+  // Read-only user values are snapshots of the start.
+  user_config().set<int>("sound/@volume", 5);
+  EXPECT_EQ(keys::sound_volume.value(), 100);
+}
+
+TEST(ConfigValues, UserFileFallsBackBesideTheProgramAndMovesToTheUserFolder) {
+  TempFolder folder;
+  const std::string user_path = folder.file("user/config_user.cfg.xml");
+  const std::string fallback_path = folder.file("config/config_user.cfg.xml");
+  std::filesystem::create_directories(folder.file("config"));
+  const std::string fallback = "<root><music volume=\"55\"/><screen full_screen=\"0\"/></root>";
+  write_bytes(fallback_path, fallback);
+  ASSERT_TRUE(sync_user_config(user_path, fallback_path));
+  EXPECT_EQ(keys::music_volume.value(), 55);
+  EXPECT_FALSE(keys::screen_full_screen.value());
+  EXPECT_EQ(file_document(user_path).get<int>("music/@volume", 0), 55);
+  EXPECT_EQ(read_bytes(fallback_path), fallback);
+}
+
+TEST(ConfigValues, MalformedUserNumberFallsBackToTheDefaultAndIsRepaired) {
+  TempFolder folder;
+  const std::string user_path = folder.file("config_user.cfg.xml");
+  write_bytes(user_path, "<root><sound volume=\"loud\"/><music volume=\" 40\"/></root>");
+  ASSERT_NO_THROW(sync_user_config(user_path, folder.file("none.xml")));
+  EXPECT_EQ(keys::sound_volume.value(), 100);
+  EXPECT_EQ(keys::music_volume.value(), 30);
+  const ConfigDocument written = file_document(user_path);
+  EXPECT_EQ(written.get<std::string>("sound/@volume", ""), "100");
+  EXPECT_EQ(written.get<std::string>("music/@volume", ""), "30");
+}
+
+// A file that cannot be read completely is moved aside before the rewrite
+// that would otherwise drop what could not be read.
+TEST(ConfigValues, BrokenFileIsKeptAsideBeforeItIsRewritten) {
+  TempFolder folder;
+  const std::string user_path = folder.file("config_user.cfg.xml");
+  const std::string broken = "<root><sound volume=\"20\"/><music volume=\"4\"></root>";
+  write_bytes(user_path, broken);
+  ASSERT_TRUE(sync_user_config(user_path, folder.file("none.xml")));
+  EXPECT_EQ(read_bytes(user_path + ".bad"), broken);
+  EXPECT_EQ(keys::sound_volume.value(), 20);
+  EXPECT_EQ(file_document(user_path).get<int>("sound/@volume", 0), 20);
+
+  // A complete file is rewritten without a copy.
+  std::filesystem::remove(user_path + ".bad");
+  ASSERT_TRUE(sync_user_config(user_path, folder.file("none.xml")));
+  EXPECT_FALSE(std::filesystem::exists(user_path + ".bad"));
+}
+
+TEST(ConfigValues, UnsavableUserFileIsReported) {
+  TempFolder folder;
+  write_bytes(folder.file("blocker"), "");
+  EXPECT_FALSE(sync_user_config(folder.file("blocker/config_user.cfg.xml"), folder.file("none.xml")));
+  EXPECT_EQ(keys::sound_volume.value(), 100);
+}
+
+}  // namespace

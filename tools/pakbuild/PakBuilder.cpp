@@ -1,0 +1,179 @@
+#include "PakBuilder.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+#include "engine/pak_format.hpp"
+#include "platform/code_page.hpp"
+
+namespace pakbuild {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t maxNameLength = 255;
+constexpr std::uint64_t unixEpochAsFileTime = 116444736000000000ull;
+
+// What the table says of one file; the data follows separately.
+struct TableEntry {
+  std::string name;
+  std::uint64_t size = 0;
+  std::uint64_t fileTime = 0;
+};
+
+void PutU32(std::string& out, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+void PutU64(std::string& out, std::uint64_t value) {
+  PutU32(out, static_cast<std::uint32_t>(value));
+  PutU32(out, static_cast<std::uint32_t>(value >> 32));
+}
+
+void Scramble(char* bytes, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i)
+    bytes[i] = static_cast<char>(Kite::ScramblePakByte(static_cast<std::uint8_t>(bytes[i])));
+}
+
+// Header and table, scrambled.
+std::string EncodeTable(const std::vector<TableEntry>& entries) {
+  std::string out;
+  PutU32(out, Kite::pakMagic);
+  PutU32(out, Kite::pakVersion);
+  for (const TableEntry& entry : entries) {
+    out.push_back(0);
+    out.push_back(static_cast<char>(entry.name.size()));
+    out += entry.name;
+    PutU32(out, static_cast<std::uint32_t>(entry.size));
+    PutU64(out, entry.fileTime);
+  }
+  out.push_back(static_cast<char>(Kite::pakEndOfTable));
+  Scramble(out.data(), out.size());
+  return out;
+}
+
+std::string UpperAscii(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+bool Fail(std::string* error, const std::string& message) {
+  if (error) *error = message;
+  return false;
+}
+
+// Lists the regular files below folder with their archive names, sorted as the
+// engine's table sorts them.
+bool CollectFiles(const fs::path& folder, std::vector<TableEntry>* entries, std::vector<fs::path>* paths,
+                  std::string* error) {
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return Fail(error, "not a folder: " + folder.string());
+  std::vector<std::pair<TableEntry, fs::path>> found;
+  fs::recursive_directory_iterator it(folder, fs::directory_options::none, ec);
+  if (ec) return Fail(error, "cannot list " + folder.string() + ": " + ec.message());
+  for (const fs::recursive_directory_iterator end; it != end; it.increment(ec)) {
+    if (ec) return Fail(error, "cannot list " + folder.string() + ": " + ec.message());
+    // Links are skipped, not followed: they could lead outside the folder or loop.
+    if (it->symlink_status(ec).type() != fs::file_type::regular) continue;
+    TableEntry entry;
+    const std::string diskName = it->path().lexically_relative(folder).generic_string();
+    if (diskName.find('\\') != std::string::npos) return Fail(error, "file name holds a backslash: " + diskName);
+    // The game names its files in the ANSI code page; the disk spells them in UTF-8.
+    entry.name = platform::utf8_to_ansi(diskName);
+    if (platform::ansi_to_utf8(entry.name) != diskName)
+      return Fail(error, "file name has no spelling in the ANSI code page: " + diskName);
+    std::replace(entry.name.begin(), entry.name.end(), '/', '\\');
+    if (entry.name.size() > maxNameLength) return Fail(error, "name longer than 255 bytes: " + entry.name);
+    struct stat info;
+    if (::stat(it->path().c_str(), &info) != 0)
+      return Fail(error, "cannot stat " + it->path().string() + ": " + std::strerror(errno));
+    entry.size = static_cast<std::uint64_t>(info.st_size);
+    entry.fileTime = FileTimeFromUnix(info.st_mtim.tv_sec, static_cast<std::uint32_t>(info.st_mtim.tv_nsec));
+    found.emplace_back(std::move(entry), it->path());
+  }
+  std::sort(found.begin(), found.end(),
+            [](const auto& a, const auto& b) { return UpperAscii(a.first.name) < UpperAscii(b.first.name); });
+  for (auto& [entry, path] : found) {
+    entries->push_back(std::move(entry));
+    paths->push_back(std::move(path));
+  }
+  return true;
+}
+
+// Copies exactly size bytes of the file, scrambled, to out.
+bool AppendFileData(const fs::path& path, std::uint64_t size, std::ofstream& out, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Fail(error, "cannot read " + path.string());
+  std::vector<char> chunk(1 << 16);
+  while (size > 0) {
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(size, chunk.size()));
+    in.read(chunk.data(), static_cast<std::streamsize>(want));
+    if (static_cast<std::size_t>(in.gcount()) != want) return Fail(error, "file changed while packing: " + path.string());
+    Scramble(chunk.data(), want);
+    out.write(chunk.data(), static_cast<std::streamsize>(want));
+    size -= want;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::uint64_t FileTimeFromUnix(std::int64_t seconds, std::uint32_t nanoseconds) {
+  return static_cast<std::uint64_t>(seconds * 10000000 + nanoseconds / 100) + unixEpochAsFileTime;
+}
+
+std::string EncodeArchive(const std::vector<SourceFile>& files) {
+  std::vector<TableEntry> entries;
+  for (const SourceFile& file : files) entries.push_back({file.name, file.data.size(), file.fileTime});
+  std::string out = EncodeTable(entries);
+  for (const SourceFile& file : files) {
+    const std::size_t start = out.size();
+    out += file.data;
+    Scramble(out.data() + start, file.data.size());
+  }
+  return out;
+}
+
+bool BuildArchive(const std::string& folder, const std::string& outPath, std::string* error) {
+  std::vector<TableEntry> entries;
+  std::vector<fs::path> paths;
+  if (!CollectFiles(folder, &entries, &paths, error)) return false;
+
+  const std::string table = EncodeTable(entries);
+  std::uint64_t total = table.size();
+  for (const TableEntry& entry : entries) total += entry.size;
+  if (total > Kite::pakMaxArchiveSize) return Fail(error, "archive would exceed 2 GiB");
+
+  const std::string temporary = outPath + ".part";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out) return Fail(error, "cannot create " + temporary);
+    out.write(table.data(), static_cast<std::streamsize>(table.size()));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (!AppendFileData(paths[i], entries[i].size, out, error)) {
+        out.close();
+        std::remove(temporary.c_str());
+        return false;
+      }
+    }
+    out.flush();
+    if (!out) {
+      out.close();
+      std::remove(temporary.c_str());
+      return Fail(error, "cannot write " + temporary);
+    }
+  }
+  if (std::rename(temporary.c_str(), outPath.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    return Fail(error, "cannot rename " + temporary + " to " + outPath + ": " + std::strerror(errno));
+  }
+  return true;
+}
+
+}  // namespace pakbuild
