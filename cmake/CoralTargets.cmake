@@ -3,9 +3,10 @@
 
 set(CORAL_SOURCE_ROOT ${PROJECT_SOURCE_DIR}/src)
 
-# coral_library(NAME DIR [RECURSE] [DEPENDS lib...])
+# coral_library(NAME DIR [RECURSE] [MORE_DIRS dir...] [EXCLUDE subdir...] [DEPENDS lib...])
+# MORE_DIRS are read recursively into the same library (subsystems that call each other).
 function(coral_library name dir)
-  cmake_parse_arguments(ARG "RECURSE" "" "DEPENDS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "RECURSE" "" "DEPENDS;EXCLUDE;MORE_DIRS" ${ARGN})
   if(ARG_RECURSE)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   else()
@@ -13,6 +14,10 @@ function(coral_library name dir)
   endif()
   foreach(excluded ${ARG_EXCLUDE})
     list(FILTER sources EXCLUDE REGEX "^${dir}/${excluded}/")
+  endforeach()
+  foreach(more ${ARG_MORE_DIRS})
+    file(GLOB_RECURSE more_sources CONFIGURE_DEPENDS ${more}/*.cpp)
+    list(APPEND sources ${more_sources})
   endforeach()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CORAL_SOURCE_ROOT})
@@ -24,9 +29,12 @@ endfunction()
 function(coral_test_suite name label dir)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT sources)
+    return()  # an area whose first tests are still to come
+  endif()
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} coral_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name}
     PROPERTIES LABELS ${label}
     DISCOVERY_MODE PRE_TEST

@@ -1,0 +1,1 @@
+// The logic's enumerations and their names.
