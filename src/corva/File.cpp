@@ -76,7 +76,11 @@ bool File::do_open(const char* name, int mode) {
   platform::FileHandle handle = platform::create_file(name, rule->access, rule->share, rule->creation, attributes);
   bool opened = handle != platform::invalid_file_handle;
   if (opened && rule->truncate) opened = platform::set_end_of_file(handle);
-  if (opened && (mode & ate)) opened = platform::set_file_pointer(handle, 0, platform::file_end) >= 0;
+  // Where the file starts out; the position of a file that cannot seek (a pipe) stays unknown.
+  const int start = (mode & ate) ? platform::file_end : platform::file_current;
+  std::int64_t position = -1;
+  if (opened) position = platform::set_file_pointer(handle, 0, start);
+  if (opened && (mode & ate)) opened = position >= 0;
   if (!opened) {
     error_info_->set_code(static_cast<std::uint32_t>(errno));
     if (handle != platform::invalid_file_handle) platform::close_handle(handle);
@@ -90,6 +94,7 @@ bool File::do_open(const char* name, int mode) {
   }
   handle_ = handle;
   owns_handle_ = true;
+  position_ = position;
   io::io_info_channel().record(5) << "'" << name << "' file opened." << std::endl;
   return true;
 }
@@ -103,6 +108,7 @@ bool File::do_close() {
   }
   handle_ = platform::invalid_file_handle;
   owns_handle_ = false;
+  position_ = -1;
   return closed;
 }
 
@@ -126,9 +132,11 @@ int File::read(void* buffer, int count) {
   if (count <= 0) return 0;
   std::uint32_t got = 0;
   if (!platform::read_file(handle_, buffer, static_cast<std::uint32_t>(count), got)) {
+    position_ = -1;
     report_failure("reading failed: ");
     return 0;
   }
+  advance_position(got);
   if (is_binary() || got == 0) return static_cast<int>(got);
   return translate_text_read(static_cast<char*>(buffer), static_cast<int>(got));
 }
@@ -141,7 +149,7 @@ int File::translate_text_read(char* bytes, int count) {
     if (c == ctrl_z) {
       // The data ends at the mark; the position stays on it, so that every
       // later read meets it again and delivers nothing.
-      platform::set_file_pointer(handle_, i - count, platform::file_current);
+      move_position(i - count, platform::file_current);
       return delivered;
     }
     if (c == '\r' && i + 1 < count && bytes[i + 1] == '\n') continue;
@@ -150,12 +158,13 @@ int File::translate_text_read(char* bytes, int count) {
       char next = 0;
       std::uint32_t got = 0;
       if (platform::read_file(handle_, &next, 1, got) && got == 1) {
+        advance_position(got);
         if (next == '\n') {
           // The pair reads as one line feed, also when the read asked for one byte.
           bytes[delivered++] = '\n';
           return delivered;
         }
-        platform::set_file_pointer(handle_, -1, platform::file_current);
+        move_position(-1, platform::file_current);
       }
     }
     bytes[delivered++] = c;
@@ -167,12 +176,14 @@ int File::write(const void* buffer, int count) {
   const char* bytes = static_cast<const char*>(buffer);
   int done = 0;
   while (done < count) {
-    if (mode_ & app) platform::set_file_pointer(handle_, 0, platform::file_end);
+    if (mode_ & app) move_position(0, platform::file_end);
     std::uint32_t written = 0;
     const bool succeeded =
         platform::write_file(handle_, bytes + done, static_cast<std::uint32_t>(count - done), written);
     done += static_cast<int>(written);
+    advance_position(written);
     if (!succeeded) {
+      position_ = -1;
       report_failure("writing failed: ");
       break;
     }
@@ -184,12 +195,22 @@ int File::seek(int offset, int whence) {
   if (whence == platform::file_begin && offset < 0) return -1;
   if (whence == platform::file_end && size() < -static_cast<std::int64_t>(offset)) return -1;
   if (whence < platform::file_begin || whence > platform::file_end) return -1;
-  const std::int64_t position = platform::set_file_pointer(handle_, offset, whence);
+  if (whence == platform::file_current && offset == 0 && position_ >= 0) return static_cast<int>(position_);
+  const std::int64_t position = move_position(offset, whence);
   if (position < 0) {
     error_info_->set_code(static_cast<std::uint32_t>(errno));
     return -1;
   }
   return static_cast<int>(position);
+}
+
+std::int64_t File::move_position(std::int64_t distance, int origin) {
+  position_ = platform::set_file_pointer(handle_, distance, origin);
+  return position_;
+}
+
+void File::advance_position(std::uint32_t bytes) {
+  if (position_ >= 0) position_ += bytes;
 }
 
 const SystemErrorInfo& File::error_info() const { return *error_info_; }

@@ -38,7 +38,9 @@ class File : public AbstractFile {
   int read(void* buffer, int count) override;
   int write(const void* buffer, int count) override;
   // From the start a negative offset fails; from the end only offsets down to
-  // the start (-offset at most the size) are taken. Moving past the end is allowed.
+  // the start (-offset at most the size) are taken. Moving past the end is
+  // allowed. Asking for the position (0 from the current one) of a file opened
+  // here needs no system call.
   int seek(int offset, int whence) override;
   const SystemErrorInfo& error_info() const override;
 
@@ -48,9 +50,16 @@ class File : public AbstractFile {
   // Records the calling thread's last error and logs the failure on the error channel.
   void report_failure(const char* what);
   int translate_text_read(char* bytes, int count);
+  // Moves the handle's position and remembers where it ended (-1 on failure).
+  std::int64_t move_position(std::int64_t distance, int origin);
+  void advance_position(std::uint32_t bytes);
 
   platform::FileHandle handle_ = platform::invalid_file_handle;
   bool owns_handle_ = false;
+  // The handle's position, kept so that position queries (two per object an
+  // object stream saves or loads) need no system call; -1 when unknown, then
+  // the system is asked. An attached handle is the caller's, who may move it.
+  std::int64_t position_ = -1;
   std::unique_ptr<SystemErrorInfo> error_info_;
 };
 

@@ -1,17 +1,16 @@
 #include "corva/DirectoryListing.hpp"
 
-#include "corva/log_test_support.hpp"
+#include "support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 namespace {
 
 using corva::DirectoryListing;
-using corva_test::TempFolder;
+using test_support::TempFolder;
 
 std::vector<std::string> list(const std::string& pattern, int flags) {
   std::vector<std::string> names;
@@ -24,7 +23,7 @@ struct ListingFolder : TempFolder {
   ListingFolder() {
     std::filesystem::create_directory(file("Levels"));
     std::filesystem::create_directory(file("beach"));
-    for (const char* name : {"b.xml", "A.xml", "notes.txt"}) std::ofstream(file(name)) << name;
+    for (const char* name : {"b.xml", "A.xml", "notes.txt"}) test_support::write_file(file(name), name);
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include "corva/Exception.hpp"
 #include "corva/log_test_support.hpp"
+#include "support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,9 @@
 namespace {
 
 using corva::File;
-using corva_test::read_file;
-using corva_test::TempFolder;
-using corva_test::write_file;
+using test_support::read_file;
+using test_support::TempFolder;
+using test_support::write_file;
 using namespace corva::file_mode;
 
 std::string read_all(File& file, int chunk) {
@@ -181,6 +182,56 @@ TEST(File, SeekRules) {
   EXPECT_EQ(file.seek(-5, 1), -1);
   EXPECT_EQ(file.seek(0, 3), -1);
   EXPECT_EQ(file.seek(0, 1), 1);
+}
+
+// The file keeps its position to answer position queries by itself; after
+// every kind of move it must still be where the system has it.
+TEST(File, KeptPositionFollowsEveryMove) {
+  TempFolder folder;
+  const std::string path = folder.file("moves.txt");
+  write_file(path, "ab\r\ncd\x1A" "ef");
+  File file;
+  ASSERT_TRUE(file.open(path.c_str(), in | out));  // text mode
+  const auto expect_kept = [&](int expected, const char* after) {
+    EXPECT_EQ(file.seek(0, 1), expected) << after;
+    EXPECT_EQ(::lseek(file.handle(), 0, SEEK_CUR), expected) << after;
+  };
+  expect_kept(0, "opening");
+  char bytes[8];
+  EXPECT_EQ(file.read(bytes, 3), 3);  // "ab\r", and a look at the line feed behind it
+  expect_kept(4, "a carriage return pair split by the read");
+  EXPECT_EQ(file.read(bytes, 8), 2);
+  expect_kept(6, "a Ctrl-Z");
+  EXPECT_EQ(file.write("XY", 2), 2);
+  expect_kept(8, "writing");
+  EXPECT_EQ(file.seek(-2, 2), 7);
+  expect_kept(7, "a seek from the end");
+  EXPECT_EQ(file.seek(-9, 1), -1);
+  expect_kept(7, "a refused seek");
+  file.close();
+
+  File appending;
+  ASSERT_TRUE(appending.open(path.c_str(), out | app));
+  EXPECT_EQ(appending.seek(0, 0), 0);
+  EXPECT_EQ(appending.write("!", 1), 1);
+  EXPECT_EQ(appending.seek(0, 1), 10);
+  EXPECT_EQ(::lseek(appending.handle(), 0, SEEK_CUR), 10);
+}
+
+TEST(File, AttachedHandlesAreAskedForTheirPosition) {
+  TempFolder folder;
+  const std::string path = folder.file("shared.bin");
+  write_file(path, "abcdef");
+  const int descriptor = ::open(path.c_str(), O_RDONLY);
+  ASSERT_GE(descriptor, 0);
+  File file;
+  ASSERT_TRUE(file.attach(descriptor, in | binary));
+  char byte;
+  EXPECT_EQ(file.read(&byte, 1), 1);
+  ::lseek(descriptor, 4, SEEK_SET);  // the handle's owner moves it
+  EXPECT_EQ(file.seek(0, 1), 4);
+  file.close();
+  ::close(descriptor);
 }
 
 TEST(File, AttachedHandlesStayOpen) {

@@ -3,6 +3,7 @@
 #include "corva/log_file.hpp"
 #include "corva/log_test_support.hpp"
 #include "platform/crash_handler.hpp"
+#include "support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@
 
 namespace {
 
-using corva_test::read_file;
+using test_support::read_file;
 
 TEST(CallStack, WritesTheCallingThreadsFrames) {
   std::ostringstream out;
@@ -42,9 +43,9 @@ TEST(CrashDump, FileNameIsTheExecutableTheSuffixAndDmp) {
 }
 
 TEST(CrashDump, WritesTheCrashTextAndKeepsAnOlderOneAsPrev) {
-  corva_test::TempFolder folder;
+  test_support::TempFolder folder;
   const std::string path = folder.file("x-2.dmp");
-  corva_test::write_file(path, "older crash");
+  test_support::write_file(path, "older crash");
   void* frames[] = {reinterpret_cast<void*>(0x10)};
   platform::CrashInfo crash;
   crash.signal = SIGSEGV;

@@ -4,6 +4,7 @@
 #include "corva/LogStream.hpp"
 #include "corva/log_file.hpp"
 #include "corva/log_test_support.hpp"
+#include "support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,9 @@
 
 namespace {
 
-using corva_test::read_file;
-using corva_test::TempFolder;
-using corva_test::write_file;
+using test_support::read_file;
+using test_support::TempFolder;
+using test_support::write_file;
 
 constexpr int log_file_mode = 18;
 

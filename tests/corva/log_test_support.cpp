@@ -3,30 +3,13 @@
 #include "corva/LogFileBuf.hpp"
 #include "corva/LogStream.hpp"
 #include "corva/log_file.hpp"
+#include "support/TempFolder.hpp"
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <unistd.h>
-#include <vector>
 
 namespace corva_test {
-
-TempFolder::TempFolder() {
-  const char* root = std::getenv("TMPDIR");
-  std::string pattern = std::string(root != nullptr && root[0] != '\0' ? root : "/tmp") + "/corva_tests.XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  if (::mkdtemp(name.data()) != nullptr) path_ = name.data();
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-}
-
 namespace {
 
 constexpr const char* folder_variable = "CORVA_TESTS_LOG_FOLDER";
@@ -42,10 +25,11 @@ struct LogFolder {
       path = inherited;
       log_name = "corva_tests." + std::to_string(owner) + ".log";
     } else {
-      made = std::make_unique<TempFolder>();
+      made = std::make_unique<test_support::TempFolder>();
       path = made->path();
       ::setenv(folder_variable, path.c_str(), 1);
-      write_file(path + "/corva_tests.log.ini", std::string("[") + silenced_by_settings_file + "]\n-*\n");
+      test_support::write_file(path + "/corva_tests.log.ini",
+                               std::string("[") + silenced_by_settings_file + "]\n-*\n");
     }
     corva::set_log_settings_file_name((path + "/corva_tests.log.ini").c_str());
     corva::set_log_file_name((path + "/" + log_name).c_str());
@@ -55,7 +39,7 @@ struct LogFolder {
   }
   pid_t owner;
   std::string path;
-  std::unique_ptr<TempFolder> made;
+  std::unique_ptr<test_support::TempFolder> made;
 };
 
 LogFolder& the_log_folder() {
@@ -69,20 +53,9 @@ LogFolder& the_log_folder() {
 
 const std::string& log_folder() { return the_log_folder().path; }
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void write_file(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
 std::string default_log_text() {
   corva::default_log_stream()->flush();
-  return read_file(corva::default_log_stream()->buffer()->file_name());
+  return test_support::read_file(corva::default_log_stream()->buffer()->file_name());
 }
 
 }  // namespace corva_test

@@ -6,30 +6,12 @@
 // fresh temporary folder, never beside the sources.
 namespace corva_test {
 
-// A fresh folder made with mkdtemp, removed with its contents at the end.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
 // The folder of this program's log file and log settings file.
 const std::string& log_folder();
 
 // The name of a section in the settings file that this program starts with:
 // it silences that channel.
 inline constexpr const char* silenced_by_settings_file = "corva_tests.silenced_by_settings";
-
-std::string read_file(const std::string& path);
-void write_file(const std::string& path, const std::string& text);
 
 // The text of the process-wide log file so far.
 std::string default_log_text();

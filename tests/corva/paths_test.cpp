@@ -1,7 +1,7 @@
 #include "corva/paths.hpp"
 
-#include "corva/log_test_support.hpp"
 #include "platform/file_system.hpp"
+#include "support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-using corva_test::TempFolder;
+using test_support::TempFolder;
 namespace fs = std::filesystem;
 
 struct SplitCase {
@@ -73,7 +73,7 @@ TEST(Paths, CreatesEveryMissingFolder) {
 
   EXPECT_TRUE(corva::create_path_directories("name-only.txt"));
 
-  std::ofstream(folder.file("plain")) << "x";
+  test_support::write_file(folder.file("plain"), "x");
   EXPECT_FALSE(corva::create_path_directories(folder.path() + "/plain/sub/x.txt"));
 }
 
@@ -95,8 +95,8 @@ TEST(Paths, OpenOutputFileMakesItsFolders) {
   ASSERT_TRUE(corva::open_output_file(stream, folder.path() + "\\saves\\slot.dat", std::ios::out | std::ios::binary, 0));
   stream << "data";
   stream.close();
-  EXPECT_EQ(corva_test::read_file(folder.file("saves/slot.dat")), "data");
-  std::ofstream(folder.file("plain")) << "x";
+  EXPECT_EQ(test_support::read_file(folder.file("saves/slot.dat")), "data");
+  test_support::write_file(folder.file("plain"), "x");
   std::ofstream blocked;
   EXPECT_FALSE(corva::open_output_file(blocked, folder.path() + "/plain/slot.dat", std::ios::out, 0));
 }

@@ -14,7 +14,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using engine_test::WriteFile;
+using test_support::write_file;
 
 std::string ReadThroughPak(const std::string& name, const char* mode = "rb") {
   Kite::PakFileHandle* handle = Kite::PakFOpen(name.c_str(), mode);
@@ -37,7 +37,7 @@ std::string AllByteValues(int repeats) {
 // the pak-aware functions, with a language archive over it and loose files on
 // the disk beside them.
 TEST(PakBuilder, PackedTreeReadsBackByteForByte) {
-  engine_test::TempFolder folder;
+  engine_test::CurrentFolder folder;
   engine_test::ScopedPakInterface interface;
   const std::map<std::string, std::string> base = {
       {"text/readme.txt", "first line\r\nsecond line\r\n"},
@@ -48,8 +48,8 @@ TEST(PakBuilder, PackedTreeReadsBackByteForByte) {
       {"\xD0\x9F\xD0\xBB\xD1\x8F\xD0\xB6.txt", "beach"},  // UTF-8 on the disk
   };
   const std::map<std::string, std::string> language = {{"SHARED.xml", "language version"}, {"lang/only.txt", "x"}};
-  for (const auto& [name, bytes] : base) WriteFile("src-base/" + name, bytes);
-  for (const auto& [name, bytes] : language) WriteFile("src-lang/" + name, bytes);
+  for (const auto& [name, bytes] : base) write_file("src-base/" + name, bytes);
+  for (const auto& [name, bytes] : language) write_file("src-lang/" + name, bytes);
 
   fs::create_directory("packages");
   std::string error;
@@ -58,7 +58,7 @@ TEST(PakBuilder, PackedTreeReadsBackByteForByte) {
   EXPECT_FALSE(fs::exists("packages/data.pak.part"));
   fs::remove_all("src-base");
   fs::remove_all("src-lang");
-  WriteFile("loose/disk-only.txt", "on the disk");
+  write_file("loose/disk-only.txt", "on the disk");
 
   ASSERT_TRUE(interface.pak().AddPakFile("packages\\data.pak"));
   ASSERT_TRUE(interface.pak().AddPakFile("PACKAGES\\DATA-EN.PAK"));
@@ -81,9 +81,9 @@ TEST(PakBuilder, PackedTreeReadsBackByteForByte) {
 }
 
 TEST(PakBuilder, EntriesCarryTheFilesTimes) {
-  engine_test::TempFolder folder;
+  engine_test::CurrentFolder folder;
   engine_test::ScopedPakInterface interface;
-  WriteFile("src/file.txt", "abc");
+  write_file("src/file.txt", "abc");
   struct stat status;
   ASSERT_EQ(::stat("src/file.txt", &status), 0);
   std::string error;
@@ -98,10 +98,10 @@ TEST(PakBuilder, EntriesCarryTheFilesTimes) {
 }
 
 TEST(PakBuilder, LinksAreNotFollowed) {
-  engine_test::TempFolder folder;
+  engine_test::CurrentFolder folder;
   engine_test::ScopedPakInterface interface;
-  WriteFile("outside/secret.txt", "secret");
-  WriteFile("src/real.txt", "real");
+  write_file("outside/secret.txt", "secret");
+  write_file("src/real.txt", "real");
   fs::create_symlink("../outside/secret.txt", "src/link.txt");
   fs::create_directory_symlink("..", "src/loop");
   std::string error;
@@ -113,17 +113,17 @@ TEST(PakBuilder, LinksAreNotFollowed) {
 }
 
 TEST(PakBuilder, RefusesWhatTheFormatCannotHold) {
-  engine_test::TempFolder folder;
+  engine_test::CurrentFolder folder;
   std::string error;
   EXPECT_FALSE(pakbuild::BuildArchive("no-such-folder", "out.pak", &error));
   EXPECT_NE(error.find("no-such-folder"), std::string::npos);
-  WriteFile("src/" + std::string(200, 'a') + "/" + std::string(60, 'b'), "x");
+  write_file("src/" + std::string(200, 'a') + "/" + std::string(60, 'b'), "x");
   EXPECT_FALSE(pakbuild::BuildArchive("src", "out.pak", &error));
   EXPECT_NE(error.find("255"), std::string::npos);
   EXPECT_FALSE(fs::exists("out.pak"));
   EXPECT_FALSE(fs::exists("out.pak.part"));
   fs::remove_all("src");
-  WriteFile("src/\xE6\x97\xA5.txt", "x");  // no windows-1251 spelling
+  write_file("src/\xE6\x97\xA5.txt", "x");  // no windows-1251 spelling
   EXPECT_FALSE(pakbuild::BuildArchive("src", "out.pak", &error));
   EXPECT_NE(error.find("ANSI"), std::string::npos);
 }

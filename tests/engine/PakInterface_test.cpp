@@ -13,7 +13,7 @@
 
 namespace {
 
-using engine_test::WriteFile;
+using test_support::write_file;
 using Kite::PakFileHandle;
 using pakbuild::SourceFile;
 
@@ -22,7 +22,7 @@ class PakTest : public ::testing::Test {
   Kite::PakInterface& pak() { return interface_.pak(); }
 
   bool Mount(const std::string& archive, const std::vector<SourceFile>& files) {
-    WriteFile(archive, pakbuild::EncodeArchive(files));
+    write_file(archive, pakbuild::EncodeArchive(files));
     return pak().AddPakFile(archive);
   }
 
@@ -49,7 +49,7 @@ class PakTest : public ::testing::Test {
     return names;
   }
 
-  engine_test::TempFolder folder_;
+  engine_test::CurrentFolder folder_;
   engine_test::ScopedPakInterface interface_;
 };
 
@@ -108,7 +108,7 @@ TEST_F(PakTest, WriteModesNeverOpenTheEntry) {
 
 TEST_F(PakTest, LaterArchiveOverridesEarlierAndFailedMountsAreSkipped) {
   ASSERT_TRUE(Mount("xml.pak", {{"config.xml", "base", 0}, {"only-base.xml", "kept", 0}}));
-  WriteFile("broken.pak", "not an archive at all");
+  write_file("broken.pak", "not an archive at all");
   EXPECT_FALSE(pak().AddPakFile("broken.pak"));
   EXPECT_FALSE(pak().AddPakFile("missing.pak"));
   ASSERT_TRUE(Mount("xml-en.pak", {{"CONFIG.XML", "english", 0}}));
@@ -200,7 +200,7 @@ TEST_F(PakTest, WideReadsTakeLittleEndianUnitsAndSkipCarriageReturns) {
 
 TEST_F(PakTest, ExistenceTests) {
   ASSERT_TRUE(Mount("data.pak", {{"images\\foo.png", "x", 0}}));
-  WriteFile("Loose/File.txt", "y");
+  write_file("Loose/File.txt", "y");
   EXPECT_TRUE(pak().IsInPak("IMAGES/foo.png"));
   EXPECT_FALSE(pak().IsInPak("loose/file.txt"));
   EXPECT_TRUE(pak().FileExists("images\\foo.png"));
@@ -267,7 +267,7 @@ TEST_F(PakFindTest, FindRecordsCarryTheEntry) {
 }
 
 TEST_F(PakFindTest, DiskResultsFollowTheArchives) {
-  WriteFile("images/a.png", "disk");
+  write_file("images/a.png", "disk");
   // A pattern without a star finds only disk files.
   EXPECT_EQ(Find("IMAGES\\A.PNG"), std::vector<std::string>{"a.png"});
   EXPECT_TRUE(Find("IMAGES\\B.JPG").empty());
@@ -324,7 +324,7 @@ TEST_F(PakTest, DamagedArchivesReadNothingOutsideTheirFile) {
   };
   for (const auto& c : cases) {
     engine_test::ScopedPakInterface fresh;
-    WriteFile("damaged.pak", c.bytes);
+    write_file("damaged.pak", c.bytes);
     EXPECT_EQ(pak().AddPakFile("damaged.pak"), c.mounts) << c.what;
     EXPECT_EQ(Read("first.txt"), c.first) << c.what;
     EXPECT_EQ(Read("second.txt"), c.second) << c.what;
@@ -334,7 +334,7 @@ TEST_F(PakTest, DamagedArchivesReadNothingOutsideTheirFile) {
 TEST_F(PakTest, TableReachesOnlyAsFarAsItsEntriesLet) {
   // An entry of size 0 at the very end of the file is still inside it.
   const std::string archive = Archive({{"data.bin", "abc", 0}, {"empty.bin", "", 0}});
-  WriteFile("ends.pak", archive);
+  write_file("ends.pak", archive);
   ASSERT_TRUE(pak().AddPakFile("ends.pak"));
   EXPECT_EQ(Read("data.bin"), "abc");
   EXPECT_EQ(Read("empty.bin"), "");
@@ -353,7 +353,7 @@ TEST_F(PakTest, RandomlyDamagedArchivesNeverReadOutsideTheirFile) {
     for (int changes = 1 + next() % 4; changes > 0; --changes) damaged[next() % damaged.size()] = static_cast<char>(next());
     if (round % 3 == 0) damaged.resize(next() % damaged.size());
     engine_test::ScopedPakInterface fresh;
-    WriteFile("random.pak", damaged);
+    write_file("random.pak", damaged);
     pak().AddPakFile("random.pak");
     for (const char* pattern : {"*", "dir\\*", "dir\\sub\\*"})
       for (const std::string& name : Find(pattern)) {

@@ -7,7 +7,7 @@
 
 namespace {
 
-using engine_test::WriteFile;
+using test_support::write_file;
 
 // The records of a document as one line: kind letter, [path], value,
 // {attributes} and |body, records separated by blanks; then the outcome.
@@ -49,14 +49,14 @@ Outcome ParseFile(Kite::XMLParser& parser, const std::string& name) {
 }
 
 Outcome Parse(const std::string& bytes) {
-  WriteFile("doc.xml", bytes);
+  write_file("doc.xml", bytes);
   Kite::XMLParser parser;
   return ParseFile(parser, "doc.xml");
 }
 
 class XMLParserTest : public ::testing::Test {
  protected:
-  engine_test::TempFolder folder_;
+  engine_test::CurrentFolder folder_;
 };
 
 TEST_F(XMLParserTest, WellFormedInputs) {
@@ -216,7 +216,7 @@ TEST_F(XMLParserTest, RandomMarkupAlwaysEnds) {
   for (int round = 0; round < 200; ++round) {
     std::string document;
     for (int length = next() % 200; length > 0; --length) document.push_back(alphabet[next() % (sizeof alphabet - 1)]);
-    WriteFile("random.xml", document);
+    write_file("random.xml", document);
     Kite::XMLParser parser;
     ASSERT_TRUE(parser.Open("random.xml"));
     Kite::XMLElement element;
@@ -228,9 +228,9 @@ TEST_F(XMLParserTest, RandomMarkupAlwaysEnds) {
 
 TEST_F(XMLParserTest, ReadsThroughTheArchives) {
   engine_test::ScopedPakInterface interface;
-  WriteFile("xml.pak", pakbuild::EncodeArchive({{"config\\app.xml", "<app dt=\"0.01\"/>", 0}}));
+  write_file("xml.pak", pakbuild::EncodeArchive({{"config\\app.xml", "<app dt=\"0.01\"/>", 0}}));
   ASSERT_TRUE(interface.pak().AddPakFile("xml.pak"));
-  WriteFile("config/app.xml", "<disk/>");  // never read: the archive wins
+  write_file("config/app.xml", "<disk/>");  // never read: the archive wins
   Kite::XMLParser parser;
   const Outcome outcome = ParseFile(parser, "CONFIG/App.xml");
   EXPECT_EQ(outcome.records, L"S[]app{dt=0.01;} E[app]app");
@@ -264,7 +264,7 @@ TEST_F(XMLParserTest, DerivedParsersSeeTheChosenDecoder) {
       {"\xEF\xBB", Kite::XMLParser::Decoder::Byte},
   };
   for (const auto& c : cases) {
-    WriteFile("doc.xml", c.bytes);
+    write_file("doc.xml", c.bytes);
     DecoderProbe parser;
     ASSERT_TRUE(parser.Open("doc.xml"));
     EXPECT_EQ(parser.ActiveDecoder(), c.decoder) << c.bytes;

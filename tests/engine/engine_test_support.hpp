@@ -1,46 +1,28 @@
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "engine/PakInterface.hpp"
+#include "support/TempFolder.hpp"
 
 namespace engine_test {
 
-// A fresh folder of our own that is the current folder while the object lives.
-class TempFolder {
+// A fresh temporary folder that is the current folder while the object lives:
+// the engine takes names relative to the working folder.
+class CurrentFolder {
  public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kite-engine-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
-  }
-  ~TempFolder() {
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::string& path() const { return path_; }
+  CurrentFolder() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(folder_.path()); }
+  ~CurrentFolder() { std::filesystem::current_path(previous_); }
+  CurrentFolder(const CurrentFolder&) = delete;
+  CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+  const std::string& path() const { return folder_.path(); }
 
  private:
-  std::string path_;
+  test_support::TempFolder folder_;  // made first and removed last, after the way back
   std::filesystem::path previous_;
 };
-
-inline void WriteFile(const std::string& path, const std::string& bytes) {
-  std::filesystem::path file(path);
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << bytes;
-}
-
-inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Replaces the process's archive interface with a fresh one (or none) for a
 // test, and leaves a fresh empty one behind.

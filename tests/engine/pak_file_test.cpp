@@ -8,7 +8,7 @@
 
 namespace {
 
-using engine_test::WriteFile;
+using test_support::write_file;
 using Kite::PakFileHandle;
 
 std::string ReadAll(PakFileHandle* handle) {
@@ -21,12 +21,12 @@ std::string ReadAll(PakFileHandle* handle) {
 // The disk side as the free functions give it, with and without an archive interface.
 class PakFileDiskTest : public ::testing::TestWithParam<bool> {
  protected:
-  engine_test::TempFolder folder_;
+  engine_test::CurrentFolder folder_;
   engine_test::ScopedPakInterface interface_{GetParam()};
 };
 
 TEST_P(PakFileDiskTest, NamesAreLookedUpIgnoringCaseWithEitherSeparator) {
-  WriteFile("Data/Sub/File.BIN", std::string("a\r\nb\0", 5));
+  write_file("Data/Sub/File.BIN", std::string("a\r\nb\0", 5));
   EXPECT_TRUE(Kite::PakFileExists("data\\sub\\file.bin"));
   EXPECT_TRUE(Kite::PakFileExists("DATA/SUB"));
   EXPECT_FALSE(Kite::PakFileExists("data\\sub\\other.bin"));
@@ -47,7 +47,7 @@ TEST_P(PakFileDiskTest, NamesAreLookedUpIgnoringCaseWithEitherSeparator) {
 TEST_P(PakFileDiskTest, TextModeReadsLineEndsAsLineFeeds) {
   std::string text = "lone\rreturn\r\r\n";
   for (int i = 0; i < 3000; ++i) text += "line\r\n";  // pairs cut by the read chunks as well
-  WriteFile("text.txt", text);
+  write_file("text.txt", text);
   PakFileHandle* handle = Kite::PakFOpen("TEXT.TXT", "r");
   ASSERT_NE(handle, nullptr);
   std::string expected = "lone\rreturn\r\n";
@@ -63,7 +63,7 @@ TEST_P(PakFileDiskTest, TextModeReadsLineEndsAsLineFeeds) {
 }
 
 TEST_P(PakFileDiskTest, WideReadsTakeLittleEndianUnits) {
-  WriteFile("wide.bin", std::string("\x10\x04z", 3));
+  write_file("wide.bin", std::string("\x10\x04z", 3));
   PakFileHandle* handle = Kite::PakFOpen("wide.bin", "rb");
   EXPECT_EQ(Kite::PakFGetWC(handle), 0x0410);
   EXPECT_EQ(Kite::PakFGetWC(handle), 0xFFFF);
@@ -74,9 +74,9 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutInterface, PakFileDiskTest, ::testing::Bo
                          [](const auto& info) { return info.param ? "Interface" : "NoInterface"; });
 
 TEST(PakFile, FreeFunctionsReachTheSharedInterface) {
-  engine_test::TempFolder folder;
+  engine_test::CurrentFolder folder;
   engine_test::ScopedPakInterface interface;
-  WriteFile("data.pak", pakbuild::EncodeArchive({{"inside.txt", "from the archive", 0}}));
+  write_file("data.pak", pakbuild::EncodeArchive({{"inside.txt", "from the archive", 0}}));
   ASSERT_TRUE(interface.pak().AddPakFile("data.pak"));
   EXPECT_TRUE(Kite::PakFileExists("INSIDE.TXT"));
   PakFileHandle* handle = Kite::PakFOpen("inside.txt", "r");

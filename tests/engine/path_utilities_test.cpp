@@ -11,7 +11,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using engine_test::WriteFile;
+using test_support::write_file;
 
 TEST(PathUtilities, ResolvePathTable) {
   const struct {
@@ -47,14 +47,14 @@ TEST(PathUtilities, PathPieces) {
 }
 
 TEST(PathUtilities, FoldersOnTheDisk) {
-  engine_test::TempFolder folder;
+  engine_test::CurrentFolder folder;
   EXPECT_EQ(Kite::WorkingFolder(), folder.path());
   EXPECT_EQ(Kite::AbsolutePath("x/y.txt"), folder.path() + "/x/y.txt");
   Kite::CreateFolderPath("One\\two/Three");
   EXPECT_TRUE(fs::is_directory("One/two/Three"));
   Kite::CreateFolderPath("one\\TWO\\four");  // existing folders are found in any letter case
   EXPECT_TRUE(fs::is_directory("One/two/four"));
-  WriteFile("One/two/file.txt", "x");
+  write_file("One/two/file.txt", "x");
   EXPECT_TRUE(Kite::PathExists("ONE\\TWO\\FILE.TXT"));
   EXPECT_TRUE(Kite::PathExists("one\\two\\*.txt"));
   EXPECT_FALSE(Kite::PathExists("one\\two\\*.png"));
@@ -66,10 +66,10 @@ TEST(PathUtilities, FoldersOnTheDisk) {
 }
 
 TEST(PathUtilities, DeleteFolderTreeDoesNotFollowLinks) {
-  engine_test::TempFolder folder;
-  WriteFile("keep/precious.txt", "keep me");
-  WriteFile("tree/a/b/file.txt", "x");
-  WriteFile("tree/top.txt", "y");
+  engine_test::CurrentFolder folder;
+  write_file("keep/precious.txt", "keep me");
+  write_file("tree/a/b/file.txt", "x");
+  write_file("tree/top.txt", "y");
   fs::create_directory("tree/empty");
   fs::create_directory_symlink("../keep", "tree/a/link-to-folder");
   fs::create_symlink("../keep/precious.txt", "tree/link-to-file");
@@ -77,11 +77,11 @@ TEST(PathUtilities, DeleteFolderTreeDoesNotFollowLinks) {
 
   EXPECT_TRUE(Kite::DeleteFolderTree("TREE"));
   EXPECT_FALSE(fs::exists("tree"));
-  EXPECT_EQ(engine_test::ReadFile("keep/precious.txt"), "keep me");
+  EXPECT_EQ(test_support::read_file("keep/precious.txt"), "keep me");
   // A link named as the folder goes as a link.
   EXPECT_TRUE(Kite::DeleteFolderTree("link-to-keep\\"));
   EXPECT_FALSE(fs::exists(fs::symlink_status("link-to-keep")));
-  EXPECT_EQ(engine_test::ReadFile("keep/precious.txt"), "keep me");
+  EXPECT_EQ(test_support::read_file("keep/precious.txt"), "keep me");
 
   EXPECT_FALSE(Kite::DeleteFolderTree("missing"));
   EXPECT_FALSE(Kite::DeleteFolderTree("k"));
@@ -89,8 +89,8 @@ TEST(PathUtilities, DeleteFolderTreeDoesNotFollowLinks) {
 
 TEST(PathUtilities, DeleteFolderTreeReportsWhatItCouldNotDelete) {
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
-  engine_test::TempFolder folder;
-  WriteFile("tree/locked/file.txt", "x");
+  engine_test::CurrentFolder folder;
+  write_file("tree/locked/file.txt", "x");
   fs::permissions("tree/locked", fs::perms::owner_read | fs::perms::owner_exec);
   EXPECT_FALSE(Kite::DeleteFolderTree("tree"));
   fs::permissions("tree/locked", fs::perms::owner_all);

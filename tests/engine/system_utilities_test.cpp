@@ -25,7 +25,7 @@ TEST(SystemUtilities, DirectXErrorNames) {
 }
 
 TEST(SystemUtilities, LeakReportListsAllocationsInAddressOrder) {
-  engine_test::TempFolder folder;
+  engine_test::CurrentFolder folder;
   static const char block[3000] = {};
   Kite::RecordAllocation(block + 100, 1, "b.cpp", 7);
   Kite::RecordAllocation(block, 2048, "a.cpp", 12);
@@ -35,7 +35,7 @@ TEST(SystemUtilities, LeakReportListsAllocationsInAddressOrder) {
   Kite::ForgetAllocation(block);
   Kite::ForgetAllocation(block + 100);
 
-  const std::string report = engine_test::ReadFile("mem_leaks.txt");
+  const std::string report = test_support::read_file("mem_leaks.txt");
   ASSERT_EQ(report.rfind("Memory Leak Report for ", 0), 0u) << report;
   const std::string rest = report.substr(report.find("\r\n\r\n") + 4);  // asctime's own line end, then ours
   EXPECT_EQ(rest,

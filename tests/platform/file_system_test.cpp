@@ -1,7 +1,7 @@
 #include "platform/file_system.hpp"
 
 #include "platform/file_handle.hpp"
-#include "platform/temp_folder.hpp"
+#include "support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,9 @@
 
 namespace {
 
-using platform_test::TempFolder;
+using test_support::make_folder;
+using test_support::TempFolder;
+using test_support::write_file;
 
 // "Данные" in windows-1251 and in UTF-8.
 const std::string data_ansi = "\xC4\xE0\xED\xED\xFB\xE5";
@@ -19,8 +21,8 @@ const std::string data_utf8 = "\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5"
 
 TEST(DiskPath, ResolvesEveryComponentIgnoringCase) {
   TempFolder folder;
-  folder.make_folder("Packages/Xml");
-  folder.make_file("Packages/Xml/App.xml");
+  make_folder(folder.file("Packages/Xml"));
+  write_file(folder.file("Packages/Xml/App.xml"), "");
   const std::string wanted = folder.file("Packages/Xml/App.xml");
   EXPECT_EQ(platform::disk_path((folder.path() + "\\packages\\XML\\app.XML").c_str()), wanted);
   EXPECT_EQ(platform::disk_path((folder.path() + "/PACKAGES/xml/App.xml").c_str()), wanted);
@@ -28,7 +30,7 @@ TEST(DiskPath, ResolvesEveryComponentIgnoringCase) {
 
 TEST(DiskPath, KeepsWhatIsNotThereYet) {
   TempFolder folder;
-  folder.make_folder("Saves");
+  make_folder(folder.file("Saves"));
   EXPECT_EQ(platform::disk_path((folder.path() + "\\saves\\New\\profiles.dat").c_str()),
             folder.file("Saves/New/profiles.dat"));
   EXPECT_EQ(platform::disk_path((folder.path() + "\\saves\\").c_str()), folder.file("Saves/"));
@@ -36,24 +38,24 @@ TEST(DiskPath, KeepsWhatIsNotThereYet) {
 
 TEST(DiskPath, AnExactSpellingWinsOverOtherCases) {
   TempFolder folder;
-  folder.make_file("readme");
-  folder.make_file("README");
-  folder.make_file("ReadMe");
+  write_file(folder.file("readme"), "");
+  write_file(folder.file("README"), "");
+  write_file(folder.file("ReadMe"), "");
   EXPECT_EQ(platform::disk_path(folder.file("ReadMe").c_str()), folder.file("ReadMe"));
   EXPECT_EQ(platform::disk_path(folder.file("rEADME").c_str()), folder.file("README"));  // the first in byte order
 }
 
 TEST(DiskPath, AnsiNamesMeetUtf8NamesOnDisk) {
   TempFolder folder;
-  folder.make_file(data_utf8 + ".txt", "x");
+  write_file(folder.file(data_utf8 + ".txt"), "x");
   const std::string upper_ansi = "\xC4\xC0\xCD\xCD\xDB\xC5";  // ДАННЫЕ
   EXPECT_EQ(platform::disk_path((folder.path() + "/" + upper_ansi + ".TXT").c_str()), folder.file(data_utf8 + ".txt"));
 }
 
 TEST(FileAttributes, TellFilesFoldersAndNothing) {
   TempFolder folder;
-  folder.make_folder("sub");
-  folder.make_file("file.txt");
+  make_folder(folder.file("sub"));
+  write_file(folder.file("file.txt"), "");
   EXPECT_EQ(platform::file_attributes(folder.file("SUB").c_str()), platform::file_attribute_directory);
   EXPECT_EQ(platform::file_attributes(folder.file("File.Txt").c_str()), platform::file_attribute_normal);
   EXPECT_EQ(platform::file_attributes(folder.file("missing").c_str()), platform::invalid_file_attributes);
@@ -77,8 +79,8 @@ TEST(Folders, AreMadeAndRemovedOneAtATime) {
 
 TEST(Files, DeleteAndMoveAsTheOriginalDid) {
   TempFolder folder;
-  folder.make_file("old.log", "old");
-  folder.make_file("new.log", "new");
+  write_file(folder.file("old.log"), "old");
+  write_file(folder.file("new.log"), "new");
   EXPECT_FALSE(platform::move_file(folder.file("new.log").c_str(), folder.file("OLD.LOG").c_str()));
   EXPECT_EQ(errno, EEXIST);
   EXPECT_TRUE(platform::delete_file(folder.file("Old.Log").c_str()));
@@ -86,7 +88,7 @@ TEST(Files, DeleteAndMoveAsTheOriginalDid) {
   EXPECT_FALSE(std::filesystem::exists(folder.file("new.log")));
   EXPECT_TRUE(std::filesystem::exists(folder.file("old.log")));
   EXPECT_FALSE(platform::delete_file(folder.file("old.log/").c_str()));
-  folder.make_folder("sub");
+  make_folder(folder.file("sub"));
   EXPECT_FALSE(platform::delete_file(folder.file("sub").c_str()));  // never a folder
 }
 

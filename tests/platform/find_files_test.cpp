@@ -1,7 +1,7 @@
 #include "platform/find_files.hpp"
 
 #include "platform/file_system.hpp"
-#include "platform/temp_folder.hpp"
+#include "support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,9 @@
 
 namespace {
 
-using platform_test::TempFolder;
+using test_support::make_folder;
+using test_support::TempFolder;
+using test_support::write_file;
 
 std::vector<std::string> names(const std::string& pattern) {
   std::vector<std::string> found;
@@ -25,7 +27,8 @@ std::vector<std::string> names(const std::string& pattern) {
 
 TEST(FindFiles, ListsSortedByUpperCasedName) {
   TempFolder folder;
-  for (const char* name : {"b.xml", "A.xml", "c.txt", "_z.xml", "a10.xml", "a2.xml", "noext"}) folder.make_file(name);
+  for (const char* name : {"b.xml", "A.xml", "c.txt", "_z.xml", "a10.xml", "a2.xml", "noext"})
+    write_file(folder.file(name), "");
   // "_" (0x5F) sorts after the capital letters, as upper-cased names do.
   EXPECT_EQ(names(folder.path() + "\\*.xml"), (std::vector<std::string>{"A.xml", "a10.xml", "a2.xml", "b.xml", "_z.xml"}));
   // "*." keeps the names without a dot, the two dot entries among them.
@@ -34,16 +37,16 @@ TEST(FindFiles, ListsSortedByUpperCasedName) {
 
 TEST(FindFiles, StarDotStarListsEverythingWithDotEntries) {
   TempFolder folder;
-  folder.make_folder("Sub");
-  folder.make_file("file");
+  make_folder(folder.file("Sub"));
+  write_file(folder.file("file"), "");
   const auto all = names(folder.path() + "/*.*");
   EXPECT_EQ(all, (std::vector<std::string>{".", "..", "file", "Sub"}));
 }
 
 TEST(FindFiles, FillsTheRecord) {
   TempFolder folder;
-  folder.make_folder("sub");
-  folder.make_file("five.bin", "12345");
+  make_folder(folder.file("sub"));
+  write_file(folder.file("five.bin"), "12345");
   platform::FindData data;
   platform::FileSearch* search = platform::find_first((folder.path() + "/FIVE.BIN").c_str(), data);
   ASSERT_NE(search, nullptr);
@@ -62,8 +65,8 @@ TEST(FindFiles, FillsTheRecord) {
 
 TEST(FindFiles, FolderPartIgnoresCaseAndNamesComeAsAnsi) {
   TempFolder folder;
-  folder.make_folder("Levels");
-  folder.make_file("Levels/\xD1\x83\xD1\x80\xD0\xBE\xD0\xB2\xD0\xB5\xD0\xBD\xD1\x8C.xml");  // "уровень" in UTF-8
+  make_folder(folder.file("Levels"));
+  write_file(folder.file("Levels/\xD1\x83\xD1\x80\xD0\xBE\xD0\xB2\xD0\xB5\xD0\xBD\xD1\x8C.xml"), "");  // "уровень" in UTF-8
   EXPECT_EQ(names(folder.path() + "\\LEVELS\\*.XML"),
             (std::vector<std::string>{"\xF3\xF0\xEE\xE2\xE5\xED\xFC.xml"}));  // the same in windows-1251
 }

@@ -7,14 +7,14 @@
 #include <stdexcept>
 
 #include "corva/kite/ConfigDocument.hpp"
-#include "props/temp_folder.hpp"
+#include "support/TempFolder.hpp"
 
 namespace {
 
 using corva::kite::ConfigDocument;
-using props_test::read_bytes;
-using props_test::TempFolder;
-using props_test::write_bytes;
+using test_support::read_file;
+using test_support::TempFolder;
+using test_support::write_file;
 
 const std::string header = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n";
 
@@ -32,7 +32,7 @@ TEST(ConfigDocument, SaveWritesTheLayoutByteForByte) {
   document.set<int>("screen/@lx", 800);
   document.set<std::string>("beaches/@dir", "Xml/beaches");
   ASSERT_TRUE(document.save(folder.file("a.cfg.xml")));
-  EXPECT_EQ(read_bytes(folder.file("a.cfg.xml")), header +
+  EXPECT_EQ(read_file(folder.file("a.cfg.xml")), header +
                                                       "<root>\r\n"
                                                       "  <app\r\n"
                                                       "    dt=\"0.0199999996\"\r\n"
@@ -45,12 +45,12 @@ TEST(ConfigDocument, SaveWritesTheLayoutByteForByte) {
 
   ConfigDocument empty;
   ASSERT_TRUE(empty.save(folder.file("empty.cfg.xml")));
-  EXPECT_EQ(read_bytes(folder.file("empty.cfg.xml")), header + "<root>\r\n</root>\r\n");
+  EXPECT_EQ(read_file(folder.file("empty.cfg.xml")), header + "<root>\r\n</root>\r\n");
 }
 
 TEST(ConfigDocument, LoadReadsSectionsBelowTheRoot) {
   TempFolder folder;
-  write_bytes(folder.file("c.xml"),
+  write_file(folder.file("c.xml"),
               "<?xml version=\"1.0\"?>\n<root>\n  <a b=\"5\" c=\"x\"/>\n  <a b=\"6\" d=\"7\"/>\n"
               "  <plain>text</plain>\n  <deep><er e=\"1\"/></deep>\n</root>\n");
   ConfigDocument document = loaded(folder.file("c.xml"));
@@ -63,7 +63,7 @@ TEST(ConfigDocument, LoadReadsSectionsBelowTheRoot) {
   EXPECT_EQ(document.sections["a"].size(), 4u);
 
   // A top-level element with attributes is a section of its own name.
-  write_bytes(folder.file("top.xml"), "<top k=\"v\"/>");
+  write_file(folder.file("top.xml"), "<top k=\"v\"/>");
   EXPECT_EQ(loaded(folder.file("top.xml")).get<std::string>("top/@k", ""), "v");
 
   EXPECT_FALSE(document.load(folder.file("missing.xml")));
@@ -107,13 +107,13 @@ TEST(ConfigDocument, TypedReadsAndWrites) {
 
 TEST(ConfigDocument, AddedSectionSavesAtItsPlaceInByteOrder) {
   TempFolder folder;
-  write_bytes(folder.file("c.xml"), "<root><b x=\"1\"/><d y=\"2\"/></root>");
+  write_file(folder.file("c.xml"), "<root><b x=\"1\"/><d y=\"2\"/></root>");
   ConfigDocument document = loaded(folder.file("c.xml"));
   EXPECT_EQ(document.get<int>("c/@z", 4), 4);
   document.set<int>("c/@z", 4);
   document.set<int>("B/@w", 0);  // upper case sorts first
   ASSERT_TRUE(document.save(folder.file("c.xml")));
-  EXPECT_EQ(read_bytes(folder.file("c.xml")), header +
+  EXPECT_EQ(read_file(folder.file("c.xml")), header +
                                                   "<root>\r\n"
                                                   "  <B\r\n    w=\"0\"/>\r\n"
                                                   "  <b\r\n    x=\"1\"/>\r\n"
@@ -153,14 +153,14 @@ TEST(ConfigDocument, EveryValueTextSurvivesSaveAndLoad) {
   EXPECT_EQ(reread.get<std::string>("two/@b", ""), "x & y");
   EXPECT_EQ(reread.get<int>("zz/@last", 0), 1);
   // The texts are written as windows-1251 bytes, escaped once.
-  const std::string bytes = read_bytes(folder.file("t.cfg.xml"));
+  const std::string bytes = read_file(folder.file("t.cfg.xml"));
   EXPECT_NE(bytes.find("  <two\r\n    a=\"say &quot;hi&quot;\"\r\n    b=\"x &amp; y\"/>\r\n"), std::string::npos);
   EXPECT_NE(bytes.find("v=\"\xcf\xf0\xe8\xe2\xe5\xf2\""), std::string::npos);
 }
 
 TEST(ConfigDocument, SaveIntoAFolderThatCannotBeMadeFails) {
   TempFolder folder;
-  write_bytes(folder.file("blocker"), "a file where a folder should be");
+  write_file(folder.file("blocker"), "a file where a folder should be");
   ConfigDocument document;
   document.set<int>("a/@b", 1);
   EXPECT_FALSE(document.save(folder.file("blocker/config.cfg.xml")));
@@ -171,13 +171,13 @@ TEST(ConfigDocument, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   TempFolder folder;
   const std::string path = folder.file("config.cfg.xml");
-  write_bytes(path, "old");
+  write_file(path, "old");
   std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   ConfigDocument document;
   document.set<int>("a/@b", 1);
   EXPECT_FALSE(document.save(path));
   std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
-  EXPECT_EQ(read_bytes(path), "old");
+  EXPECT_EQ(read_file(path), "old");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
@@ -186,7 +186,7 @@ TEST(ConfigDocument, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
 TEST(ConfigDocument, SaveThatFailsMidWayKeepsTheOldFile) {
   TempFolder folder;
   const std::string path = folder.file("config.cfg.xml");
-  write_bytes(path, "old");
+  write_file(path, "old");
   ConfigDocument document;
   document.set<std::string>("a/@b", std::string(4096, 'x'));
 
@@ -201,17 +201,17 @@ TEST(ConfigDocument, SaveThatFailsMidWayKeepsTheOldFile) {
   std::signal(SIGXFSZ, previous_handler);
 
   EXPECT_FALSE(saved);
-  EXPECT_EQ(read_bytes(path), "old");
+  EXPECT_EQ(read_file(path), "old");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
 TEST(ConfigDocument, SaveReplacesTheOldFileWhole) {
   TempFolder folder;
   const std::string path = folder.file("config.cfg.xml");
-  write_bytes(path, std::string(10000, 'o'));
+  write_file(path, std::string(10000, 'o'));
   ConfigDocument document;
   ASSERT_TRUE(document.save(path));
-  EXPECT_EQ(read_bytes(path), header + "<root>\r\n</root>\r\n");
+  EXPECT_EQ(read_file(path), header + "<root>\r\n</root>\r\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 

@@ -7,7 +7,7 @@
 #include "corva/kite/ConfigDocument.hpp"
 #include "corva/kite/ConfigValue.hpp"
 #include "corva/kite/config_keys.hpp"
-#include "props/temp_folder.hpp"
+#include "support/TempFolder.hpp"
 
 namespace {
 
@@ -17,9 +17,9 @@ using corva::kite::ConfigValueReadOnly;
 using corva::kite::sync_application_config;
 using corva::kite::sync_user_config;
 using corva::kite::user_config;
-using props_test::read_bytes;
-using props_test::TempFolder;
-using props_test::write_bytes;
+using test_support::read_file;
+using test_support::TempFolder;
+using test_support::write_file;
 namespace keys = corva::kite::config_keys;
 
 // Declarations of other units: the application layer declares "app/@dt" with
@@ -166,17 +166,17 @@ TEST(ConfigValues, FirstStartWritesEveryApplicationKeyOnceAndTheSecondWritesNoth
   EXPECT_EQ(declared_second.value(), 7);
 
   // Second start: every key is there, so the file is not rewritten.
-  const std::string bytes = read_bytes(path);
+  const std::string bytes = read_file(path);
   const ino_t inode = inode_of(path);
   EXPECT_FALSE(sync_application_config(path));
-  EXPECT_EQ(read_bytes(path), bytes);
+  EXPECT_EQ(read_file(path), bytes);
   EXPECT_EQ(inode_of(path), inode);
 }
 
 TEST(ConfigValues, ApplicationFileValuesAreCachedAndMissingOnesAdded) {
   TempFolder folder;
   const std::string path = folder.file("config.cfg.xml");
-  write_bytes(path,
+  write_file(path,
               "<root>\n  <app dt=\"0.05\" save_window_pos=\"1\"/>\n  <debug threads_enabled=\"yes\"/>\n"
               "  <levels dir=\"elsewhere\"/>\n</root>\n");
   ASSERT_TRUE(sync_application_config(path));
@@ -195,7 +195,7 @@ TEST(ConfigValues, ApplicationFileValuesAreCachedAndMissingOnesAdded) {
 TEST(ConfigValues, MalformedApplicationNumberStopsTheSynchronisation) {
   TempFolder folder;
   const std::string path = folder.file("config.cfg.xml");
-  write_bytes(path, "<root><game obstacle_cell_size=\"ten\"/></root>");
+  write_file(path, "<root><game obstacle_cell_size=\"ten\"/></root>");
   try {
     sync_application_config(path);
     ADD_FAILURE() << "no exception";
@@ -239,18 +239,18 @@ TEST(ConfigValues, UserFileFallsBackBesideTheProgramAndMovesToTheUserFolder) {
   const std::string fallback_path = folder.file("config/config_user.cfg.xml");
   std::filesystem::create_directories(folder.file("config"));
   const std::string fallback = "<root><music volume=\"55\"/><screen full_screen=\"0\"/></root>";
-  write_bytes(fallback_path, fallback);
+  write_file(fallback_path, fallback);
   ASSERT_TRUE(sync_user_config(user_path, fallback_path));
   EXPECT_EQ(keys::music_volume.value(), 55);
   EXPECT_FALSE(keys::screen_full_screen.value());
   EXPECT_EQ(file_document(user_path).get<int>("music/@volume", 0), 55);
-  EXPECT_EQ(read_bytes(fallback_path), fallback);
+  EXPECT_EQ(read_file(fallback_path), fallback);
 }
 
 TEST(ConfigValues, MalformedUserNumberFallsBackToTheDefaultAndIsRepaired) {
   TempFolder folder;
   const std::string user_path = folder.file("config_user.cfg.xml");
-  write_bytes(user_path, "<root><sound volume=\"loud\"/><music volume=\" 40\"/></root>");
+  write_file(user_path, "<root><sound volume=\"loud\"/><music volume=\" 40\"/></root>");
   ASSERT_NO_THROW(sync_user_config(user_path, folder.file("none.xml")));
   EXPECT_EQ(keys::sound_volume.value(), 100);
   EXPECT_EQ(keys::music_volume.value(), 30);
@@ -265,9 +265,9 @@ TEST(ConfigValues, BrokenFileIsKeptAsideBeforeItIsRewritten) {
   TempFolder folder;
   const std::string user_path = folder.file("config_user.cfg.xml");
   const std::string broken = "<root><sound volume=\"20\"/><music volume=\"4\"></root>";
-  write_bytes(user_path, broken);
+  write_file(user_path, broken);
   ASSERT_TRUE(sync_user_config(user_path, folder.file("none.xml")));
-  EXPECT_EQ(read_bytes(user_path + ".bad"), broken);
+  EXPECT_EQ(read_file(user_path + ".bad"), broken);
   EXPECT_EQ(keys::sound_volume.value(), 20);
   EXPECT_EQ(file_document(user_path).get<int>("sound/@volume", 0), 20);
 
@@ -279,7 +279,7 @@ TEST(ConfigValues, BrokenFileIsKeptAsideBeforeItIsRewritten) {
 
 TEST(ConfigValues, UnsavableUserFileIsReported) {
   TempFolder folder;
-  write_bytes(folder.file("blocker"), "");
+  write_file(folder.file("blocker"), "");
   EXPECT_FALSE(sync_user_config(folder.file("blocker/config_user.cfg.xml"), folder.file("none.xml")));
   EXPECT_EQ(keys::sound_volume.value(), 100);
 }

@@ -12,13 +12,13 @@
 #include "corva/kite/properties/Property.hpp"
 #include "platform/message_box.hpp"
 #include "props/file_size_limit.hpp"
-#include "props/temp_folder.hpp"
+#include "support/TempFolder.hpp"
 
 namespace corva::kite {
 namespace {
 
-using props_test::read_bytes;
-using props_test::write_bytes;
+using test_support::read_file;
+using test_support::write_file;
 
 constexpr const char* declaration = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
 
@@ -72,7 +72,7 @@ class PropertiesXmlTest : public ::testing::Test {
     return manager;
   }
 
-  props_test::TempFolder folder;
+  test_support::TempFolder folder;
 };
 
 TEST_F(PropertiesXmlTest, AGroupIsWrittenAsNestedElementsWithOneAttributePerLine) {
@@ -80,7 +80,7 @@ TEST_F(PropertiesXmlTest, AGroupIsWrittenAsNestedElementsWithOneAttributePerLine
   add(manager, "root/game", "speed", "238");
   add(manager, "root/game", "name", "x");
   ASSERT_TRUE(manager.save(path().c_str()));
-  EXPECT_EQ(read_bytes(path()), std::string(declaration) +
+  EXPECT_EQ(read_file(path()), std::string(declaration) +
                                     "\r\n"
                                     "\r\n"
                                     "<root>\r\n"
@@ -127,7 +127,7 @@ TEST_F(PropertiesXmlTest, EveryTextComesBackAsItWasSaved) {
 }
 
 TEST_F(PropertiesXmlTest, RepeatedElementsEndingInAFullStopAreNumberedPerPath) {
-  write_bytes(path(), std::string(declaration) +
+  write_file(path(), std::string(declaration) +
                           "<root><x><y>"
                           "<animation. file=\"a\"/><animation. file=\"b\"/>"
                           "</y></x>"
@@ -144,7 +144,7 @@ TEST_F(PropertiesXmlTest, RepeatedElementsEndingInAFullStopAreNumberedPerPath) {
 
   manager->find_properties("root/z/animation.00001")->find_property("file")->set_value("changed");
   manager->flush();
-  const std::string saved = read_bytes(path());
+  const std::string saved = read_file(path());
   EXPECT_NE(saved.find("<animation.\r\n"), std::string::npos);
   EXPECT_EQ(saved.find("00001"), std::string::npos);
   auto again = reopened();
@@ -173,7 +173,7 @@ TEST_F(PropertiesXmlTest, TheFirstMissingNumberEndsASeries) {
 }
 
 TEST_F(PropertiesXmlTest, TheFirstOfTwoSameElementsWinsAndEmptyNamesAreNotWritten) {
-  write_bytes(path(), std::string(declaration) + "<root><a x=\"1\"/><a x=\"2\" y=\"3\"/><b/></root>");
+  write_file(path(), std::string(declaration) + "<root><a x=\"1\"/><a x=\"2\" y=\"3\"/><b/></root>");
   auto manager = reopened();
   EXPECT_EQ(group_names(*manager), std::vector<std::string>{"root/a"});
   EXPECT_EQ(value_of(*manager, "root/a", "x"), "1");
@@ -188,7 +188,7 @@ TEST_F(PropertiesXmlTest, TheFirstOfTwoSameElementsWinsAndEmptyNamesAreNotWritte
 TEST_F(PropertiesXmlTest, AMissingOrBrokenFileGivesAnEmptyManagerWithoutAMessage) {
   BoxRecorder recorder;
   EXPECT_TRUE(reopened()->groups().empty());
-  write_bytes(path(), "\x01\x02 not xml at all <<<");
+  write_file(path(), "\x01\x02 not xml at all <<<");
   EXPECT_TRUE(reopened()->groups().empty());
   EXPECT_TRUE(recorder.boxes.empty());
 }
@@ -199,22 +199,22 @@ TEST_F(PropertiesXmlTest, TheManagerSavesItsXmlWhenDestroyedModified) {
     add(*manager, "root", "a", "1");
   }
   EXPECT_EQ(value_of(*reopened(), "root", "a"), "1");
-  EXPECT_EQ(read_bytes(path()).rfind(declaration, 0), 0u);
+  EXPECT_EQ(read_file(path()).rfind(declaration, 0), 0u);
 }
 
 TEST_F(PropertiesXmlTest, ASaveKeepsThePreviousFileAsBackupAndReplacesItWhole) {
-  write_bytes(path(), std::string(declaration) + "<root a=\"old\"/>");
+  write_file(path(), std::string(declaration) + "<root a=\"old\"/>");
   auto manager = reopened();
   manager->find_properties("root")->find_property("a")->set_value("new");
   manager->flush();
-  EXPECT_EQ(read_bytes(path() + ".bak"), std::string(declaration) + "<root a=\"old\"/>");
+  EXPECT_EQ(read_file(path() + ".bak"), std::string(declaration) + "<root a=\"old\"/>");
   EXPECT_EQ(value_of(*reopened(), "root", "a"), "new");
   EXPECT_FALSE(std::filesystem::exists(path() + ".tmp"));
 }
 
 TEST_F(PropertiesXmlTest, AFailedSaveLeavesTheOldFileAndTriesAgainLater) {
   const std::string old_content = std::string(declaration) + "<root a=\"old\"/>";
-  write_bytes(path(), old_content);
+  write_file(path(), old_content);
   auto manager = reopened();
   manager->find_properties("root")->find_property("a")->set_value(std::string(4096, 'n'));
   BoxRecorder recorder;
@@ -222,7 +222,7 @@ TEST_F(PropertiesXmlTest, AFailedSaveLeavesTheOldFileAndTriesAgainLater) {
     props_test::FileSizeLimit full_disk(256);
     manager->flush();
   }
-  EXPECT_EQ(read_bytes(path()), old_content);
+  EXPECT_EQ(read_file(path()), old_content);
   EXPECT_EQ(recorder.boxes, std::vector<std::string>{"Error: Properties was not saved: " + path()});
   EXPECT_EQ(recorder.types, std::vector<unsigned>{0x40});
   EXPECT_TRUE(manager->is_modified());
@@ -237,7 +237,7 @@ TEST_F(PropertiesXmlTest, AFailedSaveLeavesTheOldFileAndTriesAgainLater) {
 }
 
 TEST_F(PropertiesXmlTest, ASaveIntoAFolderThatCannotBeMadeIsReported) {
-  write_bytes(folder.file("blocker"), "a file where a folder should be");
+  write_file(folder.file("blocker"), "a file where a folder should be");
   KitePropertyManager manager;
   add(manager, "root", "a", "1");
   BoxRecorder recorder;
@@ -247,7 +247,7 @@ TEST_F(PropertiesXmlTest, ASaveIntoAFolderThatCannotBeMadeIsReported) {
 }
 
 TEST_F(PropertiesXmlTest, SavingOverAReadOnlyFileMakesItWritable) {
-  write_bytes(path(), std::string(declaration) + "<root a=\"old\"/>");
+  write_file(path(), std::string(declaration) + "<root a=\"old\"/>");
   std::filesystem::permissions(path(), std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
                                            std::filesystem::perms::others_write,
                                std::filesystem::perm_options::remove);
@@ -261,7 +261,7 @@ TEST_F(PropertiesXmlTest, SavingOverAReadOnlyFileMakesItWritable) {
 
 TEST_F(PropertiesXmlTest, AReadOnlyRegistryNeverWritesItsFiles) {
   const std::string content = std::string(declaration) + "<root a=\"1\"/>";
-  write_bytes(path(), content);
+  write_file(path(), content);
   {
     PropertyManagerRegistry registry;
     set_property_manager_registry(&registry);
@@ -275,7 +275,7 @@ TEST_F(PropertiesXmlTest, AReadOnlyRegistryNeverWritesItsFiles) {
     KitePropertyHolder("root/menu", false).value_text("c", "4");
   }
   set_property_manager_registry(nullptr);
-  EXPECT_EQ(read_bytes(path()), content);
+  EXPECT_EQ(read_file(path()), content);
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
     files.push_back(entry.path().filename().string());

@@ -10,13 +10,13 @@
 #include "corva/kite/properties/Property.hpp"
 #include "corva/kite/properties/PropertyManager.hpp"
 #include "props/file_size_limit.hpp"
-#include "props/temp_folder.hpp"
+#include "support/TempFolder.hpp"
 
 namespace corva::properties {
 namespace {
 
-using props_test::read_bytes;
-using props_test::write_bytes;
+using test_support::read_file;
+using test_support::write_file;
 
 std::string int32_bytes(std::int32_t value) {
   std::string bytes(4, '\0');
@@ -47,7 +47,7 @@ std::string value_of(const PropertyManager& manager, const std::string& group, c
 class PropertyFileTest : public ::testing::Test {
  protected:
   std::string path() const { return folder.file("properties.bin"); }
-  props_test::TempFolder folder;
+  test_support::TempFolder folder;
 };
 
 TEST_F(PropertyFileTest, GroupsAreWrittenByNameWithTheirPropertiesInOrder) {
@@ -56,7 +56,7 @@ TEST_F(PropertyFileTest, GroupsAreWrittenByNameWithTheirPropertiesInOrder) {
   add(manager, "b", "a", "2");
   add(manager, "a", "x", "");
   ASSERT_TRUE(manager.save(path().c_str()));
-  EXPECT_EQ(read_bytes(path()), stream_header + int32_bytes(0) + int32_bytes(2) +                     //
+  EXPECT_EQ(read_file(path()), stream_header + int32_bytes(0) + int32_bytes(2) +                     //
                                     string_bytes("a") + int32_bytes(1) + string_bytes("x") + string_bytes("") +  //
                                     string_bytes("b") + int32_bytes(2) + string_bytes("z") + string_bytes("1") +
                                     string_bytes("a") + string_bytes("2"));
@@ -71,7 +71,7 @@ TEST_F(PropertyFileTest, GroupsAreWrittenByNameWithTheirPropertiesInOrder) {
 }
 
 TEST_F(PropertyFileTest, AFileWithoutGroupsGivesAnEmptyManager) {
-  write_bytes(path(), stream_header + int32_bytes(0) + int32_bytes(0));
+  write_file(path(), stream_header + int32_bytes(0) + int32_bytes(0));
   PropertyManager manager;
   manager.open(path());
   EXPECT_TRUE(manager.groups().empty());
@@ -83,11 +83,11 @@ TEST_F(PropertyFileTest, ADamagedFileLeavesTheManagerEmptyAndStaysOnTheDisk) {
   for (const std::string& damaged : {complete.substr(0, complete.size() - 3),
                                      stream_header + int32_bytes(0) + int32_bytes(1000000) + string_bytes("g"),
                                      stream_header + int32_bytes(0) + int32_bytes(1) + int32_bytes(0x7FFFFFF0)}) {
-    write_bytes(path(), damaged);
+    write_file(path(), damaged);
     PropertyManager manager;
     manager.open(path());
     EXPECT_TRUE(manager.groups().empty());
-    EXPECT_EQ(read_bytes(path()), damaged);
+    EXPECT_EQ(read_file(path()), damaged);
   }
 }
 
@@ -100,7 +100,7 @@ TEST_F(PropertyFileTest, AFailedSaveKeepsTheOldFile) {
   PropertyManager manager;
   add(manager, "g", "p", "old");
   ASSERT_TRUE(manager.save(path().c_str()));
-  const std::string old_content = read_bytes(path());
+  const std::string old_content = read_file(path());
   // Failing while writing, and only when the last buffered bytes go out.
   for (std::size_t size : {8192, 300}) {
     manager.find_properties("g")->find_property("p")->set_value(std::string(size, 'n'));
@@ -108,14 +108,14 @@ TEST_F(PropertyFileTest, AFailedSaveKeepsTheOldFile) {
       props_test::FileSizeLimit full_disk(256);
       EXPECT_FALSE(manager.save(path().c_str())) << size;
     }
-    EXPECT_EQ(read_bytes(path()), old_content);
+    EXPECT_EQ(read_file(path()), old_content);
     EXPECT_FALSE(std::filesystem::exists(path() + ".tmp"));
   }
 }
 
 TEST_F(PropertyFileTest, ADestroyedManagerSavesOnlyWhenModifiedAndWritable) {
   const std::string empty = stream_header + int32_bytes(0) + int32_bytes(0);
-  write_bytes(path(), empty);
+  write_file(path(), empty);
   {
     PropertyManager manager;
     manager.open(path());
@@ -123,12 +123,12 @@ TEST_F(PropertyFileTest, ADestroyedManagerSavesOnlyWhenModifiedAndWritable) {
     add(manager, "g", "p", "v");
     manager.flush();
   }
-  EXPECT_EQ(read_bytes(path()), empty);
+  EXPECT_EQ(read_file(path()), empty);
   {
     PropertyManager manager;
     manager.open(path());
   }
-  EXPECT_EQ(read_bytes(path()), empty);
+  EXPECT_EQ(read_file(path()), empty);
   {
     PropertyManager manager;
     manager.open(path());

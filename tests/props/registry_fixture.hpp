@@ -6,7 +6,7 @@
 
 #include "corva/kite/KitePropertyManager.hpp"
 #include "corva/kite/PropertyManagerRegistry.hpp"
-#include "props/temp_folder.hpp"
+#include "support/TempFolder.hpp"
 
 namespace props_test {
 
@@ -27,7 +27,7 @@ class RegistryFixture : public ::testing::Test {
   corva::kite::KitePropertyManager& common() { return *corva::kite::common_property_manager(); }
   corva::kite::KitePropertyManager& lang() { return *corva::kite::lang_property_manager(); }
 
-  TempFolder folder;
+  test_support::TempFolder folder;
   std::unique_ptr<corva::kite::PropertyManagerRegistry> registry;
 };
 

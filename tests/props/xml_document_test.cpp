@@ -5,14 +5,14 @@
 #include <string>
 
 #include "corva/kite/xml/Document.hpp"
-#include "props/temp_folder.hpp"
+#include "support/TempFolder.hpp"
 
 namespace {
 
 using namespace corva::kite::xml;
-using props_test::read_bytes;
-using props_test::TempFolder;
-using props_test::write_bytes;
+using test_support::read_file;
+using test_support::TempFolder;
+using test_support::write_file;
 
 const std::string bom = "\xEF\xBB\xBF";
 const std::string cp1251_header = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n\r\n";
@@ -32,7 +32,7 @@ std::vector<std::string> names_of(const NodeList& list) {
 
 TEST(XmlDocument, LoadsTheTree) {
   TempFolder folder;
-  write_bytes(folder.file("d.xml"),
+  write_file(folder.file("d.xml"),
               "<?xml version=\"1.0\"?>\n<!-- comment -->\n<root a=\"1\">\n  <x b=\"2\" c=\"3\">hello <y/> world</x>\n"
               "  <x b=\"4\"/>\n</root>\n");
   const Document document = loaded(folder.file("d.xml"));
@@ -53,7 +53,7 @@ TEST(XmlDocument, MissingFileAndEmptyPathLeaveTheDocumentEmpty) {
   TempFolder folder;
   Document document(folder.file("missing.xml"));
   EXPECT_TRUE(document.nodes.empty());
-  write_bytes(folder.file("d.xml"), "<a/>");
+  write_file(folder.file("d.xml"), "<a/>");
   ASSERT_TRUE(document.load(folder.file("d.xml")));
   EXPECT_EQ(document.nodes.size(), 1u);
   // A failed reload empties the document.
@@ -64,7 +64,7 @@ TEST(XmlDocument, MissingFileAndEmptyPathLeaveTheDocumentEmpty) {
 
 TEST(XmlDocument, SyntaxErrorKeepsWhatWasRead) {
   TempFolder folder;
-  write_bytes(folder.file("d.xml"), "<root><a k=\"1\"/><b><c/><d>oops</e></b><f/></root>");
+  write_file(folder.file("d.xml"), "<root><a k=\"1\"/><b><c/><d>oops</e></b><f/></root>");
   Document document;
   ASSERT_TRUE(document.load(folder.file("d.xml")));
   ASSERT_EQ(document.nodes.size(), 1u);
@@ -77,7 +77,7 @@ TEST(XmlDocument, NestingBeyondTheLimitEndsReading) {
   TempFolder folder;
   std::string deep;
   for (int i = 0; i < 100000; ++i) deep += "<a>";
-  write_bytes(folder.file("d.xml"), deep);
+  write_file(folder.file("d.xml"), deep);
   Document document;
   ASSERT_TRUE(document.load(folder.file("d.xml")));
   ASSERT_EQ(document.nodes.size(), 1u);
@@ -158,7 +158,7 @@ TEST(XmlDocument, SaveWritesTheLayout) {
   document.add_attribute("root/full", "k", L"v")->text = L"t";
   document.add_attribute("root/full/inner", "z", L"q");
   ASSERT_TRUE(document.save(folder.file("out/d.xml")));  // folders are made
-  EXPECT_EQ(read_bytes(folder.file("out/d.xml")), cp1251_header +
+  EXPECT_EQ(read_file(folder.file("out/d.xml")), cp1251_header +
                                                       "<root\r\n"
                                                       "  a=\"1\"\r\n"
                                                       "  b=\"2\"\r\n"
@@ -235,8 +235,8 @@ TEST(XmlDocument, TextsRoundTrip) {
 TEST(XmlDocument, EncodingFollowsTheByteOrderMark) {
   TempFolder folder;
   // "<a t="Привет"/>" in UTF-8 with its mark and in windows-1251 without.
-  write_bytes(folder.file("utf8.xml"), bom + "<a t=\"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\"/>");
-  write_bytes(folder.file("ansi.xml"), "<a t=\"\xCF\xF0\xE8\xE2\xE5\xF2\"/>");
+  write_file(folder.file("utf8.xml"), bom + "<a t=\"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\"/>");
+  write_file(folder.file("ansi.xml"), "<a t=\"\xCF\xF0\xE8\xE2\xE5\xF2\"/>");
   const std::wstring expected = L"\u041f\u0440\u0438\u0432\u0435\u0442";
   for (const char* name : {"utf8.xml", "ansi.xml"}) {
     const Document document = loaded(folder.file(name));
@@ -246,17 +246,17 @@ TEST(XmlDocument, EncodingFollowsTheByteOrderMark) {
   Document utf8 = loaded(folder.file("utf8.xml"));
   EXPECT_EQ(utf8.encoding, utf_8);
   ASSERT_TRUE(utf8.save(folder.file("utf8-out.xml")));
-  EXPECT_EQ(read_bytes(folder.file("utf8-out.xml")),
+  EXPECT_EQ(read_file(folder.file("utf8-out.xml")),
             bom + utf8_header + "<a\r\n  t=\"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\"\r\n/>");
   Document ansi = loaded(folder.file("ansi.xml"));
   EXPECT_EQ(ansi.encoding, windows_1251);
   ASSERT_TRUE(ansi.save(folder.file("ansi-out.xml")));
-  EXPECT_EQ(read_bytes(folder.file("ansi-out.xml")), cp1251_header + "<a\r\n  t=\"\xCF\xF0\xE8\xE2\xE5\xF2\"\r\n/>");
+  EXPECT_EQ(read_file(folder.file("ansi-out.xml")), cp1251_header + "<a\r\n  t=\"\xCF\xF0\xE8\xE2\xE5\xF2\"\r\n/>");
 
   // A UTF-16 file is read as Unicode and saved as windows-1251.
   std::string utf16 = "\xFF\xFE";
   for (const char c : std::string("<a t=\"x\"/>")) utf16 += std::string{c, '\0'};
-  write_bytes(folder.file("utf16.xml"), utf16);
+  write_file(folder.file("utf16.xml"), utf16);
   const Document wide = loaded(folder.file("utf16.xml"));
   EXPECT_EQ(wide.encoding, windows_1251);
   ASSERT_EQ(wide.nodes.size(), 1u);
@@ -265,7 +265,7 @@ TEST(XmlDocument, EncodingFollowsTheByteOrderMark) {
 
 TEST(XmlDocument, NumberedSiblingsKeepTheirOrder) {
   TempFolder folder;
-  write_bytes(folder.file("d.xml"),
+  write_file(folder.file("d.xml"),
               "<root><menu><item. id=\"1\"/><other/><item. id=\"2\"/><item. id=\"3\"/></menu>"
               "<menu><item. id=\"4\"/></menu></root>");
   const Document document = loaded(folder.file("d.xml"));
@@ -283,15 +283,15 @@ TEST(XmlDocument, NumberedSiblingsKeepTheirOrder) {
 TEST(XmlDocument, PathSeparatorsOpenTheSameFile) {
   TempFolder folder;
   std::filesystem::create_directories(folder.file("sub"));
-  write_bytes(folder.file("sub/d.xml"), "<root><x/></root>");
-  const std::string with_backslash = folder.path().string() + "\\sub\\d.xml";
+  write_file(folder.file("sub/d.xml"), "<root><x/></root>");
+  const std::string with_backslash = folder.path() + "\\sub\\d.xml";
   EXPECT_TRUE(loaded(with_backslash).find_node("root\\x"));
   EXPECT_TRUE(loaded(folder.file("sub/d.xml")).find_node("root/x"));
 }
 
 TEST(XmlDocument, NodesOutliveTheirDocument) {
   TempFolder folder;
-  write_bytes(folder.file("d.xml"), "<root><x k=\"v\"><y/></x></root>");
+  write_file(folder.file("d.xml"), "<root><x k=\"v\"><y/></x></root>");
   NodePtr x;
   {
     Document document(folder.file("d.xml"));
@@ -305,12 +305,12 @@ TEST(XmlDocument, NodesOutliveTheirDocument) {
 
 TEST(XmlDocument, FailedSaveKeepsTheOldFile) {
   TempFolder folder;
-  write_bytes(folder.file("blocker"), "old");
+  write_file(folder.file("blocker"), "old");
   Document document;
   document.add_node("root");
   EXPECT_FALSE(document.save(folder.file("blocker/d.xml")));
-  EXPECT_FALSE(document.save(folder.path().string() + "/"));
-  EXPECT_EQ(read_bytes(folder.file("blocker")), "old");
+  EXPECT_FALSE(document.save(folder.path() + "/"));
+  EXPECT_EQ(read_file(folder.file("blocker")), "old");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 

@@ -12,8 +12,12 @@
 namespace test_support {
 
 TempFolder::TempFolder() {
-  const char* root = std::getenv("TMPDIR");
-  const std::string pattern = std::string(root != nullptr && root[0] != '\0' ? root : "/tmp") + "/coral_tests.XXXXXX";
+  const char* variable = std::getenv("TMPDIR");
+  std::string root = variable != nullptr && variable[0] != '\0' ? variable : "/tmp";
+  // Without a trailing separator the path reads as the system gives it back
+  // (getcwd, directory listings), which tests compare against.
+  while (!root.empty() && root.back() == '/') root.pop_back();
+  const std::string pattern = root + "/coral_tests.XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
@@ -43,5 +47,7 @@ void write_file(const std::string& path, const std::string& bytes) {
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
+
+void make_folder(const std::string& path) { std::filesystem::create_directories(path); }
 
 }  // namespace test_support

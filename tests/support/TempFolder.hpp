@@ -27,4 +27,7 @@ std::string read_file(const std::string& path);
 // Writes the bytes as the whole file, making missing parent folders first.
 void write_file(const std::string& path, const std::string& bytes);
 
+// Makes the folder and its missing parents.
+void make_folder(const std::string& path);
+
 }  // namespace test_support

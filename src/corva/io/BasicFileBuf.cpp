@@ -277,6 +277,12 @@ int BasicFileBuf::buffered_external_length() const {
   return static_cast<int>(egptr() - gptr()) * width_ + unconverted;
 }
 
+int BasicFileBuf::pending_external_length() const {
+  if ((file_->mode() & file_mode::app) || !constant_width_) return -1;
+  const int characters = static_cast<int>(pptr() - pbase());
+  return no_conversion_ ? characters : characters * width_;
+}
+
 BasicFileBuf::pos_type BasicFileBuf::position_of(int offset) const {
   pos_type position(static_cast<off_type>(offset));
   position.state(state_);
@@ -294,6 +300,14 @@ BasicFileBuf::pos_type BasicFileBuf::seekoff(off_type offset, std::ios_base::see
   const pos_type failed(off_type(-1));
   if (!is_open()) return failed;
   if (offset != 0 && !(constant_width_ && file_->is_binary())) return failed;
+  if (offset == 0 && way == std::ios_base::cur && output_) {
+    // Answered from the buffer, which stays in output mode: the object streams
+    // ask twice for every object they save, and writing out each time was slow.
+    // What cannot be answered so takes the way of every other seek.
+    const int pending = pending_external_length();
+    const int file_position = pending >= 0 ? file_->seek(0, from_current) : -1;
+    if (file_position >= 0) return position_of(file_position + pending);
+  }
   if (!leave_output()) return failed;
   leave_putback();
   const int distance = static_cast<int>(offset) * width_;

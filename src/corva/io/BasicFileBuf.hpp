@@ -16,8 +16,9 @@ namespace corva::io {
 // A buffered stream buffer over a file that it does not own. It is idle, in
 // input mode or in output mode, or in error mode after a failed write or
 // conversion; the first read enters input mode and the first write output
-// mode, and a seek (or closing) returns it to idle. Characters pass through
-// the code conversion facet of the imbued locale.
+// mode, and a seek (or closing) returns it to idle. Asking for the position
+// while writing is no seek: the buffer stays in output mode. Characters pass
+// through the code conversion facet of the imbued locale.
 class BasicFileBuf : public StreamBufEx {
  public:
   BasicFileBuf();
@@ -81,6 +82,10 @@ class BasicFileBuf : public StreamBufEx {
   void leave_putback();
   // The bytes of the file that the unread characters and bytes still stand for.
   int buffered_external_length() const;
+  // The bytes that the pending output will take in the file, or -1 when that
+  // cannot be told before writing it out: appended output lands at the end
+  // wherever the position is, and a facet of varying width must convert it first.
+  int pending_external_length() const;
   pos_type seek_file(int offset, int whence);
   pos_type position_of(int offset) const;
 

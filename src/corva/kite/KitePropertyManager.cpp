@@ -160,6 +160,11 @@ void KitePropertyManager::load(const char* path) {
   if (!document.load(path)) {
     return;
   }
+  if (!document.complete) {
+    // Only the part before the error is known; keep the whole file so that a
+    // save of what was read cannot lose the rest.
+    xml::keep_copy_aside(path);
+  }
   std::map<std::string, int> series_counters;
   // Elements are walked in document order, each with the path of its parent.
   auto walk = [&](auto& self, const xml::NodeList& nodes, const std::string& prefix) -> void {
@@ -186,7 +191,7 @@ bool KitePropertyManager::save(const char* path) {
   const std::string content = properties_xml(groups());
   if (create_path_directories(path)) {
     keep_backup(path);
-    if (xml::replace_file(platform::disk_path(path), content)) {
+    if (xml::replace_file(path, content)) {
       return true;
     }
   }

@@ -1,10 +1,11 @@
 #include "corva/io/FileBuf.hpp"
 
 #include "corva/Exception.hpp"
-#include "corva/log_test_support.hpp"
+#include "support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -14,9 +15,9 @@ namespace {
 
 using corva::io::BasicFileBuf;
 using corva::io::FileBuf;
-using corva_test::read_file;
-using corva_test::TempFolder;
-using corva_test::write_file;
+using test_support::read_file;
+using test_support::TempFolder;
+using test_support::write_file;
 using namespace corva::file_mode;
 
 // A file in memory whose writes can be made to fail.
@@ -155,6 +156,37 @@ TEST(FileBuf, OutputSeeksBackToFillInASize) {
   stream << "!";
   buffer.close();
   EXPECT_EQ(read_file(path), "0004body!");
+}
+
+TEST(FileBuf, PositionWhileWritingComesFromTheBuffer) {
+  MemoryFile file(out | binary, "0123");
+  BasicFileBuf buffer;
+  buffer.attach(&file);
+  EXPECT_EQ(buffer.sputn("abc", 3), 3);  // the first character goes out as output mode begins
+  EXPECT_EQ(file.bytes(), "a123");
+  EXPECT_EQ(buffer.pubseekoff(0, std::ios::cur), std::streampos(3));
+  EXPECT_EQ(file.bytes(), "a123");    // nothing more written out for the answer
+  EXPECT_EQ(buffer.sputc('d'), 'd');  // still in output mode
+  EXPECT_EQ(buffer.pubsync(), 0);
+  EXPECT_EQ(file.bytes(), "abcd");
+
+  TempFolder folder;
+  const std::string path = folder.file("text.txt");
+  FileBuf text(path.c_str(), out | trunc);
+  EXPECT_EQ(text.sputn("a\nb", 3), 3);
+  EXPECT_EQ(text.pubseekoff(0, std::ios::cur), std::streampos(3));  // writing keeps line ends as they are
+}
+
+TEST(FileBuf, PositionWhileAppendingIsTheEndOfTheFile) {
+  TempFolder folder;
+  const std::string path = folder.file("append.log");
+  write_file(path, "xyz");
+  FileBuf buffer(path.c_str(), out | app | binary);
+  EXPECT_EQ(buffer.sputn("ab", 2), 2);
+  std::ofstream(path, std::ios::app | std::ios::binary) << "123";  // another writer appends meanwhile
+  EXPECT_EQ(buffer.pubseekoff(0, std::ios::cur), std::streampos(8));
+  buffer.close();
+  EXPECT_EQ(read_file(path), "xyza123b");
 }
 
 TEST(FileBuf, UnbufferedOutputReachesTheFileAtOnce) {
@@ -298,6 +330,17 @@ TEST(FileBuf, ConvertsThroughTheImbuedFacet) {
   failing.attach(&damaged);
   EXPECT_EQ(failing.sgetc(), EOF);
   EXPECT_EQ(failing.in_avail(), -1);  // error mode
+}
+
+TEST(FileBuf, PositionWhileWritingCountsTheFacetsBytes) {
+  MemoryFile file(out | binary);
+  BasicFileBuf buffer;
+  buffer.pubimbue(std::locale(std::locale::classic(), new DoublingFacet));
+  buffer.attach(&file);
+  EXPECT_EQ(buffer.sputn("hi!", 3), 3);
+  const std::string written = file.bytes();
+  EXPECT_EQ(buffer.pubseekoff(0, std::ios::cur), std::streampos(6));
+  EXPECT_EQ(file.bytes(), written);
 }
 
 }  // namespace

@@ -8,14 +8,17 @@
 #include "corva/io/IFStream.hpp"
 #include "corva/io/OFStream.hpp"
 #include "corva/io/Registry1.hpp"
-#include "corva/log_test_support.hpp"
 #include "corva/io/stream_test_objects.hpp"
+#include "support/TempFolder.hpp"
 
 using corva::io::IArcStream;
 using corva::io::IFStream;
 using corva::io::OFStream;
 using corva::io::Stream;
 using namespace corva_test;
+using test_support::read_file;
+using test_support::TempFolder;
+using test_support::write_file;
 
 namespace {
 

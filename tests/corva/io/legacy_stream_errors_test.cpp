@@ -12,7 +12,7 @@
 #include "corva/io/StreamError.hpp"
 #include "corva/io/ZipError.hpp"
 #include "corva/io/object_trace.hpp"
-#include "corva/log_test_support.hpp"
+#include "support/TempFolder.hpp"
 
 namespace {
 
@@ -46,7 +46,7 @@ TEST(StreamError, DescribesItsCodeBeforeTheBase) {
 }
 
 TEST(StreamError, IncludesTheNamedBuffersError) {
-  corva_test::TempFolder folder;
+  test_support::TempFolder folder;
   corva::io::IFStream stream((folder.file("missing.dat")).c_str(), 0, 0);
   Stream::Error error(stream);
   error.set_code(1);
@@ -66,7 +66,7 @@ TEST(ObjectTrace, EscapesOnlyAngleBrackets) {
 }
 
 TEST(ObjectTrace, WritesOneLinePerReference) {
-  corva_test::TempFolder folder;
+  test_support::TempFolder folder;
   corva::LogFileBuf buffer;
   const std::string path = folder.file("trace.log");
   corva::LogStream stream(&buffer, path.c_str(), corva::file_mode::out | corva::file_mode::trunc);
@@ -75,7 +75,7 @@ TEST(ObjectTrace, WritesOneLinePerReference) {
   corva::io::trace_reference(channel);
   corva::io::trace_object_end(channel);
   stream.flush();
-  const std::string text = corva_test::read_file(path);
+  const std::string text = test_support::read_file(path);
   EXPECT_NE(text.find("<object tag=\"class corva::RefPtr&lt;class a::B&gt;\">\n"), std::string::npos) << text;
   EXPECT_LT(text.find("<object"), text.find("<reference/>\n"));
   EXPECT_LT(text.find("<reference/>"), text.find("</object>\n"));

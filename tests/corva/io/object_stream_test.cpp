@@ -11,11 +11,15 @@
 #include "corva/io/Registry1.hpp"
 #include "corva/io/counted_references.hpp"
 #include "corva/io/stream_test_objects.hpp"
+#include "support/TempFolder.hpp"
 
 using corva::io::IStream;
 using corva::io::OStream;
 using corva::io::Stream;
 using namespace corva_test;
+using test_support::read_file;
+using test_support::TempFolder;
+using test_support::write_file;
 
 namespace {
 

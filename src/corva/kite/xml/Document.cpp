@@ -52,6 +52,7 @@ Document::Document(const std::string& path) {
 
 bool Document::load(const std::string& path) {
   nodes.clear();
+  complete = true;
   std::string file = path;
   std::replace(file.begin(), file.end(), '/', '\\');
   if (file.empty()) return false;
@@ -63,6 +64,7 @@ bool Document::load(const std::string& path) {
   }
   encoding = parser.reads_utf8() ? utf_8 : windows_1251;
   while (NodePtr node = read_node(parser, nullptr)) nodes.push_back(node);
+  complete = !parser.Failed();
   return true;
 }
 

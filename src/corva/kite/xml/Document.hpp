@@ -41,6 +41,8 @@ class Document {
 
   NodeList nodes;
   int encoding = windows_1251;
+  // False when a syntax error ended the last load early.
+  bool complete = true;
 };
 
 // Reads one element with its subtree; character data at the top level goes to

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <vector>
 
 #include "platform/file_system.hpp"
@@ -54,6 +55,13 @@ bool keep_aside(const std::string& path) {
   const std::string file = platform::disk_path(path.c_str());
   if (::rename(file.c_str(), (file + ".bad").c_str()) == 0) return true;
   return errno == ENOENT;
+}
+
+bool keep_copy_aside(const std::string& path) {
+  const std::string file = platform::disk_path(path.c_str());
+  std::error_code error;
+  std::filesystem::copy_file(file, file + ".bad", std::filesystem::copy_options::overwrite_existing, error);
+  return !error || !std::filesystem::exists(file);
 }
 
 }  // namespace corva::kite::xml

@@ -17,4 +17,9 @@ bool replace_file(const std::string& path, std::string_view content);
 // it was moved or there is no such file.
 bool keep_aside(const std::string& path);
 
+// Copies the file at path to path + ".bad" (replacing an older one) and leaves
+// it in place: what could still be read of it stays in use, and a later save
+// cannot lose the rest.
+bool keep_copy_aside(const std::string& path);
+
 }  // namespace corva::kite::xml
