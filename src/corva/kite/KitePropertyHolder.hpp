@@ -20,6 +20,9 @@ class KitePropertyHolder : public properties::PropertyHolder {
   // The common properties when `common`, else those of the current language.
   KitePropertyHolder(const std::string& name, bool common);
   KitePropertyHolder(const std::string& name, const std::string& manager_id);
+  // A manager id given as a literal must not turn into the bool above.
+  KitePropertyHolder(const std::string& name, const char* manager_id)
+      : KitePropertyHolder(name, std::string(manager_id)) {}
   // A holder for a group that `owner_holder` reached through a group-naming property.
   KitePropertyHolder(properties::PropertyHolder* owner_holder, properties::Properties* group,
                      const std::string& manager_id);

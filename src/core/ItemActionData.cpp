@@ -1,0 +1,7 @@
+#include "core/ItemActionData.hpp"
+
+namespace corva::tidewell::core {
+
+ItemActionData::~ItemActionData() = default;
+
+}  // namespace corva::tidewell::core

@@ -1,0 +1,48 @@
+#include "logic/CustomerRequestTags.hpp"
+
+#include <algorithm>
+#include <ostream>
+#include <vector>
+
+#include "corva/LogChannel.hpp"
+
+namespace corva::tidewell::logic {
+
+[[maybe_unused]] static corva::LogChannel channel("Logic.CustomerRequestTags", corva::log_channel_info, 0);
+
+struct CustomerRequestTags::Impl {
+  std::vector<std::string> tags;
+  std::string item_id;
+};
+
+CustomerRequestTags::CustomerRequestTags() : impl_(std::make_unique<Impl>()) {}
+CustomerRequestTags::CustomerRequestTags(const CustomerRequestTags& other) : impl_(std::make_unique<Impl>(*other.impl_)) {}
+CustomerRequestTags& CustomerRequestTags::operator=(const CustomerRequestTags& other) {
+  *impl_ = *other.impl_;
+  return *this;
+}
+CustomerRequestTags::~CustomerRequestTags() = default;
+
+void CustomerRequestTags::add_tag(ItemKind kind) { add_tag(name_of(kind)); }
+
+void CustomerRequestTags::add_tag(const std::string& tag) {
+  impl_->tags.push_back(tag);
+  std::sort(impl_->tags.begin(), impl_->tags.end());
+}
+
+const std::string& CustomerRequestTags::item_id() const { return impl_->item_id; }
+void CustomerRequestTags::set_item_id(const std::string& id) { impl_->item_id = id; }
+
+bool CustomerRequestTags::empty() const { return impl_->tags.empty(); }
+const std::string& CustomerRequestTags::first_tag() const { return impl_->tags.front(); }
+
+std::ostream& operator<<(std::ostream& stream, const CustomerRequestTags& tags) {
+  const char* separator = "";
+  for (const std::string& tag : tags.impl_->tags) {
+    stream << separator << tag;
+    separator = ", ";
+  }
+  return stream;
+}
+
+}  // namespace corva::tidewell::logic

@@ -1,0 +1,303 @@
+#include "logic/CustomerRouter.hpp"
+
+#include <algorithm>
+#include <list>
+#include <map>
+#include <set>
+
+#include "corva/Exception.hpp"
+#include "corva/LogChannel.hpp"
+#include "corva/enum_arithmetics.hpp"
+#include "logic/Building.hpp"
+#include "logic/Buildings.hpp"
+#include "logic/Customer.hpp"
+#include "logic/CustomerOrder.hpp"
+#include "logic/Game.hpp"
+#include "logic/GameAction.hpp"
+#include "logic/Item.hpp"
+#include "logic/ItemKind.hpp"
+#include "logic/OrdersController.hpp"
+
+namespace corva::tidewell::logic {
+
+[[maybe_unused]] static corva::LogChannel channel("Logic.CustomerRouter", corva::log_channel_info, 0);
+
+namespace {
+
+using CustomerSet = std::set<std::shared_ptr<Customer>, ObjIdentityLess>;
+using BuildingCustomers = std::map<std::shared_ptr<Building>, CustomerSet, ObjIdentityLess>;
+
+CustomerBuildingCompatibility make_compatibility() {
+  CustomerBuildingCompatibility table;
+  for (CustomerKind customer = customer_muscularman; customer < customer_kind_count; corva::increment_enum(customer))
+    for (BuildingKind building = building_cloakroom; building <= building_tower; corva::increment_enum(building))
+      table[{customer, building}] = true;
+  const auto forbid = [&table](BuildingKind building, std::initializer_list<CustomerKind> customers) {
+    for (CustomerKind customer : customers) table[{customer, building}] = false;
+  };
+  forbid(building_rolling, {customer_boy, customer_girl});
+  forbid(building_aquapark, {customer_afroteen, customer_woman, customer_sportsman, customer_indus});
+  forbid(building_playground, {customer_muscularman, customer_woman, customer_fatman, customer_glamour, customer_oldman,
+                               customer_indus, customer_afroteen, customer_sportsman, customer_macho});
+  return table;
+}
+
+// Items that serve the customer the moment they are taken; the activity
+// items (rubber rings, slides, the playground...) and cream do not.
+bool serves_when_taken(ItemKind kind) {
+  switch (kind) {
+    case item_mineral_water:
+    case item_sandwich:
+    case item_ice_cream:
+    case item_juice:
+    case item_cocktail:
+    case item_toy:
+    case item_souvenir:
+    case item_trash:
+    case item_umbrella_open:
+    case item_umbrella_close:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int count_in(const BuildingCustomers& sets, const std::shared_ptr<Building>& building) {
+  const auto found = sets.find(building);
+  return found == sets.end() ? 0 : static_cast<int>(found->second.size());
+}
+
+int count_of_kind(const BuildingCustomers& sets, BuildingKind kind) {
+  int count = 0;
+  for (const auto& [building, customers] : sets)
+    if (building->kind() == kind) count += static_cast<int>(customers.size());
+  return count;
+}
+
+void erase_everywhere(BuildingCustomers& sets, const std::shared_ptr<Customer>& customer) {
+  for (auto& entry : sets) entry.second.erase(customer);
+}
+
+}  // namespace
+
+struct CustomerRouter::Impl {
+  explicit Impl(Game* game) : game(game) {}
+
+  void add(BuildingCustomers& sets, const std::shared_ptr<Customer>& customer,
+           const std::shared_ptr<Building>& building, const char* duplicate_message) {
+    if (!customer->in_game()) return;
+    if (!sets[building].insert(customer).second) corva::raise_runtime_error(CORVA_HERE, duplicate_message);
+  }
+  void add_follower(const std::shared_ptr<Customer>& customer, const std::shared_ptr<Building>& building) {
+    add(followers, customer, building, "Attempt to add an existent customer to the building followers");
+  }
+  void add_visitor(const std::shared_ptr<Customer>& customer, const std::shared_ptr<Building>& building) {
+    add(visitors, customer, building, "Attempt to add an existent customer to the building visitors");
+  }
+
+  void queue_served(const std::shared_ptr<Customer>& customer) {
+    OrdersController& orders = game->orders_controller();
+    game->add_action(
+        make_game_action_customer_served(customer, orders.served_orders(customer), orders.planned_orders(customer)));
+  }
+
+  bool is_free(const std::shared_ptr<Building>& lounge, const std::shared_ptr<Customer>& occupant) const {
+    return lounge->is_ready() && !occupant;
+  }
+
+  std::shared_ptr<Building> first_free_lounge() const {
+    for (const auto& [lounge, occupant] : lounges)
+      if (is_free(lounge, occupant)) return lounge;
+    return {};
+  }
+
+  // A ready cloakroom that nobody visits or walks to, in the game's order.
+  std::shared_ptr<Building> free_cloakroom() const {
+    for (const auto& building : game->buildings().of_kind(building_cloakroom))
+      if (building->is_ready() && count_in(visitors, building) == 0 && count_in(followers, building) == 0)
+        return building;
+    return {};
+  }
+
+  void on_game_started() {
+    for (const std::shared_ptr<Building>& building : game->buildings()) {
+      visitors[building].clear();
+      followers[building].clear();
+    }
+    for (const auto& lounge : game->buildings().of_kind(building_lounge)) lounges[lounge].reset();
+  }
+
+  void on_customer_wants_to_leave(const std::shared_ptr<Customer>& customer) {
+    erase_everywhere(visitors, customer);
+    erase_everywhere(followers, customer);
+    // The lounge stays occupied for the rest of the batch: later readers of
+    // the same actions still find it.
+    for (const auto& [lounge, occupant] : lounges)
+      if (occupant == customer) lounges_to_free.push_back(lounge);
+  }
+
+  void on_customer_took_item(const GameActionCustomerTookItem& took) {
+    if (serves_when_taken(item_kind_type_of(took.item->name()))) queue_served(took.customer);
+  }
+
+  void process_action(const GameAction& action) {
+    switch (action.kind()) {
+      case game_started:
+        on_game_started();
+        break;
+      case customer_appeared:
+        waiting_line.push_back(action.data<GameActionCustomerAppeared>().customer);
+        break;
+      case customer_disappeared:
+        waiting_line.remove(action.data<GameActionCustomerDisappeared>().customer);
+        break;
+      case customer_wants_to_leave:
+        on_customer_wants_to_leave(action.data<GameActionCustomerWantsToLeave>().customer);
+        break;
+      case customer_wants_to_building: {
+        const auto& wants = action.data<GameActionCustomerWantsToBuilding>();
+        add_follower(wants.customer, wants.building);
+        break;
+      }
+      case customer_took_item:
+        on_customer_took_item(action.data<GameActionCustomerTookItem>());
+        break;
+      default:
+        break;
+    }
+  }
+
+  Game* game;
+  // In order of appearance.
+  std::list<std::shared_ptr<Customer>> waiting_line;
+  BuildingCustomers visitors;
+  BuildingCustomers followers;
+  // Lounge to occupant; an empty occupant is a lounge nobody holds.
+  std::map<std::shared_ptr<Building>, std::shared_ptr<Customer>, ObjIdentityLess> lounges;
+  // Cleared at the next update.
+  std::vector<std::shared_ptr<Building>> lounges_to_free;
+  CustomerSet special_action_customers;
+};
+
+CustomerRouter::CustomerRouter(Game* game) : impl_(std::make_unique<Impl>(game)) {}
+CustomerRouter::~CustomerRouter() = default;
+
+const CustomerBuildingCompatibility& CustomerRouter::customer_building_compatibility() {
+  static const CustomerBuildingCompatibility table = make_compatibility();
+  return table;
+}
+
+bool CustomerRouter::can_use_building(CustomerKind customer_kind, BuildingKind building_kind) {
+  const CustomerBuildingCompatibility& table = customer_building_compatibility();
+  const auto found = table.find({customer_kind, building_kind});
+  return found != table.end() && found->second;
+}
+
+bool CustomerRouter::can_customer_use_building(const std::shared_ptr<Customer>& customer, BuildingKind building_kind) {
+  return customer && customer->in_game() && can_use_building(customer->kind(), building_kind);
+}
+
+void CustomerRouter::welcome_customer(const std::shared_ptr<Customer>& customer) {
+  const std::shared_ptr<Building> lounge = impl_->first_free_lounge();
+  if (lounge) impl_->lounges[lounge] = customer;
+  impl_->game->add_action(make_game_action_customer_start_operate(customer));
+  impl_->waiting_line.remove(customer);
+  const std::shared_ptr<Building> cloakroom = impl_->free_cloakroom();
+  if (!lounge || !cloakroom) return;
+  lounge->clear_ready();
+  impl_->game->add_action(make_game_action_customer_wants_to_building(customer, cloakroom));
+}
+
+void CustomerRouter::visit_building(const std::shared_ptr<Customer>& customer,
+                                    const std::shared_ptr<Building>& building) {
+  impl_->add_visitor(customer, building);
+  erase_everywhere(impl_->followers, customer);
+  impl_->game->add_action(make_game_action_customer_visit_building(customer, building));
+}
+
+void CustomerRouter::leave_building(const std::shared_ptr<Customer>& customer) {
+  const std::shared_ptr<Building> building = visited_building(customer);
+  if (!building) return;
+  impl_->game->add_action(make_game_action_customer_left_building(customer, building));
+  erase_everywhere(impl_->visitors, customer);
+}
+
+void CustomerRouter::begin_special_action(const std::shared_ptr<Customer>& customer) {
+  impl_->special_action_customers.insert(customer);
+}
+
+bool CustomerRouter::in_special_action(const std::shared_ptr<Customer>& customer) const {
+  return impl_->special_action_customers.count(customer) != 0;
+}
+
+void CustomerRouter::finish_special_action(const std::shared_ptr<Customer>& customer) {
+  impl_->queue_served(customer);
+  impl_->special_action_customers.erase(customer);
+}
+
+std::shared_ptr<Building> CustomerRouter::visited_building(const std::shared_ptr<Customer>& customer) const {
+  for (const auto& [building, customers] : impl_->visitors)
+    if (customers.count(customer) != 0) return building;
+  return {};
+}
+
+std::shared_ptr<Building> CustomerRouter::lounge_of(const std::shared_ptr<Customer>& customer) const {
+  if (!customer) return {};
+  for (const auto& [lounge, occupant] : impl_->lounges)
+    if (occupant == customer) return lounge;
+  return {};
+}
+
+std::shared_ptr<Customer> CustomerRouter::occupant_of(const std::shared_ptr<Building>& lounge) const {
+  const auto found = impl_->lounges.find(lounge);
+  return found == impl_->lounges.end() ? nullptr : found->second;
+}
+
+bool CustomerRouter::has_free_lounge() const { return impl_->first_free_lounge() != nullptr; }
+
+void CustomerRouter::free_lounges(std::vector<std::shared_ptr<Building>>& out) const {
+  for (const auto& [lounge, occupant] : impl_->lounges)
+    if (impl_->is_free(lounge, occupant)) out.push_back(lounge);
+}
+
+void CustomerRouter::unavailable_lounges(std::vector<std::shared_ptr<Building>>& out) const {
+  for (const auto& [lounge, occupant] : impl_->lounges)
+    if (!impl_->is_free(lounge, occupant)) out.push_back(lounge);
+}
+
+int CustomerRouter::visitors_count(const std::shared_ptr<Building>& building) const {
+  return count_in(impl_->visitors, building);
+}
+
+int CustomerRouter::followers_count(const std::shared_ptr<Building>& building) const {
+  return count_in(impl_->followers, building);
+}
+
+int CustomerRouter::visitors_of_kind_count(BuildingKind kind) const { return count_of_kind(impl_->visitors, kind); }
+
+int CustomerRouter::followers_of_kind_count(BuildingKind kind) const { return count_of_kind(impl_->followers, kind); }
+
+void CustomerRouter::visitors_with_orders(std::vector<std::shared_ptr<Customer>>& out) const {
+  for (BuildingKind kind = building_cloakroom; kind <= building_tower; corva::increment_enum(kind))
+    for (const auto& [building, customers] : impl_->visitors)
+      if (building->kind() == kind)
+        for (const std::shared_ptr<Customer>& customer : customers)
+          if (customer->order().unserved_count() > 0) out.push_back(customer);
+}
+
+int CustomerRouter::waiting_line(std::shared_ptr<Customer>* out, int n) const {
+  const int count = std::min(std::max(n, 0), static_cast<int>(impl_->waiting_line.size()));
+  std::copy_n(impl_->waiting_line.begin(), count, out);
+  return count;
+}
+
+void CustomerRouter::update(float) {
+  for (const auto& lounge : impl_->lounges_to_free) impl_->lounges[lounge].reset();
+  impl_->lounges_to_free.clear();
+}
+
+void CustomerRouter::process_actions(const GameAction* actions, int n) {
+  for (int i = 0; i < n; ++i) impl_->process_action(actions[i]);
+}
+
+}  // namespace corva::tidewell::logic

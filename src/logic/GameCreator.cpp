@@ -1,0 +1,13 @@
+#include "logic/GameCreator.hpp"
+
+#include "corva/LogChannel.hpp"
+
+namespace corva::tidewell::logic {
+
+namespace {
+corva::LogChannel channel("Logic.GameCreator", corva::log_channel_info, 0);
+}  // namespace
+
+GameCreator::~GameCreator() = default;
+
+}  // namespace corva::tidewell::logic

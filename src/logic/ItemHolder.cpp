@@ -1,0 +1,18 @@
+#include "logic/ItemHolder.hpp"
+
+#include "corva/LogChannel.hpp"
+
+namespace corva::tidewell::logic {
+
+namespace {
+corva::LogChannel channel("Logic.ItemHolder", corva::log_channel_info, 0);
+}  // namespace
+
+ItemHolder::ItemHolder() = default;
+ItemHolder::~ItemHolder() = default;
+
+ItemSystem& ItemHolder::items() { return items_; }
+const ItemSystem& ItemHolder::items() const { return items_; }
+void ItemHolder::set_capacity(int capacity) { items_.set_capacity(static_cast<unsigned int>(capacity)); }
+
+}  // namespace corva::tidewell::logic

@@ -1,1 +1,0 @@
-// The logic's enumerations and their names.
