@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace corva::tidewell::core {
 
@@ -26,5 +27,9 @@ enum TutorialCloseEventId : std::int32_t {
   close_event_self_closed = 16,
   close_event_perk_selected = 17,
 };
+
+// The kind whose document name equals `name` exactly (case-sensitive); any
+// other name raises std::runtime_error.
+TutorialCloseEventId tutorial_close_event_type_of(std::string_view name);
 
 }  // namespace corva::tidewell::core

@@ -59,6 +59,13 @@ TEST(CrashDump, WritesTheCrashTextAndKeepsAnOlderOneAsPrev) {
   EXPECT_NE(corva_test::default_log_text().find("\nCallStack:\n\n0x00000010();\n"), std::string::npos);
 }
 
+// A real invalid write: the undefined-behaviour checker of the sanitizer build
+// would otherwise end the process before the signal is raised.
+__attribute__((no_sanitize("undefined"))) void write_through_null() {
+  volatile int* nowhere = nullptr;
+  *nowhere = 1;
+}
+
 TEST(CrashDumpDeathTest, CrashLeavesItsTextBesideTheExecutable) {
   GTEST_FLAG_SET(death_test_style, "fast");
   const std::string suffix = "-death-" + std::to_string(::getpid());
@@ -67,8 +74,7 @@ TEST(CrashDumpDeathTest, CrashLeavesItsTextBesideTheExecutable) {
   EXPECT_EXIT(
       {
         corva::set_crash_dump_suffix(suffix);
-        volatile int* nowhere = nullptr;
-        *nowhere = 1;
+        write_through_null();
       },
       testing::KilledBySignal(SIGSEGV), "");
   const std::string text = read_file(path);

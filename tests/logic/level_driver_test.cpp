@@ -1,9 +1,9 @@
 // A whole level run headless: a test creator fills the game with the numbers
 // of the sample level "driftwood-cove/level-05" (content/data/levels-xml and
-// content/xml), and a scripted player stands in for the interface: it seats
-// customers, walks them with fixed delays, fills their orders, fetches the
-// items, runs the rides and hits the shark. The game actions of the run are
-// compared with a golden trace.
+// content/xml), and a scripted player (scripted_player.hpp) stands in for the
+// interface: it seats customers, walks them with fixed delays, fills their
+// orders, fetches the items, runs the rides and hits the shark. The game
+// actions of the run are compared with a golden trace.
 //
 // After an intended change of the simulation, rewrite the trace with
 //   UPDATE_GOLDEN=1 logic_tests --gtest_filter='LevelDriver.*'
@@ -14,10 +14,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,10 +26,6 @@
 #include "logic/Buildings.hpp"
 #include "logic/CleaningWoman.hpp"
 #include "logic/Customer.hpp"
-#include "logic/CustomerOrder.hpp"
-#include "logic/CustomerRequest.hpp"
-#include "logic/CustomerRequestTags.hpp"
-#include "logic/CustomerRouter.hpp"
 #include "logic/FreezeMoodBonusParameters.hpp"
 #include "logic/Game.hpp"
 #include "logic/GameAction.hpp"
@@ -45,15 +39,15 @@
 #include "logic/Seller.hpp"
 #include "logic/SellerSpeedBonusParameters.hpp"
 #include "logic/ServedCustomerKindMission.hpp"
-#include "logic/Shark.hpp"
-#include "logic/SharkBonus.hpp"
 #include "logic/SharkDontScareBonusParameters.hpp"
 #include "support/TempFolder.hpp"
 #include "platform/crt_random.hpp"
+#include "scripted_player.hpp"
 
 namespace {
 
 using namespace corva::tidewell::logic;
+using level_script::ScriptedPlayer;
 
 constexpr float frame_seconds = 0.1f;
 
@@ -139,167 +133,6 @@ class SampleLevel : public GameCreator {
   std::vector<std::shared_ptr<Building>> buildings;
   std::shared_ptr<ServedCustomerKindMission> mission;
   std::shared_ptr<Seller> seller = std::make_shared<Seller>();
-};
-
-bool is_ride(const std::shared_ptr<Building>& building) {
-  return building && (building->kind() == building_playground || building->kind() == building_aquapark);
-}
-
-// The items whose taking the router does not count as service: the
-// interface plays them (a bath, a ride, the cream) and ends them as service.
-bool is_activity(const std::string& item) {
-  const ItemKind kind = item_kind_type_of(item);
-  return kind <= item_parachute || kind == item_cream || kind == item_aquapark || kind == item_playground;
-}
-
-// What the interface would do, with fixed delays in place of walking and
-// animation.
-class ScriptedPlayer {
- public:
-  explicit ScriptedPlayer(Game& game) : game_(game) {
-    game_.set_order_callback([](const std::shared_ptr<Customer>&, const std::shared_ptr<Building>& building,
-                                CustomerOrder& order, int) {
-      // The item of the building that the customer has taken least often is
-      // not known here; the first one does for a script.
-      CustomerRequestTags wanted;
-      wanted.add_tag((*building->items().begin())->name());
-      order = CustomerOrder(building->kind());
-      order.add_request(CustomerRequest(wanted));
-      return 1;
-    });
-  }
-
-  void see(const GameAction& action) {
-    switch (action.kind()) {
-      case customer_appeared:
-        action.data<GameActionCustomerAppeared>().customer->set_waiting_time(24);
-        break;
-      case customer_wants_to_building: {
-        const auto& wish = action.data<GameActionCustomerWantsToBuilding>();
-        if (!wish.building) break;
-        game_.customer_router().leave_building(wish.customer);
-        later(2, wish.customer, [this, wish] { game_.customer_router().visit_building(wish.customer, wish.building); });
-        break;
-      }
-      case customer_visit_building: {
-        const auto& visit = action.data<GameActionCustomerVisitBuilding>();
-        if (visit.building->kind() == building_cloakroom) walk_to_lounge(visit.customer);
-        if (visit.building->kind() == building_lounge) visit.building->set_ready();
-        if (is_ride(visit.building)) play_activity(visit.customer);
-        break;
-      }
-      case customer_generate_order: {
-        const auto customer = action.data<GameActionCustomerGenerateOrder>().customer;
-        later(3, customer, [this, customer] { deliver(customer); });
-        break;
-      }
-      case customer_took_item: {
-        const auto& took = action.data<GameActionCustomerTookItem>();
-        const std::string item = took.item->name();
-        if (is_activity(item) && item != "aquapark" && item != "playground") play_activity(took.customer);
-        break;
-      }
-      case customer_wants_to_leave: {
-        const auto customer = action.data<GameActionCustomerWantsToLeave>().customer;
-        leaving_.insert(customer);
-        later(3, nullptr, [customer] { customer->set_left(); });
-        break;
-      }
-      case bonus_appeared: {
-        const auto shark = std::dynamic_pointer_cast<SharkBonus>(action.data<GameActionBonusAppeared>().bonus);
-        if (shark) approach(shark);
-        break;
-      }
-      case shark_wants_to_dive: {
-        const auto shark = action.data<GameActionSharkWantsToDive>().shark;
-        later(1.5f, nullptr, [shark] { shark->set_dived(); });
-        break;
-      }
-      default:
-        break;
-    }
-  }
-
-  // The interface's own step: due script events, then seating.
-  void step(float now) {
-    now_ = now;
-    while (!events_.empty() && events_.begin()->first.first <= now) {
-      const auto event = events_.begin()->second;
-      events_.erase(events_.begin());
-      event();
-    }
-    seat_next_customer();
-  }
-
- private:
-  using Event = std::function<void()>;
-
-  // Runs the event after `seconds`, unless the customer has begun to leave.
-  void later(float seconds, const std::shared_ptr<Customer>& customer, Event event) {
-    if (customer) {
-      event = [this, customer, event] {
-        if (!leaving_.count(customer)) event();
-      };
-    }
-    events_.emplace(std::make_pair(now_ + seconds, ++sequence_), std::move(event));
-  }
-
-  void seat_next_customer() {
-    std::shared_ptr<Customer> first;
-    CustomerRouter& router = game_.customer_router();
-    const int cloakrooms = game_.buildings().count_of_kind(building_cloakroom);
-    const int busy = router.followers_of_kind_count(building_cloakroom) + router.visitors_of_kind_count(building_cloakroom);
-    if (router.has_free_lounge() && busy < cloakrooms && router.waiting_line(&first, 1) == 1)
-      router.welcome_customer(first);
-  }
-
-  void walk_to_lounge(const std::shared_ptr<Customer>& customer) {
-    later(1.5f, customer, [this, customer] {
-      CustomerRouter& router = game_.customer_router();
-      router.leave_building(customer);
-      const auto lounge = router.lounge_of(customer);
-      later(2, customer, [this, customer, lounge] { game_.customer_router().visit_building(customer, lounge); });
-    });
-  }
-
-  void play_activity(const std::shared_ptr<Customer>& customer) {
-    game_.customer_router().begin_special_action(customer);
-    later(4, customer, [this, customer] { game_.customer_router().finish_special_action(customer); });
-  }
-
-  // The seller fetches the wanted item and offers it; what is refused goes back.
-  void deliver(const std::shared_ptr<Customer>& customer) {
-    if (customer->order().unserved_count() == 0) return;
-    const auto item = std::make_shared<Item>(customer->order().wanted_tag());
-    add_property<ItemNormalProperty>(*item);
-    game_.seller()->items().add(item);
-    game_.give_items(game_.seller(), customer);
-    game_.seller()->items().remove(item);
-  }
-
-  // The shark swims in, starts hunting, and is hit every few seconds.
-  void approach(const std::shared_ptr<SharkBonus>& shark) {
-    shark->suspend();
-    later(2, nullptr, [this, shark] {
-      shark->resume();
-      shark->restart_scare_timer();
-      hit_later(shark);
-    });
-  }
-
-  void hit_later(const std::shared_ptr<SharkBonus>& shark) {
-    later(6, nullptr, [this, shark] {
-      if (shark->shark()->hits() == shark->shark()->max_hits()) return;
-      shark->shark()->add_hit();
-      hit_later(shark);
-    });
-  }
-
-  Game& game_;
-  float now_ = 0;
-  int sequence_ = 0;
-  std::map<std::pair<float, int>, Event> events_;
-  std::set<std::shared_ptr<Customer>, ObjIdentityLess> leaving_;
 };
 
 // The text form of a trace line's objects: customers numbered in order of

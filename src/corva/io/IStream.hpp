@@ -77,6 +77,10 @@ class IStream : public virtual Stream {
   // error channel and describes the failure by it.
   void reject(const std::string& text);
 
+  // Whether n more bytes can be in the data: true when the buffer cannot
+  // tell where its data ends.
+  bool fits_remaining(std::uint64_t n);
+
  protected:
   IStream();
 
@@ -92,7 +96,6 @@ class IStream : public virtual Stream {
   // The bytes between the position and the end of the data; -1 when the
   // buffer cannot tell.
   std::int64_t remaining();
-  bool fits_remaining(std::uint64_t n);
   bool plausible_length(std::uint64_t n);
   bool reject_length(const char* what, std::int64_t length);
   bool read_in_steps(std::string& into, std::size_t n);

@@ -1,0 +1,155 @@
+#include "core/Profiles.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <sstream>
+#include <vector>
+
+#include "core/Profile.hpp"
+#include "core/save_types.hpp"
+#include "corva/File.hpp"
+#include "corva/LogChannel.hpp"
+#include "corva/io/Failure.hpp"
+#include "corva/io/IArcStream.hpp"
+#include "corva/io/OStream.hpp"
+#include "corva/io/containers.hpp"
+#include "corva/io/counted_references.hpp"
+#include "corva/kite/xml/replace_file.hpp"
+#include "corva/paths.hpp"
+
+namespace corva::tidewell::core {
+
+namespace {
+
+corva::LogChannel channel("Core.Profiles", corva::log_channel_info, 0);
+corva::LogChannel error_channel("Core.Profiles", corva::log_channel_error, 0);
+
+// Every failure of the profiles file raises: end of data, damage and a
+// skipped object (a class without factory).
+constexpr int profiles_exception_mask = corva::io::Stream::badbit | corva::io::Stream::failbit |
+                                        corva::io::Stream::skipbit;
+
+// The file version word; it is not tested on reading.
+constexpr std::int32_t file_version = 0;
+
+// The whole file is made in memory first, beginning with the stream header
+// as a file stream does when it opens, so that the disk sees it only as one
+// complete replacement.
+class SaveImageStream : public corva::io::OStream {
+ public:
+  explicit SaveImageStream(std::streambuf* buffer) : OStream(buffer) {
+    exceptions(profiles_exception_mask);
+    write_stream_header();
+  }
+};
+
+}  // namespace
+
+struct Profiles::Impl {
+  std::vector<std::shared_ptr<Profile>> profiles;
+  std::string path;
+  // Set when a file that failed to load could not be kept aside: a save over
+  // it would lose what it still holds.
+  bool file_must_stay = false;
+
+  void keep_damaged_file_aside();
+  void read_file();
+};
+
+Profiles::Profiles(const std::string& path) : impl_(std::make_unique<Impl>()) {
+  impl_->path = path;
+  load();
+}
+
+Profiles::~Profiles() {
+  try {
+    save();
+  } catch (const std::exception& failure) {
+    error_channel << "Cannot save profiles to " << impl_->path << ": " << failure.what() << std::endl;
+  }
+}
+
+const std::string& Profiles::path() const { return impl_->path; }
+
+void Profiles::Impl::read_file() {
+  corva::io::IArcStream stream;
+  stream.open(path, 0, profiles_exception_mask);
+  std::int32_t version = 0;
+  corva::io::read_int32(stream, version);
+  stream >> profiles;
+}
+
+void Profiles::Impl::keep_damaged_file_aside() {
+  if (corva::kite::xml::keep_aside(path)) {
+    error_channel << "The damaged profiles file is kept as " << path << ".bad" << std::endl;
+    return;
+  }
+  file_must_stay = true;
+  error_channel << "Cannot keep the damaged profiles file " << path << " aside; it will not be saved over"
+                << std::endl;
+}
+
+void Profiles::load() {
+  link_save_types();
+  impl_->file_must_stay = false;
+  if (!corva::file_exists(impl_->path.c_str())) return;
+  try {
+    impl_->read_file();
+  } catch (const std::exception& failure) {
+    error_channel << "Cannot load profiles from " << impl_->path << ": " << failure.what() << std::endl;
+    impl_->keep_damaged_file_aside();
+  }
+  // A null entry carries no player; the list never holds one.
+  std::erase(impl_->profiles, nullptr);
+  channel << "Loaded " << impl_->profiles.size() << " profiles from " << impl_->path << std::endl;
+}
+
+void Profiles::save() {
+  if (!corva::create_path_directories(impl_->path)) {
+    error_channel << "Cannot create the folder of " << impl_->path << "; the profiles are not saved" << std::endl;
+    return;
+  }
+  if (impl_->file_must_stay) {
+    error_channel << "The profiles are not saved over the unreadable " << impl_->path << std::endl;
+    return;
+  }
+  std::stringbuf image(std::ios_base::out | std::ios_base::binary);
+  SaveImageStream stream(&image);
+  stream << file_version << impl_->profiles;
+  if (!corva::kite::xml::replace_file(impl_->path, image.str())) {
+    const std::string message = "Cannot save profiles to " + impl_->path;
+    corva::raise<corva::io::Failure>(CORVA_HERE, message.c_str());
+  }
+}
+
+bool Profiles::empty() const { return impl_->profiles.empty(); }
+
+std::size_t Profiles::size() const { return impl_->profiles.size(); }
+
+std::shared_ptr<Profile> Profiles::profile_at(std::size_t index) const {
+  return index < impl_->profiles.size() ? impl_->profiles[index] : nullptr;
+}
+
+std::size_t Profiles::index_of(const std::string& name) const {
+  const auto& profiles = impl_->profiles;
+  const auto found = std::find_if(profiles.begin(), profiles.end(),
+                                  [&](const std::shared_ptr<Profile>& profile) { return profile->name() == name; });
+  return static_cast<std::size_t>(found - profiles.begin());
+}
+
+bool Profiles::contains(const std::string& name) const { return index_of(name) < size(); }
+
+std::shared_ptr<Profile> Profiles::find(const std::string& name) const { return profile_at(index_of(name)); }
+
+void Profiles::add(const std::shared_ptr<Profile>& profile) {
+  if (profile && !contains(profile->name())) impl_->profiles.push_back(profile);
+}
+
+void Profiles::remove_at(std::size_t index) {
+  auto& profiles = impl_->profiles;
+  if (index >= profiles.size()) return;
+  profiles[index] = std::move(profiles.back());
+  profiles.pop_back();
+}
+
+}  // namespace corva::tidewell::core

@@ -1,0 +1,383 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/CampaignLevelResult.hpp"
+#include "core/CampaignPlayer.hpp"
+#include "core/Profile.hpp"
+#include "core/Profiles.hpp"
+#include "core/TutorialPlayer.hpp"
+#include "corva/Factory.hpp"
+#include "corva/LogChannel.hpp"
+#include "corva/io/Failure.hpp"
+#include "corva/io/OStream.hpp"
+#include "corva/io/counted_references.hpp"
+#include "session/record_bytes.hpp"
+#include "support/TempFolder.hpp"
+
+namespace {
+
+namespace core = corva::tidewell::core;
+using core::CampaignLevelResult;
+using core::CampaignPlayer;
+using core::Profile;
+using core::Profiles;
+using core::TutorialPlayer;
+using session_test::Bytes;
+using test_support::read_file;
+using test_support::TempFolder;
+using test_support::write_file;
+
+using ProfileList = std::vector<std::shared_ptr<Profile>>;
+
+const std::string profile_name = "class corva::tidewell::core::Profile";
+
+// A player as the session makes one, with some progress in both properties.
+std::shared_ptr<Profile> player(const std::string& name, int money) {
+  auto profile = std::make_shared<Profile>(name);
+  auto campaign = std::make_shared<CampaignPlayer>();
+  campaign->add_money(money);
+  campaign->set_level_result("beach", "level", std::make_shared<CampaignLevelResult>(core::level_result_gold_time));
+  auto tutorial = std::make_shared<TutorialPlayer>();
+  tutorial->complete_action("first-step");
+  tutorial->complete_action(name + "-step");
+  profile->set_property(tutorial);
+  profile->set_property(campaign);
+  return profile;
+}
+
+std::vector<std::string> names_of(const Profiles& profiles) {
+  std::vector<std::string> names;
+  for (std::size_t index = 0; index < profiles.size(); ++index) names.push_back(profiles.profile_at(index)->name());
+  return names;
+}
+
+// A profiles file as the list writes it, from profiles given as they are
+// (null entries included), its count optionally in the -2 form.
+std::string profiles_file(const ProfileList& profiles, bool extended_count = false) {
+  std::stringbuf buffer;
+  corva::io::OStream out(&buffer);
+  out << std::int32_t{0};
+  if (extended_count) out << std::int32_t{-2};
+  out << static_cast<std::int32_t>(profiles.size());
+  for (const auto& profile : profiles) out << profile;
+  EXPECT_TRUE(out.good());
+  return Bytes().raw("corva::io::Stream").i32(2).raw(buffer.str()).str();
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// A property whose factory exists only while a test writes it.
+struct StrayProperty : core::ProfileProperty {
+  void save(corva::io::OStream& stream) const override { stream << std::int32_t{7}; }
+  void load(corva::io::IStream& stream) override { stream >> value; }
+  std::int32_t value = 0;
+};
+
+}  // namespace
+
+CORVA_TYPE_NAME(StrayProperty, "class corva_test::StrayProperty");
+
+TEST(Profiles, OneEmptyProfileIsTheGoldenFile) {
+  TempFolder folder;
+  const std::string path = folder.file("saves/profiles.dat");
+  {
+    Profiles profiles(path);
+    profiles.add(std::make_shared<Profile>());
+    profiles.save();
+  }
+  const std::string expected = Bytes()
+                                   .raw("corva::io::Stream").i32(2).i32(0).i32(1)
+                                   .marker().i32(2).i32(0).i32(0).sized(profile_name)
+                                   .i32(12).i32(0).i32(0).i32(0)
+                                   .marker().i32(3).i32(0).i32(0).sized("long").i32(4).i32(0)
+                                   .str();
+  EXPECT_EQ(expected.size(), 133u);
+  EXPECT_EQ(read_file(path), expected);
+}
+
+TEST(Profiles, MissingFileGivesAnEmptyListAndTheDestructorWritesIt) {
+  TempFolder folder;
+  const std::string path = folder.file("saves/deeper/profiles.dat");
+  {
+    Profiles profiles(path);
+    EXPECT_TRUE(profiles.empty());
+    EXPECT_EQ(profiles.size(), 0u);
+  }
+  EXPECT_EQ(read_file(path), Bytes().raw("corva::io::Stream").i32(2).i32(0).i32(0).str());
+}
+
+TEST(Profiles, ListOperations) {
+  TempFolder folder;
+  Profiles profiles(folder.file("profiles.dat"));
+  for (const char* name : {"Ann", "Bob", "Cid"}) profiles.add(std::make_shared<Profile>(name));
+  profiles.add(std::make_shared<Profile>("Bob"));
+  profiles.add(std::make_shared<Profile>("bob"));
+  EXPECT_EQ(names_of(profiles), (std::vector<std::string>{"Ann", "Bob", "Cid", "bob"}));
+  EXPECT_EQ(profiles.index_of("Cid"), 2u);
+  EXPECT_EQ(profiles.index_of("Ci"), 4u);
+  EXPECT_TRUE(profiles.contains("bob"));
+  EXPECT_FALSE(profiles.contains("BOB"));
+  EXPECT_EQ(profiles.find("Ann"), profiles.profile_at(0));
+  EXPECT_EQ(profiles.find("nobody"), nullptr);
+  EXPECT_EQ(profiles.profile_at(profiles.size()), nullptr);
+
+  profiles.remove_at(4);  // not a profile: nothing changes
+  profiles.remove_at(0);
+  EXPECT_EQ(names_of(profiles), (std::vector<std::string>{"bob", "Bob", "Cid"}));
+  profiles.remove_at(2);
+  EXPECT_EQ(names_of(profiles), (std::vector<std::string>{"bob", "Bob"}));
+}
+
+TEST(Profiles, SaveAndLoadKeepEveryProfileAndProperty) {
+  TempFolder folder;
+  const std::string path = folder.file("profiles.dat");
+  {
+    Profiles profiles(path);
+    profiles.add(player("Ann", 30));
+    profiles.add(player("Bob", 45));
+  }
+  const std::string bytes = read_file(path);
+  // Each class is named once by its tag; later objects of it carry its tag
+  // id. The property classes are also named by each profile's keys.
+  for (const char* name : {"class corva::tidewell::core::Profile", "class corva::tidewell::core::CampaignLevelResult",
+                           "long"})
+    EXPECT_EQ(occurrences(bytes, name), 1u) << name;
+  for (const char* name : {"class corva::tidewell::core::CampaignPlayer", "class corva::tidewell::core::TutorialPlayer"})
+    EXPECT_EQ(occurrences(bytes, name), 3u) << name;
+  EXPECT_LT(bytes.find("CampaignPlayer"), bytes.find("TutorialPlayer"));
+
+  Profiles loaded(path);
+  ASSERT_EQ(names_of(loaded), (std::vector<std::string>{"Ann", "Bob"}));
+  const auto bob = loaded.profile_at(1);
+  ASSERT_EQ(bob->properties().size(), 2u);
+  EXPECT_EQ(bob->properties().begin()->first, "class corva::tidewell::core::CampaignPlayer");
+  const auto campaign = bob->find_property<CampaignPlayer>();
+  ASSERT_NE(campaign, nullptr);
+  EXPECT_EQ(campaign->money(), 45);
+  const auto result = std::dynamic_pointer_cast<CampaignLevelResult>(campaign->level_result("beach", "level"));
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(result->value(), core::level_result_gold_time);
+  const auto tutorial = bob->find_property<TutorialPlayer>();
+  ASSERT_NE(tutorial, nullptr);
+  EXPECT_TRUE(tutorial->is_action_complete("Bob-step"));
+  EXPECT_FALSE(tutorial->is_action_complete("Ann-step"));
+  EXPECT_FALSE(bob->is_transaction_opened());
+}
+
+TEST(Profiles, LoadingKeepsDuplicateNamesTheExtendedCountAndSkipsNullEntries) {
+  TempFolder folder;
+  const std::string path = folder.file("profiles.dat");
+  write_file(path, profiles_file({player("Ann", 1), nullptr, player("Ann", 2)}, true));
+  Profiles profiles(path);
+  ASSERT_EQ(names_of(profiles), (std::vector<std::string>{"Ann", "Ann"}));
+  EXPECT_EQ(profiles.profile_at(1)->find_property<CampaignPlayer>()->money(), 2);
+  EXPECT_FALSE(std::filesystem::exists(path + ".bad"));
+}
+
+TEST(Profiles, AClassWithoutFactoryEndsTheLoadAndTheFileIsKeptAside) {
+  TempFolder folder;
+  const std::string path = folder.file("profiles.dat");
+  std::string bytes;
+  {
+    corva::Factory<StrayProperty, 3> only_while_writing;
+    auto stray = player("Bob", 2);
+    stray->set_property(std::make_shared<StrayProperty>());
+    bytes = profiles_file({player("Ann", 1), stray, player("Cid", 3)});
+  }
+  write_file(path, bytes);
+  {
+    Profiles profiles(path);
+    EXPECT_EQ(names_of(profiles), std::vector<std::string>{"Ann"});
+    EXPECT_EQ(read_file(path + ".bad"), bytes);
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
+  // What could be read is saved anew; the damaged file stays aside.
+  EXPECT_EQ(names_of(Profiles(path)), std::vector<std::string>{"Ann"});
+  EXPECT_EQ(read_file(path + ".bad"), bytes);
+}
+
+TEST(Profiles, ADamagedFileThatCannotBeKeptAsideIsNeverSavedOver) {
+  TempFolder folder;
+  const std::string path = folder.file("profiles.dat");
+  write_file(path, "damaged");
+  write_file(path + ".bad/occupied", "a folder in the way of the rename");
+  {
+    Profiles profiles(path);
+    profiles.add(player("Ann", 1));
+    EXPECT_NO_THROW(profiles.save());
+    EXPECT_EQ(read_file(path), "damaged");
+  }
+  EXPECT_EQ(read_file(path), "damaged");
+}
+
+// One list loads every cut in turn, from the shortest: a load that fails
+// before the list's count keeps the list as it was, so it stays a prefix.
+TEST(Profiles, EveryTruncationLoadsTheCompleteProfilesBeforeIt) {
+  TempFolder folder;
+  const std::string source = folder.file("source/profiles.dat");
+  const std::vector<std::string> names{"Ann", "Bob", "Cid"};
+  {
+    Profiles profiles(source);
+    for (std::size_t index = 0; index < names.size(); ++index)
+      profiles.add(player(names[index], 10 * static_cast<int>(index + 1)));
+  }
+  const std::string bytes = read_file(source);
+  const std::string path = folder.file("profiles.dat");
+  Profiles profiles(path);
+  for (std::size_t length = 0; length < bytes.size(); ++length) {
+    SCOPED_TRACE(length);
+    write_file(path, bytes.substr(0, length));
+    profiles.load();
+    ASSERT_LT(profiles.size(), names.size());
+    for (std::size_t index = 0; index < profiles.size(); ++index) {
+      const auto profile = profiles.profile_at(index);
+      ASSERT_EQ(profile->name(), names[index]);
+      ASSERT_EQ(profile->find_property<CampaignPlayer>()->money(), 10 * static_cast<int>(index + 1));
+      ASSERT_NE(profile->find_property<TutorialPlayer>(), nullptr);
+    }
+    ASSERT_EQ(read_file(path + ".bad"), bytes.substr(0, length));
+    if (length == bytes.size() - 1) {
+      EXPECT_EQ(profiles.size(), 2u);
+    }
+  }
+}
+
+TEST(Profiles, CountsAndLengthsOutOfRangeFailCleanly) {
+  TempFolder folder;
+  const std::string path = folder.file("profiles.dat");
+  const std::string header = Bytes().raw("corva::io::Stream").i32(2).i32(0).str();
+  const std::string good = profiles_file({player("Ann", 1)});
+  // The profile's name length sits after the list count, the object header,
+  // the tag of the class, the body size and the record version.
+  const std::size_t name_length_at = 29 + 12 + 8 + profile_name.size() + 4 + 4;
+  std::string huge_name = good;
+  huge_name.replace(name_length_at, 4, Bytes().i32(0x7FFFFFF0).str());
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"negative count", Bytes(header).i32(-7).str()},
+      {"huge count", Bytes(header).i32(0x7FFFFFFF).str()},
+      {"huge extended count", Bytes(header).i32(-2).i32(0x40000000).str()},
+      {"huge name length", huge_name},
+      {"not a stream at all", "garbage"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_file(path, c.bytes);
+    Profiles profiles(path);
+    EXPECT_TRUE(profiles.empty());
+    EXPECT_EQ(read_file(path + ".bad"), c.bytes);
+  }
+}
+
+TEST(Profiles, AFolderThatCannotBeMadeWritesNothingAndRaisesNothing) {
+  TempFolder folder;
+  write_file(folder.file("blocker"), "a file where a folder should be");
+  const std::string path = folder.file("blocker/saves/profiles.dat");
+  {
+    Profiles profiles(path);
+    profiles.add(player("Ann", 1));
+    EXPECT_NO_THROW(profiles.save());
+  }
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+namespace {
+
+// Limits the size of the files this process writes (RLIMIT_FSIZE, soft
+// limit only, so that it can be lifted again); a write beyond the limit
+// fails instead of ending the process.
+void limit_file_size(rlim_t limit) {
+  ::signal(SIGXFSZ, SIG_IGN);
+  rlimit file_size{};
+  ::getrlimit(RLIMIT_FSIZE, &file_size);
+  file_size.rlim_cur = limit;
+  ::setrlimit(RLIMIT_FSIZE, &file_size);
+}
+
+// Runs `body` in a child process and answers its exit code (-1 when it did
+// not exit normally).
+template <class Body>
+int exit_code_in_child(Body body) {
+  // The record opens the process's log here, so that the child shares it
+  // instead of opening (and first moving aside) a log of its own.
+  static corva::LogChannel channel("Core.Profiles.Test", corva::log_channel_info, 0);
+  channel << "Running a save in a child process" << std::endl;
+  const pid_t child = ::fork();
+  if (child < 0) return -1;
+  if (child == 0) ::_exit(body());
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+std::size_t files_in(const std::string& folder) {
+  const std::filesystem::directory_iterator listing(folder);
+  return static_cast<std::size_t>(std::distance(begin(listing), end(listing)));
+}
+
+}  // namespace
+
+// A save cut short at every byte fails with corva::io::Failure and leaves the
+// previous file whole, with no temporary file beside it. The child raises the
+// limit one byte at a time until the save goes through.
+TEST(Profiles, ASaveInterruptedAtAnyByteLeavesThePreviousFile) {
+  TempFolder folder;
+  const std::string path = folder.file("saves/profiles.dat");
+  Profiles profiles(path);
+  profiles.add(player("Ann", 10));
+  profiles.add(player("Bob", 20));
+  profiles.save();
+  const std::string previous = read_file(path);
+  profiles.add(player("Cid", 30));
+  enum { saved_after_every_failure, saved_too_early, previous_file_changed, file_left_behind };
+  const int code = exit_code_in_child([&] {
+    for (rlim_t limit = 0;; ++limit) {
+      limit_file_size(limit);
+      try {
+        profiles.save();
+        return limit >= previous.size() ? saved_after_every_failure : saved_too_early;
+      } catch (const corva::io::Failure&) {
+      }
+      limit_file_size(RLIM_INFINITY);
+      if (read_file(path) != previous) return previous_file_changed;
+      if (files_in(folder.file("saves")) != 1) return file_left_behind;
+    }
+  });
+  EXPECT_EQ(code, saved_after_every_failure);
+  EXPECT_EQ(files_in(folder.file("saves")), 1u);
+  EXPECT_EQ(names_of(Profiles(path)), (std::vector<std::string>{"Ann", "Bob", "Cid"}));
+}
+
+TEST(Profiles, TheDestructorLogsAFailedSaveInsteadOfThrowing) {
+  TempFolder folder;
+  const std::string path = folder.file("profiles.dat");
+  write_file(path, profiles_file({player("Ann", 1)}));
+  const std::string previous = read_file(path);
+  const int code = exit_code_in_child([&] {
+    {
+      Profiles profiles(path);
+      profiles.add(player("Bob", 2));
+      limit_file_size(0);
+    }
+    return 0;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(read_file(path), previous);
+}
