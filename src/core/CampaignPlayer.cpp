@@ -15,24 +15,6 @@
 
 namespace corva::tidewell::core {
 
-// Perk kinds are stored like the other enumerations of the record: one byte,
-// 0 to 11 on reading. The game data gives them no stream form of their own.
-// Found by the container operators through the kind's namespace.
-static corva::io::EnumValueRecord stored_perk_kind(PerkKind kind) {
-  return {static_cast<int>(kind), 1, 0, static_cast<int>(perk_kind_count) - 1, "enum corva::tidewell::core::PerkKind"};
-}
-
-static corva::io::OStream& operator<<(corva::io::OStream& stream, PerkKind kind) {
-  corva::io::write_enum_value(stream, stored_perk_kind(kind));
-  return stream;
-}
-
-static corva::io::IStream& operator>>(corva::io::IStream& stream, PerkKind& kind) {
-  corva::io::EnumValueRecord record = stored_perk_kind(kind);
-  if (corva::io::read_enum_value(stream, record)) kind = static_cast<PerkKind>(record.value);
-  return stream;
-}
-
 namespace {
 
 corva::LogChannel channel("Core.CampaignPlayer", corva::log_channel_info, 0);

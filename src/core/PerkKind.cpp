@@ -1,6 +1,9 @@
 #include "core/PerkKind.hpp"
 
 #include "corva/enum_names.hpp"
+#include "corva/io/IStream.hpp"
+#include "corva/io/OStream.hpp"
+#include "corva/io/enum_values.hpp"
 
 namespace corva::tidewell::core {
 
@@ -25,6 +28,16 @@ const char* const names[] = {
 
 std::string name_of(PerkKind kind) {
   return corva::enum_name(names, kind, CORVA_HERE, "Attempt to take non-existent perk name by perk id: '");
+}
+
+corva::io::OStream& operator<<(corva::io::OStream& stream, PerkKind kind) {
+  corva::io::write_enum(stream, kind);
+  return stream;
+}
+
+corva::io::IStream& operator>>(corva::io::IStream& stream, PerkKind& kind) {
+  corva::io::read_enum(stream, kind);
+  return stream;
 }
 
 }  // namespace corva::tidewell::core

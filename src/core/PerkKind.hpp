@@ -2,6 +2,13 @@
 
 #include <string>
 
+#include "corva/type_name.hpp"
+
+namespace corva::io {
+class OStream;
+class IStream;
+}  // namespace corva::io
+
 namespace corva::tidewell::core {
 
 // The perks a player can buy on a beach. Beach documents and saved
@@ -28,4 +35,11 @@ constexpr PerkKind enum_end(PerkKind) { return perk_kind_count; }
 // The kind's name; any other value (negative ones too) raises std::runtime_error.
 std::string name_of(PerkKind kind);
 
+// One byte in object streams (saved campaigns); reading accepts 0 to 11 and
+// fails the stream on anything else.
+corva::io::OStream& operator<<(corva::io::OStream& stream, PerkKind kind);
+corva::io::IStream& operator>>(corva::io::IStream& stream, PerkKind& kind);
+
 }  // namespace corva::tidewell::core
+
+CORVA_TYPE_NAME(corva::tidewell::core::PerkKind, "enum corva::tidewell::core::PerkKind");
