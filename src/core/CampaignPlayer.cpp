@@ -11,7 +11,6 @@
 #include "corva/LogChannel.hpp"
 #include "corva/io/containers.hpp"
 #include "corva/io/counted_references.hpp"
-#include "corva/io/enum_values.hpp"
 
 namespace corva::tidewell::core {
 
