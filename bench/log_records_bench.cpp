@@ -5,40 +5,26 @@
 #include "corva/LogStream.hpp"
 
 #include "ratio_reporter.hpp"
+#include "support/TempFolder.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
 // A fresh folder for the two files, removed at the end.
-struct BenchFolder {
-  BenchFolder() {
-    char pattern[] = "/tmp/log_records_bench.XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) std::abort();
-    path = pattern;
-  }
-  ~BenchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  std::string path;
-};
-
-BenchFolder& folder() {
-  static BenchFolder made;
+test_support::TempFolder& folder() {
+  static test_support::TempFolder made;
   return made;
 }
 
 void LogRecords(benchmark::State& state) {
   corva::LogFileBuf buffer;
-  corva::LogStream stream(&buffer, (folder().path + "/records.log").c_str(), 18);
+  corva::LogStream stream(&buffer, folder().file("records.log").c_str(), 18);
   corva::LogChannel channel(&stream, corva::log_channel_info, 0);
   int number = 0;
   for (auto _ : state) channel << "Main menu unload: " << ++number << "ms" << std::endl;
@@ -46,7 +32,7 @@ void LogRecords(benchmark::State& state) {
 BENCHMARK(LogRecords);
 
 void PlainWrite(benchmark::State& state) {
-  const int fd = ::open((folder().path + "/plain.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int fd = ::open(folder().file("plain.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   int number = 0;
   char line[64];
   for (auto _ : state) {

@@ -7,9 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +16,7 @@
 #include "corva/io/IFStream.hpp"
 #include "corva/io/OFStream.hpp"
 #include "ratio_reporter.hpp"
+#include "support/TempFolder.hpp"
 
 namespace {
 
@@ -43,9 +41,6 @@ corva::Factory<Record, 3> record_factory;
 
 struct Fixture {
   Fixture() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "object-streams-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    folder = pattern;
     for (int index = 0; index < record_count; ++index) {
       Record record;
       record.id = index;
@@ -54,13 +49,8 @@ struct Fixture {
       records.push_back(record);
     }
   }
-  ~Fixture() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
-  std::string file(const char* name) const { return folder + "/" + name; }
 
-  std::string folder;
+  test_support::TempFolder folder;
   std::vector<Record> records;
 };
 
@@ -105,34 +95,31 @@ void write_with_fwrite(const std::string& path) {
   std::fclose(file);
 }
 
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Both writers must produce the same file, or the comparison means nothing.
 void check_same_bytes() {
-  write_with_object_stream(shared().file("stream.dat"));
-  write_with_fwrite(shared().file("raw.dat"));
-  if (contents(shared().file("stream.dat")) != contents(shared().file("raw.dat"))) {
+  const std::string stream_path = shared().folder.file("stream.dat");
+  const std::string raw_path = shared().folder.file("raw.dat");
+  write_with_object_stream(stream_path);
+  write_with_fwrite(raw_path);
+  if (test_support::read_file(stream_path) != test_support::read_file(raw_path)) {
     std::fprintf(stderr, "the two writers differ\n");
     std::abort();
   }
 }
 
 void ObjectStreamWrite(benchmark::State& state) {
-  for (auto _ : state) write_with_object_stream(shared().file("stream.dat"));
+  for (auto _ : state) write_with_object_stream(shared().folder.file("stream.dat"));
 }
 BENCHMARK(ObjectStreamWrite);
 
 void FwriteSameBytes(benchmark::State& state) {
-  for (auto _ : state) write_with_fwrite(shared().file("raw.dat"));
+  for (auto _ : state) write_with_fwrite(shared().folder.file("raw.dat"));
 }
 BENCHMARK(FwriteSameBytes);
 
 void ObjectStreamRead(benchmark::State& state) {
   for (auto _ : state) {
-    corva::io::IFStream in(shared().file("stream.dat").c_str(), 0, corva::io::Stream::badbit);
+    corva::io::IFStream in(shared().folder.file("stream.dat").c_str(), 0, corva::io::Stream::badbit);
     for (int index = 0; index < record_count; ++index) {
       std::unique_ptr<Record> record(in.load_object_as<Record>());
       benchmark::DoNotOptimize(record.get());
@@ -150,7 +137,7 @@ std::int32_t get_int32(std::FILE* file) {
 
 void FreadSameBytes(benchmark::State& state) {
   for (auto _ : state) {
-    std::FILE* file = std::fopen(shared().file("raw.dat").c_str(), "rb");
+    std::FILE* file = std::fopen(shared().folder.file("raw.dat").c_str(), "rb");
     char header[21];
     std::fread(header, sizeof header, 1, file);
     for (int index = 0; index < record_count; ++index) {

@@ -2,16 +2,14 @@
 // fly) against a plain memcpy from the same mapping.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/PakInterface.hpp"
 #include "pakbuild/PakBuilder.hpp"
 #include "ratio_reporter.hpp"
+#include "support/TempFolder.hpp"
 
 namespace {
 
@@ -21,16 +19,13 @@ constexpr int chunkSize = 64 << 10;
 // One archive with one large entry, mounted for the whole run.
 struct Fixture {
   Fixture() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pak-bench-XXXXXX").string();
-    folder = ::mkdtemp(pattern.data());
     std::string data(entrySize, '\0');
     for (int i = 0; i < entrySize; ++i) data[i] = static_cast<char>(i * 31);
-    std::ofstream(folder + "/bench.pak", std::ios::binary) << pakbuild::EncodeArchive({{"big.bin", data, 0}});
-    pak.AddPakFile(folder + "/bench.pak");
+    test_support::write_file(folder.file("bench.pak"), pakbuild::EncodeArchive({{"big.bin", data, 0}}));
+    pak.AddPakFile(folder.file("bench.pak"));
   }
-  ~Fixture() { std::filesystem::remove_all(folder); }
 
-  std::string folder;
+  test_support::TempFolder folder;  // outlives the mounted archive
   Kite::PakInterface pak;
 };
 

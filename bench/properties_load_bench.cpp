@@ -5,15 +5,13 @@
 
 #include <benchmark/benchmark.h>
 #include <expat.h>
-#include <stdlib.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "corva/kite/KitePropertyManager.hpp"
 #include "ratio_reporter.hpp"
+#include "support/TempFolder.hpp"
 
 namespace {
 
@@ -38,23 +36,14 @@ std::string synthetic_document() {
 // The document in a folder of its own, removed at the end of the run.
 class DocumentFile {
  public:
-  DocumentFile() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "properties-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      throw std::runtime_error("cannot make a folder for the document");
-    }
-    folder_ = pattern;
-    bytes = synthetic_document();
-    std::ofstream(path(), std::ios::binary) << bytes;
-  }
-  ~DocumentFile() { std::filesystem::remove_all(folder_); }
+  DocumentFile() : bytes(synthetic_document()) { test_support::write_file(path(), bytes); }
 
-  std::string path() const { return (folder_ / "properties.xml").string(); }
+  std::string path() const { return folder_.file("properties.xml"); }
 
   std::string bytes;
 
  private:
-  std::filesystem::path folder_;
+  test_support::TempFolder folder_;
 };
 
 const DocumentFile& document() {

@@ -4,14 +4,12 @@
 #include <expat.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/XMLParser.hpp"
 #include "ratio_reporter.hpp"
+#include "support/TempFolder.hpp"
 
 namespace {
 
@@ -19,9 +17,6 @@ constexpr std::size_t documentSize = 5 << 20;
 
 struct Fixture {
   Fixture() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "xml-bench-XXXXXX").string();
-    folder = ::mkdtemp(pattern.data());
-    path = folder + "/document.xml";
     std::string document = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<levels>\n";
     for (int i = 0; document.size() < documentSize; ++i) {
       document += "  <level id=\"" + std::to_string(i) + "\" beach=\"b" + std::to_string(i % 7) +
@@ -31,13 +26,12 @@ struct Fixture {
       document += "  </level>\n";
     }
     document += "</levels>\n";
-    std::ofstream(path, std::ios::binary) << document;
+    test_support::write_file(path, document);
     size = document.size();
   }
-  ~Fixture() { std::filesystem::remove_all(folder); }
 
-  std::string folder;
-  std::string path;
+  test_support::TempFolder folder;
+  std::string path = folder.file("document.xml");
   std::size_t size = 0;
 };
 
