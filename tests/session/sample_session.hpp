@@ -157,4 +157,13 @@ class SampleSession {
   corva::tidewell::core::SingleSession session{profiles};
 };
 
+// Names the campaign suites read their expectations with.
+using Ids = std::vector<std::string>;
+using States = std::vector<corva::tidewell::core::LevelState>;
+constexpr auto open = corva::tidewell::core::level_state_open;
+constexpr auto passed = corva::tidewell::core::level_state_passed;
+constexpr auto locked = corva::tidewell::core::level_state_locked;
+inline const std::string cove = "driftwood-cove";
+inline const std::string bay = "lantern-bay";
+
 }  // namespace session_test

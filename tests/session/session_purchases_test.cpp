@@ -27,13 +27,7 @@ namespace {
 
 namespace core = corva::tidewell::core;
 namespace logic = corva::tidewell::logic;
-using Ids = std::vector<std::string>;
-using States = std::vector<core::LevelState>;
-
-constexpr auto open = core::level_state_open;
-constexpr auto passed = core::level_state_passed;
-constexpr auto locked = core::level_state_locked;
-const std::string cove = "driftwood-cove";
+using namespace session_test;
 
 class SessionPurchases : public ::testing::Test {
  protected:
