@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <sys/sysinfo.h>
 
 #include <chrono>
 #include <thread>
@@ -20,13 +21,11 @@ int first_allowed_processor() {
   return 0;
 }
 
+// A processor that does not exist on this machine. One outside the process's
+// affinity mask will not do: a thread may still be pinned to it.
 int first_unavailable_processor_below_32() {
-  cpu_set_t allowed;
-  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return -1;
-  for (int processor = 0; processor < 32; ++processor) {
-    if (!CPU_ISSET(processor, &allowed)) return processor;
-  }
-  return -1;
+  const int configured = get_nprocs_conf();
+  return configured < 32 ? configured : -1;
 }
 
 // A counter that moves one count per reading and a time-stamp counter at
