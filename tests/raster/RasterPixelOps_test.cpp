@@ -2,6 +2,7 @@
 // blends, the 16-bit packs and blend.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -18,7 +19,8 @@ constexpr std::uint32_t kBlack = 0xFF000000;
 
 struct Texture {
   Texture(int width, int height, std::uint32_t fill)
-      : texels(static_cast<std::size_t>(width) * height, fill), record(MakeRasterTexture(texels.data(), width, height)) {}
+      : texels(static_cast<std::size_t>(width) * height, fill),
+        record(MakeRasterTexture(texels.data(), width, height)) {}
   std::uint32_t& At(int x, int y) { return texels[static_cast<std::size_t>(y) * record.width + x]; }
   std::uint32_t Filtered(std::int32_t u, std::int32_t v) const { return FilteredTexel(u, v, RasterTexels(record)); }
   std::vector<std::uint32_t> texels;
@@ -109,6 +111,33 @@ TEST(RasterPixelOps, ArgbBlendUnitesBothAlphasAndKeepsColoursStraight) {
   EXPECT_EQ(ArgbBlendOf(0, 0, Argb(0, 100, 100, 100)), 0u);
   // A premultiplied channel equal to its weight over alpha 0 holds at 255.
   EXPECT_EQ(ArgbBlendOf(9, 9, 0), Argb(8, 255, 255, 255));
+}
+
+// The blend written out channel by channel with divisions, against the blend
+// with its opaque-destination shortcut and its table of reciprocals.
+std::uint32_t ArgbBlendByDivision(std::uint32_t a, std::uint32_t p, std::uint32_t d) {
+  const std::uint32_t da = d >> 24;
+  const std::uint32_t coverage = 256 - (((256 - a) * (256 - da)) >> 8);
+  if (coverage == 0) return 0;
+  std::uint32_t pixel = (coverage - 1) << 24;
+  for (int shift : {16, 8, 0}) {
+    const std::uint32_t term = (((d >> shift) & 0xFF) * da) >> 8;
+    pixel |= std::min((256 * ((p >> shift) & 0xFF) + (256 - a) * term) / coverage, 255u) << shift;
+  }
+  return pixel;
+}
+
+TEST(RasterPixelOps, ArgbBlendIsItsArithmetic) {
+  const std::uint32_t bytes[] = {0, 1, 2, 7, 8, 9, 63, 64, 127, 128, 129, 200, 239, 240, 254, 255};
+  for (std::uint32_t a = 0; a <= 240; ++a)
+    for (std::uint32_t da = 0; da <= 255; ++da)
+      for (std::uint32_t p : bytes)
+        for (std::uint32_t d : bytes) {
+          const std::uint32_t source = p << 16 | (255 - p) << 8 | (p ^ 0x5A);
+          const std::uint32_t destination = da << 24 | d << 16 | (255 - d) << 8 | (d ^ 0xA5);
+          ASSERT_EQ(ArgbBlend(a, source, destination), ArgbBlendByDivision(a, source, destination))
+              << "a " << a << ", source 0x" << std::hex << source << ", destination 0x" << destination;
+        }
 }
 
 // The blend divides by the coverage through a table of reciprocals; the

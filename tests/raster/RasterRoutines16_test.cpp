@@ -131,7 +131,8 @@ TEST(RasterRoutines16, FiveFiveFiveTexturedRoutinesOnOpaqueWhite) {
     });
     // A tint of alpha 0 still blends, with the destination weight 31: every
     // non-zero field drops a step.
-    if (r.tinted) ExpectPixels<std::uint16_t>({{"tint alpha 0", r.routine, kWhite, 0x7FFF, 0x7BDE, kWhite, {0, 255, 255, 255}}});
+    if (r.tinted)
+      ExpectPixels<std::uint16_t>({{"tint alpha 0", r.routine, kWhite, 0x7FFF, 0x7BDE, kWhite, {0, 255, 255, 255}}});
   }
 }
 

@@ -26,7 +26,9 @@ template <class PixelType>
 struct RecordingShader {
   using Interpolation = ::Interpolation;
   using Pixel = PixelType;
-  void operator()(Pixel& pixel, const Interpolation::Values& values) const {
+  bool SpanIsSafe(const Interpolation::Ends&, const Interpolation::Ends&) const { return true; }
+  template <bool Guarded>
+  void Shade(Pixel& pixel, const Interpolation::Values& values) const {
     const auto index = &pixel - origin;
     (*visits)[{static_cast<int>(index % rowPixels), static_cast<int>(index / rowPixels)}] = values;
   }
@@ -40,8 +42,9 @@ Visits Walk(std::vector<FixedVertex> triangle, std::int32_t pitch = 64 * sizeof(
             RasterClip clip = {0, 0, 63, 63}) {
   std::vector<Pixel> destination(static_cast<std::size_t>(pitch) / sizeof(Pixel) * 64);
   Visits visits;
+  const std::ptrdiff_t rowPixels = pitch / static_cast<std::ptrdiff_t>(sizeof(Pixel));
   Kite::RasterScanTriangle(triangle.data(), destination.data(), pitch, clip,
-                           RecordingShader<Pixel>{destination.data(), pitch / static_cast<std::ptrdiff_t>(sizeof(Pixel)), &visits});
+                           RecordingShader<Pixel>{destination.data(), rowPixels, &visits});
   return visits;
 }
 
@@ -58,7 +61,8 @@ std::vector<Point> PixelsWhere(Covers covers) {
 std::vector<Point> Keys(const Visits& visits) {
   std::vector<Point> points;
   for (const auto& [point, values] : visits) points.push_back(point);
-  std::sort(points.begin(), points.end(), [](Point a, Point b) { return std::pair(a.second, a.first) < std::pair(b.second, b.first); });
+  std::sort(points.begin(), points.end(),
+            [](Point a, Point b) { return std::pair(a.second, a.first) < std::pair(b.second, b.first); });
   return points;
 }
 

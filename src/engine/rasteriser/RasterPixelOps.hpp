@@ -5,6 +5,8 @@
 // destination format. All arithmetic is unsigned 32-bit unless stated; colours
 // travel as words with red in bits 16-23, green in 8-15 and blue in 0-7.
 
+#include <emmintrin.h>
+
 #include <array>
 #include <cstdint>
 
@@ -29,7 +31,8 @@ struct RasterTexels {
   explicit RasterTexels(const RasterTexture& texture)
       : bits(texture.bits),
         width(static_cast<std::uint32_t>(texture.width)),
-        count(static_cast<std::uint32_t>(texture.count)) {}
+        count(static_cast<std::uint32_t>(texture.count)),
+        squareLimit(count > width + 1 ? count - width - 1 : 0) {}
 
   // The texel at index, or 0 (transparent black) at or past the texel count.
   std::uint32_t At(std::uint32_t index) const { return index < count ? bits[index] : 0; }
@@ -37,6 +40,8 @@ struct RasterTexels {
   const std::uint32_t* bits;
   std::uint32_t width;
   std::uint32_t count;
+  // Below it, an index has all of its 2 × 2 filter square among the texels.
+  std::uint32_t squareLimit;
 };
 
 // One texel per pixel. Only the whole index is range-tested: a column of width or
@@ -56,10 +61,14 @@ inline std::uint32_t FilteredTexel(std::int32_t u, std::int32_t v, const RasterT
   const std::int32_t fv = FixedFloor16(static_cast<std::int32_t>(sv));
   const std::uint32_t index =
       static_cast<std::uint32_t>(fv >> 16) * texels.width + static_cast<std::uint32_t>(fu >> 16);
-  const std::uint32_t t00 = texels.At(index);
-  const std::uint32_t t10 = texels.At(index + 1);
-  const std::uint32_t t01 = texels.At(index + texels.width);
-  const std::uint32_t t11 = texels.At(index + texels.width + 1);
+  std::uint32_t t00, t10, t01, t11;
+  if (index < texels.squareLimit) {  // the common case, without a test per texel
+    const std::uint32_t* square = texels.bits + index;
+    t00 = square[0], t10 = square[1], t01 = square[texels.width], t11 = square[texels.width + 1];
+  } else {
+    t00 = texels.At(index), t10 = texels.At(index + 1);
+    t01 = texels.At(index + texels.width), t11 = texels.At(index + texels.width + 1);
+  }
 
   const std::uint32_t fx = ((su - static_cast<std::uint32_t>(fu)) & 0xFFFE) + 1;
   const std::uint32_t fy = ((sv - static_cast<std::uint32_t>(fv)) & 0xFFFE) + 1;
@@ -68,10 +77,12 @@ inline std::uint32_t FilteredTexel(std::int32_t u, std::int32_t v, const RasterT
   const std::uint32_t w01 = ((t01 >> 24) * (((65536 - fx) * fy) >> 16)) >> 16;
   const std::uint32_t w11 = ((t11 >> 24) * ((fx * fy) >> 16)) >> 16;
 
-  auto channel = [&](std::uint32_t mask) {
+  // Red and blue are weighted together: a blue sum stays below 2^16, so it never
+  // reaches red's bits, and each channel is its own sum divided by 256.
+  auto channels = [&](std::uint32_t mask) {
     return (((t00 & mask) * w00 + (t10 & mask) * w10 + (t01 & mask) * w01 + (t11 & mask) * w11) >> 8) & mask;
   };
-  return ((w00 + w10 + w01 + w11) << 24) | channel(0xFF0000) | channel(0xFF00) | channel(0xFF);
+  return ((w00 + w10 + w01 + w11) << 24) | channels(0xFF00FF) | channels(0xFF00);
 }
 
 // One factor per channel; each multiplies a weight or colour byte, the product
@@ -147,32 +158,45 @@ inline constexpr std::array<std::uint64_t, 257> kCoverageReciprocals = [] {
   return table;
 }();
 
-// One channel of the ARGB blend: the numerator, brought down from the channel's
-// byte position, divided by the coverage. The quotient reaches 256 only when a
-// modulated premultiplied channel equals its weight over a destination of alpha
-// 0; it is held at 255 there, where keeping its low byte would turn a bright
-// channel black.
+// One channel of the ARGB blend: its numerator divided by the coverage. The
+// quotient passes 255 only when a modulated premultiplied channel equals its
+// weight over a destination of alpha 0 (or for the meaningless values of a
+// sliver); it is held at 255 there, where keeping its low byte would turn a
+// bright channel black.
 constexpr std::uint32_t CoverageQuotient(std::uint32_t numerator, std::uint32_t coverage) {
   const auto quotient = static_cast<std::uint32_t>((numerator * kCoverageReciprocals[coverage]) >> 32);
   return quotient < 255 ? quotient : 255;
 }
 
-// The ARGB blend of 0x8888 destinations, for a weight a from 0 to 240. The source
-// terms are 256 × P at each channel's byte position (red 0xFF000000, green
-// 0xFF0000, blue 0xFF00 masks). The result's coverage W is the union of both
-// alphas, and each channel is (256 × P + (256 − a) × destination × da / 256) / W,
-// so colours stay straight. W is 0 only when a and da are both 0.
-constexpr std::uint32_t ArgbBlend(std::uint32_t weight, std::uint32_t sourceRed, std::uint32_t sourceGreen,
-                                  std::uint32_t sourceBlue, std::uint32_t destination) {
+// Per byte min(x + y, 255).
+inline std::uint32_t SaturatingAddBytes(std::uint32_t x, std::uint32_t y) {
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(
+      _mm_adds_epu8(_mm_cvtsi32_si128(static_cast<int>(x)), _mm_cvtsi32_si128(static_cast<int>(y)))));
+}
+
+// The ARGB blend of 0x8888 destinations, for a weight a from 0 to 240 and the
+// source terms P, one byte per channel in a colour word. The result's coverage W
+// is the union of both alphas, 256 − (256 − a)(256 − da) / 256, and each channel
+// (256 × P + (256 − a) × ((d × da) >> 8)) / W, so colours stay straight. W is 0
+// only when a and da are both 0, and the pixel becomes 0.
+inline std::uint32_t ArgbBlend(std::uint32_t weight, std::uint32_t source, std::uint32_t destination) {
   const std::uint32_t da = destination >> 24;
-  const std::uint32_t coverage = 256 - (((256 - weight) * (256 - da)) >> 8);
-  if (coverage == 0) return 0;
   const std::uint32_t kept = 256 - weight;
-  const std::uint32_t red = kept * ((((destination & 0xFF0000) * da) >> 8) & 0xFF0000) + sourceRed;
-  const std::uint32_t green = kept * ((((destination & 0xFF00) * da) >> 8) & 0xFF00) + sourceGreen;
-  const std::uint32_t blue = kept * ((((destination & 0xFF) * da) >> 8) & 0xFF) + sourceBlue;
-  return ((coverage - 1) << 24) | (CoverageQuotient(red >> 16, coverage) << 16) |
-         (CoverageQuotient(green >> 8, coverage) << 8) | CoverageQuotient(blue, coverage);
+  if (da == 255 && weight != 0) {
+    // Over an opaque pixel W is 256: each channel is P + (256 − a) × term / 256,
+    // red and blue scaled by one multiplication.
+    const std::uint32_t termRB = (((destination & 0xFF00FF) * 255) >> 8) & 0xFF00FF;
+    const std::uint32_t termG = (((destination & 0xFF00) * 255) >> 8) & 0xFF00;
+    const std::uint32_t background = (((termRB * kept) >> 8) & 0xFF00FF) | (((termG * kept) >> 8) & 0xFF00);
+    return 0xFF000000 | SaturatingAddBytes(source, background);
+  }
+  const std::uint32_t coverage = 256 - ((kept * (256 - da)) >> 8);
+  if (coverage == 0) return 0;
+  auto channel = [&](int shift) {
+    const std::uint32_t term = (((destination >> shift) & 0xFF) * da) >> 8;
+    return CoverageQuotient(256 * ((source >> shift) & 0xFF) + kept * term, coverage) << shift;
+  };
+  return ((coverage - 1) << 24) | channel(16) | channel(8) | channel(0);
 }
 
 // The 0x888 blend: weighted source plus the destination weighted by 255 − a, alpha
@@ -191,15 +215,15 @@ struct Argb8888Pixels {
   static constexpr Pixel StoreChannels(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
     return DirectStoreChannels(red, green, blue);
   }
-  static constexpr Pixel Blend(std::uint32_t weighted, std::uint32_t weight, Pixel destination) {
-    return ArgbBlend(weight, (weighted & 0xFF0000) << 8, (weighted & 0xFF00) << 8, (weighted & 0xFF) << 8,
-                     destination);
+  static Pixel Blend(std::uint32_t weighted, std::uint32_t weight, Pixel destination) {
+    return ArgbBlend(weight, weighted, destination);
   }
   // The untextured source terms keep fraction bits: all 16 of red, 8 of green.
-  static constexpr Pixel BlendChannels(std::uint32_t red, std::uint32_t green, std::uint32_t blue,
-                                       std::uint32_t weight, Pixel destination) {
-    return ArgbBlend(weight, (red * weight) & 0xFF000000, ((green >> 8) * weight) & 0xFF0000,
-                     ((blue >> 16) * weight) & 0xFF00, destination);
+  static Pixel BlendChannels(std::uint32_t red, std::uint32_t green, std::uint32_t blue, std::uint32_t weight,
+                             Pixel destination) {
+    const std::uint32_t source = (((red * weight) >> 8) & 0xFF0000) | ((((green >> 8) * weight) >> 8) & 0xFF00) |
+                                 ((((blue >> 16) * weight) >> 8) & 0xFF);
+    return ArgbBlend(weight, source, destination);
   }
 };
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -45,6 +46,15 @@ constexpr std::int32_t Ceil16(std::int32_t value) {
 
 }  // namespace RasterFixed
 
+// Whether every value, a signed 32-bit number at the first pixel, is one at the
+// last too, so that stepping by wrap-around addition never wraps in between.
+template <std::size_t Count>
+constexpr bool EndsWithinInt32(const std::array<std::int64_t, Count>& last) {
+  for (std::size_t i = 0; i < Count; ++i)
+    if (last[i] < INT32_MIN || last[i] > INT32_MAX) return false;
+  return true;
+}
+
 // The vertex fields a routine interpolates, and no others: the four colour
 // channels with vertex colours, then u and v when textured.
 template <bool Colors, bool Texture>
@@ -74,13 +84,21 @@ struct RasterInterpolation {
 
   // The values at one pixel; they step by wrap-around addition.
   using Values = std::array<std::uint32_t, kCount>;
+  // The values at the first and the last pixel of a span, as exact signed numbers.
+  using Ends = std::array<std::int64_t, kCount>;
 };
 
-// Walks the triangle of the three vertices and calls shader(pixel, values) for
-// every pixel of every span, left to right, top to bottom. Rows and spans are
-// kept inside clip, whatever the vertices: a sliver whose edge steps wrap gives
-// meaningless spans, and they must not leave the destination. Skipping rows or
-// pixels outside clip advances the values exactly as walking them would.
+// Walks the triangle of the three vertices and calls the shader's Shade(pixel,
+// values) for every pixel of every span, left to right, top to bottom. Rows and
+// spans are kept inside clip, whatever the vertices: a sliver whose edge steps
+// wrap gives meaningless spans, and they must not leave the destination.
+// Skipping rows or pixels outside clip advances the values exactly as walking
+// them would.
+//
+// A value changes linearly along a span, so its first and last values bound all
+// the others: when the shader finds them safe (SpanIsSafe: no value below zero,
+// no texel outside the texture), the span runs Shade<false>, which skips the
+// per-pixel guards; otherwise Shade<true>.
 template <class Shader>
 void RasterScanTriangle(const FixedVertex* vertices, void* bits, std::int32_t pitch, const RasterClip& clip,
                         const Shader& shader) {
@@ -88,6 +106,7 @@ void RasterScanTriangle(const FixedVertex* vertices, void* bits, std::int32_t pi
   using Interpolation = typename Shader::Interpolation;
   using Pixel = typename Shader::Pixel;
   using Values = typename Interpolation::Values;
+  using Ends = typename Interpolation::Ends;
   constexpr int kCount = Interpolation::kCount;
 
   // Order by y; equal y keeps the order of arrival.
@@ -154,11 +173,28 @@ void RasterScanTriangle(const FixedVertex* vertices, void* bits, std::int32_t pi
         for (int i = 0; i < kCount; ++i)
           values[i] = static_cast<std::uint32_t>(
               Sum(Sum(onLong[i], Scaled(pixelStep[i], offset, 16)), Scaled(skipped, pixelStep[i], 0)));
-        Pixel* pixel = pixels + y * rowLength + from;
-        for (std::int64_t n = to - from; n > 0; --n, ++pixel) {
-          shader(*pixel, values);
-          for (int i = 0; i < kCount; ++i) values[i] += static_cast<std::uint32_t>(pixelStep[i]);
+        Pixel* const start = pixels + y * rowLength + from;
+        const std::int64_t length = to - from;
+        // Local copies, which the pixels written cannot alias, stay in registers.
+        auto run = [&]<bool Guarded>() {
+          const Shader spanShader = shader;
+          Values current = values, step;
+          for (int i = 0; i < kCount; ++i) step[i] = static_cast<std::uint32_t>(pixelStep[i]);
+          Pixel* pixel = start;
+          for (std::int64_t n = length; n > 0; --n, ++pixel) {
+            spanShader.template Shade<Guarded>(*pixel, current);
+            for (int i = 0; i < kCount; ++i) current[i] += step[i];
+          }
+        };
+        Ends firstValues, lastValues;
+        for (int i = 0; i < kCount; ++i) {
+          firstValues[i] = static_cast<std::int32_t>(values[i]);
+          lastValues[i] = firstValues[i] + (length - 1) * pixelStep[i];
         }
+        if (EndsWithinInt32(lastValues) && shader.SpanIsSafe(firstValues, lastValues))
+          run.template operator()<false>();
+        else
+          run.template operator()<true>();
       }
       longX = Sum(longX, longStep);
       shortX = Sum(shortX, shortStep);

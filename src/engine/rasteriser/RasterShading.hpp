@@ -18,6 +18,21 @@ namespace Kite {
 inline void RasterDrawNothing(const FixedVertex*, void*, std::int32_t, const RasterTexture&, const RasterColor&,
                               const RasterClip&) {}
 
+// Whether the values at indices from first to first + count − 1 are nowhere below
+// zero along a span, given their values at its ends.
+template <class Ends>
+constexpr bool NonNegative(const Ends& first, const Ends& last, int from, int count) {
+  for (int i = from; i < from + count; ++i)
+    if (first[i] < 0 || last[i] < 0) return false;
+  return true;
+}
+
+// A value the per-pixel guards hold at zero; a span found safe needs no guard.
+template <bool Guarded>
+constexpr std::uint32_t Held(std::uint32_t value) {
+  return Guarded ? HeldAtZero(value) : value;
+}
+
 // Untextured, shaded by the interpolated vertex colours: alpha above 240.0
 // stores, above 8.0 blends with its whole part, else the pixel is left alone.
 template <class Pixels>
@@ -25,11 +40,16 @@ struct GouraudShader {
   using Interpolation = RasterInterpolation<true, false>;
   using Pixel = typename Pixels::Pixel;
 
-  void operator()(Pixel& pixel, const Interpolation::Values& values) const {
-    const std::uint32_t alpha = HeldAtZero(values[Interpolation::kAlpha]);
-    const std::uint32_t red = HeldAtZero(values[Interpolation::kRed]);
-    const std::uint32_t green = HeldAtZero(values[Interpolation::kGreen]);
-    const std::uint32_t blue = HeldAtZero(values[Interpolation::kBlue]);
+  bool SpanIsSafe(const Interpolation::Ends& first, const Interpolation::Ends& last) const {
+    return NonNegative(first, last, Interpolation::kAlpha, 4);
+  }
+
+  template <bool Guarded>
+  void Shade(Pixel& pixel, const Interpolation::Values& values) const {
+    const std::uint32_t alpha = Held<Guarded>(values[Interpolation::kAlpha]);
+    const std::uint32_t red = Held<Guarded>(values[Interpolation::kRed]);
+    const std::uint32_t green = Held<Guarded>(values[Interpolation::kGreen]);
+    const std::uint32_t blue = Held<Guarded>(values[Interpolation::kBlue]);
     if (alpha > 0xF00000)
       pixel = Pixels::StoreChannels(red, green, blue);
     else if (alpha > 0x80000)
@@ -83,24 +103,43 @@ struct TexturedShader {
   using Values = typename Interpolation::Values;
   using Pixel = typename Pixels::Pixel;
 
-  TexturedShader(const RasterTexture& texture, const RasterColor& color) : texels(texture), global(color) {}
+  TexturedShader(const RasterTexture& texture, const RasterColor& color)
+      : texels(texture),
+        global(color),
+        uLimit(std::int64_t{texels.width} * 65536 - 1),
+        vLimit(texels.width == 0 ? -1 : std::int64_t{texels.count / texels.width} * 65536 - 1) {}
 
-  std::uint32_t Sample(const Values& values) const {
-    if constexpr (Sampling == RasterSampling::Point)
-      return PointTexel(HeldAtZero(values[Interpolation::kU]), HeldAtZero(values[Interpolation::kV]), texels);
-    else
-      return FilteredTexel(static_cast<std::int32_t>(values[Interpolation::kU]),
-                           static_cast<std::int32_t>(values[Interpolation::kV]), texels);
+  // No vertex channel below zero, and every point sample inside the texture.
+  bool SpanIsSafe(const typename Interpolation::Ends& first, const typename Interpolation::Ends& last) const {
+    if (kVertexColors && !NonNegative(first, last, Interpolation::kAlpha, 4)) return false;
+    if constexpr (Sampling == RasterSampling::Point) {
+      const int u = Interpolation::kU, v = Interpolation::kV;
+      return first[u] >= 0 && last[u] >= 0 && first[v] >= 0 && last[v] >= 0 && first[u] <= uLimit &&
+             last[u] <= uLimit && first[v] <= vLimit && last[v] <= vLimit;
+    }
+    return true;
   }
 
+  template <bool Guarded>
+  std::uint32_t Sample(const Values& values) const {
+    const std::uint32_t u = values[Interpolation::kU], v = values[Interpolation::kV];
+    if constexpr (Sampling == RasterSampling::Filtered)
+      return FilteredTexel(static_cast<std::int32_t>(u), static_cast<std::int32_t>(v), texels);
+    else if constexpr (Guarded)
+      return PointTexel(HeldAtZero(u), HeldAtZero(v), texels);
+    else
+      return texels.bits[(v >> 16) * texels.width + (u >> 16)];
+  }
+
+  template <bool Guarded>
   Modulators ModulatorsAt(const Values& values) const {
     if constexpr (Modulation == RasterModulation::Global) {
       return GlobalModulators(global);
     } else {
-      const std::uint32_t alpha = HeldAtZero(values[Interpolation::kAlpha]);
-      const std::uint32_t red = HeldAtZero(values[Interpolation::kRed]);
-      const std::uint32_t green = HeldAtZero(values[Interpolation::kGreen]);
-      const std::uint32_t blue = HeldAtZero(values[Interpolation::kBlue]);
+      const std::uint32_t alpha = Held<Guarded>(values[Interpolation::kAlpha]);
+      const std::uint32_t red = Held<Guarded>(values[Interpolation::kRed]);
+      const std::uint32_t green = Held<Guarded>(values[Interpolation::kGreen]);
+      const std::uint32_t blue = Held<Guarded>(values[Interpolation::kBlue]);
       if constexpr (Modulation == RasterModulation::Vertex)
         return VertexModulators(alpha, red, green, blue);
       else
@@ -108,15 +147,16 @@ struct TexturedShader {
     }
   }
 
-  void operator()(Pixel& pixel, const Values& values) const {
-    std::uint32_t color = Sample(values);
+  template <bool Guarded>
+  void Shade(Pixel& pixel, const Values& values) const {
+    std::uint32_t color = Sample<Guarded>(values);
     if constexpr (kAlwaysStores) {
       pixel = Pixels::Store(color);
     } else {
       std::uint32_t weight = Coverage == RasterCoverage::Opaque ? 255 : color >> 24;
       if (Coverage == RasterCoverage::Blended && weight <= 8) return;
       if constexpr (Modulation != RasterModulation::None) {
-        const Modulators modulators = ModulatorsAt(values);
+        const Modulators modulators = ModulatorsAt<Guarded>(values);
         weight = ModulateWeight(weight, modulators.alpha);
         color = ModulateColor(color, modulators.red, modulators.green, modulators.blue);
         if constexpr (Sampling == RasterSampling::Filtered)
@@ -133,6 +173,8 @@ struct TexturedShader {
 
   RasterTexels texels;
   RasterColor global;
+  std::int64_t uLimit;  // the largest u and v whose texel is inside the texture
+  std::int64_t vLimit;
 };
 
 template <class Pixels, RasterSampling Sampling, RasterCoverage Coverage, RasterModulation Modulation>
