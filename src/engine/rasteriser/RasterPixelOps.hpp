@@ -179,17 +179,9 @@ inline std::uint32_t SaturatingAddBytes(std::uint32_t x, std::uint32_t y) {
 // is the union of both alphas, 256 − (256 − a)(256 − da) / 256, and each channel
 // (256 × P + (256 − a) × ((d × da) >> 8)) / W, so colours stay straight. W is 0
 // only when a and da are both 0, and the pixel becomes 0.
-inline std::uint32_t ArgbBlend(std::uint32_t weight, std::uint32_t source, std::uint32_t destination) {
+inline std::uint32_t ArgbBlendDividing(std::uint32_t weight, std::uint32_t source, std::uint32_t destination) {
   const std::uint32_t da = destination >> 24;
   const std::uint32_t kept = 256 - weight;
-  if (da == 255 && weight != 0) {
-    // Over an opaque pixel W is 256: each channel is P + (256 − a) × term / 256,
-    // red and blue scaled by one multiplication.
-    const std::uint32_t termRB = (((destination & 0xFF00FF) * 255) >> 8) & 0xFF00FF;
-    const std::uint32_t termG = (((destination & 0xFF00) * 255) >> 8) & 0xFF00;
-    const std::uint32_t background = (((termRB * kept) >> 8) & 0xFF00FF) | (((termG * kept) >> 8) & 0xFF00);
-    return 0xFF000000 | SaturatingAddBytes(source, background);
-  }
   const std::uint32_t coverage = 256 - ((kept * (256 - da)) >> 8);
   if (coverage == 0) return 0;
   auto channel = [&](int shift) {
@@ -197,6 +189,20 @@ inline std::uint32_t ArgbBlend(std::uint32_t weight, std::uint32_t source, std::
     return CoverageQuotient(256 * ((source >> shift) & 0xFF) + kept * term, coverage) << shift;
   };
   return ((coverage - 1) << 24) | channel(16) | channel(8) | channel(0);
+}
+
+// Over an opaque pixel, the common case, W is 256: each channel is
+// P + (256 − a) × term / 256, red and blue scaled by one multiplication. Forced
+// inline into the span loops, whose size would otherwise keep it out; the rest is
+// left to ArgbBlendDividing.
+[[gnu::always_inline]] inline std::uint32_t ArgbBlend(std::uint32_t weight, std::uint32_t source,
+                                                      std::uint32_t destination) {
+  if ((destination >> 24) != 255 || weight == 0) return ArgbBlendDividing(weight, source, destination);
+  const std::uint32_t kept = 256 - weight;
+  const std::uint32_t termRB = (((destination & 0xFF00FF) * 255) >> 8) & 0xFF00FF;
+  const std::uint32_t termG = (((destination & 0xFF00) * 255) >> 8) & 0xFF00;
+  const std::uint32_t background = (((termRB * kept) >> 8) & 0xFF00FF) | (((termG * kept) >> 8) & 0xFF00);
+  return 0xFF000000 | SaturatingAddBytes(source, background);
 }
 
 // The 0x888 blend: weighted source plus the destination weighted by 255 − a, alpha
@@ -215,12 +221,12 @@ struct Argb8888Pixels {
   static constexpr Pixel StoreChannels(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
     return DirectStoreChannels(red, green, blue);
   }
-  static Pixel Blend(std::uint32_t weighted, std::uint32_t weight, Pixel destination) {
+  [[gnu::always_inline]] static Pixel Blend(std::uint32_t weighted, std::uint32_t weight, Pixel destination) {
     return ArgbBlend(weight, weighted, destination);
   }
   // The untextured source terms keep fraction bits: all 16 of red, 8 of green.
-  static Pixel BlendChannels(std::uint32_t red, std::uint32_t green, std::uint32_t blue, std::uint32_t weight,
-                             Pixel destination) {
+  [[gnu::always_inline]] static Pixel BlendChannels(std::uint32_t red, std::uint32_t green, std::uint32_t blue,
+                                                    std::uint32_t weight, Pixel destination) {
     const std::uint32_t source = (((red * weight) >> 8) & 0xFF0000) | ((((green >> 8) * weight) >> 8) & 0xFF00) |
                                  ((((blue >> 16) * weight) >> 8) & 0xFF);
     return ArgbBlend(weight, source, destination);

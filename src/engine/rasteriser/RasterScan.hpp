@@ -181,6 +181,7 @@ void RasterScanTriangle(const FixedVertex* vertices, void* bits, std::int32_t pi
           Values current = values, step;
           for (int i = 0; i < kCount; ++i) step[i] = static_cast<std::uint32_t>(pixelStep[i]);
           Pixel* pixel = start;
+#pragma GCC unroll 4
           for (std::int64_t n = length; n > 0; --n, ++pixel) {
             spanShader.template Shade<Guarded>(*pixel, current);
             for (int i = 0; i < kCount; ++i) current[i] += step[i];
