@@ -88,17 +88,44 @@ struct RasterInterpolation {
   using Ends = std::array<std::int64_t, kCount>;
 };
 
-// Walks the triangle of the three vertices and calls the shader's Shade(pixel,
-// values) for every pixel of every span, left to right, top to bottom. Rows and
-// spans are kept inside clip, whatever the vertices: a sliver whose edge steps
-// wrap gives meaningless spans, and they must not leave the destination.
-// Skipping rows or pixels outside clip advances the values exactly as walking
-// them would.
-//
-// A value changes linearly along a span, so its first and last values bound all
-// the others: when the shader finds them safe (SpanIsSafe: no value below zero,
-// no texel outside the texture), the span runs Shade<false>, which skips the
-// per-pixel guards; otherwise Shade<true>.
+// Shades length pixels from start, the values given at the first and stepping by
+// pixelStep. A value changes linearly along a span, so its first and last values
+// bound all the others: when the shader finds them safe (SpanIsSafe: no value
+// below zero, no texel outside the texture), the span runs Shade<false>, which
+// skips the per-pixel guards; otherwise Shade<true>.
+template <class Shader>
+void RasterShadeSpan(typename Shader::Pixel* start, std::int64_t length,
+                     const typename Shader::Interpolation::Values& values,
+                     const std::array<std::int32_t, Shader::Interpolation::kCount>& pixelStep, const Shader& shader) {
+  constexpr int kCount = Shader::Interpolation::kCount;
+  // Local copies, which the pixels written cannot alias, stay in registers.
+  auto run = [&]<bool Guarded>() {
+    const Shader spanShader = shader;
+    typename Shader::Interpolation::Values current = values, step;
+    for (int i = 0; i < kCount; ++i) step[i] = static_cast<std::uint32_t>(pixelStep[i]);
+    typename Shader::Pixel* pixel = start;
+#pragma GCC unroll 4
+    for (std::int64_t n = length; n > 0; --n, ++pixel) {
+      spanShader.template Shade<Guarded>(*pixel, current);
+      for (int i = 0; i < kCount; ++i) current[i] += step[i];
+    }
+  };
+  typename Shader::Interpolation::Ends first, last;
+  for (int i = 0; i < kCount; ++i) {
+    first[i] = static_cast<std::int32_t>(values[i]);
+    last[i] = first[i] + (length - 1) * pixelStep[i];
+  }
+  if (EndsWithinInt32(last) && shader.SpanIsSafe(first, last))
+    run.template operator()<false>();
+  else
+    run.template operator()<true>();
+}
+
+// Walks the triangle of the three vertices and has the shader shade every pixel
+// of every span, left to right, top to bottom. Rows and spans are kept inside
+// clip, whatever the vertices: a sliver whose edge steps wrap gives meaningless
+// spans, and they must not leave the destination. Skipping rows or pixels outside
+// clip advances the values exactly as walking them would.
 template <class Shader>
 void RasterScanTriangle(const FixedVertex* vertices, void* bits, std::int32_t pitch, const RasterClip& clip,
                         const Shader& shader) {
@@ -106,7 +133,6 @@ void RasterScanTriangle(const FixedVertex* vertices, void* bits, std::int32_t pi
   using Interpolation = typename Shader::Interpolation;
   using Pixel = typename Shader::Pixel;
   using Values = typename Interpolation::Values;
-  using Ends = typename Interpolation::Ends;
   constexpr int kCount = Interpolation::kCount;
 
   // Order by y; equal y keeps the order of arrival.
@@ -173,29 +199,7 @@ void RasterScanTriangle(const FixedVertex* vertices, void* bits, std::int32_t pi
         for (int i = 0; i < kCount; ++i)
           values[i] = static_cast<std::uint32_t>(
               Sum(Sum(onLong[i], Scaled(pixelStep[i], offset, 16)), Scaled(skipped, pixelStep[i], 0)));
-        Pixel* const start = pixels + y * rowLength + from;
-        const std::int64_t length = to - from;
-        // Local copies, which the pixels written cannot alias, stay in registers.
-        auto run = [&]<bool Guarded>() {
-          const Shader spanShader = shader;
-          Values current = values, step;
-          for (int i = 0; i < kCount; ++i) step[i] = static_cast<std::uint32_t>(pixelStep[i]);
-          Pixel* pixel = start;
-#pragma GCC unroll 4
-          for (std::int64_t n = length; n > 0; --n, ++pixel) {
-            spanShader.template Shade<Guarded>(*pixel, current);
-            for (int i = 0; i < kCount; ++i) current[i] += step[i];
-          }
-        };
-        Ends firstValues, lastValues;
-        for (int i = 0; i < kCount; ++i) {
-          firstValues[i] = static_cast<std::int32_t>(values[i]);
-          lastValues[i] = firstValues[i] + (length - 1) * pixelStep[i];
-        }
-        if (EndsWithinInt32(lastValues) && shader.SpanIsSafe(firstValues, lastValues))
-          run.template operator()<false>();
-        else
-          run.template operator()<true>();
+        RasterShadeSpan(pixels + y * rowLength + from, to - from, values, pixelStep, shader);
       }
       longX = Sum(longX, longStep);
       shortX = Sum(shortX, shortStep);
