@@ -1,0 +1,85 @@
+#include "anim/anim_test_support.hpp"
+
+#include <cstring>
+#include <sstream>
+#include <stdexcept>
+
+#include "animation/animation_files.hpp"
+#include "corva/io/IStream.hpp"
+#include "corva/io/OStream.hpp"
+#include "engine/Image.hpp"
+
+namespace anim_test {
+
+namespace {
+
+std::stringbuf input(const std::string& bytes) {
+  return std::stringbuf(bytes, std::ios_base::in | std::ios_base::binary);
+}
+
+}  // namespace
+
+Bytes& Bytes::f32(float value) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return put(bits, 4);
+}
+
+Bytes& Bytes::put(std::uint64_t value, int size) {
+  for (int index = 0; index < size; ++index) bytes_.push_back(static_cast<char>((value >> (8 * index)) & 0xFF));
+  return *this;
+}
+
+a3dtool::DescribedAnimation described(const std::string& description) {
+  const auto nodes = a3dtool::parse_description(description);
+  if (nodes.size() != 1) throw std::runtime_error("one animation block expected");
+  return a3dtool::build_animation(nodes.front());
+}
+
+std::string description_of(const Animation& animation) {
+  return a3dtool::print_description({a3dtool::describe_animation(animation, {}, {})});
+}
+
+std::string file_of(const std::string& description) {
+  const a3dtool::DescribedAnimation made = described(description);
+  return corva::kite::a3d::animation_file(*made.animation, made.format);
+}
+
+std::unique_ptr<Animation> read_animation(const std::string& bytes) {
+  std::stringbuf buffer = input(bytes);
+  corva::io::IStream stream(&buffer);
+  stream.detect_format();
+  auto animation = std::make_unique<Animation>();
+  Animation::read(stream, *animation);
+  return animation;
+}
+
+void read_sounds(Animation& animation, const std::string& bytes) {
+  std::stringbuf buffer = input(bytes);
+  corva::io::IStream stream(&buffer);
+  stream.detect_format();
+  animation.read_sounds(stream);
+}
+
+bool load_body(corva::io::Object& object, const std::string& bytes) {
+  std::stringbuf buffer = input(bytes);
+  corva::io::IStream stream(&buffer);
+  object.load(stream);
+  return !stream.failed();
+}
+
+std::string saved_body(const corva::io::Object& object) {
+  std::stringbuf buffer(std::ios_base::out | std::ios_base::binary);
+  corva::io::OStream stream(&buffer);
+  object.save(stream);
+  return buffer.str();
+}
+
+std::shared_ptr<Kite::Image> image(int width, int height) {
+  auto made = std::make_shared<Kite::Image>();
+  made->mWidth = width;
+  made->mHeight = height;
+  return made;
+}
+
+}  // namespace anim_test
