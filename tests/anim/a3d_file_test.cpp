@@ -298,11 +298,6 @@ TEST(A3dFiles, CutFilesAndImpossibleCountsFailTheFile) {
   EXPECT_NE(failure_of(Bytes().i32(7).i32(-5).str()).find("Invalid container count"), std::string::npos);
 }
 
-// The file with one class name spelled another way.
-std::string renamed(const std::string& file, const std::string& name, const std::string& other) {
-  return replaced(file, Bytes().sized(name).str(), Bytes().sized(other).str());
-}
-
 // A sized stream skips an object of an unknown class (here the fog's last
 // controller, whose body names no class of its own) and reads it as null; a
 // legacy stream cannot skip it.
@@ -311,12 +306,12 @@ TEST(A3dFiles, UnknownClassesAreSkippedInSizedStreamsAndFailLegacyOnes) {
       "class corva::g::MethodLinearController<class corva::kite::a3d::Fog,float,{public: void __thiscall "
       "corva::kite::a3d::Fog::set_density(float),0}>";
   const auto animation = every_part();
-  const auto read = anim_test::read_animation(renamed(animation_file(*animation), name, "class nowhere::Thing"));
+  const auto read = anim_test::read_animation(anim_test::renamed(animation_file(*animation), name, "class nowhere::Thing"));
   ASSERT_EQ(read->fog().controllers().size(), 2u);
   EXPECT_EQ(read->fog().controllers()[1].get(), nullptr);
   A3dFormat legacy;
   legacy.stream = StreamForm::legacy;
-  EXPECT_NE(failure_of(renamed(animation_file(*animation, legacy), name, "class nowhere::Thing")), "");
+  EXPECT_NE(failure_of(anim_test::renamed(animation_file(*animation, legacy), name, "class nowhere::Thing")), "");
 }
 
 }  // namespace

@@ -75,6 +75,14 @@ std::string saved_body(const corva::io::Object& object) {
   return buffer.str();
 }
 
+std::string renamed(const std::string& file, const std::string& name, const std::string& other) {
+  std::string changed = file;
+  const std::string from = Bytes().sized(name).str();
+  const std::size_t at = changed.find(from);
+  if (at == std::string::npos) throw std::logic_error("no \"" + name + "\" in the file");
+  return changed.replace(at, from.size(), Bytes().sized(other).str());
+}
+
 std::shared_ptr<Kite::Image> image(int width, int height) {
   auto made = std::make_shared<Kite::Image>();
   made->mWidth = width;

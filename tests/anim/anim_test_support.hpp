@@ -6,6 +6,7 @@
 
 #include "a3dtool/AnimationDescription.hpp"
 #include "animation/Animation.hpp"
+#include "animation/Controller.hpp"
 
 namespace Kite {
 class Image;
@@ -58,6 +59,18 @@ void read_sounds(Animation& animation, const std::string& bytes);
 bool load_body(corva::io::Object& object, const std::string& bytes);
 // The body that the object writes.
 std::string saved_body(const corva::io::Object& object);
+
+// The file with one class name of its tags spelled another way.
+std::string renamed(const std::string& file, const std::string& name, const std::string& other);
+
+// A controller that only keeps its local time and counts its updates.
+struct Clock : corva::g::Controller {
+  void update(float time) override {
+    local_time(time);
+    ++updates;
+  }
+  int updates = 0;
+};
 
 // An image of that size without pixels: the chunks need only its size.
 std::shared_ptr<Kite::Image> image(int width, int height);

@@ -21,15 +21,6 @@ using corva::math::Matrix4;
 using Vector3 = corva::math::Vector3<float>;
 using Quaternion = corva::math::Quaternion<float>;
 
-// A controller that only keeps its local time; counts its updates.
-struct Clock : Controller {
-  void update(float time) override {
-    local_time(time);
-    ++updates;
-  }
-  int updates = 0;
-};
-
 struct LocalTimeCase {
   std::int32_t mode;
   float begin;
@@ -53,7 +44,7 @@ TEST(Controllers, LocalTimeAgainstATableOfModesAndTimes) {
       {Controller::loop, 0, unbounded, 1, 0, 7, 7},   {Controller::clamp, 0, 10, 2, 1, 1, 3},
   };
   for (const LocalTimeCase& row : table) {
-    Clock clock;
+    anim_test::Clock clock;
     clock.set_mode(row.mode);
     clock.set_range(row.begin, row.end);
     clock.set_speed(row.speed);
@@ -64,7 +55,7 @@ TEST(Controllers, LocalTimeAgainstATableOfModesAndTimes) {
 }
 
 TEST(Controllers, ADisabledControllerKeepsItsLastLocalTime) {
-  Clock clock;
+  anim_test::Clock clock;
   clock.local_time(4.0f);
   clock.set_enabled(false);
   EXPECT_EQ(clock.local_time(9.0f), 4.0f);
@@ -72,8 +63,8 @@ TEST(Controllers, ADisabledControllerKeepsItsLastLocalTime) {
 
 TEST(Controllers, TheListUpdatesInOrderAndDropsWhatIsMarkedForRemoval) {
   corva::g::ControlledObj part;
-  auto* kept = new Clock();
-  auto* dropped = new Clock();
+  auto* kept = new anim_test::Clock();
+  auto* dropped = new anim_test::Clock();
   part.add_controller(RefPtr<Controller>(kept));
   part.add_controller(RefPtr<Controller>(dropped));
   part.add_controller(RefPtr<Controller>());  // an empty entry is skipped
@@ -87,7 +78,7 @@ TEST(Controllers, TheListUpdatesInOrderAndDropsWhatIsMarkedForRemoval) {
 }
 
 TEST(Controllers, OldControllerRecordsReadOnlyTheEnabledFlag) {
-  Clock clock;
+  anim_test::Clock clock;
   clock.set_mode(Controller::clamp);
   // No version: an int32 enabled flag and a null reference.
   anim_test::load_body(clock, Bytes().i32(0).i32(0).str());
@@ -96,7 +87,7 @@ TEST(Controllers, OldControllerRecordsReadOnlyTheEnabledFlag) {
   EXPECT_EQ(clock.end(), Controller::unbounded);
 
   // 0xFF01 has every field but the remove byte.
-  Clock newer;
+  anim_test::Clock newer;
   newer.set_remove(true);
   anim_test::load_body(newer, Bytes().u16(0xFF01).u8(1).i32(0).i32(0).f32(1).f32(4).f32(0.5f).f32(2).str());
   EXPECT_FALSE(newer.remove());
@@ -108,7 +99,7 @@ TEST(Controllers, OldControllerRecordsReadOnlyTheEnabledFlag) {
 }
 
 TEST(Controllers, AReservedReferenceThatIsNotNullFailsTheRecord) {
-  Clock clock;
+  anim_test::Clock clock;
   EXPECT_TRUE(anim_test::load_body(clock, anim_test::saved_body(clock)));
   // A texture sequence where the null reference belongs: made, then refused.
   const std::string sequence = Bytes().i32(0).f32(0.1f).f32(0).i32(3).str();
