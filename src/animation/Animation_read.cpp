@@ -2,7 +2,6 @@
 #include "animation/a3d_records.hpp"
 #include "animation/animation_checks.hpp"
 #include "animation/animation_factories.hpp"
-#include "animation/animation_files.hpp"
 #include "animation/file_reading.hpp"
 #include "corva/Exception.hpp"
 
@@ -13,10 +12,6 @@ void Animation::read(io::IStream& stream, Animation& animation) {
   read_whole_file(stream, "animation", [&] { read_animation_record(stream, animation); });
   const std::string problem = animation_problem(animation);
   if (!problem.empty()) raise_runtime_error(CORVA_HERE, ("Cannot read animation: " + problem).c_str());
-}
-
-void write_animation(io::OStream& stream, const Animation& animation, const A3dFormat& format) {
-  write_animation_record(stream, animation, format);
 }
 
 }  // namespace corva::kite::a3d

@@ -13,8 +13,8 @@ constexpr std::uint32_t adding_tag = 0xFFFFFF00;
 }  // namespace
 
 template <class Key>
-auto LinearInterpolator<Key>::value(float time) const -> Value
-  requires Blendable<Value>
+typename LinearInterpolator<Key>::Value LinearInterpolator<Key>::value(float time) const
+  requires Blendable<typename KeyTrack<Key>::Value>
 {
   return this->evaluate(time, [](const Key& prev, const Key& next, float t) {
     return blend(prev.value, next.value, (t - prev.time) / (next.time - prev.time));

@@ -24,7 +24,7 @@ class LinearInterpolator : public io::Object, public KeyTrack<Key> {
   static constexpr std::uint32_t format_tag = 0xFFFFFF01;
 
   Value value(float time) const
-    requires Blendable<Value>;
+    requires Blendable<typename KeyTrack<Key>::Value>;
 
   // Tag, first and last time, count and keys. A record with the tag
   // 0xFFFFFF01 replaces the keys; one tagged 0xFFFFFF00 or without tag adds

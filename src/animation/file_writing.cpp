@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "animation/Animation.hpp"
+#include "animation/a3d_records.hpp"
 #include "animation/animation_factories.hpp"
 #include "animation/animation_files.hpp"
 #include "corva/io/OStringStream.hpp"
@@ -28,6 +29,10 @@ std::string framed(StreamForm form, const std::function<void(io::OStream&)>& wri
 }
 
 }  // namespace
+
+void write_animation(io::OStream& stream, const Animation& animation, const A3dFormat& format) {
+  write_animation_record(stream, animation, format);
+}
 
 std::string animation_file(const Animation& animation, const A3dFormat& format) {
   return framed(format.stream, [&](io::OStream& out) { write_animation(out, animation, format); });
