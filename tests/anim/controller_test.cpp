@@ -54,6 +54,17 @@ TEST(Controllers, LocalTimeAgainstATableOfModesAndTimes) {
   }
 }
 
+TEST(Controllers, HugeTimesStayWithinTheRange) {
+  for (const float time : {1e30f, -1e30f, 3e38f}) {
+    anim_test::Clock clock;
+    clock.set_mode(Controller::ping_pong);
+    clock.set_range(0.0f, 3.0f);
+    const float local = clock.local_time(time);
+    EXPECT_GE(local, 0.0f) << time;
+    EXPECT_LE(local, 3.0f) << time;
+  }
+}
+
 TEST(Controllers, ADisabledControllerKeepsItsLastLocalTime) {
   anim_test::Clock clock;
   clock.local_time(4.0f);
