@@ -128,7 +128,10 @@ class Animation {
   void set_hardware_transform(bool value) { hardware_transform_ = value; }
   // Two values of newer files that nothing reads; -1 when a file has none.
   std::int32_t reserved_value(int index) const { return reserved_values_[index]; }
-  void set_reserved_values(std::int32_t first, std::int32_t second) { reserved_values_[0] = first, reserved_values_[1] = second; }
+  void set_reserved_values(std::int32_t first, std::int32_t second) {
+    reserved_values_[0] = first;
+    reserved_values_[1] = second;
+  }
   bool sounds_looped() const { return sounds_looped_; }
   void set_sounds_looped(bool value) { sounds_looped_ = value; }
   float evaluated_time() const { return evaluated_time_; }

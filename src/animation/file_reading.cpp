@@ -18,7 +18,8 @@ void read_whole_file(io::IStream& stream, const char* what, const std::function<
     }
     read();
   } catch (const io::Failure& failure) {
-    raise_runtime_error(CORVA_HERE, (std::string("Cannot read ") + what + ": " + failure.what()).c_str());
+    const char* cut_short = (stream.rdstate() & io::Stream::eofbit) ? "the data ends early: " : "";
+    raise_runtime_error(CORVA_HERE, (std::string("Cannot read ") + what + ": " + cut_short + failure.what()).c_str());
   }
   stream.exceptions(caller_mask);
 }

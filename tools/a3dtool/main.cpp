@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
       std::fwrite(description.data(), 1, description.size(), stdout);
     }
   } catch (const std::exception& failure) {
-    std::fprintf(stderr, "a3dtool: %s\n", failure.what());
+    std::fprintf(stderr, "a3dtool: %s: %s\n", argv[command == "write" ? 3 : 2], failure.what());
     return 1;
   }
   return 0;
