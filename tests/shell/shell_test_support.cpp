@@ -136,7 +136,11 @@ TestApp::TestApp() {
   widgetManager = std::make_unique<FakeWidgets>(this);
   waitWhenIdle = false;
   autoStartLoadingThread = false;
-  commandLineParsed = true;  // the test program's own arguments are not the game's
+}
+
+void TestApp::ReadCommandLine() {
+  for (const auto& [name, value] : arguments) ParseCommandLine(name, value);
+  commandLineParsed = true;
 }
 
 TestApp::~TestApp() = default;
