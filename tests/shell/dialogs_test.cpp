@@ -84,6 +84,7 @@ class ScreenSaverTest : public ShellTest {
   ScreenSaverTest() {
     app.registryKey = "Corvalen\\Saver";
     app.arguments = {{"-screensaver", ""}};
+    app.ReadCommandLine();  // before the settings are read, as a saver's start does
     app.Init();
   }
 
