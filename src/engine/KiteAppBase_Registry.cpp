@@ -22,7 +22,8 @@ void SplitValuePath(const std::string& registryKey, const std::string& name, std
   valueName = name;
   const std::size_t slash = name.rfind('\\');
   if (slash != std::string::npos) {
-    keyPath += "\\" + name.substr(0, slash);
+    keyPath += '\\';
+    keyPath.append(name, 0, slash);
     valueName = name.substr(slash + 1);
   }
 }

@@ -257,11 +257,6 @@ bool take_due_timer(Message& out, bool remove) {
       if (static_cast<std::int32_t>(now - timer.due) < 0) continue;
       out = Message{window, WM_TIMER, timer.id, 0};
       if (remove) timer.due = now + timer.period;
-      int x = 0;
-      int y = 0;
-      SDL_GetGlobalMouseState(&x, &y);
-      screen_mouse_x = x;
-      screen_mouse_y = y;
       return true;
     }
   }

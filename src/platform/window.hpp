@@ -119,8 +119,9 @@ LRESULT dispatch_message(const Message& message);
 // here is destroyed only by destroy_window.
 LRESULT default_window_procedure(WindowHandle window, std::uint32_t message, WPARAM wparam, LPARAM lparam);
 
-// The mouse position in screen coordinates as the last pumped event left it.
-// Safe on any thread.
+// The mouse position in screen coordinates as the last pumped mouse event
+// left it; whether it is over one of our windows is window_from_point's
+// business. Safe on any thread.
 void cursor_position(int& x, int& y);
 
 }  // namespace platform
