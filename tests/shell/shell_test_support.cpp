@@ -129,6 +129,8 @@ TestApp::TestApp() {
   widgetManager = std::make_unique<FakeWidgets>(this);
   waitWhenIdle = false;
   autoStartLoadingThread = false;
+  // Tests run side by side in many processes of one product.
+  singleInstance = false;
 }
 
 void TestApp::ReadCommandLine() {

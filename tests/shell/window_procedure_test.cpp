@@ -171,6 +171,7 @@ class NotedApp : public TestApp {
 TEST_F(ShellTest, ASecondInstanceRaisesTheFirstAndEnds) {
   NotedApp app;
   app.productName = "ShellNotifyTest";
+  app.singleInstance = true;
   app.Init();
   bool exists = false;
   InstanceMutex second = create_instance_mutex(L"ShellNotifyTestMutex", exists);
