@@ -267,7 +267,6 @@ class KiteAppBase : public ButtonListener, public DialogListener {
   // Image registry and shared images.
   void AddMemoryImage(MemoryImage* image);
   void RemoveMemoryImage(MemoryImage* image);
-  void ReleaseImageLink(MemoryImage* image);
   MemoryImage* CopyImage(MemoryImage* source);
   MemoryImage* CopyImageRect(MemoryImage* source, const Rect& rect);
   void CleanSharedImages();

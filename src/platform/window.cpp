@@ -186,8 +186,14 @@ void translate_window_event(const SDL_WindowEvent& event) {
 void translate_event(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
-      // A request to end the program (a signal, the session ending) closes every window.
-      for (WindowObject* window : windowing().windows) queue(window, WM_CLOSE, 0, 0);
+      // Closing the last window is a window event here: a quit is the session
+      // (or a signal) ending the program, which every window hears at once.
+      for (WindowObject* window : std::vector<WindowObject*>(windowing().windows))
+        send_message(window, WM_ENDSESSION, 1, 0);
+      break;
+    case SDL_DISPLAYEVENT:
+      for (WindowObject* window : windowing().windows)
+        if (window->sdl != nullptr) queue(window, WM_DISPLAYCHANGE, 32, 0);
       break;
     case SDL_WINDOWEVENT: translate_window_event(event.window); break;
     case SDL_KEYDOWN:

@@ -180,6 +180,16 @@ TEST_F(DemoFilesTest, RecNumCountsAndWritesInTheUserFolder) {
   EXPECT_TRUE(std::filesystem::exists(user + "kiteapp2.dmo"));
 }
 
+TEST_F(DemoFilesTest, TheOldestDemoGoesAsALinkWithoutWhatItPointsTo) {
+  const std::string target = folder.file("precious.dmo");
+  test_support::write_file(target, "keep");
+  std::filesystem::remove(user + "kiteapp1.dmo");
+  std::filesystem::create_symlink(target, user + "kiteapp1.dmo");
+  app.ParseCommandLine("-recnum", "3");
+  EXPECT_FALSE(std::filesystem::is_symlink(user + "kiteapp1.dmo"));
+  EXPECT_EQ(test_support::read_file(target), "keep");
+}
+
 TEST_F(DemoFilesTest, PlayNumCountsBackFromTheNewest) {
   app.ParseCommandLine("-playnum", "2");
   EXPECT_EQ(app.demoFileName, user + "kiteapp3.dmo");

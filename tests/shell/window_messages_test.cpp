@@ -176,9 +176,9 @@ TEST_F(WindowMessagesTest, WindowEventsBecomeSizeActivationAndClose) {
   ExpectMessages(MessagesOf(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)), {{WM_ACTIVATEAPP, 1, 0}});
   ExpectMessages(MessagesOf(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)), {{WM_ACTIVATEAPP, 0, 0}});
   ExpectMessages(MessagesOf(WindowEvent(SDL_WINDOWEVENT_CLOSE)), {{WM_CLOSE, 0, 0}});
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  ExpectMessages(MessagesOf(quit), {{WM_CLOSE, 0, 0}});
+  SDL_Event display{};
+  display.type = SDL_DISPLAYEVENT;
+  ExpectMessages(MessagesOf(display), {{WM_DISPLAYCHANGE, 32, 0}});
 }
 
 TEST_F(WindowMessagesTest, TimersComeOnlyWhenNothingElseWaits) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <csignal>
 #include <utility>
 
 #include "platform/instance_mutex.hpp"
@@ -46,6 +49,15 @@ TEST_F(WindowProcedureTest, AltF4ClosesThroughOneQueuedClose) {
   Pump();
   EXPECT_TRUE(app.shutdownRequested);
   EXPECT_TRUE(app.closedByWindow);
+}
+
+TEST_F(WindowProcedureTest, TheSessionEndingShutsDownAtOnce) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  Pump();
+  EXPECT_TRUE(app.shutdownRequested);
+  EXPECT_FALSE(app.closedByWindow);
 }
 
 TEST_F(WindowProcedureTest, OtherAltKeysAreSwallowedButReachTheWidgets) {
@@ -157,6 +169,11 @@ TEST_F(ShellTest, TheCommandLineSplitsIntoNamesAndValues) {
 TEST_F(ShellTest, AnUnknownOptionEndsTheProgramWithAnError) {
   TestApp app;
   EXPECT_EXIT(app.ParseCommandLine("-fly", ""), testing::ExitedWithCode(1), "");
+}
+
+TEST_F(ShellTest, TheCrashOptionCrashesInEveryBuild) {
+  TestApp app;
+  EXPECT_EXIT(app.ParseCommandLine("-crash", ""), testing::KilledBySignal(SIGSEGV), "");
 }
 
 class NotedApp : public TestApp {
