@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <csignal>
 #include <utility>
 
 #include "platform/instance_mutex.hpp"
@@ -173,7 +172,8 @@ TEST_F(ShellTest, AnUnknownOptionEndsTheProgramWithAnError) {
 
 TEST_F(ShellTest, TheCrashOptionCrashesInEveryBuild) {
   TestApp app;
-  EXPECT_EXIT(app.ParseCommandLine("-crash", ""), testing::KilledBySignal(SIGSEGV), "");
+  // An access violation: the process dies by it (or by a sanitizer that caught it).
+  EXPECT_DEATH(app.ParseCommandLine("-crash", ""), "");
 }
 
 class NotedApp : public TestApp {
