@@ -288,11 +288,14 @@ TEST_F(ShellTest, APlayedDemoRepeatsTheRecordedUpdatesAndInput) {
   EXPECT_EQ(Compact(app.widgets().journal), recorded);
   for (const char* line : {"volume 42", "clipboard copied", "press 1", "release 1", "key down 81", "char 1046"})
     EXPECT_NE(std::find(recorded.begin(), recorded.end(), line), recorded.end()) << line;
-  for (int step = 0; step < 5; ++step) {  // a demo that runs out keeps running
+  const std::size_t played = app.widgets().journal.size();
+  for (int step = 0; step < 5; ++step) {  // a demo that runs out keeps running, without input
     clock.advance_ms(10);
     Drain(app);
   }
   EXPECT_EQ(app.updateCount, 17);
+  for (std::size_t i = played; i < app.widgets().journal.size(); ++i)
+    EXPECT_EQ(app.widgets().journal[i].rfind("update", 0), 0u) << app.widgets().journal[i];
 }
 
 class PlaybackTest : public ShellTest {

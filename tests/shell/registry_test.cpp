@@ -213,6 +213,11 @@ TEST_F(SettingsTest, ALocalisedKeyMayNameOneFolderOnly) {
   EXPECT_TRUE(std::filesystem::exists(folder.file("config/Localised/registry")));
 }
 
+TEST_F(SettingsTest, AWriteTheRegistryRefusesIsReportedAsAFailure) {
+  EXPECT_FALSE(app.RegistryWriteString("Tab\tInName", "x"));
+  EXPECT_TRUE(app.RegistryWriteString("Plain", "x"));
+}
+
 TEST_F(SettingsTest, AValueNameMayCarryASubkey) {
   app.RegistryWriteString("Test3D\\RuntimeError", "no device");
   RegistryKey key = nullptr;
