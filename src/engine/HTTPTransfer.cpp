@@ -156,7 +156,7 @@ void HTTPTransfer::ReadResultFromDemo(AppServices& app) {
   const int idPosition = demo.ReadBitPos();
   if (demo.ReadNumBits(32, false) != id) {
     // Another transfer's result: it stays pending for that one.
-    demo.SetReadBitPos(idPosition);
+    demo.SeekReadBit(idPosition);
     return;
   }
   recordedResult = demo.ReadNumBits(8, false);
