@@ -38,11 +38,13 @@ class AppServices {
   virtual std::string DemoFileName() = 0;
   virtual void SaveDemoFile() = 0;
   virtual Buffer& DemoBuffer() = 0;
-  // Writes the update count of a new command; the caller writes the rest.
-  virtual void WriteDemoDelta() = 0;
-  // Reads the pending command's header when needed; false at the end of the
-  // stream. A caller that takes the command calls TakeDemoCommand.
-  virtual bool PeekDemoCommand(bool* isMouse, int* kind) = 0;
+  // Starts a new command (its update count, mouse flag and kind); the caller
+  // writes its payload into DemoBuffer.
+  virtual void WriteDemoCommandHeader(bool mouse, int kind) = 0;
+  // Whether the pending command (its header read when needed) is of this
+  // kind; false at the end of the stream. A caller that reads the payload
+  // takes the command with TakeDemoCommand.
+  virtual bool PendingDemoCommandIs(bool mouse, int kind) = 0;
   virtual void TakeDemoCommand() = 0;
 };
 

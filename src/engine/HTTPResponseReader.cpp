@@ -67,8 +67,10 @@ void HTTPResponseReader::ReadHeaderLine(const std::string& line) {
   if (StartsWith(line, "HTTP/1.")) {
     // A line too short to hold a status code is no success either.
     const std::string code = line.size() < statusLineLength ? std::string() : line.substr(statusCodeStart, 3);
-    if (code == "404") state = NotFound;
-    else if (code != "200") state = BadStatus;
+    if (code == "404")
+      state = NotFound;
+    else if (code != "200")
+      state = BadStatus;
   } else if (StartsWith(line, "Transfer-Encoding: ", &value)) {
     if (value != "identity") chunked = true;
   } else if (StartsWith(line, "Content-Length: ", &value)) {

@@ -22,7 +22,6 @@ constexpr std::uint16_t defaultPort = 80;
 
 // The demo command that carries a transfer's result.
 constexpr int demoCommandTransferResult = 17;
-constexpr int demoCommandKindBits = 5;
 // The longest text that a demo's string field gives back whole.
 constexpr std::size_t longestDemoString = 32767;
 
@@ -149,9 +148,7 @@ void HTTPTransfer::Poll() {
 }
 
 void HTTPTransfer::ReadResultFromDemo(AppServices& app) {
-  bool isMouse = false;
-  int kind = 0;
-  if (!app.PeekDemoCommand(&isMouse, &kind) || isMouse || kind != demoCommandTransferResult) return;
+  if (!app.PendingDemoCommandIs(false, demoCommandTransferResult)) return;
   Buffer& demo = app.DemoBuffer();
   const int idPosition = demo.ReadBitPos();
   if (demo.ReadNumBits(32, false) != id) {
@@ -167,10 +164,8 @@ void HTTPTransfer::ReadResultFromDemo(AppServices& app) {
 
 void HTTPTransfer::RecordResultInDemo(AppServices& app) {
   const int current = result;
-  app.WriteDemoDelta();
+  app.WriteDemoCommandHeader(false, demoCommandTransferResult);
   Buffer& demo = app.DemoBuffer();
-  demo.WriteNumBits(0, 1);
-  demo.WriteNumBits(demoCommandTransferResult, demoCommandKindBits);
   demo.WriteNumBits(static_cast<std::uint32_t>(id), 32);
   demo.WriteNumBits(static_cast<std::uint32_t>(current), 8);
   // A longer text would not come back whole and would put the rest of the

@@ -43,8 +43,8 @@ TEST(HTTPTransfer, SendsTheRequestAsGivenAndDecodesABodyArrivingInPieces) {
 }
 
 TEST(HTTPTransfer, ChunkedBodySplitAnywhere) {
-  LoopbackServer server({"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1", "0\r\n0123456789abcdef\r",
-                         "\n3\r\nxyz\r\n0\r\n\r\n"});
+  LoopbackServer server(
+      {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1", "0\r\n0123456789abcdef\r", "\n3\r\nxyz\r\n0\r\n\r\n"});
   HTTPTransfer transfer;
   transfer.Begin(server.target(), request);
   EXPECT_EQ(transfer.GetPath(), "/");
@@ -211,9 +211,7 @@ TEST(HTTPTransferDemo, PlaybackNeverConnectsAndTakesOnlyItsOwnResult) {
   EXPECT_EQ(transfer.Status(), HTTPTransfer::Running);  // the other transfer's command stays pending
 
   Kite::Buffer& demo = app.demo;
-  bool isMouse = true;
-  int kind = 0;
-  ASSERT_TRUE(app.PeekDemoCommand(&isMouse, &kind));
+  ASSERT_TRUE(app.PendingDemoCommandIs(false, 17));
   EXPECT_EQ(demo.ReadNumBits(32, false), id + 1000);
   demo.ReadNumBits(8, false);
   demo.ReadString();

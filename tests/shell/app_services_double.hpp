@@ -40,8 +40,13 @@ class AppServicesDouble : public Kite::AppServices {
   std::string DemoFileName() override { return demoFileName; }
   void SaveDemoFile() override { calls.push_back("SaveDemoFile"); }
   Kite::Buffer& DemoBuffer() override { return demo; }
-  void WriteDemoDelta() override { demo.WriteNumBits(0, 4); }
-  bool PeekDemoCommand(bool* isMouse, int* kind) override {
+  // Every command of the double lies at the same update: delta 0.
+  void WriteDemoCommandHeader(bool mouse, int kind) override {
+    demo.WriteNumBits(0, 4);
+    demo.WriteNumBits(mouse ? 1 : 0, 1);
+    demo.WriteNumBits(static_cast<std::uint32_t>(kind), mouse ? 1 : 5);
+  }
+  bool PendingDemoCommandIs(bool mouse, int kind) override {
     if (needHeader) {
       if (demo.AtEnd()) return false;
       demo.ReadNumBits(4, false);
@@ -49,9 +54,7 @@ class AppServicesDouble : public Kite::AppServices {
       commandKind = demo.ReadNumBits(commandIsMouse ? 1 : 5, false);
       needHeader = false;
     }
-    *isMouse = commandIsMouse;
-    *kind = commandKind;
-    return true;
+    return commandIsMouse == mouse && commandKind == kind;
   }
   void TakeDemoCommand() override { needHeader = true; }
 
