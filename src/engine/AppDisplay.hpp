@@ -74,7 +74,8 @@ class AppDisplay {
   // A new, empty display image.
   virtual MemoryImage* NewImage() = 0;
   // The display image of a file: its image link when it has one, else the
-  // decoded file (with a separate alpha image); null when it cannot be read.
+  // decoded file (with a separate alpha image) in a new display image whose
+  // file path is the name; null when it cannot be read. The caller owns it.
   virtual MemoryImage* LoadImage(const std::string& fileName, bool commitBits) = 0;
   // A new display image holding the rectangle of the source, with its cell
   // layout.

@@ -16,6 +16,7 @@
 #include "engine/DialogListener.hpp"
 #include "engine/Rect.hpp"
 #include "engine/SharedImage.hpp"
+#include "engine/screen_saver_filter.hpp"
 #include "platform/window_messages.hpp"
 
 namespace platform {
@@ -287,6 +288,10 @@ class KiteAppBase : public ButtonListener, public DialogListener {
   bool RegistryReadInteger(const std::string& name, int& value);
   bool RegistryReadBoolean(const std::string& name, bool& value);
   void DeleteRegistryValue(const std::wstring& name);
+  // The registry alone, neither recorded nor played back.
+  bool RegistryWriteDirect(const std::string& name, std::uint32_t type, const void* data, std::uint32_t size);
+  bool RegistryReadDirect(const std::string& name, std::uint32_t& type, std::uint8_t* data, std::uint32_t& size,
+                          platform::RegistryRoot root);
   // Demo recording and playback. A transfer or a crash report that joins the
   // command stream writes its command with WriteDemoCommandHeader and its
   // payload into demoBuffer; a reader checks the pending command with
@@ -305,11 +310,16 @@ class KiteAppBase : public ButtonListener, public DialogListener {
   bool ReadBufferFromFile(const std::string& fileName, Buffer* buffer, bool noDemo);
   // Recording is live: a demo is recorded and no shut-down is under way.
   bool RecordingInput() const { return recordingDemo && !shutdownRequested; }
+  // A name with a drive or a root of its own as it stands, any other in the
+  // user data folder.
+  static std::string UserFolderPath(const std::string& name);
   // Diagnostics.
   void TakeScreenshot();
   void DumpImages();
   void ShowVideoStats();
   void CheckIdle(std::uint32_t now);
+  // The developer overlay, made at its first use.
+  StatsOverlay& Overlay();
 
   // Ends the process with the code through the standard exit: static objects
   // are destroyed, the application object is not.
@@ -397,6 +407,15 @@ class KiteAppBase : public ButtonListener, public DialogListener {
   bool registryLoaded = false;
   bool commandLineParsed = false;
   std::uint32_t lastModeSwitchTick = 0;
+  // Set and cleared by the idle check: while set nothing is updated, drawn or presented.
+  static inline std::atomic<bool> idleSuspended{false};
+  // When the monitor was last told to switch off (the screen saver's grace time).
+  static inline std::uint32_t lastMonitorPowerTick = 0;
+  ScreenSaverFilterState screenSaverFilter;
+  bool screenSaverQueried = false;
+  std::uint32_t screenSaverQueryTick = 0;
+  std::uint32_t screenSaverTimeoutMs = 0;
+  bool screenSaverActive = false;
 
   // ---- Loading thread, cursors, URL launch ------------------------------------
   bool autoStartLoadingThread = true;
@@ -413,6 +432,10 @@ class KiteAppBase : public ButtonListener, public DialogListener {
   CursorHandle overrideCursor = nullptr;
   CursorHandle handCursor = nullptr;
   CursorHandle dragCursor = nullptr;
+  // The mouse over the logical picture, as the last message pass saw it; the
+  // cursor thread follows it.
+  std::atomic<std::int32_t> mappedCursorX{0};
+  std::atomic<std::int32_t> mappedCursorY{0};
   bool urlLaunchPending = false;
   bool shutdownAfterUrl = false;
   std::string pendingUrl;
@@ -462,6 +485,7 @@ class KiteAppBase : public ButtonListener, public DialogListener {
   // The per-draw graphics counters of the display and their largest values.
   DrawCounters drawCounters;
   DrawCounters drawCountersMax;
+  std::int32_t drawCountersDraws = 0;
 
   // ---- Window input --------------------------------------------------------------
   std::list<DeferredMessage> deferredMessages;
@@ -488,6 +512,8 @@ class KiteAppBase : public ButtonListener, public DialogListener {
   bool demoFastForward = false;
   bool demoStepOnce = false;
   bool demoMutedForJump = false;
+  std::uint32_t demoJumpDrawTick = 0;
+  bool demoJumpDrawTickSet = false;
 
   // ---- Statistics overlay ----------------------------------------------------------
   bool statsOverlayOn = false;
@@ -501,7 +527,7 @@ class KiteAppBase : public ButtonListener, public DialogListener {
   std::map<std::string, std::wstring> texts;
   std::set<MemoryImage*> imageList;
   std::map<std::pair<std::string, std::string>, SharedImageEntry> sharedImages;
-  bool sharedImagesReleased = false;
+  std::atomic<bool> sharedImagesReleased{false};
   std::map<int, Dialog*> dialogMap;
   std::list<Dialog*> dialogList;
   std::list<std::pair<std::int32_t, Widget*>> safeDeleteList;
@@ -514,6 +540,51 @@ class KiteAppBase : public ButtonListener, public DialogListener {
   virtual std::unique_ptr<AppSound> CreateSoundManager(WindowHandle window, bool fmod);
 
  private:
+  // Main loop.
+  void PumpMessages();
+  void RunFractionalUpdates(double fraction, bool countWithoutDraw);
+  bool RunDemoJump(double fraction);
+  void RunVSyncCheck(std::uint32_t start);
+  // Window messages.
+  platform::LRESULT HandleWindowMessage(WindowHandle window, std::uint32_t message, platform::WPARAM wparam,
+                                        platform::LPARAM lparam);
+  platform::LRESULT DefaultProcessing(WindowHandle window, std::uint32_t message, platform::WPARAM wparam,
+                                      platform::LPARAM lparam);
+  platform::LRESULT QueueWindowMessage(WindowHandle window, std::uint32_t message, platform::WPARAM wparam,
+                                       platform::LPARAM lparam);
+  void HandleDeferredMessage(const DeferredMessage& entry);
+  void HandleKeyDown(std::uint32_t message, int key);
+  void HandleTimerPoll(WindowHandle window);
+  void HandleMouseMessage(const DeferredMessage& entry);
+  void SetMinimized(bool nowMinimized);
+  void ApplyActivation();
+  // Display modes.
+  void ChooseAlternativeSize();
+  void CreateFramedWindow();
+  void FinishWindow();
+  void AttachScreenImage();
+  [[noreturn]] void FailDisplayInit(int result);
+  void DestroyOwnWindow(WindowHandle& window);
+  // Cursors and threads.
+  CursorHandle SystemCursorOf(int kind);
+  // The mouse relative to the main window's client area.
+  void ClientCursorPosition(int& x, int& y);
+  void PublishCursorPosition();
+  void CursorThreadProc();
+  void PerformLoadingHandover();
+  // Demos.
+  void RecordInputMessage(const DeferredMessage& entry);
+  void RecordMouseMessage(const DeferredMessage& entry);
+  void RecordDemoCommand(bool mouse, int kind);
+  void ApplyDemoCommand();
+  void ReadDemoDisplayCommand();
+  bool DemoStreamAtEnd() const;
+  bool DemoCommandDue();
+  bool TakeDemoResult(int kind);
+  void SkipDemoBytes(std::uint32_t count);
+  void ReadDemoBytesInto(Buffer& buffer);
+  void WriteDemoBytes(const Buffer& buffer);
+
   CriticalLock ownImageLock;
 };
 

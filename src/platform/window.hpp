@@ -115,15 +115,12 @@ bool peek_message(Message& out, bool remove);
 bool wait_message(std::uint32_t timeout_ms);
 // Calls the procedure of the message's window.
 LRESULT dispatch_message(const Message& message);
-// What the original platform did with a message nobody handled: nothing,
-// except that WM_CLOSE destroys the window.
+// The answer to a message nobody handled. Nothing is done for it: a window
+// here is destroyed only by destroy_window.
 LRESULT default_window_procedure(WindowHandle window, std::uint32_t message, WPARAM wparam, LPARAM lparam);
 
 // The mouse position in screen coordinates as the last pumped event left it.
 // Safe on any thread.
 void cursor_position(int& x, int& y);
-
-// Whether the text keys (typed characters) are delivered as WM_CHAR.
-void start_text_input();
 
 }  // namespace platform
