@@ -12,20 +12,10 @@ namespace {
 
 using Kite::HTTPTransfer;
 using shell_test::LoopbackServer;
+using shell_test::WaitForResult;
 using Clock = std::chrono::steady_clock;
 
 const std::string request = "GET /status HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
-
-// Polls as the caller does, until the transfer ends (at most 10 s).
-int WaitForResult(HTTPTransfer& transfer) {
-  const auto deadline = Clock::now() + std::chrono::seconds(10);
-  int result = transfer.Status();
-  while ((result == HTTPTransfer::Running || result == HTTPTransfer::Idle) && Clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    result = transfer.Status();
-  }
-  return result;
-}
 
 TEST(HTTPTransfer, SendsTheRequestAsGivenAndDecodesABodyArrivingInPieces) {
   LoopbackServer server({"HTTP/1.1 200 OK\r\nContent-", "Length: 11\r\n\r\nhello", " world", "trailing noise"});

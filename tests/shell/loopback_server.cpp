@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "engine/HTTPTransfer.hpp"
+
 namespace shell_test {
 
 namespace {
@@ -53,6 +55,17 @@ std::size_t announced_length(const std::string& request, std::size_t headers_end
 }
 
 }  // namespace
+
+int WaitForResult(Kite::HTTPTransfer& transfer) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  int result = transfer.Status();
+  while ((result == Kite::HTTPTransfer::Running || result == Kite::HTTPTransfer::Idle) &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    result = transfer.Status();
+  }
+  return result;
+}
 
 LoopbackServer::LoopbackServer(std::vector<std::string> pieces, Mode mode) : pieces_(std::move(pieces)), mode_(mode) {
   listener_ = open_listener(&port_);

@@ -7,7 +7,14 @@
 #include <thread>
 #include <vector>
 
+namespace Kite {
+class HTTPTransfer;
+}
+
 namespace shell_test {
+
+// Polls the transfer as its caller does until it ends (at most 10 s); its result.
+int WaitForResult(Kite::HTTPTransfer& transfer);
 
 // A one-connection HTTP server on 127.0.0.1 for the client's tests. It reads
 // the request (headers and the body that "Content-Length: " announces), then
