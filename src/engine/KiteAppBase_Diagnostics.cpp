@@ -31,7 +31,7 @@ namespace {
 constexpr int thumbnailSize = 64;
 constexpr int thumbnailQuality = 80;
 // The dump folder is retried this often, 100 ms apart, before the dump gives up.
-constexpr int dumpFolderAttempts = 20;
+constexpr int dumpFolderAttempts = 10;
 constexpr std::uint32_t screenSaverQueryInterval = 10000;
 
 std::string Grouped(std::int64_t value) { return corva::narrow_string(GroupThousands(static_cast<int>(value))); }

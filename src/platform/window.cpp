@@ -170,6 +170,8 @@ void translate_window_event(const SDL_WindowEvent& event) {
       }
       queue(window, WM_MOVE, 0, make_lparam(event.data1, event.data2));
       break;
+    // A window learns its size when it is first shown, and at every change.
+    case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESTORED: queue(window, WM_SIZE, SIZE_RESTORED, client_size(window)); break;
     case SDL_WINDOWEVENT_MAXIMIZED: queue(window, WM_SIZE, SIZE_MAXIMIZED, client_size(window)); break;

@@ -12,13 +12,6 @@ namespace shell_test {
 
 namespace {
 
-// The whole suite runs without a display or a sound device.
-const bool headless = [] {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  return true;
-}();
-
 // A panel that keeps what is written into it.
 class FakeCanvas : public Kite::PanelCanvas {
  public:
@@ -136,7 +129,11 @@ TestApp::TestApp() {
   widgetManager = std::make_unique<FakeWidgets>(this);
   waitWhenIdle = false;
   autoStartLoadingThread = false;
-  commandLineParsed = true;  // the test program's own arguments are not the game's
+}
+
+void TestApp::ReadCommandLine() {
+  for (const auto& [name, value] : arguments) ParseCommandLine(name, value);
+  commandLineParsed = true;
 }
 
 TestApp::~TestApp() = default;
@@ -162,7 +159,6 @@ std::unique_ptr<Kite::AppSound> TestApp::CreateSoundManager(platform::WindowObje
 }
 
 ShellTest::ShellTest() : previousDirectory(std::filesystem::current_path().string()) {
-  (void)headless;
   // A tick count of 0 means "never" to the loop: time starts later.
   clock.advance_ms(100000);
   setenv("XDG_CONFIG_HOME", folder.file("config").c_str(), 1);

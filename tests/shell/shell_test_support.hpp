@@ -111,6 +111,8 @@ class TestApp : public Kite::KiteAppBase {
   FakeDisplay& display() { return static_cast<FakeDisplay&>(*displayInterface); }
 
   bool ChangeDirectoryHook(const std::string&) override { return true; }
+  // The test's command line instead of the test program's own.
+  void ReadCommandLine() override;
   bool UpdateAppStep(bool& updated) override;
   void UpdateFrames() override;
 
@@ -119,6 +121,7 @@ class TestApp : public Kite::KiteAppBase {
   // Start's loop ends after this many updates (0: never by itself).
   int stopAfterUpdates = 0;
   std::vector<int> nextInitResults;  // handed to the display when it is made
+  std::vector<std::pair<std::string, std::string>> arguments;
 
  protected:
   std::unique_ptr<Kite::AppDisplay> CreateDisplayInterface() override;

@@ -172,6 +172,7 @@ TEST_F(WindowMessagesTest, WheelStepsAreMultiplesOf120InTheHighWord) {
 TEST_F(WindowMessagesTest, WindowEventsBecomeSizeActivationAndClose) {
   ExpectMessages(MessagesOf(WindowEvent(SDL_WINDOWEVENT_MINIMIZED)), {{WM_SIZE, SIZE_MINIMIZED, 0}});
   ExpectMessages(MessagesOf(WindowEvent(SDL_WINDOWEVENT_RESTORED)), {{WM_SIZE, SIZE_RESTORED, make_lparam(320, 200)}});
+  ExpectMessages(MessagesOf(WindowEvent(SDL_WINDOWEVENT_SHOWN)), {{WM_SIZE, SIZE_RESTORED, make_lparam(320, 200)}});
   ExpectMessages(MessagesOf(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)), {{WM_ACTIVATEAPP, 1, 0}});
   ExpectMessages(MessagesOf(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)), {{WM_ACTIVATEAPP, 0, 0}});
   ExpectMessages(MessagesOf(WindowEvent(SDL_WINDOWEVENT_CLOSE)), {{WM_CLOSE, 0, 0}});
