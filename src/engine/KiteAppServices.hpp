@@ -9,7 +9,8 @@ class KiteAppBase;
 // The application object as the crash handler and HTTP transfers see it.
 class KiteAppServices : public AppServices {
  public:
-  explicit KiteAppServices(KiteAppBase& app) : app(app) {}
+  explicit KiteAppServices(KiteAppBase& app) : app(&app) {}
+  void Rebind(KiteAppBase& other) { app = &other; }
 
   std::string ProductName() override;
   std::string ProductVersion() override;
@@ -30,7 +31,7 @@ class KiteAppServices : public AppServices {
   void TakeDemoCommand() override;
 
  private:
-  KiteAppBase& app;
+  KiteAppBase* app;
 };
 
 // Makes the application's services those of the crash handler and the HTTP
