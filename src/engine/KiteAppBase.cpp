@@ -7,6 +7,7 @@
 #include "engine/AppSound.hpp"
 #include "engine/BaseCursorDrawer.hpp"
 #include "engine/Dialog.hpp"
+#include "engine/KiteAppServices.hpp"
 #include "engine/MemoryImage.hpp"
 #include "engine/MusicInterface.hpp"
 #include "engine/PakInterface.hpp"
@@ -71,9 +72,12 @@ KiteAppBase::KiteAppBase() {
 
   demoFileName = demoFilePrefix + ".dmo";
   widgetManager = std::make_unique<WidgetManager>(this);
+  // From here on a crash is reported with the application's status and demo.
+  ConnectAppServices(this);
 }
 
 KiteAppBase::~KiteAppBase() {
+  ConnectAppServices(nullptr);
   for (auto& drawer : cursorDrawers) drawer.reset();
   RequestShutdown();
   if (switched3DThisSession) RegistryWriteBoolean("Is3D", Is3DAccelerated());

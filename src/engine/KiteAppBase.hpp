@@ -301,6 +301,8 @@ class KiteAppBase : public ButtonListener, public DialogListener {
   void WriteDemoDelta();
   void WriteDemoCommandHeader(bool mouse, int kind);
   bool ReadDemoHeader();
+  // Too few bits are left for another command: the played demo is over.
+  bool DemoStreamAtEnd() const;
   bool PendingDemoCommandIs(bool mouse, int kind) const { return commandIsMouse == mouse && commandKind == kind; }
   void TakeDemoCommand() { needHeader = true; }
   void ProcessDemoCommands();
@@ -577,7 +579,6 @@ class KiteAppBase : public ButtonListener, public DialogListener {
   void RecordDemoCommand(bool mouse, int kind);
   void ApplyDemoCommand();
   void ReadDemoDisplayCommand();
-  bool DemoStreamAtEnd() const;
   bool DemoCommandDue();
   bool TakeDemoResult(int kind);
   void SkipDemoBytes(std::uint32_t count);

@@ -7,6 +7,7 @@
 #include "engine/KiteAppBase.hpp"
 #include "engine/SectionProfiler.hpp"
 #include "engine/StatsOverlay.hpp"
+#include "engine/TweakableTable.hpp"
 #include "engine/WidgetManager.hpp"
 #include "engine/demo_playback_keys.hpp"
 #include "engine/screen_saver_filter.hpp"
@@ -421,6 +422,11 @@ bool KiteAppBase::DebugKeyDown(int virtualKey) {
       else
         TakeScreenshot();
       return true;
+    case 'R':
+      // Tweakable constants are re-read from their sources; when nothing
+      // changed the keys held for the warning box must not stay down.
+      if (widgetManager->KeyDown(VK_MENU) && !ReparseTweakables()) ClearKeyStates();
+      return false;
     default: return false;
   }
 }

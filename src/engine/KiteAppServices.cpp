@@ -2,6 +2,7 @@
 
 #include "engine/CrashHandler.hpp"
 #include "engine/KiteAppBase.hpp"
+#include "platform/thread.hpp"
 
 namespace Kite {
 
@@ -9,11 +10,23 @@ std::string KiteAppServices::ProductName() { return app->productName; }
 
 std::string KiteAppServices::ProductVersion() { return app->productVersion; }
 
-void KiteAppServices::HideMainWindow() { app->HideMainWindow(); }
+namespace {
+
+// The window and the clipboard belong to the main thread; a crash on another
+// thread leaves them alone, and its report still reaches "crash.txt".
+bool OnMainThread(const KiteAppBase& app) { return platform::current_thread_id() == app.mainThreadId; }
+
+}  // namespace
+
+void KiteAppServices::HideMainWindow() {
+  if (OnMainThread(*app)) app->HideMainWindow();
+}
 
 std::string KiteAppServices::BuildSystemInfoText() { return app->BuildSystemInfoText(); }
 
-void KiteAppServices::CopyToClipboard(const std::string& text) { app->CopyToClipboard(text); }
+void KiteAppServices::CopyToClipboard(const std::string& text) {
+  if (OnMainThread(*app)) app->CopyToClipboard(text);
+}
 
 void KiteAppServices::AddCrashReportFields(std::map<std::string, std::string>& fields) {
   app->AddCrashReportFields(fields);
@@ -43,7 +56,7 @@ Buffer& KiteAppServices::DemoBuffer() { return app->demoBuffer; }
 void KiteAppServices::WriteDemoCommandHeader(bool mouse, int kind) { app->WriteDemoCommandHeader(mouse, kind); }
 
 bool KiteAppServices::PendingDemoCommandIs(bool mouse, int kind) {
-  if (app->needHeader && app->demoBuffer.AtEnd()) return false;
+  if (app->needHeader && app->DemoStreamAtEnd()) return false;
   app->ReadDemoHeader();
   return app->PendingDemoCommandIs(mouse, kind);
 }

@@ -11,17 +11,25 @@ namespace {
 
 using Kite::HTTPTransfer;
 
+TEST_F(ShellTest, TheApplicationServesTheCrashHandlerForItsWholeLife) {
+  {
+    TestApp app;
+    app.productName = "Serving";
+    ASSERT_NE(Kite::GetAppServices(), nullptr);
+    EXPECT_EQ(Kite::GetAppServices()->ProductName(), "Serving");
+  }
+  EXPECT_EQ(Kite::GetAppServices(), nullptr);
+}
+
 TEST_F(ShellTest, TransferResultsJoinTheApplicationsDemoStream) {
   TestApp app;
   app.recordingDemo = true;
-  Kite::ConnectAppServices(&app);
   LoopbackServer server({"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nhi"}, LoopbackServer::Mode::Held);
   HTTPTransfer transfer;
   transfer.Begin(server.target(), "GET / HTTP/1.0\r\n\r\n");
   EXPECT_EQ(transfer.Status(), HTTPTransfer::Running);
   server.release();
   EXPECT_EQ(WaitForResult(transfer), HTTPTransfer::Complete);
-  Kite::ConnectAppServices(nullptr);
 
   // The application reads its stream back as commands of the current update.
   app.recordingDemo = false;
