@@ -200,19 +200,18 @@ bool DecodeMp3(const std::uint8_t* data, std::size_t size, SoundPcm* pcm) {
   for (;;) {
     std::size_t done = 0;
     const int result = mpg123_read(mh, chunk, sizeof chunk, &done);
+    if (result != MPG123_OK && result != MPG123_NEW_FORMAT && result != MPG123_NEED_MORE && result != MPG123_DONE)
+      return false;
+    if (pcm->bytes.size() + done > maxPcmBytes) return false;
+    pcm->bytes.insert(pcm->bytes.end(), chunk, chunk + done);
+    if (result == MPG123_NEED_MORE || result == MPG123_DONE) break;  // all the file is decoded
     if (result == MPG123_NEW_FORMAT) {
       long newRate = 0;
       int newChannels = 0, encoding = 0;
       mpg123_getformat(mh, &newRate, &newChannels, &encoding);
       if (channels != 0 && (newRate != rate || newChannels != channels)) return false;  // one format per sound
       rate = newRate, channels = newChannels;
-    } else if (result == MPG123_NEED_MORE || result == MPG123_DONE) {
-      break;
-    } else if (result != MPG123_OK) {
-      return false;
     }
-    if (pcm->bytes.size() + done > maxPcmBytes) return false;
-    pcm->bytes.insert(pcm->bytes.end(), chunk, chunk + done);
   }
   if (channels == 0 || pcm->bytes.empty()) return false;
   pcm->SetFormat(static_cast<std::uint16_t>(channels), static_cast<std::uint32_t>(rate), 16);

@@ -50,9 +50,10 @@ int main(int argc, char** argv) {
   ogg_stream_packetin(&stream, &codeHeader);
   bool ok = WritePages(&stream, out, true);
 
+  // Chunks of the tone, then a write of 0 frames that ends the stream.
   const long chunk = 1024;
-  for (long done = 0; ok && done <= frames; done += chunk) {
-    const long n = done + chunk <= frames ? chunk : frames - done;
+  for (long done = 0; ok; done += chunk) {
+    const long n = done + chunk <= frames ? chunk : frames > done ? frames - done : 0;
     if (n > 0) {
       float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
       for (long i = 0; i < n; ++i) {
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
         for (int c = 0; c < channels; ++c) buffer[c][i] = value;
       }
     }
-    vorbis_analysis_wrote(&dsp, static_cast<int>(n));  // 0 ends the stream
+    vorbis_analysis_wrote(&dsp, static_cast<int>(n));
     while (vorbis_analysis_blockout(&dsp, &block) == 1) {
       vorbis_analysis(&block, nullptr);
       vorbis_bitrate_addblock(&block);
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
         ok = ok && WritePages(&stream, out, false);
       }
     }
-    if (n <= 0) break;
+    if (n == 0) break;
   }
   ok = ok && WritePages(&stream, out, true);
   ogg_stream_clear(&stream);
