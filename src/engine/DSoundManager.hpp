@@ -11,6 +11,7 @@
 namespace platform {
 class IDirectSound;
 class IDirectSoundBuffer;
+struct WAVEFORMATEX;
 }  // namespace platform
 
 namespace Kite {
@@ -84,6 +85,10 @@ class DSoundManager : public SoundManager {
   bool WriteCachedWave(unsigned id, const std::string& cacheFile, const std::string& sourceFile);
   // Fills the id's buffer with the PCM; false when no buffer takes it.
   bool CreateBuffer(unsigned id, const SoundPcm& pcm);
+  // A new static buffer of the format and size; null when none can be made.
+  platform::IDirectSoundBuffer* NewBuffer(const platform::WAVEFORMATEX& format, std::uint32_t bytes);
+  // Makes the buffer the id's sound, releasing the one it had.
+  void InstallBuffer(unsigned id, platform::IDirectSoundBuffer* buffer, std::uint32_t bytes);
 
   int TakeFreeChannel();
   void ReleaseFinishedChannels();

@@ -35,16 +35,27 @@ bool DSoundManager::LoadSound(unsigned id, const std::string& name) {
   return false;
 }
 
-bool DSoundManager::CreateBuffer(unsigned id, const SoundPcm& pcm) {
+platform::IDirectSoundBuffer* DSoundManager::NewBuffer(const platform::WAVEFORMATEX& format, std::uint32_t bytes) {
   platform::DSBUFFERDESC description;
   description.dwSize = 20;
   description.dwFlags = platform::DSBCAPS_STATIC | platform::DSBCAPS_LOCSOFTWARE | platform::DSBCAPS_CTRLFREQUENCY |
                         platform::DSBCAPS_CTRLPAN | platform::DSBCAPS_CTRLVOLUME | platform::DSBCAPS_GLOBALFOCUS;
-  description.dwBufferBytes = static_cast<std::uint32_t>(pcm.bytes.size());
-  description.lpwfxFormat = &pcm.format;
+  description.dwBufferBytes = bytes;
+  description.lpwfxFormat = &format;
   platform::IDirectSoundBuffer* buffer = nullptr;
-  if (pcm.bytes.size() > platform::DSBSIZE_MAX || device->CreateSoundBuffer(&description, &buffer, nullptr) != platform::DS_OK)
-    return false;
+  return device->CreateSoundBuffer(&description, &buffer, nullptr) == platform::DS_OK ? buffer : nullptr;
+}
+
+void DSoundManager::InstallBuffer(unsigned id, platform::IDirectSoundBuffer* buffer, std::uint32_t bytes) {
+  if (sourceBuffers[id]) sourceBuffers[id]->Release();
+  sourceBuffers[id] = buffer;
+  dataSizes[id] = bytes;
+}
+
+bool DSoundManager::CreateBuffer(unsigned id, const SoundPcm& pcm) {
+  if (pcm.bytes.size() > platform::DSBSIZE_MAX) return false;
+  platform::IDirectSoundBuffer* buffer = NewBuffer(pcm.format, static_cast<std::uint32_t>(pcm.bytes.size()));
+  if (!buffer) return false;
   void* memory = nullptr;
   std::uint32_t bytes = 0;
   if (buffer->Lock(0, 0, &memory, &bytes, nullptr, nullptr, platform::DSBLOCK_ENTIREBUFFER) != platform::DS_OK) {
@@ -56,9 +67,7 @@ bool DSoundManager::CreateBuffer(unsigned id, const SoundPcm& pcm) {
     buffer->Release();
     return false;
   }
-  if (sourceBuffers[id]) sourceBuffers[id]->Release();
-  sourceBuffers[id] = buffer;
-  dataSizes[id] = bytes;
+  InstallBuffer(id, buffer, bytes);
   return true;
 }
 
@@ -68,8 +77,23 @@ bool DSoundManager::ReadWaveFile(unsigned id, const std::string& file) {
 }
 
 bool DSoundManager::LoadOgg(unsigned id, const std::string& file) {
-  SoundPcm pcm;
-  return DecodeOggFile(file, &pcm) && CreateBuffer(id, pcm);
+  // Decoded straight into the buffer: a long sound is never held twice.
+  platform::IDirectSoundBuffer* buffer = nullptr;
+  void* memory = nullptr;
+  std::uint32_t bytes = 0;
+  const bool decoded = DecodeOggFile(file, [&](const platform::WAVEFORMATEX& format, std::uint32_t size) -> std::uint8_t* {
+    buffer = NewBuffer(format, size);
+    if (!buffer || buffer->Lock(0, 0, &memory, &bytes, nullptr, nullptr, platform::DSBLOCK_ENTIREBUFFER) != platform::DS_OK)
+      return nullptr;
+    return static_cast<std::uint8_t*>(memory);
+  });
+  const bool unlocked = memory && buffer->Unlock(memory, bytes, nullptr, 0) == platform::DS_OK;
+  if (!decoded || !unlocked) {
+    if (buffer) buffer->Release();
+    return false;
+  }
+  InstallBuffer(id, buffer, bytes);
+  return true;
 }
 
 bool DSoundManager::LoadMp3(unsigned id, const std::string& file) {

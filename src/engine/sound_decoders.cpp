@@ -60,14 +60,19 @@ constexpr std::uint64_t maxPcmBytes = platform::DSBSIZE_MAX;
 
 }  // namespace
 
-void SoundPcm::SetFormat(std::uint16_t channels, std::uint32_t samplesPerSecond, std::uint16_t bitsPerSample) {
-  format = platform::WAVEFORMATEX{};
+platform::WAVEFORMATEX PcmFormat(std::uint16_t channels, std::uint32_t samplesPerSecond, std::uint16_t bitsPerSample) {
+  platform::WAVEFORMATEX format;
   format.wFormatTag = platform::WAVE_FORMAT_PCM;
   format.nChannels = channels;
   format.nSamplesPerSec = samplesPerSecond;
   format.wBitsPerSample = bitsPerSample;
   format.nBlockAlign = static_cast<std::uint16_t>(channels * bitsPerSample / 8);
   format.nAvgBytesPerSec = format.nBlockAlign * samplesPerSecond;
+  return format;
+}
+
+void SoundPcm::SetFormat(std::uint16_t channels, std::uint32_t samplesPerSecond, std::uint16_t bitsPerSample) {
+  format = PcmFormat(channels, samplesPerSecond, bitsPerSample);
 }
 
 bool ReadSoundFile(const std::string& file, std::vector<std::uint8_t>* image) {
@@ -235,11 +240,19 @@ long OggTell(void* file) { return PakFTell(static_cast<PakFileHandle*>(file)); }
 
 }  // namespace
 
-bool DecodeOggFile(const std::string& file, SoundPcm* pcm) {
+// The most PCM bytes one byte of a Vorbis stream is believed to give: a
+// packet of a few bytes can stand for a whole block of silence.
+constexpr std::uint64_t oggMaxExpansion = 4096;
+
+bool DecodeOggFile(const std::string& file, const PcmTarget& target) {
   PakFileHandle* handle = PakFOpen(file.c_str(), "rb");
   if (!handle) return false;
+  PakFSeek(handle, 0, 2);
+  const std::int32_t fileSize = PakFTell(handle);
+  PakFSeek(handle, 0, 0);
   OggVorbis_File vorbis;
-  if (ov_open_callbacks(handle, &vorbis, nullptr, 0, ov_callbacks{&OggRead, &OggSeek, &OggClose, &OggTell}) != 0) {
+  if (fileSize <= 0 ||
+      ov_open_callbacks(handle, &vorbis, nullptr, 0, ov_callbacks{&OggRead, &OggSeek, &OggClose, &OggTell}) != 0) {
     PakFClose(handle);
     return false;
   }
@@ -251,23 +264,31 @@ bool DecodeOggFile(const std::string& file, SoundPcm* pcm) {
   const int channels = info->channels;
   const long rate = info->rate;
   // The total comes from the stream's last granule position: it is believed
-  // only as far as the decoded frames bear it out.
+  // only as far as the file's size allows, and the decoded frames must bear it out.
   const std::uint64_t wanted = static_cast<std::uint64_t>(frames) * channels * 2;
-  if (wanted > maxPcmBytes) return false;
-  pcm->SetFormat(static_cast<std::uint16_t>(channels), static_cast<std::uint32_t>(rate), 16);
-  pcm->bytes.clear();
-  pcm->bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(wanted, 1u << 22)));
-  char chunk[16384];
-  while (pcm->bytes.size() < wanted) {
+  if (wanted > maxPcmBytes || wanted > static_cast<std::uint64_t>(fileSize) * oggMaxExpansion) return false;
+  std::uint8_t* out = target(PcmFormat(static_cast<std::uint16_t>(channels), static_cast<std::uint32_t>(rate), 16),
+                             static_cast<std::uint32_t>(wanted));
+  if (!out) return false;
+  std::uint64_t filled = 0;
+  while (filled < wanted) {
     int section = 0;
-    const int ask = static_cast<int>(std::min<std::uint64_t>(sizeof chunk, wanted - pcm->bytes.size()));
-    const long got = ov_read(&vorbis, chunk, ask, &section);
+    const int ask = static_cast<int>(std::min<std::uint64_t>(1u << 20, wanted - filled));
+    const long got = ov_read(&vorbis, reinterpret_cast<char*>(out + filled), ask, &section);
     if (got <= 0) break;
     const vorbis_info* now = ov_info(&vorbis, -1);
     if (!now || now->channels != channels || now->rate != rate) return false;  // a chained stream of another shape
-    pcm->bytes.insert(pcm->bytes.end(), chunk, chunk + got);
+    filled += static_cast<std::uint64_t>(got);
   }
-  return pcm->bytes.size() == wanted;
+  return filled == wanted;
+}
+
+bool DecodeOggFile(const std::string& file, SoundPcm* pcm) {
+  return DecodeOggFile(file, [pcm](const platform::WAVEFORMATEX& format, std::uint32_t bytes) {
+    pcm->format = format;
+    pcm->bytes.resize(bytes);
+    return pcm->bytes.data();
+  });
 }
 
 }  // namespace Kite

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,18 @@ bool DecodeAu(const std::uint8_t* data, std::size_t size, SoundPcm* pcm);
 // MPEG audio through libmpg123, as signed 16-bit samples.
 bool DecodeMp3(const std::uint8_t* data, std::size_t size, SoundPcm* pcm);
 
-// Ogg Vorbis through Tremor, reading the file as it decodes; every frame the
-// stream announces must be there.
+// Memory for a whole decoded sound of the given format and byte length, or
+// null when there is none; the decoder fills all of it.
+using PcmTarget = std::function<std::uint8_t*(const platform::WAVEFORMATEX& format, std::uint32_t bytes)>;
+
+// Ogg Vorbis through Tremor, reading the file as it decodes straight into the
+// target; every frame the stream announces must be there, and it may announce
+// no more than its file could hold.
+bool DecodeOggFile(const std::string& file, const PcmTarget& target);
 bool DecodeOggFile(const std::string& file, SoundPcm* pcm);
+
+// A PCM format of the given shape; block align and bytes per second follow.
+platform::WAVEFORMATEX PcmFormat(std::uint16_t channels, std::uint32_t samplesPerSecond, std::uint16_t bitsPerSample);
 
 // The 16-bit value of an 8-bit µ-law code.
 std::int16_t MuLawSample(std::uint8_t code);

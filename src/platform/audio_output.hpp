@@ -53,10 +53,9 @@ std::recursive_mutex& audio_lock();
 std::uint32_t wave_output_volume();
 void set_wave_output_volume(std::uint32_t value);
 
-// Adds sample × gain (gain in 1/65536 units) to an accumulator, rounding
-// toward minus infinity: the one scaling step of every source.
-inline std::int32_t scaled_sample(std::int32_t sample, std::int32_t gain) {
-  return static_cast<std::int32_t>((static_cast<std::int64_t>(sample) * gain) >> 16);
-}
+// A 16-bit sample times a gain of at most 1 (65536, in 1/65536 units),
+// rounded toward minus infinity: the one scaling step of every source. The
+// product of the two fits 32 bits.
+inline std::int32_t scaled_sample(std::int32_t sample, std::int32_t gain) { return (sample * gain) >> 16; }
 
 }  // namespace platform

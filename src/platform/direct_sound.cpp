@@ -1,6 +1,7 @@
 #include "platform/direct_sound.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -58,19 +59,30 @@ std::int32_t SampleAt(const std::uint8_t* frame, int channel) {
   if constexpr (Bits == 8) {
     return (static_cast<std::int32_t>(frame[channel]) - 128) * 256;
   } else {
-    const std::uint8_t* at = frame + channel * 2;
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(at[0] | (at[1] << 8)));
+    // Little-endian PCM on a little-endian machine: one 16-bit load.
+    static_assert(std::endian::native == std::endian::little);
+    std::int16_t sample;
+    std::memcpy(&sample, frame + channel * 2, sizeof sample);
+    return sample;
   }
 }
+
+// The position between two frames in 1/32768 units: small enough that a
+// difference of two 16-bit samples times it fits 32 bits.
+std::int32_t FractionOf(std::uint64_t position) { return static_cast<std::int32_t>((position >> 17) & 0x7FFF); }
+
+// Linear interpolation from s0 toward s1.
+std::int32_t Between(std::int32_t s0, std::int32_t s1, std::int32_t fraction) { return s0 + (((s1 - s0) * fraction) >> 15); }
 
 // Mixes from the voice's position until the output is full or the voice has
 // played its last frame; answers the output frames filled.
 template <int Channels, int Bits>
-std::size_t MixFrames(SoundVoice& voice, std::int32_t* out, std::size_t frames) {
+std::size_t MixFrames(SoundVoice& voice, std::int32_t* __restrict out, std::size_t frames) {
   const SoundMemory& memory = *voice.memory;
-  const std::uint8_t* bytes = memory.bytes.data();
+  // Samples are only read and the output only written: the compiler may keep them apart.
+  const std::uint8_t* __restrict bytes = memory.bytes.data();
   const std::uint32_t count = memory.frames();
-  const std::uint32_t align = memory.format.nBlockAlign;
+  constexpr std::uint32_t align = Channels * Bits / 8;  // the format's block align
   const std::uint64_t step = (static_cast<std::uint64_t>(voice.frequency) << 32) / audio_output_rate;
   const std::int32_t left = voice.gainLeft, right = voice.gainRight;
   constexpr int second = Channels - 1;  // a mono voice gives its one channel to both sides
@@ -88,19 +100,27 @@ std::size_t MixFrames(SoundVoice& voice, std::int32_t* out, std::size_t frames) 
     voice.position = position + (static_cast<std::uint64_t>(done) << 32);
     return done;
   }
+  // Up to the last frame every frame has a next one: no bounds to check.
+  const std::uint64_t lastFrame = static_cast<std::uint64_t>(count - 1) << 32;
+  const std::size_t run =
+      position < lastFrame ? static_cast<std::size_t>(std::min<std::uint64_t>(frames, (lastFrame - position + step - 1) / step)) : 0;
+  for (; done < run; ++done, position += step) {
+    const std::uint8_t* a = bytes + static_cast<std::size_t>(position >> 32) * align;
+    const std::int32_t fraction = FractionOf(position);
+    const std::int32_t l0 = SampleAt<Bits>(a, 0), l1 = SampleAt<Bits>(a + align, 0);
+    const std::int32_t r0 = SampleAt<Bits>(a, second), r1 = SampleAt<Bits>(a + align, second);
+    out[2 * done] += scaled_sample(Between(l0, l1, fraction), left);
+    out[2 * done + 1] += scaled_sample(Between(r0, r1, fraction), right);
+  }
   for (; done < frames; ++done, position += step) {
     const std::uint32_t index = static_cast<std::uint32_t>(position >> 32);
     if (index >= count) break;
     const std::uint32_t next = index + 1 < count ? index + 1 : (voice.looping ? 0 : index);
-    const std::int64_t fraction = static_cast<std::int64_t>((position >> 16) & 0xFFFF);
+    const std::int32_t fraction = FractionOf(position);
     const std::uint8_t* a = bytes + static_cast<std::size_t>(index) * align;
     const std::uint8_t* b = bytes + static_cast<std::size_t>(next) * align;
-    for (int side = 0; side < 2; ++side) {
-      const int channel = side == 0 ? 0 : second;
-      const std::int32_t s0 = SampleAt<Bits>(a, channel), s1 = SampleAt<Bits>(b, channel);
-      const std::int32_t sample = s0 + static_cast<std::int32_t>(((s1 - s0) * fraction) >> 16);
-      out[2 * done + side] += scaled_sample(sample, side == 0 ? left : right);
-    }
+    out[2 * done] += scaled_sample(Between(SampleAt<Bits>(a, 0), SampleAt<Bits>(b, 0), fraction), left);
+    out[2 * done + 1] += scaled_sample(Between(SampleAt<Bits>(a, second), SampleAt<Bits>(b, second), fraction), right);
   }
   voice.position = position;
   return done;
