@@ -51,6 +51,13 @@ TEST_F(DSoundManagerTest, AFailedLoadKeepsItsNameSoTheNextLoadByNameAnswersThatI
   EXPECT_EQ(manager_.GetSoundInstance(511), nullptr);
 }
 
+TEST_F(DSoundManagerTest, ADamagedMp3FailsToLoadInsteadOfReportingSuccess) {
+  world_.Write("broken.mp3", std::string(600, '\x55'));
+  Kite::DSoundManager withLibrary(media_test::TestWindow(), true);
+  EXPECT_FALSE(withLibrary.LoadSound(1u, "broken"));
+  EXPECT_EQ(withLibrary.GetNumSounds(), 0);
+}
+
 TEST_F(DSoundManagerTest, ReleasingKeepsOrForgetsNamesAsEachReleaseDoes) {
   ASSERT_EQ(manager_.LoadSound("beep"), 511);
   manager_.ReleaseSounds();
