@@ -4,7 +4,7 @@
 
 #include "corva/string_conversions.hpp"
 #include "engine/AppDisplay.hpp"
-#include "engine/AppSound.hpp"
+#include "engine/DSoundManager.hpp"
 #include "engine/BaseCursorDrawer.hpp"
 #include "engine/Dialog.hpp"
 #include "engine/KiteAppServices.hpp"
@@ -236,7 +236,7 @@ void KiteAppBase::RequestShutdown() {
     SetSfxVolume(demoSfxVolume);
   }
   while (cursorThreadRunning) platform::sleep_ms(10);
-  if (musicInterface != nullptr) musicInterface->Silence();
+  if (musicInterface != nullptr) musicInterface->StopAllMusic();
   if (mainWindow != nullptr && !framedWindow && displayInterface != nullptr) displayInterface->RestoreDisplayMode();
   platform::show_window(mainWindow, platform::SW_HIDE);
   if (registryLoaded) WriteToRegistry();
@@ -275,7 +275,9 @@ void KiteAppBase::DestroyOwnWindow(WindowHandle& window) {
 
 std::unique_ptr<AppDisplay> KiteAppBase::CreateDisplayInterface() { return nullptr; }
 
-std::unique_ptr<AppSound> KiteAppBase::CreateSoundManager(WindowHandle, bool) { return nullptr; }
+std::unique_ptr<SoundManager> KiteAppBase::CreateSoundManager(WindowHandle window, bool fmod) {
+  return std::make_unique<DSoundManager>(window, fmod);
+}
 
 void KiteAppBase::TerminateApplication(int code) { std::exit(code); }
 

@@ -29,7 +29,7 @@ enum class RegistryRoot;
 namespace Kite {
 
 class AppDisplay;
-class AppSound;
+class SoundManager;
 class BaseCursorDrawer;
 class Dialog;
 class MemoryImage;
@@ -523,7 +523,7 @@ class KiteAppBase : public ButtonListener, public DialogListener {
 
   // ---- Owned objects -------------------------------------------------------------
   std::unique_ptr<WidgetManager> widgetManager;
-  std::unique_ptr<AppSound> soundManager;
+  std::unique_ptr<SoundManager> soundManager;
   std::unique_ptr<MusicInterface> musicInterface;
   std::map<std::string, std::wstring> texts;
   std::set<MemoryImage*> imageList;
@@ -538,7 +538,7 @@ class KiteAppBase : public ButtonListener, public DialogListener {
   // MakeWindow reports as a failed initialisation.
   virtual std::unique_ptr<AppDisplay> CreateDisplayInterface();
   // The sound manager for Init; null plays nothing.
-  virtual std::unique_ptr<AppSound> CreateSoundManager(WindowHandle window, bool fmod);
+  virtual std::unique_ptr<SoundManager> CreateSoundManager(WindowHandle window, bool fmod);
 
  private:
   // Main loop.

@@ -8,7 +8,7 @@
 
 #include "corva/string_conversions.hpp"
 #include "engine/AppDisplay.hpp"
-#include "engine/AppSound.hpp"
+#include "engine/SoundManager.hpp"
 #include "engine/ImageLib.hpp"
 #include "engine/KiteAppBase.hpp"
 #include "engine/MemoryImage.hpp"
@@ -261,7 +261,7 @@ void KiteAppBase::ShowVideoStats() {
                                   "Recommended");
   text += FormatString("VSyncUpdates is %s\r\n\r\n", waitForVSync ? "On" : "Off");
   text += FormatString("Num Images: %d\r\n", static_cast<int>(imageCount));
-  text += FormatString("Num Sounds: %d\r\n", soundManager != nullptr ? soundManager->CountSounds() : 0);
+  text += FormatString("Num Sounds: %d\r\n", soundManager != nullptr ? soundManager->GetNumSounds() : 0);
   text += FormatString("Video Memory: %s/%s KB\r\n", Grouped((totalVideo - freeVideo) >> 10).c_str(),
                        Grouped(totalVideo >> 10).c_str());
   text += FormatString("Texture Memory: %s KB\r\n", Grouped(textureBytes >> 10).c_str());

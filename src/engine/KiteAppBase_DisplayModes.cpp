@@ -4,7 +4,7 @@
 #include <numeric>
 
 #include "engine/AppDisplay.hpp"
-#include "engine/AppSound.hpp"
+#include "engine/SoundManager.hpp"
 #include "engine/KiteAppBase.hpp"
 #include "engine/WidgetManager.hpp"
 #include "engine/string_utilities.hpp"
@@ -214,7 +214,7 @@ void KiteAppBase::ChangeScreenMode(bool wantWindowed, bool wish3D, bool force) {
     show_window(mainWindow, SW_SHOWNORMAL);
     set_foreground_window(mainWindow);
   }
-  if (soundManager != nullptr) soundManager->BindWindow(mainWindow, windowed);
+  if (soundManager != nullptr) soundManager->SetCooperativeWindow(mainWindow, windowed);
   lastModeSwitchTick = platform::clock().tick_count();
 }
 

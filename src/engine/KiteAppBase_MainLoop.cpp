@@ -5,7 +5,7 @@
 
 #include "corva/ProfileScope.hpp"
 #include "engine/AppDisplay.hpp"
-#include "engine/AppSound.hpp"
+#include "engine/SoundManager.hpp"
 #include "engine/KiteAppBase.hpp"
 #include "engine/MusicInterface.hpp"
 #include "engine/StatsOverlay.hpp"
@@ -130,7 +130,7 @@ bool KiteAppBase::Process(bool allowSleep) {
   }
   if (demoMutedForJump && !(updateCount < demoJumpTarget || demoFastForward)) {
     demoMutedForJump = false;
-    if (soundManager != nullptr) soundManager->StopChannels();
+    if (soundManager != nullptr) soundManager->StopAllSounds();
     Unmute(true);
   }
 
@@ -282,8 +282,8 @@ void KiteAppBase::UpdateFrames() {
   corva::ProfileScope scope("UpdateFrames()");
   ++updateCount;
   if (!minimized && widgetManager->UpdateWidgets()) ++changedUpdateCount;
-  if (musicInterface != nullptr) musicInterface->Tick();
-  if (soundManager != nullptr) soundManager->AdvanceInstances();
+  if (musicInterface != nullptr) musicInterface->Update();
+  if (soundManager != nullptr) soundManager->Update();
   CleanSharedImages();
 }
 

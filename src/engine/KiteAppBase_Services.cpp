@@ -1,7 +1,8 @@
 // Small services of the application object: volumes and mute, playing a
 // sound, the texts, the image registry, shared images and the clipboard.
 #include "engine/AppDisplay.hpp"
-#include "engine/AppSound.hpp"
+#include "engine/SoundInstance.hpp"
+#include "engine/SoundManager.hpp"
 #include "engine/KiteAppBase.hpp"
 #include "engine/MemoryImage.hpp"
 #include "engine/MusicInterface.hpp"
@@ -16,12 +17,12 @@ double KiteAppBase::GetSfxVolume() { return sfxVolume; }
 
 void KiteAppBase::SetMusicVolume(double volume) {
   musicVolume = volume;
-  if (musicInterface != nullptr) musicInterface->ApplyVolume(muteCount > 0 ? 0.0 : volume);
+  if (musicInterface != nullptr) musicInterface->SetVolume(muteCount > 0 ? 0.0 : volume);
 }
 
 void KiteAppBase::SetSfxVolume(double volume) {
   sfxVolume = volume;
-  if (soundManager != nullptr) soundManager->ApplyEffectsVolume(muteCount > 0 ? 0.0 : volume);
+  if (soundManager != nullptr) soundManager->SetVolume(muteCount > 0 ? 0.0 : volume);
 }
 
 bool KiteAppBase::IsMuted() { return muteCount > 0; }
@@ -42,29 +43,28 @@ void KiteAppBase::Unmute(bool automatic) {
   SetSfxVolume(sfxVolume);
 }
 
-double KiteAppBase::GetMasterVolume() { return soundManager != nullptr ? soundManager->ReadMixerVolume() : 0.0; }
+double KiteAppBase::GetMasterVolume() { return soundManager != nullptr ? soundManager->GetMasterVolume() : 0.0; }
 
 void KiteAppBase::SetMasterVolume(double volume) {
   sfxVolume = volume;
-  if (soundManager != nullptr) soundManager->WriteMixerVolume(volume);
+  if (soundManager != nullptr) soundManager->SetMasterVolume(volume);
 }
 
 void KiteAppBase::PlaySample(int soundId) {
   if (soundManager == nullptr) return;
-  if (SoundInstance* instance = soundManager->MakeInstance(soundId)) instance->Start(false, true);
+  if (SoundInstance* instance = soundManager->GetSoundInstance(soundId)) instance->Play(false, true);
 }
 
 void KiteAppBase::PlaySampleAt(int soundId, int pan) {
   if (soundManager == nullptr) return;
-  if (SoundInstance* instance = soundManager->MakeInstance(soundId)) {
-    instance->ApplyPan(pan);
-    instance->Start(false, true);
+  if (SoundInstance* instance = soundManager->GetSoundInstance(soundId)) {
+    instance->SetPan(pan);
+    instance->Play(false, true);
   }
 }
 
 MusicInterface* KiteAppBase::CreateMusicInterface(WindowHandle) {
-  // The silent interface until a music back end is connected.
-  return new MusicInterface;
+  return Kite::CreateMusicInterface(noSound, useFmod).release();
 }
 
 std::wstring KiteAppBase::GetString(const std::string& key, const std::wstring& defaultText) {

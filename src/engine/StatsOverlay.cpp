@@ -1,7 +1,7 @@
 #include "engine/StatsOverlay.hpp"
 
 #include "engine/AppDisplay.hpp"
-#include "engine/AppSound.hpp"
+#include "engine/SoundManager.hpp"
 #include "engine/KiteAppBase.hpp"
 #include "engine/WidgetManager.hpp"
 #include "engine/string_utilities.hpp"
@@ -72,8 +72,8 @@ void StatsOverlay::DrawStatsPanel() {
   int playing = 0;
   int sounds = 0;
   if (app.soundManager != nullptr) {
-    app.soundManager->ChannelStats(all, free, playing);
-    sounds = app.soundManager->CountSounds();
+    app.soundManager->GetChannelStats(all, free, playing);
+    sounds = app.soundManager->GetNumSounds();
   }
   const DrawCounters& most = app.drawCountersMax;
   const std::string lines[] = {

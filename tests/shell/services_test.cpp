@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/DSoundManager.hpp"
+#include "engine/MusicInterface.hpp"
 #include "shell/shell_test_support.hpp"
 
 namespace shell_test {
@@ -35,6 +37,25 @@ TEST_F(ServicesTest, AVolumeSetWhileMutedIsKeptForLater) {
   EXPECT_EQ(sound().volume, 0.0);
   app.Unmute(false);
   EXPECT_EQ(sound().volume, 0.5);
+}
+
+// The application's own sound manager and music, over the offline audio
+// output that the tests' drivers provide.
+class AppWithItsOwnSound : public TestApp {
+ protected:
+  std::unique_ptr<Kite::SoundManager> CreateSoundManager(platform::WindowObject* window, bool fmod) override {
+    return KiteAppBase::CreateSoundManager(window, fmod);
+  }
+};
+
+TEST_F(ShellTest, TheApplicationMakesItsOwnSoundManagerAndMusic) {
+  AppWithItsOwnSound app;
+  app.Init();
+  ASSERT_NE(dynamic_cast<Kite::DSoundManager*>(app.soundManager.get()), nullptr);
+  ASSERT_NE(app.musicInterface, nullptr);
+  app.SetMusicVolume(0.5);
+  app.PlaySample(0);  // no sound under that id: nothing plays, nothing fails
+  app.UpdateFrames();
 }
 
 TEST_F(ServicesTest, SharedImagesAreOneEntryPerNameInAnyLetterCase) {

@@ -156,7 +156,7 @@ std::unique_ptr<Kite::AppDisplay> TestApp::CreateDisplayInterface() {
   return display;
 }
 
-std::unique_ptr<Kite::AppSound> TestApp::CreateSoundManager(platform::WindowObject*, bool) {
+std::unique_ptr<Kite::SoundManager> TestApp::CreateSoundManager(platform::WindowObject*, bool) {
   return std::make_unique<FakeSound>();
 }
 

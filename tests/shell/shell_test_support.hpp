@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/AppDisplay.hpp"
-#include "engine/AppSound.hpp"
+#include "engine/SoundManager.hpp"
 #include "engine/KiteAppBase.hpp"
 #include "engine/MemoryImage.hpp"
 #include "engine/StatsOverlay.hpp"
@@ -55,17 +55,27 @@ class FakeDisplay : public Kite::AppDisplay {
 };
 
 // A sound manager that only counts.
-class FakeSound : public Kite::AppSound {
+class FakeSound : public Kite::SoundManager {
  public:
-  void ApplyEffectsVolume(double v) override { volume = v; }
-  Kite::SoundInstance* MakeInstance(int) override { return nullptr; }
-  double ReadMixerVolume() override { return 0.5; }
-  void WriteMixerVolume(double) override {}
-  void AdvanceInstances() override {}
-  void BindWindow(platform::WindowObject*, bool) override {}
-  void StopChannels() override { ++stops; }
-  int CountSounds() override { return 3; }
-  void ChannelStats(int& all, int& free, int& playing) override {
+  bool Initialized() override { return true; }
+  int LoadSound(const std::string&) override { return -1; }
+  bool LoadSound(unsigned, const std::string&) override { return false; }
+  void ReleaseSound(unsigned) override {}
+  double GetSoundLength(int) override { return 0; }
+  void SetVolume(double v) override { volume = v; }
+  bool SetBaseVolume(unsigned, double) override { return false; }
+  bool SetBasePan(unsigned, int) override { return false; }
+  Kite::SoundInstance* GetSoundInstance(unsigned) override { return nullptr; }
+  void ReleaseSounds() override {}
+  void ReleaseChannels() override {}
+  double GetMasterVolume() override { return 0.5; }
+  void SetMasterVolume(double) override {}
+  void Update() override {}
+  void SetCooperativeWindow(platform::WindowObject*, bool) override {}
+  void StopAllSounds() override { ++stops; }
+  int GetFreeSoundId() override { return 0; }
+  int GetNumSounds() override { return 3; }
+  void GetChannelStats(int& all, int& free, int& playing) override {
     all = 32;
     free = 30;
     playing = 2;
@@ -125,7 +135,7 @@ class TestApp : public Kite::KiteAppBase {
 
  protected:
   std::unique_ptr<Kite::AppDisplay> CreateDisplayInterface() override;
-  std::unique_ptr<Kite::AppSound> CreateSoundManager(platform::WindowObject*, bool) override;
+  std::unique_ptr<Kite::SoundManager> CreateSoundManager(platform::WindowObject*, bool) override;
 };
 
 // The environment of one test: the user's folders in a temporary folder that
