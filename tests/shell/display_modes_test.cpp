@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
+#include "engine/DDImage.hpp"
 #include "platform/desktop.hpp"
+#include "platform/direct_draw.hpp"
 #include "platform/window.hpp"
 #include "shell/shell_test_support.hpp"
 
 namespace shell_test {
 namespace {
-
-using Kite::AppDisplay;
 
 TEST_F(ShellTest, AStoredWindowPositionIsPulledInsideTheWorkArea) {
   TestApp app;
@@ -39,18 +39,19 @@ TEST_F(ShellTest, WithoutAStoredPositionTheWindowIsCentredAcrossAndHighUp) {
 
 TEST_F(ShellTest, AWindowTheDisplayRefusesForItsColourDepthBecomesFullScreen) {
   TestApp app;
-  app.nextInitResults = {AppDisplay::RESULT_INVALID_COLORDEPTH};
+  platform::display_driver().desktop_bits = 24;
   app.Init();
   EXPECT_TRUE(app.windowedRefused);
   EXPECT_FALSE(app.windowed);
   EXPECT_FALSE(app.framedWindow);
+  EXPECT_EQ(app.display().mRGBBits, 32u);  // the full-screen mode has the application's depth
   EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(ShellTest, AFullScreenTheDisplayRefusesFallsBackToAWindow) {
   TestApp app;
   app.windowed = false;
-  app.nextInitResults = {AppDisplay::RESULT_EXCLUSIVE_FAIL};
+  platform::display_driver().refuse_exclusive = true;
   app.Init();
   EXPECT_TRUE(app.fullScreenRefused);
   EXPECT_TRUE(app.windowed);
@@ -68,25 +69,25 @@ void PrintBoxes() {
 TEST_F(ShellTest, WhenNeitherModeWorksTheColourDepthMessageEndsTheRun) {
   TestApp app;
   app.fullScreenRefused = true;
-  app.nextInitResults = {AppDisplay::RESULT_INVALID_COLORDEPTH};
+  platform::display_driver().desktop_bits = 8;
   EXPECT_EXIT((PrintBoxes(), app.Init()), testing::ExitedWithCode(1),
               "Please set your desktop color depth to 16 bit.");
 }
 
 TEST_F(ShellTest, AFailedDisplayShowsTheResultAndEndsWithCodeOne) {
   TestApp app;
-  app.nextInitResults = {AppDisplay::RESULT_SURFACE_FAIL};
+  platform::display_driver().fail_surface_creation = 2;  // the draw surface
   EXPECT_EXIT((PrintBoxes(), app.Init()), testing::ExitedWithCode(1),
-              "Failed to initialize DirectDraw: RESULT_SURFACE_FAIL no device");
+              "Failed to initialize DirectDraw: RESULT_SURFACE_FAIL CreateSurface Windowed DrawSurface: E_OUTOFMEMORY");
 }
 
 TEST_F(ShellTest, AFailingThreeDPathSilentlyFallsBackToSoftware) {
   TestApp app;
   app.Init();
-  app.display().is3D = true;
-  app.display().initResults = {AppDisplay::RESULT_3D_FAIL};
+  app.display().mIs3D = true;  // there is no 3-D path to make
   app.ChangeScreenMode();
   EXPECT_FALSE(app.Is3DAccelerated());
+  EXPECT_NE(app.display().GetScreenImage()->mSurface, nullptr);
   EXPECT_TRUE(app.switched3DThisSession);
   EXPECT_TRUE(boxes.empty());
 }
@@ -139,7 +140,7 @@ TEST_F(ShellTest, Is3DIsStoredOnlyWhenItWasSwitched) {
     TestApp app;
     app.registryKey = "Corvalen\\Modes";
     app.Init();
-    app.display().is3D = true;
+    app.display().mIs3D = true;
     app.Switch3D(false, true);
   }
   EXPECT_TRUE(check.RegistryReadInteger("Is3D", value));

@@ -72,7 +72,7 @@ TEST_F(WindowProcedureTest, AltEnterTogglesFullScreenUnlessAModeWasRefused) {
   EXPECT_FALSE(app.framedWindow);
   Key(VK_RETURN, true);
   EXPECT_TRUE(app.windowed);
-  EXPECT_EQ(app.display().initFramed, (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(app.initFramed, (std::vector<bool>{true, false, true}));
   app.fullScreenRefused = true;
   Key(VK_RETURN, true);
   EXPECT_TRUE(app.windowed);
