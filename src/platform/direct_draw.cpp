@@ -683,7 +683,9 @@ HRESULT IDirectDraw::GetScanLine(std::uint32_t* line) {
   ++d.counters.scan_line_reads;
   if (line == nullptr) return DDERR_INVALIDPARAMS;
   if (d.settings.scan_line_fails) return DDERR_UNSUPPORTED;
-  const std::uint32_t beam = BeamLine(d);
+  std::vector<std::uint32_t>& script = d.settings.scan_lines;
+  const std::uint32_t beam = script.empty() ? BeamLine(d) : script.front();
+  if (script.size() > 1) script.erase(script.begin());
   if (beam >= d.pictureLines) return DDERR_VERTICALBLANKINPROGRESS;
   *line = beam;
   return DD_OK;

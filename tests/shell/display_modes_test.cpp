@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/DDImage.hpp"
+#include "engine/Direct3DPath.hpp"
 #include "platform/desktop.hpp"
 #include "platform/direct_draw.hpp"
 #include "platform/window.hpp"
@@ -90,6 +91,37 @@ TEST_F(ShellTest, AFailingThreeDPathSilentlyFallsBackToSoftware) {
   EXPECT_NE(app.display().GetScreenImage()->mSurface, nullptr);
   EXPECT_TRUE(app.switched3DThisSession);
   EXPECT_TRUE(boxes.empty());
+}
+
+// A 3-D path whose device is always made and whose frames are presented.
+class Working3D : public Kite::Direct3DPath {
+ public:
+  bool Init(Kite::DDInterface*) override { return device = true; }
+  bool HasDevice() override { return device; }
+  bool Flush() override { return true; }
+  void ReleaseDevice() override { device = false; }
+  void ForgetImage(Kite::MemoryImage*) override {}
+  bool ReadBackImageBits(Kite::MemoryImage*) override { return false; }
+  bool device = false;
+};
+
+TEST_F(ShellTest, AThreeDCallFailingDuringAFrameBringsTheSoftwareDisplayBack) {
+  TestApp app;
+  app.d3dInterface = std::make_unique<Working3D>();
+  app.Init();
+  app.Switch3D(true, true);
+  ASSERT_TRUE(app.Is3DAccelerated());
+  EXPECT_EQ(app.display().mDrawSurface, nullptr);
+  const int presents = app.presentCount;
+  Kite::gD3DErrorText = "DrawPrimitive (Tri) 1: D3DERR_INVALIDCALL";
+  app.Redraw(nullptr);
+  EXPECT_FALSE(app.Is3DAccelerated());
+  ASSERT_NE(app.display().mDrawSurface, nullptr);
+  EXPECT_EQ(app.widgets().screenImage, app.display().GetScreenImage());
+  app.Redraw(nullptr);
+  EXPECT_EQ(app.presentCount, presents + 1);  // the screen moves on
+  EXPECT_TRUE(app.switched3DThisSession);
+  Kite::gD3DErrorText.clear();
 }
 
 TEST_F(ShellTest, TheAlternativeSizeIsUsedForAFourToThreeSizeOnlyWhenForced) {
