@@ -17,8 +17,8 @@ namespace {
 // here, the slots resolve any further ones.
 void ResolveLink(Image*& image, Rect& rect) {
   if (image->mLinkedImage == nullptr) return;
-  rect.x += image->mLinkRect.x;
-  rect.y += image->mLinkRect.y;
+  rect.x = SaturatingAdd(rect.x, image->mLinkRect.x);
+  rect.y = SaturatingAdd(rect.y, image->mLinkRect.y);
   image = image->mLinkedImage;
 }
 
@@ -255,8 +255,8 @@ void Graphics::DrawImageTransformed(Image* image, const Transform& transform, co
     const float w2 = hw * sx, h2 = hh * sy;
     Rect dest(TruncateToInt(x + qx - w2), TruncateToInt(y + qy - h2), TruncateToInt(2 * w2), TruncateToInt(2 * h2));
     if (dest.width < 0) {  // a mirrored stretch: the flag flips it, the rectangle starts at its left edge
-      dest.x += dest.width;
-      dest.width = -dest.width;
+      dest.x = TruncateToInt(static_cast<double>(dest.x) + dest.width);
+      dest.width = TruncateToInt(-static_cast<double>(dest.width));
     }
     DrawImageMirror(image, dest, srcRect, sx == -1);
   } else {
