@@ -76,14 +76,24 @@ void PrepareColumns(Filter& f) {
 // The horizontal pass of one source row.
 void HorizontalPass(const Filter& f, const std::uint32_t* row, CellRow& cells) {
   if (f.EnlargesAcross()) {
-    const __m128i zero = _mm_setzero_si128();
-    for (int i = 0; i < f.n; ++i) {
+    // Texels columns[i] and the next one, as one 64-bit load where both exist;
+    // the last texel stands in for its own right neighbour.
+    auto pair = [&](int i) {
       const int column = f.columns[i];
-      const __m128i pair = column + 1 < f.sourceWidth
-                               ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + column))
-                               : _mm_set1_epi32(static_cast<int>(row[column]));  // the last texel stands in for its neighbour
-      const __m128i weights = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f.pairWeights[i].data()));
-      const __m128i weighted = _mm_mullo_epi16(_mm_unpacklo_epi8(pair, zero), weights);
+      return column + 1 < f.sourceWidth ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + column))
+                                        : _mm_set1_epi32(static_cast<int>(row[column]));
+    };
+    auto weights = [&](int i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(f.pairWeights[i].data())); };
+    const __m128i zero = _mm_setzero_si128();
+    int i = 0;
+    for (; i + 2 <= f.n; i += 2) {  // two cells a round: their left halves and right halves added
+      const __m128i first = _mm_mullo_epi16(_mm_unpacklo_epi8(pair(i), zero), weights(i));
+      const __m128i second = _mm_mullo_epi16(_mm_unpacklo_epi8(pair(i + 1), zero), weights(i + 1));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(&cells[4 * (i + 1)]),
+                       _mm_add_epi16(_mm_unpacklo_epi64(first, second), _mm_unpackhi_epi64(first, second)));
+    }
+    for (; i < f.n; ++i) {
+      const __m128i weighted = _mm_mullo_epi16(_mm_unpacklo_epi8(pair(i), zero), weights(i));
       _mm_storel_epi64(reinterpret_cast<__m128i*>(&cells[4 * (i + 1)]),
                        _mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)));
     }

@@ -51,6 +51,14 @@ std::uint32_t OverOpaqueByClass(std::uint32_t d, std::uint32_t s) {
   return a == 255 ? s : a == 0 ? d : BlendOverOpaque(d, s);
 }
 
+// The addends of four texels: each colour channel weighted by its texel's alpha.
+__m128i AlphaWeightedGroup(__m128i texels) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i low = _mm_unpacklo_epi8(texels, zero), high = _mm_unpackhi_epi8(texels, zero);
+  return _mm_and_si128(_mm_packus_epi16(WeightedHalf(low, AlphaLanes(low)), WeightedHalf(high, AlphaLanes(high))),
+                       kColourBytes);
+}
+
 }  // namespace
 
 void FillPixels(std::uint32_t* d, std::size_t count, std::uint32_t value) {
@@ -113,17 +121,17 @@ void BlendColourPixels(std::uint32_t* d, std::size_t count, std::uint32_t colour
   for (; i < count; ++i) d[i] = BlendExact(d[i], colour, alpha);
 }
 
-// Groups of four transparent texels add nothing and are skipped.
+// Eight pixels a round; eight transparent texels add nothing and are skipped.
 void AddAlphaWeightedPixels(std::uint32_t* d, const std::uint32_t* s, std::size_t count) {
-  const __m128i zero = _mm_setzero_si128(), alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
   std::size_t i = 0;
-  for (; i + 4 <= count; i += 4) {
-    const __m128i texels = Load(s + i);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(texels, alphaBits), zero)) == 0xFFFF) continue;
-    const __m128i low = _mm_unpacklo_epi8(texels, zero), high = _mm_unpackhi_epi8(texels, zero);
-    const __m128i addends = _mm_and_si128(
-        _mm_packus_epi16(WeightedHalf(low, AlphaLanes(low)), WeightedHalf(high, AlphaLanes(high))), kColourBytes);
-    Store(d + i, _mm_adds_epu8(Load(d + i), addends));
+  for (; i + 8 <= count; i += 8) {
+    const __m128i first = Load(s + i), second = Load(s + i + 4);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(_mm_or_si128(first, second), alphaBits),
+                                          _mm_setzero_si128())) == 0xFFFF)
+      continue;
+    Store(d + i, _mm_adds_epu8(Load(d + i), AlphaWeightedGroup(first)));
+    Store(d + i + 4, _mm_adds_epu8(Load(d + i + 4), AlphaWeightedGroup(second)));
   }
   for (; i < count; ++i) d[i] = AddSaturatedRGB(d[i], AlphaWeighted(s[i]));
 }
