@@ -141,15 +141,18 @@ std::uint32_t ComposePixel(const std::uint16_t* h, std::uint32_t d, bool replace
          (((d >> 8 & 0xFF) * keep >> 8) + (h[1] * a >> 8)) << 8 | (((d & 0xFF) * keep >> 8) + (h[0] * a >> 8));
 }
 
-// Two pixels blended by the alpha of their high values (none below 1).
+// Two pixels blended by the alpha of their high values (none below 1). Over
+// opaque pixels the result's alpha is 255 without working it out.
+template <bool OpaquePixels>
 __m128i BlendHigh(__m128i values, __m128i pixels) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i alphaLane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
   const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(values, 0xFF), 0xFF);
   const __m128i colours = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(pixels, _mm_sub_epi16(_mm_set1_epi16(256), a)), 8),
                                         _mm_srli_epi16(_mm_mullo_epi16(values, a), 8));
-  const __m128i alphas =
-      _mm_add_epi16(pixels, DivideBy255(_mm_mullo_epi16(_mm_sub_epi16(_mm_set1_epi16(255), pixels), a)));
+  __m128i alphas = pixels;
+  if constexpr (!OpaquePixels)
+    alphas = _mm_add_epi16(pixels, DivideBy255(_mm_mullo_epi16(_mm_sub_epi16(_mm_set1_epi16(255), pixels), a)));
   const __m128i blended = _mm_or_si128(_mm_andnot_si128(alphaLane, colours), _mm_and_si128(alphaLane, alphas));
   const __m128i untouched = _mm_cmpeq_epi16(a, zero);
   return _mm_or_si128(_mm_and_si128(untouched, pixels), _mm_andnot_si128(untouched, blended));
@@ -172,9 +175,12 @@ void Compose(const CellRow& high, std::uint32_t* d, int n) {
       if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(_mm_or_si128(first, second), alphaLanes), zero)) == 0xFFFF)
         continue;
       const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + j));
+      const __m128i low = _mm_unpacklo_epi8(pixels, zero), high = _mm_unpackhi_epi8(pixels, zero);
+      const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+      const bool opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(pixels, alphaBits), alphaBits)) == 0xFFFF;
       _mm_storeu_si128(reinterpret_cast<__m128i*>(d + j),
-                       _mm_packus_epi16(BlendHigh(first, _mm_unpacklo_epi8(pixels, zero)),
-                                        BlendHigh(second, _mm_unpackhi_epi8(pixels, zero))));
+                       opaque ? _mm_packus_epi16(BlendHigh<true>(first, low), BlendHigh<true>(second, high))
+                              : _mm_packus_epi16(BlendHigh<false>(first, low), BlendHigh<false>(second, high)));
     }
   }
   for (; j < n; ++j) d[j] = ComposePixel(h + 4 * j, d[j], Replace);
