@@ -157,86 +157,96 @@ void DrawFrame(Blit blit, Fill fill) {
   for (int i = 0; i < 40; ++i) fill((i * 53) % (kWidth - 200), (i * 31) % (kHeight - 60), 200, 60);
 }
 
-void Register(std::vector<std::string>& names, const std::string& name, void (*ours)(benchmark::State&),
-              void (*theirs)(benchmark::State&)) {
-  benchmark::RegisterBenchmark(("Ours/" + name).c_str(), ours);
-  benchmark::RegisterBenchmark(("Pixman/" + name).c_str(), theirs);
-  names.push_back(name);
+// Ours and pixman take turns, kRounds times each, so that both meet the same
+// load on a shared machine; the ratio takes each side's fastest round.
+constexpr int kRounds = 5;
+
+struct Pair {
+  std::string name;
+  void (*ours)(benchmark::State&);
+  void (*theirs)(benchmark::State&);
+};
+
+void RegisterInTurns(const std::vector<Pair>& pairs) {
+  for (int round = 0; round < kRounds; ++round)
+    for (const Pair& pair : pairs) {
+      benchmark::RegisterBenchmark(("Ours/" + pair.name).c_str(), pair.ours);
+      benchmark::RegisterBenchmark(("Pixman/" + pair.name).c_str(), pair.theirs);
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> names;
-  Register(
-      names, "AlphaBlit", [](benchmark::State& state) { OursBlit(state, 0); },
-      [](benchmark::State& state) { PixmanComposite(state, PIXMAN_OP_OVER); });
-  Register(
-      names, "AdditiveBlit", [](benchmark::State& state) { OursBlit(state, 1); },
-      [](benchmark::State& state) { PixmanComposite(state, PIXMAN_OP_ADD); });
-  Register(
-      names, "SolidFill",
-      [](benchmark::State& state) {
-        Fixture& f = Shared();
-        Run(state, [&] { f.canvas->FillRect(kFrame, Kite::Color(30, 60, 90), 0); });
-      },
-      [](benchmark::State& state) {
-        Fixture& f = Shared();
-        Run(state, [&] { pixman_fill(f.screen.data(), kWidth, 32, 0, 0, kWidth, kHeight, 0xFF1E3C5A); });
-      });
-  Register(
-      names, "StretchFiltered",
-      [](benchmark::State& state) {
-        Fixture& f = Shared();
-        const Kite::Rect source(0, 0, kWidth / 2, kHeight / 2);
-        Run(state, [&] { f.canvas->StretchBlt(f.small.ours.get(), kFrame, source, kFrame, Kite::Color::White, 0, false); });
-      },
-      [](benchmark::State& state) { PixmanTransformed(state, Shared().small, 0.5, 0); });
-  Register(
-      names, "Rotated",
-      [](benchmark::State& state) {
-        Fixture& f = Shared();
-        Run(state, [&] {
-          f.canvas->BltRotated(f.sheet.ours.get(), 0, 0, kFrame, kFrame, Kite::Color::White, 0, kAngle, kWidth / 2.0f,
-                               kHeight / 2.0f);
-        });
-      },
-      [](benchmark::State& state) { PixmanTransformed(state, Shared().sheet, 1, kAngle); });
-  Register(
-      names, "Frame",
-      [](benchmark::State& state) {
-        Fixture& f = Shared();
-        Run(state, [&] {
-          DrawFrame(
-              [&](int i, int x, int y) {
-                Kite::MemoryImage* image = i < 0 ? f.background.ours.get() : f.sprite.ours.get();
-                f.canvas->Blt(image, x, y, Kite::Rect(0, 0, image->mWidth, image->mHeight), Kite::Color::White, 0);
-              },
-              [&](int x, int y, int w, int h) { f.canvas->FillRect(Kite::Rect(x, y, w, h), Kite::Color(0, 0, 0, 96), 0); });
-        });
-      },
-      [](benchmark::State& state) {
-        Fixture& f = Shared();
-        const pixman_color_t shade = {0, 0, 0, 96 * 257};
-        pixman_image_t* solid = pixman_image_create_solid_fill(&shade);
-        Run(state, [&] {
-          DrawFrame(
-              [&](int i, int x, int y) {
-                Picture& p = i < 0 ? f.background : f.sprite;
-                pixman_image_composite32(PIXMAN_OP_OVER, p.theirs, nullptr, f.theirScreen, 0, 0, 0, 0, x, y, p.width,
-                                         p.height);
-              },
-              [&](int x, int y, int w, int h) {
-                pixman_image_composite32(PIXMAN_OP_OVER, solid, nullptr, f.theirScreen, 0, 0, 0, 0, x, y, w, h);
-              });
-        });
-        pixman_image_unref(solid);
-      });
+  const std::vector<Pair> pairs = {
+      {"AlphaBlit", [](benchmark::State& state) { OursBlit(state, 0); },
+       [](benchmark::State& state) { PixmanComposite(state, PIXMAN_OP_OVER); }},
+      {"AdditiveBlit", [](benchmark::State& state) { OursBlit(state, 1); },
+       [](benchmark::State& state) { PixmanComposite(state, PIXMAN_OP_ADD); }},
+      {"SolidFill",
+       [](benchmark::State& state) {
+         Fixture& f = Shared();
+         Run(state, [&] { f.canvas->FillRect(kFrame, Kite::Color(30, 60, 90), 0); });
+       },
+       [](benchmark::State& state) {
+         Fixture& f = Shared();
+         Run(state, [&] { pixman_fill(f.screen.data(), kWidth, 32, 0, 0, kWidth, kHeight, 0xFF1E3C5A); });
+       }},
+      {"StretchFiltered",
+       [](benchmark::State& state) {
+         Fixture& f = Shared();
+         const Kite::Rect source(0, 0, kWidth / 2, kHeight / 2);
+         Run(state,
+             [&] { f.canvas->StretchBlt(f.small.ours.get(), kFrame, source, kFrame, Kite::Color::White, 0, false); });
+       },
+       [](benchmark::State& state) { PixmanTransformed(state, Shared().small, 0.5, 0); }},
+      {"Rotated",
+       [](benchmark::State& state) {
+         Fixture& f = Shared();
+         Run(state, [&] {
+           f.canvas->BltRotated(f.sheet.ours.get(), 0, 0, kFrame, kFrame, Kite::Color::White, 0, kAngle,
+                                kWidth / 2.0f, kHeight / 2.0f);
+         });
+       },
+       [](benchmark::State& state) { PixmanTransformed(state, Shared().sheet, 1, kAngle); }},
+      {"Frame",
+       [](benchmark::State& state) {
+         Fixture& f = Shared();
+         Run(state, [&] {
+           DrawFrame(
+               [&](int i, int x, int y) {
+                 Kite::MemoryImage* image = i < 0 ? f.background.ours.get() : f.sprite.ours.get();
+                 f.canvas->Blt(image, x, y, Kite::Rect(0, 0, image->mWidth, image->mHeight), Kite::Color::White, 0);
+               },
+               [&](int x, int y, int w, int h) {
+                 f.canvas->FillRect(Kite::Rect(x, y, w, h), Kite::Color(0, 0, 0, 96), 0);
+               });
+         });
+       },
+       [](benchmark::State& state) {
+         Fixture& f = Shared();
+         const pixman_color_t shade = {0, 0, 0, 96 * 257};
+         pixman_image_t* solid = pixman_image_create_solid_fill(&shade);
+         Run(state, [&] {
+           DrawFrame(
+               [&](int i, int x, int y) {
+                 Picture& p = i < 0 ? f.background : f.sprite;
+                 pixman_image_composite32(PIXMAN_OP_OVER, p.theirs, nullptr, f.theirScreen, 0, 0, 0, 0, x, y, p.width,
+                                          p.height);
+               },
+               [&](int x, int y, int w, int h) {
+                 pixman_image_composite32(PIXMAN_OP_OVER, solid, nullptr, f.theirScreen, 0, 0, 0, 0, x, y, w, h);
+               });
+         });
+         pixman_image_unref(solid);
+       }},
+  };
+  RegisterInTurns(pairs);
 
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  for (const std::string& name : names) reporter.PrintRatio("Ours/" + name, "Pixman/" + name);
+  for (const Pair& pair : pairs) reporter.PrintRatio("Ours/" + pair.name, "Pixman/" + pair.name);
   benchmark::Shutdown();
   return 0;
 }
