@@ -80,9 +80,9 @@ void RowOverTinted(std::uint32_t* d, const std::uint32_t* s, int count, const Co
   }
 }
 
-// The run-length path over an opaque destination: opaque runs are copied,
-// transparent runs skipped, the others blended pixel by pixel. Runs are cut at
-// the visible width.
+// The run-length path over an opaque destination, mirrored (BlendRunsOverOpaque
+// draws the plain rows): opaque runs are copied, transparent runs skipped, the
+// others blended pixel by pixel. Runs are cut at the visible width.
 void RowRunsMirrored(std::uint32_t* d, const std::uint32_t* s, const std::uint8_t* runs, int count) {
   while (count > 0) {
     const int run = std::min<int>(std::max<int>(*runs, 1), count);
