@@ -127,6 +127,17 @@ TEST(SoftwareBlt, AdditiveSourcesWithoutTranslucencyAddTheirWholeColour) {
   EXPECT_EQ(Pixels(*canvas), (std::vector<std::uint32_t>{0xFF0F1000, 0xFF633200})) << "mirrored, transparent included";
 }
 
+// The source's alpha flags are brought up to date before the additive blit
+// chooses its addends: pixels set without a scan still weigh by their alpha.
+TEST(SoftwareBlt, AdditiveBlitsReadCurrentAlphaFlags) {
+  auto glow = std::make_unique<MemoryImage>(nullptr);
+  const std::uint32_t texel = Argb(128, 200, 100, 50);
+  glow->SetBits(&texel, 1, 1, false);
+  auto canvas = MakeImage(1, 1, 0xFF000000u);
+  canvas->Blt(glow.get(), 0, 0, Rect(0, 0, 1, 1), Color::White, 1);
+  EXPECT_EQ(Pixels(*canvas), std::vector<std::uint32_t>{0xFF643219});
+}
+
 // Colours are not clamped; the saturation must hold whatever the addend.
 TEST(SoftwareBlt, AdditiveSumsBeyondTheTableAreHeld) {
   auto white = MakeImage(1, 1, 0xFFFFFFFFu);
