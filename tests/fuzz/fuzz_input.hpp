@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
+#include "corva/kite/app_paths.hpp"
 #include "support/TempFolder.hpp"
 
 // What the harnesses share: readers that take a path get the input through a
@@ -22,6 +24,17 @@ inline std::string write_input(const std::string& name, const std::uint8_t* data
   const std::string path = input_folder().file(name);
   test_support::write_file(path, std::string(reinterpret_cast<const char*>(data), size));
   return path;
+}
+
+// Puts the product folder (where the session keeps its saves) into the
+// private folder, once, before anything asks for a product path.
+inline void use_private_product_folder() {
+  static const bool set = [] {
+    ::setenv("XDG_DATA_HOME", input_folder().path().c_str(), 1);
+    corva::kite::set_path_postfix("coralvane-fuzz");
+    return true;
+  }();
+  (void)set;
 }
 
 }  // namespace fuzz_support
