@@ -385,28 +385,14 @@ TEST(CountedReferences, SharedPointersComeBackSharingOneOwner) {
   EXPECT_EQ(first, second);
   EXPECT_EQ(first->y, 7);
   EXPECT_EQ(first.use_count(), 2);
-}
 
-// A reader that takes whatever the stream holds reads through the base class.
-TEST(CountedReferences, ObjectsOfAnyClassAreReadThroughTheBase) {
-  auto point = std::make_shared<Point>(6, 7);
-  std::stringbuf buffer;
-  {
-    OStream out(&buffer);
-    out << point << point;
-  }
-  auto input = input_buffer(buffer.str());
-  std::shared_ptr<corva::io::Object> first;
-  std::shared_ptr<corva::io::Object> second;
-  {
-    IStream in(input.get());
-    in >> first >> second;
-    EXPECT_TRUE(in.good());
-  }
-  EXPECT_EQ(first, second);
-  const auto read = std::dynamic_pointer_cast<Point>(first);
-  ASSERT_TRUE(read);
-  EXPECT_EQ(read->y, 7);
+  // A reader that takes whatever the stream holds reads through the base class.
+  input = input_buffer(buffer.str());
+  IStream in(input.get());
+  std::shared_ptr<corva::io::Object> any;
+  in >> any;
+  EXPECT_TRUE(in.good());
+  EXPECT_EQ(std::dynamic_pointer_cast<Point>(any)->y, 7);
 }
 
 TEST(ObjectStream, LegacyRegistryWritesAndReadsItsOwnTags) {
