@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <sstream>
 #include <vector>
 
 #include "core/Profile.hpp"
@@ -11,11 +10,11 @@
 #include "corva/LogChannel.hpp"
 #include "corva/io/Failure.hpp"
 #include "corva/io/IArcStream.hpp"
-#include "corva/io/OStream.hpp"
+#include "corva/io/OStringStream.hpp"
 #include "corva/io/containers.hpp"
 #include "corva/io/counted_references.hpp"
-#include "corva/kite/xml/replace_file.hpp"
 #include "corva/paths.hpp"
+#include "platform/replace_file.hpp"
 
 namespace corva::tidewell::core {
 
@@ -31,17 +30,6 @@ constexpr int profiles_exception_mask = corva::io::Stream::badbit | corva::io::S
 
 // The file version word; it is not tested on reading.
 constexpr std::int32_t file_version = 0;
-
-// The whole file is made in memory first, beginning with the stream header
-// as a file stream does when it opens, so that the disk sees it only as one
-// complete replacement.
-class SaveImageStream : public corva::io::OStream {
- public:
-  explicit SaveImageStream(std::streambuf* buffer) : OStream(buffer) {
-    exceptions(profiles_exception_mask);
-    write_stream_header();
-  }
-};
 
 }  // namespace
 
@@ -80,7 +68,7 @@ void Profiles::Impl::read_file() {
 }
 
 void Profiles::Impl::keep_damaged_file_aside() {
-  if (corva::kite::xml::keep_aside(path)) {
+  if (platform::keep_aside(path)) {
     error_channel << "The damaged profiles file is kept as " << path << ".bad" << std::endl;
     return;
   }
@@ -113,10 +101,9 @@ void Profiles::save() {
     error_channel << "The profiles are not saved over the unreadable " << impl_->path << std::endl;
     return;
   }
-  std::stringbuf image(std::ios_base::out | std::ios_base::binary);
-  SaveImageStream stream(&image);
+  corva::io::OStringStream stream(profiles_exception_mask);
   stream << file_version << impl_->profiles;
-  if (!corva::kite::xml::replace_file(impl_->path, image.str())) {
+  if (!platform::replace_file(impl_->path, stream.str())) {
     const std::string message = "Cannot save profiles to " + impl_->path;
     corva::raise<corva::io::Failure>(CORVA_HERE, message.c_str());
   }

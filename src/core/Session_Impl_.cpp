@@ -1,6 +1,5 @@
 #include "core/Session_Impl_.hpp"
 
-#include <cstdio>
 #include <stdexcept>
 
 #include "core/BeachDescriptor.hpp"
@@ -36,7 +35,7 @@
 #include "corva/AbstractFile.hpp"
 #include "corva/io/Failure.hpp"
 #include "corva/io/IFStream.hpp"
-#include "corva/io/OFStream.hpp"
+#include "corva/io/OStringStream.hpp"
 #include "corva/kite/PropertyManagerRegistry.hpp"
 #include "corva/kite/app_paths.hpp"
 #include "corva/kite/config_keys.hpp"
@@ -47,7 +46,7 @@
 #include "logic/Item.hpp"
 #include "logic/ItemKind.hpp"
 #include "logic/ItemNormalProperty.hpp"
-#include "platform/file_system.hpp"
+#include "platform/replace_file.hpp"
 
 namespace corva::tidewell::core {
 
@@ -70,21 +69,12 @@ std::string last_logged_profile_path() {
   return kite::product_path(kite::config_keys::saves_last_logged_profile.value());
 }
 
-// Writes the record into a file beside the path and renames it over the
-// path once it is complete, so that a failed write leaves the old file whole.
+// The record is made in memory and replaces the old file whole.
 void replace_last_logged_profile(const std::string& path, const std::string& name) {
-  const std::string temporary = path + ".new";
-  try {
-    io::OFStream stream(temporary.c_str(), file_mode::out | file_mode::trunc, save_exception_mask);
-    stream.write_int32(0);
-    stream.write_sized(name.data(), name.size());
-    if (stream.rdbuf()->pubsync() != 0) stream.setstate(io::Stream::failbit);
-  } catch (...) {
-    platform::delete_file(temporary.c_str());
-    throw;
-  }
-  if (std::rename(platform::disk_path(temporary.c_str()).c_str(), platform::disk_path(path.c_str()).c_str()) != 0) {
-    platform::delete_file(temporary.c_str());
+  io::OStringStream stream(save_exception_mask);
+  stream.write_int32(0);
+  stream.write_sized(name.data(), name.size());
+  if (!platform::replace_file(path, stream.str())) {
     throw io::Failure(("Cannot replace " + path).c_str());
   }
 }

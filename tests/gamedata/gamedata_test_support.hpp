@@ -11,7 +11,7 @@ namespace gamedata_test {
 // The sample content tree of the repository (read only: copy it before a test
 // may write).
 inline std::filesystem::path sample_content() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
+  return std::filesystem::path(CORAL_SOURCE_DIR) / "content";
 }
 
 // A copy of the sample content tree under folder.

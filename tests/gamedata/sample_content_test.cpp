@@ -407,7 +407,9 @@ std::string dump_of(const gamedata_test::SampleGameData& data) {
   return dump.text();
 }
 
-std::string golden_path() { return (std::filesystem::path(__FILE__).parent_path() / "golden/sample_content.txt").string(); }
+std::string golden_path() {
+  return (std::filesystem::path(CORAL_SOURCE_DIR) / "tests/gamedata/golden/sample_content.txt").string();
+}
 
 // The sample tree read from a copy, through an empty archive interface (so
 // from the disk), with a read-only registry: nothing reaches the repository.

@@ -241,7 +241,7 @@ LevelRun play(SampleLevel& level, float seconds) {
 }
 
 std::filesystem::path golden_file(const char* name) {
-  return std::filesystem::path(__FILE__).parent_path() / "golden" / name;
+  return std::filesystem::path(CORAL_SOURCE_DIR) / "tests/logic/golden" / name;
 }
 
 void expect_golden(const std::vector<std::string>& trace, const char* name) {

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <stdexcept>
 
 #include "corva/kite/ConfigDocument.hpp"
+#include "support/FileSizeLimit.hpp"
 #include "support/TempFolder.hpp"
 
 namespace {
@@ -190,15 +189,11 @@ TEST(ConfigDocument, SaveThatFailsMidWayKeepsTheOldFile) {
   ConfigDocument document;
   document.set<std::string>("a/@b", std::string(4096, 'x'));
 
-  const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit previous;
-  getrlimit(RLIMIT_FSIZE, &previous);
-  rlimit limited = previous;
-  limited.rlim_cur = 100;
-  setrlimit(RLIMIT_FSIZE, &limited);
-  const bool saved = document.save(path);
-  setrlimit(RLIMIT_FSIZE, &previous);
-  std::signal(SIGXFSZ, previous_handler);
+  bool saved = true;
+  {
+    const test_support::FileSizeLimit full_disk(100);
+    saved = document.save(path);
+  }
 
   EXPECT_FALSE(saved);
   EXPECT_EQ(read_file(path), "old");

@@ -11,7 +11,7 @@
 #include "corva/kite/properties/Properties.hpp"
 #include "corva/kite/properties/Property.hpp"
 #include "platform/message_box.hpp"
-#include "props/file_size_limit.hpp"
+#include "support/FileSizeLimit.hpp"
 #include "support/TempFolder.hpp"
 
 namespace corva::kite {
@@ -219,7 +219,7 @@ TEST_F(PropertiesXmlTest, AFailedSaveLeavesTheOldFileAndTriesAgainLater) {
   manager->find_properties("root")->find_property("a")->set_value(std::string(4096, 'n'));
   BoxRecorder recorder;
   {
-    props_test::FileSizeLimit full_disk(256);
+    test_support::FileSizeLimit full_disk(256);
     manager->flush();
   }
   EXPECT_EQ(read_file(path()), old_content);

@@ -10,7 +10,7 @@
 #include "corva/kite/properties/Properties.hpp"
 #include "corva/kite/properties/Property.hpp"
 #include "corva/kite/properties/PropertyManager.hpp"
-#include "props/file_size_limit.hpp"
+#include "support/FileSizeLimit.hpp"
 #include "support/TempFolder.hpp"
 
 namespace corva::properties {
@@ -112,7 +112,7 @@ TEST_F(PropertyFileTest, AFailedSaveKeepsTheOldFile) {
   for (std::size_t size : {8192, 300}) {
     manager.find_properties("g")->find_property("p")->set_value(std::string(size, 'n'));
     {
-      props_test::FileSizeLimit full_disk(256);
+      test_support::FileSizeLimit full_disk(256);
       EXPECT_FALSE(manager.save(path().c_str())) << size;
     }
     EXPECT_EQ(read_file(path()), old_content);

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +20,7 @@
 #include "corva/io/OStream.hpp"
 #include "corva/io/counted_references.hpp"
 #include "session/record_bytes.hpp"
+#include "support/FileSizeLimit.hpp"
 #include "support/TempFolder.hpp"
 
 namespace {
@@ -330,17 +329,6 @@ TEST(Profiles, AFolderThatCannotBeMadeWritesNothingAndRaisesNothing) {
 
 namespace {
 
-// Limits the size of the files this process writes (RLIMIT_FSIZE, soft
-// limit only, so that it can be lifted again); a write beyond the limit
-// fails instead of ending the process.
-void limit_file_size(rlim_t limit) {
-  ::signal(SIGXFSZ, SIG_IGN);
-  rlimit file_size{};
-  ::getrlimit(RLIMIT_FSIZE, &file_size);
-  file_size.rlim_cur = limit;
-  ::setrlimit(RLIMIT_FSIZE, &file_size);
-}
-
 // Runs `body` in a child process and answers its exit code (-1 when it did
 // not exit normally).
 template <class Body>
@@ -379,13 +367,12 @@ TEST(Profiles, ASaveInterruptedAtAnyByteLeavesThePreviousFile) {
   enum { saved_after_every_failure, saved_too_early, previous_file_changed, file_left_behind };
   const int code = exit_code_in_child([&] {
     for (rlim_t limit = 0;; ++limit) {
-      limit_file_size(limit);
       try {
+        const test_support::FileSizeLimit small_disk(limit);
         profiles.save();
         return limit >= previous.size() ? saved_after_every_failure : saved_too_early;
       } catch (const corva::io::Failure&) {
       }
-      limit_file_size(RLIM_INFINITY);
       if (read_file(path) != previous) return previous_file_changed;
       if (files_in(folder.file("saves")) != 1) return file_left_behind;
     }
@@ -401,10 +388,10 @@ TEST(Profiles, TheDestructorLogsAFailedSaveInsteadOfThrowing) {
   write_file(path, profiles_file({player("Ann", 1)}));
   const std::string previous = read_file(path);
   const int code = exit_code_in_child([&] {
+    const test_support::FileSizeLimit full_disk(0);
     {
       Profiles profiles(path);
       profiles.add(player("Bob", 2));
-      limit_file_size(0);
     }
     return 0;
   });

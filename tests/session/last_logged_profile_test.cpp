@@ -7,6 +7,7 @@
 #include "corva/io/Failure.hpp"
 #include "corva/kite/app_paths.hpp"
 #include "session/sample_session.hpp"
+#include "support/FileSizeLimit.hpp"
 #include "support/TempFolder.hpp"
 
 namespace {
@@ -64,14 +65,22 @@ TEST_F(LastLoggedProfile, FolderThatCannotBeMadeIsLoggedAndSkipped) {
       << log.text();
 }
 
-TEST_F(LastLoggedProfile, FailedWriteRaisesAndKeepsTheOldFile) {
+// A save cut short at any byte raises and leaves the old record whole, with
+// nothing left beside it; once there is room the new name is written.
+TEST_F(LastLoggedProfile, ASaveInterruptedAtAnyByteKeepsTheOldFile) {
   sample_.log_in("Ann");
-  // The new file is written beside the old one; a folder in its place makes
-  // the write fail.
-  std::filesystem::create_directories(path() + ".new");
-  EXPECT_THROW(sample_.log_in("Bea"), corva::io::Failure);
-  EXPECT_EQ(test_support::read_file(path()), ann_file);
-  std::filesystem::remove_all(path() + ".new");
+  const auto saves = std::filesystem::path(path()).parent_path();
+  const auto files_before = std::distance(std::filesystem::directory_iterator(saves), {});
+  for (rlim_t limit = 0; limit < ann_file.size(); ++limit) {
+    {
+      const test_support::FileSizeLimit small_disk(limit);
+      EXPECT_THROW(sample_.log_in("Bea"), corva::io::Failure) << limit;
+    }
+    EXPECT_EQ(test_support::read_file(path()), ann_file) << limit;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(saves), {}), files_before) << limit;
+  }
+  sample_.log_in("Bea");
+  EXPECT_EQ(sample_.session.last_logged_profile(), "Bea");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "corva/kite/ConfigValue.hpp"
 #include "corva/kite/xml/KiteXMLParser.hpp"
 #include "corva/kite/xml/markup.hpp"
-#include "corva/kite/xml/replace_file.hpp"
+#include "platform/replace_file.hpp"
 #include "corva/paths.hpp"
 
 namespace corva::kite {
@@ -79,7 +79,7 @@ LoadResult load_sections(ConfigDocument& document, const std::string& path) {
 // replaced, so that nothing of it is lost to the rewrite.
 bool keep_aside_unless_complete(LoadResult result, const std::string& path) {
   if (result == LoadResult::complete) return true;
-  if (xml::keep_aside(path)) return true;
+  if (platform::keep_aside(path)) return true;
   info_channel << "Cannot keep the unreadable configuration file " << path << " aside" << std::endl;
   return false;
 }
@@ -107,7 +107,7 @@ bool ConfigDocument::save(const std::string& path) const {
     content.append("/>").append(line_end);
   }
   content.append("</root>").append(line_end);
-  return xml::replace_file(path, content);
+  return platform::replace_file(path, content);
 }
 
 ConfigAttribute* ConfigDocument::find(const std::string& key) { return find_attribute(*this, key); }

@@ -11,7 +11,7 @@
 #include "corva/kite/properties/Property.hpp"
 #include "corva/kite/xml/Document.hpp"
 #include "corva/kite/xml/markup.hpp"
-#include "corva/kite/xml/replace_file.hpp"
+#include "platform/replace_file.hpp"
 #include "corva/paths.hpp"
 #include "corva/string_conversions.hpp"
 #include "platform/file_system.hpp"
@@ -163,7 +163,7 @@ void KitePropertyManager::load(const char* path) {
   if (!document.complete) {
     // Only the part before the error is known; keep the whole file so that a
     // save of what was read cannot lose the rest.
-    xml::keep_copy_aside(path);
+    platform::keep_copy_aside(path);
   }
   std::map<std::string, int> series_counters;
   // Elements are walked in document order, each with the path of its parent.
@@ -191,7 +191,7 @@ bool KitePropertyManager::save(const char* path) {
   const std::string content = properties_xml(groups());
   if (create_path_directories(path)) {
     keep_backup(path);
-    if (xml::replace_file(path, content)) {
+    if (platform::replace_file(path, content)) {
       return true;
     }
   }

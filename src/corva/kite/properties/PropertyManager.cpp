@@ -1,20 +1,19 @@
 #include "corva/kite/properties/PropertyManager.hpp"
 
 #include <cstdint>
-#include <filesystem>
 #include <streambuf>
 #include <vector>
 
 #include "corva/AbstractFile.hpp"
 #include "corva/io/Failure.hpp"
 #include "corva/io/IFStream.hpp"
-#include "corva/io/OFStream.hpp"
+#include "corva/io/OStringStream.hpp"
 #include "corva/kite/properties/Properties.hpp"
 #include "corva/kite/properties/Property.hpp"
 #include "corva/kite/properties/PropertyHolder.hpp"
 #include "corva/kite/properties/PropertyManagerEvents.hpp"
 #include "corva/paths.hpp"
-#include "platform/file_system.hpp"
+#include "platform/replace_file.hpp"
 
 namespace corva::properties {
 
@@ -31,13 +30,6 @@ void write_binary_groups(io::OStream& stream, const PropertyManager::Groups& gro
       stream << property->name() << property->value();
     }
   }
-}
-
-// Replaces the file by the completely written temporary in one step.
-bool replace_by(const std::string& temporary, const char* path) {
-  std::error_code error;
-  std::filesystem::rename(platform::disk_path(temporary.c_str()), platform::disk_path(path), error);
-  return !error;
 }
 
 }  // namespace
@@ -100,23 +92,13 @@ void PropertyManager::load(const char* path) {
 
 bool PropertyManager::save(const char* path) {
   create_path_directories(path);
-  const std::string temporary = std::string(path) + ".tmp";
-  bool written = false;
-  {
-    io::OFStream stream(temporary.c_str(), file_mode::out | file_mode::trunc, stream_failures);
-    try {
-      write_binary_groups(stream, groups_);
-      // Closing drops a failure of the last write: flush first and look.
-      written = stream.rdbuf()->pubsync() == 0;
-    } catch (const io::Failure&) {
-    }
-    stream.close();
+  io::OStringStream stream(stream_failures);
+  try {
+    write_binary_groups(stream, groups_);
+  } catch (const io::Failure&) {
+    return false;
   }
-  if (written && replace_by(temporary, path)) {
-    return true;
-  }
-  platform::delete_file(temporary.c_str());
-  return false;
+  return platform::replace_file(path, stream.str());
 }
 
 void PropertyManager::open(const std::string& file_name) {

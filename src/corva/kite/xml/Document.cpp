@@ -8,7 +8,7 @@
 #include "corva/LogChannel.hpp"
 #include "corva/kite/xml/KiteXMLParser.hpp"
 #include "corva/kite/xml/markup.hpp"
-#include "corva/kite/xml/replace_file.hpp"
+#include "platform/replace_file.hpp"
 #include "corva/paths.hpp"
 #include "corva/string_conversions.hpp"
 #include "platform/code_page.hpp"
@@ -79,7 +79,7 @@ bool Document::save(const std::string& path) const {
   } catch (const std::exception&) {
     return false;
   }
-  return replace_file(path, out.str());
+  return platform::replace_file(path, out.str());
 }
 
 bool Document::get_attribute(const std::string& path, const std::string& name, std::wstring& value) const {

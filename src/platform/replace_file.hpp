@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The one way the system saves a file: nothing is ever rewritten in place.
+namespace platform {
+
+// Writes bytes to a new, uniquely named file in the folder of path, syncs it
+// and the folder to the disk and only then renames it over path, so that a
+// failure at any point leaves the old file as it was. A replaced file keeps
+// its permissions; a new one gets the usual ones of the process. The path is
+// ANSI text whose letter case is resolved as for every disk lookup. False
+// when the file could not be written; the partial new file is removed.
+bool replace_file(const std::string& path, std::string_view bytes);
+
+// Renames the file at path to path + ".bad" (replacing an older one), so that
+// a file that could not be read is not lost when it is saved anew. True when
+// it was moved or there is no such file.
+bool keep_aside(const std::string& path);
+
+// Copies the file at path to path + ".bad" (replacing an older one) and leaves
+// it in place: what could still be read of it stays in use, and a later save
+// cannot lose the rest.
+bool keep_copy_aside(const std::string& path);
+
+}  // namespace platform
