@@ -12,4 +12,9 @@ std::string executable_path() {
   return std::string(path, static_cast<std::size_t>(length));
 }
 
+std::size_t page_size() {
+  const long reported = ::sysconf(_SC_PAGESIZE);
+  return reported > 0 ? static_cast<std::size_t>(reported) : 4096;
+}
+
 }  // namespace platform
