@@ -23,7 +23,6 @@ std::size_t LastComponentStart(const std::string& folder) {
   return previous == std::string::npos ? 0 : previous + 1;
 }
 
-
 }  // namespace
 
 std::string WorkingFolder() {
