@@ -115,18 +115,14 @@ bool create_directory(const char* path, FolderAccess access) {
 bool create_folder_path(std::string_view folder, FolderAccess access) {
   constexpr std::string_view separators = "\\/";
   const auto is_separator = [](char c) { return c == '\\' || c == '/'; };
-  std::string made;
-  if (folder.size() >= 2 && folder[1] == ':') {
-    made.assign(folder.substr(0, 2));
-    folder.remove_prefix(2);
-  }
-  if (folder.size() > 2 && is_separator(folder[0]) && is_separator(folder[1])) {
-    const std::size_t end = std::min(folder.find_first_of(separators, 2), folder.size());
-    made.append(folder.substr(0, end));
-    folder.remove_prefix(end);
-  } else if (!folder.empty() && is_separator(folder[0]) && made.empty()) {
-    made = "/";
-  }
+  // What is taken as it stands: a drive, then a network path's server name.
+  std::size_t kept = folder.size() >= 2 && folder[1] == ':' ? 2 : 0;
+  const std::string_view rest = folder.substr(kept);
+  if (rest.size() > 2 && is_separator(rest[0]) && is_separator(rest[1]))
+    kept += std::min(rest.find_first_of(separators, 2), rest.size());
+  std::string made(folder.substr(0, kept));
+  folder.remove_prefix(kept);
+  if (made.empty() && !folder.empty() && is_separator(folder[0])) made.push_back('/');
   while (!folder.empty()) {
     const std::size_t end = std::min(folder.find_first_of(separators), folder.size());
     const std::string_view component = folder.substr(0, end);
