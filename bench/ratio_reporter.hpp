@@ -7,12 +7,16 @@
 #include <string>
 
 // Runs the registered benchmarks and prints how long ours takes per run
-// against the outside reference, as a ratio.
+// against the outside reference, as a ratio; with repetitions, of the fastest
+// repetition of each.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration) continue;
+      const auto [entry, first] = times_.emplace(run.benchmark_name(), run.GetAdjustedRealTime());
+      if (!first && run.GetAdjustedRealTime() < entry->second) entry->second = run.GetAdjustedRealTime();
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 

@@ -222,6 +222,7 @@ bool PakInterface::AddPakFile(const std::string& path) {
   auto collection = std::make_unique<PakCollection>();
   collection->mapped = view;
   collection->size = static_cast<std::uint32_t>(size);
+  collection->path = path;
   std::vector<PakRecord> records;
   if (!ReadTable(*collection, &records)) {
     platform::unmap_view_of_file(view, collection->size);

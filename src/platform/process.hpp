@@ -11,4 +11,13 @@ std::string executable_path();
 // The size of a page of memory, as the system reports it; 4096 when it does not.
 std::size_t page_size();
 
+// The process's command line as GetCommandLineA gave it: the program and its
+// arguments separated by blanks, each one that holds a blank in double
+// quotes; empty when the system does not say.
+std::string command_line();
+
+// Raises an access violation at once, as a fault of the program would: the
+// crash handler takes over.
+[[noreturn]] void raise_access_violation();
+
 }  // namespace platform
