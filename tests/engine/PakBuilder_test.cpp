@@ -63,8 +63,11 @@ TEST(PakBuilder, PackedTreeReadsBackByteForByte) {
   ASSERT_TRUE(interface.pak().AddPakFile("packages\\data.pak"));
   ASSERT_TRUE(interface.pak().AddPakFile("PACKAGES\\DATA-EN.PAK"));
 
-  for (const auto& [name, bytes] : base)
-    if (name != "shared.xml" && name[0] != '\xD0') EXPECT_EQ(ReadThroughPak(name), bytes) << name;
+  for (const auto& [name, bytes] : base) {
+    if (name != "shared.xml" && name[0] != '\xD0') {
+      EXPECT_EQ(ReadThroughPak(name), bytes) << name;
+    }
+  }
   EXPECT_EQ(ReadThroughPak("\xCF\xEB\xFF\xE6.TXT"), "beach");  // the game's windows-1251 name
   EXPECT_EQ(ReadThroughPak("text\\readme.txt", "r"), "first line\r\nsecond line\r\n");
   EXPECT_EQ(ReadThroughPak("shared.xml"), "language version");

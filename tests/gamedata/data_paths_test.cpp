@@ -200,7 +200,7 @@ TEST(GameDataDocuments, AreRegisteredUnderTheirIdsFromTheirFiles) {
   gamedata_test::copy_sample_content(folder.path());
   corva::kite::PropertyManagerRegistry registry;
   registry.make_read_only();
-  register_game_data_documents(registry);
+  register_xml_documents(registry);
 
   const std::pair<const char*, const char*> expected[] = {
       {"buildings", "xml/buildings.xml"},

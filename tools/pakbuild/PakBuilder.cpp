@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
 
 #include "engine/pak_format.hpp"
 #include "platform/code_page.hpp"
@@ -33,6 +33,14 @@ void PutU32(std::string& out, std::uint32_t value) {
 void PutU64(std::string& out, std::uint64_t value) {
   PutU32(out, static_cast<std::uint32_t>(value));
   PutU32(out, static_cast<std::uint32_t>(value >> 32));
+}
+
+// FILETIME of a file's last write time.
+std::uint64_t FileTimeOf(fs::file_time_type written) {
+  using namespace std::chrono;
+  const nanoseconds sinceEpoch = duration_cast<nanoseconds>(file_clock::to_sys(written).time_since_epoch());
+  const seconds whole = floor<seconds>(sinceEpoch);
+  return FileTimeFromUnix(whole.count(), static_cast<std::uint32_t>((sinceEpoch - whole).count()));
 }
 
 void Scramble(char* bytes, std::size_t count) {
@@ -90,11 +98,11 @@ bool CollectFiles(const fs::path& folder, std::vector<TableEntry>* entries, std:
       return Fail(error, "file name has no spelling in the ANSI code page: " + diskName);
     std::replace(entry.name.begin(), entry.name.end(), '/', '\\');
     if (entry.name.size() > maxNameLength) return Fail(error, "name longer than 255 bytes: " + entry.name);
-    struct stat info;
-    if (::stat(it->path().c_str(), &info) != 0)
-      return Fail(error, "cannot stat " + it->path().string() + ": " + std::strerror(errno));
-    entry.size = static_cast<std::uint64_t>(info.st_size);
-    entry.fileTime = FileTimeFromUnix(info.st_mtim.tv_sec, static_cast<std::uint32_t>(info.st_mtim.tv_nsec));
+    const std::uintmax_t size = it->file_size(ec);
+    const fs::file_time_type written = ec ? fs::file_time_type() : it->last_write_time(ec);
+    if (ec) return Fail(error, "cannot stat " + it->path().string() + ": " + ec.message());
+    entry.size = static_cast<std::uint64_t>(size);
+    entry.fileTime = FileTimeOf(written);
     found.emplace_back(std::move(entry), it->path());
   }
   std::sort(found.begin(), found.end(),
