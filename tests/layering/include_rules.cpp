@@ -71,7 +71,7 @@ void check_file(const std::string& path, const std::string& source_root, const s
                 std::vector<std::string>& problems) {
   const Layer* own = layer_of(path, layers);
   if (!own) {
-    problems.push_back(path + ": lies in no layer of the architecture's table");
+    problems.push_back(path + ": lies in no layer of the layer table");
     return;
   }
   const bool in_platform = own->folder == "src/platform/";
@@ -100,26 +100,31 @@ void check_file(const std::string& path, const std::string& source_root, const s
 
 }  // namespace
 
-std::vector<Layer> read_layer_table(std::istream& architecture) {
+std::vector<Layer> read_layer_table(std::istream& text) {
   std::vector<Layer> layers;
   std::string line;
-  bool in_section = false;
+  bool in_table = false;
   int rank = 0;
-  while (std::getline(architecture, line)) {
-    const std::string_view text = trimmed(line);
-    if (starts_with(text, "## ")) {
-      if (in_section) break;
-      in_section = starts_with(text, "## 1.");
+  while (std::getline(text, line)) {
+    const std::string_view row = trimmed(line);
+    if (!starts_with(row, "|")) {
+      if (in_table) break;
       continue;
     }
-    if (!in_section || !starts_with(text, "|")) continue;
-    const std::string_view first_cell = text.substr(1, text.find('|', 1) - 1);
+    in_table = true;
+    const std::string_view first_cell = row.substr(1, row.find('|', 1) - 1);
     const std::vector<std::string> folders = source_folders(first_cell);
     if (folders.empty()) continue;
     for (const std::string& folder : folders) layers.push_back({folder, rank});
     ++rank;
   }
   return layers;
+}
+
+std::vector<std::string> folders_in_order(const std::vector<Layer>& layers) {
+  std::vector<std::string> folders;
+  for (const Layer& layer : layers) folders.push_back(layer.folder);
+  return folders;
 }
 
 bool is_platform_header(const std::string& header) {

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-// The include rules of the source tree: the layers of ARCHITECTURE.md
-// (section 1), where dependencies point down the table, and the rule that no
-// system header of the platform kind is included outside src/platform/.
+// The include rules of the source tree: the layers of tests/layering/layers.md
+// (the layer table of ARCHITECTURE.md, with the folders that share a library
+// joined in one row), where dependencies point down the table, and the rule
+// that no system header of the platform kind is included outside src/platform/.
 namespace layering {
 
 // A folder of src/ and its row in the table; a higher rank lies above.
@@ -15,10 +16,13 @@ struct Layer {
   int rank = 0;
 };
 
-// The layers of the first table of section 1 of the architecture text, in
-// table order. A row may name several folders (they share its rank); rows
-// without a folder of src/ are passed over.
-std::vector<Layer> read_layer_table(std::istream& architecture);
+// The layers of the first table of a markdown text, in table order. A row may
+// name several folders (they share its rank); rows without a folder of src/
+// are passed over.
+std::vector<Layer> read_layer_table(std::istream& text);
+
+// The folders of the layers, in table order.
+std::vector<std::string> folders_in_order(const std::vector<Layer>& layers);
 
 // Whether a system header is one of the platform's (POSIX, Linux, SDL,
 // symbol and socket services) rather than one of the C and C++ libraries.

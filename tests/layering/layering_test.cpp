@@ -19,19 +19,33 @@ std::string joined(const std::vector<std::string>& lines) {
   return text;
 }
 
-TEST(Layering, TheSourcesKeepTheLayersOfTheArchitecture) {
-  std::ifstream architecture(CORAL_ARCHITECTURE_FILE);
-  ASSERT_TRUE(architecture.is_open()) << "the layer table is read from ARCHITECTURE.md, not found at \""
-                                      << CORAL_ARCHITECTURE_FILE << "\" (set CORAL_ARCHITECTURE_FILE)";
-  const std::vector<Layer> layers = layering::read_layer_table(architecture);
+std::vector<Layer> read_layers(const std::string& path) {
+  std::ifstream text(path);
+  EXPECT_TRUE(text.is_open()) << "cannot read " << path;
+  return layering::read_layer_table(text);
+}
+
+std::vector<Layer> project_layers() { return read_layers(std::string(CORAL_SOURCE_DIR) + "/tests/layering/layers.md"); }
+
+TEST(Layering, TheSourcesKeepTheLayers) {
+  const std::vector<Layer> layers = project_layers();
   ASSERT_FALSE(layers.empty());
   EXPECT_EQ(layers.front().folder, "src/platform/");
   const std::vector<std::string> problems = layering::check_includes(CORAL_SOURCE_DIR, layers);
   EXPECT_TRUE(problems.empty()) << joined(problems);
 }
 
+// The project's table only joins rows of the architecture's: the folders and
+// their order stay the same. The architecture text lies beside the checkout,
+// which a clean clone may lack.
+TEST(Layering, TheLayersFollowTheArchitecture) {
+  if (std::string(CORAL_ARCHITECTURE_FILE).empty()) GTEST_SKIP() << "ARCHITECTURE.md is not beside the checkout";
+  EXPECT_EQ(layering::folders_in_order(project_layers()),
+            layering::folders_in_order(read_layers(CORAL_ARCHITECTURE_FILE)));
+}
+
 // A table as the architecture writes it: a row may name two folders, rows
-// outside src/ are passed over, and the table ends with its section.
+// outside src/ are passed over, and only the first table counts.
 const char* const architecture_text =
     "# Decisions\n"
     "## 1. Layers\n"
@@ -46,7 +60,6 @@ const char* const architecture_text =
     "| `tools/` | | tools |\n"
     "\n"
     "One library per row.\n"
-    "## 2. Stand-ins\n"
     "| `src/later/` | | not a layer |\n";
 
 std::vector<Layer> example_layers() {
@@ -85,7 +98,7 @@ TEST(LayeringChecker, ReportsEveryIncludeAgainstTheLayersAndNothingElse) {
             "a layer above src/engine/\n"
             "src/engine/rasteriser/beside.hpp:1: includes <SDL2/SDL.h>, a platform header, outside src/platform/\n"
             "src/logic/game.hpp:2: includes \"gui/screen.hpp\", which lies in no layer\n"
-            "src/stray/file.cpp: lies in no layer of the architecture's table\n");
+            "src/stray/file.cpp: lies in no layer of the layer table\n");
 }
 
 TEST(LayeringChecker, TellsPlatformHeadersFromTheStandardLibrarys) {
