@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <sys/stat.h>
 
@@ -55,7 +56,8 @@ TEST(PakBuilder, PackedTreeReadsBackByteForByte) {
   std::string error;
   ASSERT_TRUE(pakbuild::BuildArchive("src-base", "packages/data.pak", &error)) << error;
   ASSERT_TRUE(pakbuild::BuildArchive("src-lang", "packages/data-en.pak", &error)) << error;
-  EXPECT_FALSE(fs::exists("packages/data.pak.part"));
+  // Nothing but the two archives: no temporary file is left beside them.
+  EXPECT_EQ(std::distance(fs::directory_iterator("packages"), fs::directory_iterator()), 2);
   fs::remove_all("src-base");
   fs::remove_all("src-lang");
   write_file("loose/disk-only.txt", "on the disk");
@@ -124,7 +126,6 @@ TEST(PakBuilder, RefusesWhatTheFormatCannotHold) {
   EXPECT_FALSE(pakbuild::BuildArchive("src", "out.pak", &error));
   EXPECT_NE(error.find("255"), std::string::npos);
   EXPECT_FALSE(fs::exists("out.pak"));
-  EXPECT_FALSE(fs::exists("out.pak.part"));
   fs::remove_all("src");
   write_file("src/\xE6\x97\xA5.txt", "x");  // no windows-1251 spelling
   EXPECT_FALSE(pakbuild::BuildArchive("src", "out.pak", &error));

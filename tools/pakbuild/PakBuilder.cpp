@@ -1,15 +1,13 @@
 #include "PakBuilder.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/pak_format.hpp"
 #include "platform/code_page.hpp"
+#include "platform/replace_file.hpp"
 
 namespace pakbuild {
 namespace {
@@ -114,19 +112,15 @@ bool CollectFiles(const fs::path& folder, std::vector<TableEntry>* entries, std:
   return true;
 }
 
-// Copies exactly size bytes of the file, scrambled, to out.
-bool AppendFileData(const fs::path& path, std::uint64_t size, std::ofstream& out, std::string* error) {
+// Appends exactly size bytes of the file, scrambled, to out.
+bool AppendFileData(const fs::path& path, std::uint64_t size, std::string& out, std::string* error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return Fail(error, "cannot read " + path.string());
-  std::vector<char> chunk(1 << 16);
-  while (size > 0) {
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(size, chunk.size()));
-    in.read(chunk.data(), static_cast<std::streamsize>(want));
-    if (static_cast<std::size_t>(in.gcount()) != want) return Fail(error, "file changed while packing: " + path.string());
-    Scramble(chunk.data(), want);
-    out.write(chunk.data(), static_cast<std::streamsize>(want));
-    size -= want;
-  }
+  const std::size_t start = out.size();
+  out.resize(start + static_cast<std::size_t>(size));
+  in.read(out.data() + start, static_cast<std::streamsize>(size));
+  if (static_cast<std::uint64_t>(in.gcount()) != size) return Fail(error, "file changed while packing: " + path.string());
+  Scramble(out.data() + start, static_cast<std::size_t>(size));
   return true;
 }
 
@@ -158,29 +152,13 @@ bool BuildArchive(const std::string& folder, const std::string& outPath, std::st
   for (const TableEntry& entry : entries) total += entry.size;
   if (total > Kite::pakMaxArchiveSize) return Fail(error, "archive would exceed 2 GiB");
 
-  const std::string temporary = outPath + ".part";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return Fail(error, "cannot create " + temporary);
-    out.write(table.data(), static_cast<std::streamsize>(table.size()));
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      if (!AppendFileData(paths[i], entries[i].size, out, error)) {
-        out.close();
-        std::remove(temporary.c_str());
-        return false;
-      }
-    }
-    out.flush();
-    if (!out) {
-      out.close();
-      std::remove(temporary.c_str());
-      return Fail(error, "cannot write " + temporary);
-    }
-  }
-  if (std::rename(temporary.c_str(), outPath.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return Fail(error, "cannot rename " + temporary + " to " + outPath + ": " + std::strerror(errno));
-  }
+  // Built whole in memory, so that the one atomic save writes it: a failed
+  // build never leaves a half-written archive where the game would mount it.
+  std::string bytes = table;
+  bytes.reserve(static_cast<std::size_t>(total));
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (!AppendFileData(paths[i], entries[i].size, bytes, error)) return false;
+  if (!platform::replace_file(outPath, bytes)) return Fail(error, "cannot write " + outPath);
   return true;
 }
 
