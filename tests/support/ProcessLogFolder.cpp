@@ -11,19 +11,17 @@
 namespace test_support {
 namespace {
 
-constexpr const char* folder_variable = "CORAL_TESTS_LOG_FOLDER";
-
 struct LogFolder {
   LogFolder() : owner(::getpid()) {
     const std::string program = corva::make_module_file_name();
     std::string log_name = program + ".log";
-    if (const char* inherited = std::getenv(folder_variable); inherited != nullptr && inherited[0] != '\0') {
+    if (const char* inherited = std::getenv(process_log_folder_variable); inherited != nullptr && inherited[0] != '\0') {
       path = inherited;
       log_name = program + "." + std::to_string(owner) + ".log";
     } else {
       made = std::make_unique<TempFolder>();
       path = made->path();
-      ::setenv(folder_variable, path.c_str(), 1);
+      ::setenv(process_log_folder_variable, path.c_str(), 1);
     }
     corva::set_log_settings_file_name((path + "/" + program + ".log.ini").c_str());
     corva::set_log_file_name((path + "/" + log_name).c_str());

@@ -10,6 +10,11 @@
 // through the environment and logs beside its parent under a name of its own.
 namespace test_support {
 
+// The environment variable that hands the folder to a child process; a
+// program the tests start by hand passes it on, so that its log goes where
+// the test cleans up.
+inline constexpr const char* process_log_folder_variable = "CORAL_TESTS_LOG_FOLDER";
+
 // The folder of this process's log file ("<program>.log") and log settings
 // file ("<program>.log.ini").
 const std::string& process_log_folder();
