@@ -134,10 +134,16 @@ void Animation::find_objects(const std::string& name, Objects& found) const {
     if (object->name == name) found.push_back(object);
 }
 
+void Animation::load_textures(AnimationLoaderBase& loader, const std::string& prefix, std::int32_t report) {
+  for (const auto& object : objects_) object->material.load_images(loader, prefix, report);
+}
+
 void Animation::invalidate() {
   evaluated_time_ = -1.0f;
   chunks_time_ = -1.0f;
   chunks_.clear();
+  chunks_ut_time_ = -1.0f;
+  chunks_ut_.clear();
 }
 
 }  // namespace corva::kite::a3d

@@ -7,11 +7,17 @@
 #include <vector>
 
 #include "animation/Fog.hpp"
+#include "animation/RenderChunk3D.hpp"
+#include "engine/Color.hpp"
 #include "engine/Image.hpp"
 #include "animation/TransformationController.hpp"
 #include "corva/math/Matrix4.hpp"
 #include "corva/math/Point2.hpp"
 #include "corva/math/Rectangle2.hpp"
+
+namespace Kite {
+class Graphics;
+}
 
 namespace corva::io {
 class IStream;
@@ -24,6 +30,7 @@ class DiscreteInterpolator;
 
 namespace corva::kite::a3d {
 
+class AnimationLoaderBase;
 class Camera;
 class Material;
 class Object;
@@ -63,6 +70,19 @@ class Animation {
   };
   using RenderChunks = std::vector<std::shared_ptr<RenderChunk>>;
 
+  // The object-space triangles of one object with what a 3-D display needs
+  // to place them; deepest first as well.
+  struct RenderChunkUT : Kite::RenderChunk3D {
+    const Material* material = nullptr;
+    math::Matrix4 world = math::Matrix4::identity();
+    const math::Matrix4* texture_matrix = nullptr;
+    const math::Matrix4* texture_matrix2 = nullptr;
+    float depth = 0.0f;
+    float alpha = 0.0f;
+    const Object* object = nullptr;
+  };
+  using RenderChunksUT = std::vector<std::shared_ptr<RenderChunkUT>>;
+
   Animation();
   // Gives the sound ids back to the sound layer.
   ~Animation();
@@ -78,6 +98,10 @@ class Animation {
   // Appends the sound script's timed sounds and takes its looped flag; the
   // same failures as read.
   void read_sounds(io::IStream& stream);
+
+  // Binds the textures of every object's material from the texture cache
+  // under the folder prefix, missing ones reported as report says.
+  void load_textures(AnimationLoaderBase& loader, const std::string& prefix, std::int32_t report);
 
   // Evaluates every controller that drawing needs at time t; nothing when t
   // is the time evaluated last.
@@ -108,6 +132,34 @@ class Animation {
   const RenderChunks& get_render_chunks(float t);
   // The box of every chunk vertex at t; (0, 0, 0, 0) without chunks.
   math::Rectangle2<float> dimensions(float t);
+  // The object-space chunks at t, ordered by the depth of each object's
+  // reference point seen through view; rebuilt only when t or view changes.
+  const RenderChunksUT& get_render_chunks_ut(float t, const math::Matrix4& view);
+
+  // Draws the animation at t through placement (applied after the
+  // animation's own 2-D space), each chunk tinted by color. A draw_mode of
+  // -1 keeps every material's mode, any other replaces it; a filter of -1
+  // draws every chunk, any other only those whose material has that mode.
+  // The untransformed path when hardware_transform is set, else the
+  // transformed one. The drawing context's state comes back as it was.
+  void render(Kite::Graphics& g, const math::Matrix4& placement, float t, const Kite::Color& color,
+              std::int32_t draw_mode, std::int32_t filter);
+  // Transforms every vertex here and draws batches of screen triangles.
+  void render_t(Kite::Graphics& g, const math::Matrix4& placement, float t, const Kite::Color& color,
+                std::int32_t draw_mode, std::int32_t filter);
+  // Hands object-space chunks with their matrices to a 3-D display; other
+  // displays get the transformed drawing instead.
+  void render_ut(Kite::Graphics& g, const math::Matrix4& placement, float t, const Kite::Color& color,
+                 std::int32_t draw_mode, std::int32_t filter);
+  // render at (x, y) scaled uniformly, every chunk drawn.
+  void render_at(Kite::Graphics& g, float x, float y, float t, float scale, const Kite::Color& color,
+                 std::int32_t draw_mode);
+  void render_at(Kite::Graphics& g, math::Point2<float> at, float t, float scale, const Kite::Color& color,
+                 std::int32_t draw_mode);
+  // The colour 0xAARRGGBB that the animation drawn at t and scale gives to
+  // the point p of its own 2-D space; 0 where nothing covers it. Always
+  // picked from the transformed geometry, so every display answers alike.
+  std::uint32_t get_pixel(math::Point2<float> p, float t, float scale);
 
   Objects& objects() { return objects_; }
   const Objects& objects() const { return objects_; }
@@ -143,6 +195,12 @@ class Animation {
   // The chunk of one object at the current evaluation; false when it has
   // nothing to draw from.
   bool build_chunk(const Object& object, RenderChunk& chunk) const;
+  // The untransformed chunk of one object at the current evaluation.
+  void build_chunk_ut(const Object& object, RenderChunkUT& chunk) const;
+  // sort_bias + z of the point through world (or the object's sort
+  // reference) and the view of the last untransformed build.
+  float object_depth(const Object& object, const math::Vector3<float>& point, const math::Matrix4& world,
+                     float t);
 
   Camera* camera_ = nullptr;
   Cameras cameras_;
@@ -153,6 +211,9 @@ class Animation {
   float evaluated_time_ = -1.0f;
   float chunks_time_ = -1.0f;
   RenderChunks chunks_;
+  float chunks_ut_time_ = -1.0f;
+  math::Matrix4 view_matrix_ = math::Matrix4::identity();
+  RenderChunksUT chunks_ut_;
   bool hardware_transform_ = false;
   Fog fog_;
   std::int32_t reserved_values_[2] = {-1, -1};

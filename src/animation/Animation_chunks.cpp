@@ -32,6 +32,8 @@ class ChunkVertices {
     vertex.rhw = 1.0f;
     vertex.u = u;
     vertex.v = v;
+    vertex.u2 = u;
+    vertex.v2 = v;
     vertex.color = color;
     vertices_.push_back(vertex);
   }
@@ -77,7 +79,7 @@ void add_morph(const MeshMorph& morph, ChunkVertices& out) {
 
 // The quad of the map's current frame (its index cut to the frames there
 // are), or of its whole current image for a map without frame sizes.
-void add_sprite(const Map& map, ChunkVertices& out) {
+void add_sprite(const Map& map, std::uint32_t color, ChunkVertices& out) {
   const MapFrame* frame = nullptr;
   const Kite::Image* image = map.image().get();
   if (!map.frames.empty()) {
@@ -102,12 +104,12 @@ void add_sprite(const Map& map, ChunkVertices& out) {
     right = left + width;
     bottom = top + height;
   }
-  out.add({left, -top, 0.0f}, uv[0], uv[1], opaque_white);
-  out.add({right, -top, 0.0f}, uv[2], uv[1], opaque_white);
-  out.add({left, -bottom, 0.0f}, uv[0], uv[3], opaque_white);
-  out.add({right, -bottom, 0.0f}, uv[2], uv[3], opaque_white);
-  out.add({left, -bottom, 0.0f}, uv[0], uv[3], opaque_white);
-  out.add({right, -top, 0.0f}, uv[2], uv[1], opaque_white);
+  out.add({left, -top, 0.0f}, uv[0], uv[1], color);
+  out.add({right, -top, 0.0f}, uv[2], uv[1], color);
+  out.add({left, -bottom, 0.0f}, uv[0], uv[3], color);
+  out.add({right, -bottom, 0.0f}, uv[2], uv[3], color);
+  out.add({left, -bottom, 0.0f}, uv[0], uv[3], color);
+  out.add({right, -top, 0.0f}, uv[2], uv[1], color);
 }
 
 // The pivot turned a quarter about x: a sprite's place in the world.
@@ -121,6 +123,23 @@ math::Matrix4 camera_projection(const Camera& camera) {
   const float* v = camera.viewport;
   return camera.view * math::Matrix4::diagonal(-1.0f, 1.0f, -1.0f, 1.0f) * camera.projection *
          math::Matrix4::viewport(v[0], v[1], v[2] - v[0], v[3] - v[1], 0.0f, 1.0f);
+}
+
+// Only a visible object with a texture and some opacity gets a chunk.
+bool drawable(const Object& object) {
+  return object.material.map.image() && object.material.alpha > 0.0f && object.visibility > 0.0f;
+}
+
+// The morph's centre between the frames of its blend, as its vertices are.
+math::Vector3<float> morph_center(const MeshMorph& morph) {
+  const MeshMorph::Blend blend = morph.blend_at_morph_time();
+  const auto center = [&morph](std::int32_t frame) {
+    return frame >= 0 && static_cast<std::size_t>(frame) < morph.centers.size()
+               ? morph.centers[static_cast<std::size_t>(frame)]
+               : math::Vector3<float>();
+  };
+  if (blend.second < 0) return center(blend.first);
+  return math::lerp(center(blend.first), center(blend.second), blend.ratio);
 }
 
 math::Vector4<float> texture_point(const Map& map, float u, float v) {
@@ -143,7 +162,7 @@ bool Animation::build_chunk(const Object& object, RenderChunk& chunk) const {
   } else if (object.render_mode == Object::morph_mesh && !object.morph.indices.empty()) {
     add_morph(object.morph, out);
   } else if (object.render_mode == Object::sprite) {
-    add_sprite(material.map, out);
+    add_sprite(material.map, opaque_white, out);
     placement = sprite_pivot(object) * placement;
   }
   const bool second_map = material.second_map.in_use();
@@ -179,7 +198,7 @@ const Animation::RenderChunks& Animation::get_render_chunks(float t) {
   chunks_.reserve(objects_.size());
   std::shared_ptr<RenderChunk> chunk;
   for (const auto& object : objects_) {
-    if (!object->material.map.image() || !(object->material.alpha > 0.0f) || !(object->visibility > 0.0f)) continue;
+    if (!drawable(*object)) continue;
     if (!chunk) chunk = std::make_shared<RenderChunk>();
     if (!build_chunk(*object, *chunk)) continue;
     chunks_.push_back(std::move(chunk));
@@ -189,6 +208,59 @@ const Animation::RenderChunks& Animation::get_render_chunks(float t) {
   std::stable_sort(chunks_.begin(), chunks_.end(),
                    [](const auto& a, const auto& b) { return a->depth > b->depth; });
   return chunks_;
+}
+
+float Animation::object_depth(const Object& object, const math::Vector3<float>& point, const math::Matrix4& world,
+                              float t) {
+  math::Matrix4 placement = world;
+  math::Vector3<float> at = point;
+  if (!object.sort_reference.empty() && named_placement(object.sort_reference, t, placement)) at = {};
+  const math::Vector3<float> seen = view_matrix_.transform_point(placement.transform_point(at));
+  return static_cast<float>(object.sort_bias) + seen.z;
+}
+
+void Animation::build_chunk_ut(const Object& object, RenderChunkUT& chunk) const {
+  const Material& material = object.material;
+  chunk.material = &material;
+  chunk.object = &object;
+  chunk.world = object.world_matrix();
+  chunk.texture_matrix = &material.map.texture_matrix();
+  chunk.texture_matrix2 = &material.second_map.texture_matrix();
+  chunk.alpha = material.alpha * object.visibility;
+  chunk.vertices.clear();
+  ChunkVertices out(chunk.vertices);
+  if (object.render_mode == Object::sprite) {
+    chunk.world = sprite_pivot(object) * chunk.world;
+    add_sprite(material.map, 0, out);
+  } else if (object.render_mode == Object::static_mesh && !object.mesh.indices.empty()) {
+    add_mesh(object.mesh, out);
+  } else if (object.render_mode == Object::morph_mesh && !object.morph.indices.empty()) {
+    add_morph(object.morph, out);
+  }
+}
+
+const Animation::RenderChunksUT& Animation::get_render_chunks_ut(float t, const math::Matrix4& view) {
+  ProfileScope scope("a3d::Animation::get_render_chunks_ut");
+  if (t == chunks_ut_time_ && view == view_matrix_) return chunks_ut_;
+  view_matrix_ = view;
+  set_time(t);
+  chunks_ut_time_ = t;
+  chunks_ut_.clear();
+  for (const auto& object : objects_) {
+    if (!drawable(*object)) continue;
+    auto chunk = std::make_shared<RenderChunkUT>();
+    build_chunk_ut(*object, *chunk);
+    if (object->render_mode == Object::sprite)
+      chunk->depth = object_depth(*object, {}, chunk->world, t);
+    else if (object->render_mode == Object::static_mesh && !chunk->vertices.empty())
+      chunk->depth = object_depth(*object, object->mesh.center, chunk->world, t);
+    else if (object->render_mode == Object::morph_mesh && !chunk->vertices.empty())
+      chunk->depth = object_depth(*object, morph_center(object->morph), chunk->world, t);
+    chunks_ut_.push_back(std::move(chunk));
+  }
+  std::stable_sort(chunks_ut_.begin(), chunks_ut_.end(),
+                   [](const auto& a, const auto& b) { return a->depth > b->depth; });
+  return chunks_ut_;
 }
 
 math::Rectangle2<float> Animation::dimensions(float t) {

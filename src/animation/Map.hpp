@@ -19,6 +19,8 @@ namespace corva::kite::a3d {
 // frames, each in an image of its own, of which the texture animation
 // controllers pick one; wrapping along u and v; and a texture matrix that the
 // texture transformation controllers write.
+class AnimationLoaderBase;
+
 class Map : public g::ControlledObj {
  public:
   using Image = std::shared_ptr<Kite::Image>;
@@ -36,6 +38,10 @@ class Map : public g::ControlledObj {
   // Binds one image per frame, the first becoming the current one; the
   // directory is where they came from.
   void set_images(std::vector<Image> images, std::string directory);
+  // Binds the texture, or one image per frame, from the process-wide
+  // texture cache under the folder prefix; the uses taken are given back when
+  // the last copy of the map goes.
+  void load_images(AnimationLoaderBase& loader, const std::string& prefix, std::int32_t report);
 
   // Whether the map takes part in drawing as a second texture.
   bool in_use() const { return !texture_name.empty() || !frames.empty(); }
@@ -55,6 +61,9 @@ class Map : public g::ControlledObj {
   std::vector<Image> images_;
   Image image_;
   std::string directory_;
+  // The texture-cache uses this map (and its copies, which share the
+  // images) took; given back with the last of them.
+  std::shared_ptr<const void> texture_uses_;
   std::int32_t frame_index_ = 0;
   math::Matrix4 texture_matrix_ = math::Matrix4::identity();
 };

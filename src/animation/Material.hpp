@@ -27,6 +27,12 @@ class Material : public g::ControlledObj {
   void set_draw_mode(std::int32_t mode) { draw_mode = mode; }
   void set_two_sided(bool value) { two_sided = value; }
 
+  // Both maps' images from the texture cache (Map::load_images).
+  void load_images(AnimationLoaderBase& loader, const std::string& prefix, std::int32_t report) {
+    map.load_images(loader, prefix, report);
+    second_map.load_images(loader, prefix, report);
+  }
+
   // Shows image in place of the first map's texture when name is that
   // texture's name, in any letter case, with or without its extension;
   // never for a map with frames. Answers whether it did.

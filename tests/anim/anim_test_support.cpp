@@ -1,5 +1,8 @@
 #include "anim/anim_test_support.hpp"
 
+#include "engine/MemoryImage.hpp"
+#include "support/GoldenPicture.hpp"
+
 #include <cstring>
 #include <sstream>
 #include <stdexcept>
@@ -81,6 +84,37 @@ std::string renamed(const std::string& file, const std::string& name, const std:
   const std::size_t at = changed.find(from);
   if (at == std::string::npos) throw std::logic_error("no \"" + name + "\" in the file");
   return changed.replace(at, from.size(), Bytes().sized(other).str());
+}
+
+std::int32_t RecordingSounds::load_sound_by_name(const std::string& base) {
+  loads.push_back(base);
+  for (std::size_t i = 0; i < loadable.size(); ++i)
+    if (loadable[i] == base) return static_cast<std::int32_t>(i) + 100;
+  return -1;
+}
+
+std::int32_t RecordingSounds::play_loaded_sound(std::int32_t id, bool looping) {
+  log.push_back("play " + std::to_string(id) + (looping ? " looped" : ""));
+  return next_instance++;
+}
+
+void RecordingSounds::set_sound_position(std::int32_t instance, float seconds) {
+  std::ostringstream text;
+  text << "position " << instance << " " << seconds;
+  log.push_back(text.str());
+}
+
+std::string compare_with_golden(const std::string& name, Kite::MemoryImage& image) {
+  test_support::RgbaPicture drawn{image.mWidth, image.mHeight, {}};
+  const std::uint32_t* bits = image.GetBits();
+  for (int i = 0; i < image.mWidth * image.mHeight; ++i)
+    drawn.rgba.insert(drawn.rgba.end(), {static_cast<std::uint8_t>(bits[i] >> 16), static_cast<std::uint8_t>(bits[i] >> 8),
+                                         static_cast<std::uint8_t>(bits[i]), static_cast<std::uint8_t>(bits[i] >> 24)});
+  const std::string path = test_support::GoldenPath("anim", name);
+  if (test_support::UpdatingGolden()) return test_support::WritePng(path, drawn) ? "" : "cannot write " + path;
+  const auto golden = test_support::ReadPng(path);
+  if (!golden) return "no golden picture " + path;
+  return test_support::FirstDifference(drawn, *golden);
 }
 
 std::shared_ptr<Kite::Image> image(int width, int height) {

@@ -7,9 +7,11 @@
 #include "a3dtool/AnimationDescription.hpp"
 #include "animation/Animation.hpp"
 #include "animation/Controller.hpp"
+#include "animation/SoundLayer.hpp"
 
 namespace Kite {
 class Image;
+class MemoryImage;
 }
 
 namespace corva::io {
@@ -72,7 +74,42 @@ struct Clock : corva::g::Controller {
   int updates = 0;
 };
 
+// A sound layer that records what it is asked: loads answer the ids of
+// loadable names, instances count from 1, every length is `length`.
+struct RecordingSounds : corva::kite::a3d::SoundLayer {
+  std::int32_t load_sound_by_name(const std::string& base) override;
+  void unload_sound(std::int32_t id) override { unloaded.push_back(id); }
+  std::int32_t play_loaded_sound(std::int32_t id, bool looping) override;
+  void release_sound(std::int32_t instance) override { log.push_back("release " + std::to_string(instance)); }
+  void fade_in_sound(std::int32_t instance, double) override { log.push_back("fade_in " + std::to_string(instance)); }
+  void fade_out_sound(std::int32_t instance, bool, double) override {
+    log.push_back("fade_out " + std::to_string(instance));
+  }
+  void set_sound_position(std::int32_t instance, float seconds) override;
+  double sound_length(std::int32_t) override { return length; }
+
+  std::vector<std::string> loadable;  // bases that load
+  std::vector<std::string> loads;     // every base asked for
+  std::vector<std::int32_t> unloaded;
+  std::vector<std::string> log;       // "play ID looped", "release N", ...
+  std::int32_t next_instance = 1;
+  double length = 1.0;
+};
+
+// Installs the layer while it lives.
+class InstalledSounds {
+ public:
+  explicit InstalledSounds(corva::kite::a3d::SoundLayer& layer) { corva::kite::a3d::set_sound_layer(&layer); }
+  ~InstalledSounds() { corva::kite::a3d::set_sound_layer(nullptr); }
+  InstalledSounds(const InstalledSounds&) = delete;
+  InstalledSounds& operator=(const InstalledSounds&) = delete;
+};
+
 // An image of that size without pixels: the chunks need only its size.
 std::shared_ptr<Kite::Image> image(int width, int height);
+
+// "" when the image equals tests/anim/golden/<name>.png (which
+// CORAL_UPDATE_GOLDEN=1 rewrites), else where they differ.
+std::string compare_with_golden(const std::string& name, Kite::MemoryImage& image);
 
 }  // namespace anim_test

@@ -254,20 +254,14 @@ TEST(AnimationExtent, ASpriteWithoutFramesShowsItsWholeImage) {
   EXPECT_FLOAT_EQ(box.right, 3.5f);
 }
 
-struct RecordingSounds : corva::kite::a3d::SoundLayer {
-  void unload_sound(std::int32_t id) override { unloaded.push_back(id); }
-  std::vector<std::int32_t> unloaded;
-};
-
 TEST(AnimationTime, AnAnimationGivesItsSoundsBack) {
-  RecordingSounds sounds;
-  corva::kite::a3d::set_sound_layer(&sounds);
+  anim_test::RecordingSounds sounds;
   {
+    anim_test::InstalledSounds installed(sounds);
     Animation animation;
     animation.sounds().push_back(std::make_shared<Animation::SoundInfo>());
     animation.sounds().back()->sound_ids = {4, 7};
   }
-  corva::kite::a3d::set_sound_layer(nullptr);
   EXPECT_EQ(sounds.unloaded, (std::vector<std::int32_t>{4, 7}));
 }
 
