@@ -85,8 +85,7 @@ std::unique_ptr<Image> DecodeByExtension(const std::string& name) {
 std::unique_ptr<Image> LoadAlphaPicture(const std::string& name) {
   const std::size_t separator = name.find_last_of("\\/");
   const std::size_t insertAt = separator == std::string::npos ? 0 : separator + 1;
-  std::string leading = name;
-  leading.insert(insertAt, "_");
+  const std::string leading = name.substr(0, insertAt) + "_" + name.substr(insertAt);
   if (std::unique_ptr<Image> alpha = DecodeByExtension(leading)) return alpha;
   return DecodeByExtension(name.substr(0, ExtensionStart(name)) + "_");
 }
