@@ -83,21 +83,23 @@ struct JpegRead {
   std::unique_ptr<Image> image;
 };
 
-// One sample row becomes opaque words: grey bytes or red, green, blue triples.
-void ConvertRow(const JSAMPLE* samples, int components, std::uint32_t* out, int width) {
-  for (int x = 0; x < width; ++x, samples += components) {
-    const std::uint32_t r = samples[0];
-    const std::uint32_t g = components == 1 ? r : samples[1];
-    const std::uint32_t b = components == 1 ? r : samples[2];
-    out[x] = 0xFF000000u | r << 16 | g << 8 | b;
+// Grey bytes become opaque words.
+void ConvertGreyRow(const JSAMPLE* samples, std::uint32_t* out, int width) {
+  for (int x = 0; x < width; ++x) {
+    const std::uint32_t g = samples[x];
+    out[x] = 0xFF000000u | g << 16 | g << 8 | g;
   }
 }
 
+// Colour pictures come out of libjpeg as blue, green, red and 0xFF bytes,
+// which are the words themselves; grey ones go through a row of samples.
 void DecodeRows(JpegRead& read) {
   j_decompress_ptr info = &read.info;
   jpeg_read_header(info, TRUE);
+  if (info->out_color_space == JCS_RGB) info->out_color_space = JCS_EXT_BGRA;
   jpeg_calc_output_dimensions(info);
-  if (info->output_components != 1 && info->output_components != 3) {
+  const bool grey = info->out_color_space == JCS_GRAYSCALE;
+  if (!grey && info->out_color_space != JCS_EXT_BGRA) {
     // Four-component (CMYK) pictures have no conversion here.
     ERREXIT(info, JERR_CONVERSION_NOTIMPL);
   }
@@ -105,12 +107,13 @@ void DecodeRows(JpegRead& read) {
   if (read.image == nullptr) ERREXIT(info, JERR_IMAGE_TOO_BIG);
   jpeg_start_decompress(info);
   const int width = static_cast<int>(info->output_width);
-  JSAMPARRAY row = (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE,
-                                              info->output_width * info->output_components, 1);
+  JSAMPARRAY samples = (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE,
+                                                  info->output_width, 1);
   while (info->output_scanline < info->output_height) {
-    const JDIMENSION y = info->output_scanline;
-    if (jpeg_read_scanlines(info, row, 1) != 1) break;
-    ConvertRow(row[0], info->output_components, read.image->GetBits() + static_cast<std::size_t>(y) * width, width);
+    std::uint32_t* out = read.image->GetBits() + static_cast<std::size_t>(info->output_scanline) * width;
+    JSAMPROW row = grey ? samples[0] : reinterpret_cast<JSAMPROW>(out);
+    if (jpeg_read_scanlines(info, &row, 1) != 1) break;
+    if (grey) ConvertGreyRow(samples[0], out, width);
   }
   jpeg_finish_decompress(info);
 }
