@@ -1,7 +1,9 @@
 // Fills, coverage spans and lines of surface images, drawn into the locked
 // surface in its own pixel format. Every rectangle, span and pixel is kept
 // inside the surface, whatever the caller passes.
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -55,6 +57,32 @@ void PaintRect(const SurfacePixels& surface, const Rect& rect, Paint paint) {
       Pixel* row = surface.At<Pixel>(rect.x, y);
       for (int x = 0; x < rect.width; ++x) row[x] = static_cast<Pixel>(paint(std::uint32_t{row[x]}));
     }
+  });
+}
+
+// Sets count pixels to one value, eight bytes at a time where it can.
+template <class Pixel>
+void FillRow(Pixel* row, int count, Pixel pixel) {
+  std::uint64_t pattern = pixel;
+  for (std::size_t bits = sizeof(Pixel) * 8; bits < 64; bits *= 2) pattern |= pattern << bits;
+  while (count > 0 && reinterpret_cast<std::uintptr_t>(row) % 8 != 0) {
+    *row++ = pixel;
+    --count;
+  }
+  constexpr int kPerWord = static_cast<int>(8 / sizeof(Pixel));
+  for (; count >= kPerWord; count -= kPerWord, row += kPerWord) std::memcpy(row, &pattern, 8);
+  std::fill_n(row, count, pixel);
+}
+
+// Sets every pixel of the rectangle to one value: the first row word by word,
+// the others copied from it.
+void FillRows(const SurfacePixels& surface, const Rect& rect, std::uint32_t pixel) {
+  WithPixelType(surface, [&](auto* tag) {
+    using Pixel = std::remove_pointer_t<decltype(tag)>;
+    const Pixel* first = surface.At<Pixel>(rect.x, rect.y);
+    FillRow(surface.At<Pixel>(rect.x, rect.y), rect.width, static_cast<Pixel>(pixel));
+    for (int y = rect.y + 1; y < rect.y + rect.height; ++y)
+      std::memcpy(surface.At<Pixel>(rect.x, y), first, static_cast<std::size_t>(rect.width) * sizeof(Pixel));
   });
 }
 
@@ -127,7 +155,7 @@ void DDImage::FillRectNormal(const Rect& rect, const Color& color) {
     const std::uint32_t pixel = OverChannels(s, v, [wide](std::uint32_t c, const SurfaceChannel& ch) {
       return ((c * ch.mask + (wide ? 0 : ch.mask)) >> 8) & ch.mask;
     });
-    PaintRect(s, inside, [pixel](std::uint32_t) { return pixel; });
+    FillRows(s, inside, pixel);
   } else if (inside.width > 0 && inside.height > 0) {
     const std::uint32_t q = OverChannels(s, v, [a, wide](std::uint32_t c, const SurfaceChannel& ch) {
       return ((((c * a + (wide ? 127 : 128)) >> 8) * ch.mask + ch.mask) >> 8) & ch.mask;
