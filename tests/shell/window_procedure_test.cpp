@@ -104,7 +104,7 @@ TEST_F(WindowProcedureTest, AltRReparsesTheTweakablesAndReleasesTheKeys) {
   Key('R', true);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].find("MODVAL WARNING!"), std::string::npos) << boxes[0];
-  EXPECT_FALSE(app.widgets().KeyDown(VK_MENU));
+  EXPECT_FALSE(app.widgets().IsKeyDown(VK_MENU));
 }
 
 TEST_F(WindowProcedureTest, MaximisingTheWindowSwitchesToFullScreen) {
