@@ -24,7 +24,7 @@ constinit LogChannel info_channel(default_log_stream, log_info);
 LogChannel::LogChannel(const char* name, int flags, int verbosity)
     : stream_(nullptr),
       maker_(default_log_stream),
-      name_(name),
+      name_(std::make_unique<const std::string>(name)),
       levels_(&log_levels_for(name)),
       severity_(severity_from_flags(flags)),
       verbosity_(verbosity) {}
@@ -34,10 +34,15 @@ LogChannel::LogChannel(LogStream* stream, int flags, int verbosity)
 
 LogChannel::~LogChannel() = default;
 
+const std::string& LogChannel::name() const {
+  static const std::string nameless;
+  return name_ ? *name_ : nameless;
+}
+
 LogRecord LogChannel::record(int verbosity) {
   load_log_settings();
   if (!is_enabled(severity_, verbosity)) return {};
-  return open_record(name_.c_str(), severity_, verbosity);
+  return open_record(name().c_str(), severity_, verbosity);
 }
 
 LogRecord LogChannel::stream() { return record(verbosity_); }
@@ -70,12 +75,19 @@ bool LogChannel::is_enabled_for(const char* label, int severity, int verbosity) 
 }
 
 LogRecord LogChannel::open_record(const char* label, int severity, int verbosity) {
-  Mutex::Lock lock(log_mutex());
-  if (stream_ == nullptr && maker_ != nullptr) stream_ = maker_();
-  if (stream_ == nullptr) return {};
-  RefPtr<LogStream::Sentry> sentry(new LogStream::Sentry(*stream_));
-  stream_->buffer()->begin_record(label, severity, verbosity);
-  return LogRecord(stream_, std::move(sentry));
+  // The log mutex guards the making of the stream only. It is left before the
+  // stream's lock is taken: a record's flush holds that lock while the log
+  // file opens, and opening a file takes the log mutex.
+  LogStream* stream = nullptr;
+  {
+    Mutex::Lock lock(log_mutex());
+    if (stream_ == nullptr && maker_ != nullptr) stream_ = maker_();
+    stream = stream_;
+  }
+  if (stream == nullptr) return {};
+  RefPtr<LogStream::Sentry> sentry(new LogStream::Sentry(*stream));
+  stream->buffer()->begin_record(label, severity, verbosity);
+  return LogRecord(stream, std::move(sentry));
 }
 
 }  // namespace corva

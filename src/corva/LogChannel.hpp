@@ -2,6 +2,7 @@
 
 #include "corva/LogRecord.hpp"
 
+#include <memory>
 #include <string>
 
 namespace corva {
@@ -19,10 +20,12 @@ enum LogLevelMask : int { log_mask_error = 1, log_mask_warning = 2, log_mask_inf
 // else the channel is an info channel.
 enum LogChannelFlags : int { log_channel_info = 0, log_channel_error = 1, log_channel_warning = 2 };
 
-// A named source of log records, normally a static object of the unit that
-// writes to it:
+// A named source of log records, declared once at file scope of the unit
+// that writes to it:
 //   static corva::LogChannel channel("Main.GameDesktop", corva::log_channel_info, 0);
 //   channel << "Loaded " << count << " items" << std::endl;
+// Only a channel that must work while static objects are still being
+// constructed is a function-local static instead, made on first use.
 // Whether a record passes is decided by the channel's level record (made from
 // "*" on construction, changed by the log settings file) and the global "!".
 class LogChannel {
@@ -66,7 +69,8 @@ class LogChannel {
   // Opens a record on the channel's stream, making the stream when needed.
   LogRecord open_record(const char* label, int severity, int verbosity);
 
-  const std::string& name() const { return name_; }
+  // Empty for a nameless channel.
+  const std::string& name() const;
   int severity() const { return severity_; }
   int verbosity() const { return verbosity_; }
   // The channel's stream; null until its first record made it.
@@ -75,7 +79,10 @@ class LogChannel {
  private:
   LogStream* stream_;
   StreamMaker maker_;
-  std::string name_;
+  // Null for a nameless channel: a std::string member cannot be constant-
+  // initialised by every compiler the project builds with (clang with
+  // libstdc++ 12), and the nameless channels must be.
+  std::unique_ptr<const std::string> name_;
   LogLevels* levels_;
   int severity_;
   int verbosity_;
