@@ -153,6 +153,28 @@ TEST_F(EditorTest, HeldShiftArrowsNudgeTheSelectionAsOneMove) {
   EXPECT_EQ(box.at, (Point{10, 10}));
 }
 
+// With Shift held a drag moves the whole selection, wherever it starts; the
+// release of Shift ends the move as one record.
+TEST_F(EditorTest, AShiftDragMovesTheSelection) {
+  Box a("a", {10, 10});
+  Box b("b", {40, 10});
+  Box unselected("unselected", {70, 10});
+  Pick(a);
+  Pick(b, true);
+  PressKey(platform::VK_SHIFT);
+  Press(100, 100);
+  MoveMouse(104, 102);
+  MoveMouse(106, 103);
+  ReleaseKey(platform::VK_SHIFT);
+  Release(106, 103);
+  EXPECT_EQ(a.at, (Point{16, 13}));
+  EXPECT_EQ(b.at, (Point{46, 13}));
+  EXPECT_EQ(unselected.at, (Point{70, 10}));
+  Undo();
+  EXPECT_EQ(a.at, (Point{10, 10}));
+  EXPECT_EQ(b.at, (Point{40, 10}));
+}
+
 TEST_F(EditorTest, AligningMovesAllButTheReferenceAndCannotBeUndone) {
   Box reference("reference", {10, 30}, {20, 20});
   Box low("low", {40, 60}, {10, 10});
