@@ -13,8 +13,8 @@ LibraryTest::LibraryTest() : registry(std::make_unique<corva::kite::PropertyMana
   library = platform::load_library_beside_executable("property_wnd");
   auto journalOf = reinterpret_cast<std::vector<std::string>* (*)()>(
       platform::library_symbol(library, "property_wnd_test_journal"));
-  if (journalOf != nullptr) journal = journalOf();
-  if (journal != nullptr) journal->clear();
+  if (journalOf != nullptr) windowJournal = journalOf();
+  if (windowJournal != nullptr) windowJournal->clear();
 }
 
 LibraryTest::~LibraryTest() {
@@ -25,8 +25,8 @@ LibraryTest::~LibraryTest() {
 }
 
 std::vector<std::string> LibraryTest::TakeJournal() {
-  if (journal == nullptr) return {"no library"};
-  return std::exchange(*journal, {});
+  if (windowJournal == nullptr) return {"no library"};
+  return std::exchange(*windowJournal, {});
 }
 
 corva::kite::PropertyWndCallback* LibraryTest::Callback() {

@@ -34,7 +34,7 @@ class LibraryTest : public widget_test::WidgetsTest {
   test_support::TempFolder folder;
   std::unique_ptr<corva::kite::PropertyManagerRegistry> registry;
   platform::LibraryHandle library = nullptr;
-  std::vector<std::string>* journal = nullptr;
+  std::vector<std::string>* windowJournal = nullptr;
 };
 
 }  // namespace property_wnd_test

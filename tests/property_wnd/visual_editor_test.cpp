@@ -245,13 +245,25 @@ TEST_F(EditorTest, DisablingForgetsTheHistoryAndRestoresTheCursor) {
   EXPECT_EQ(box.at, (Point{20, 10}));
 }
 
-// Selected holders get a blue frame, the one under the mouse a red one.
+// Selected holders get a blue frame, the one under the mouse a red one. The
+// editor lies over the interface and is drawn anew each frame with what is
+// below it, so a frame that is no longer wanted disappears.
 TEST_F(EditorTest, TheEditorFramesTheSelectionAndTheHoveredHolder) {
+  widget_test::Probe ground("ground", &journal, 0, 0, 160, 120);
+  ground.SetColor(0, Kite::Color(0, 0, 0));
+  manager().AddWidget(&ground);
   Box selected("selected", {10, 10}, {30, 20});
   Box hovered("hovered", {60, 40}, {40, 30});
   Pick(selected);
   MoveMouse(70, 50);
   EXPECT_EQ(DrawAndCompare("visual_editor"), "");
+
+  MoveMouse(150, 110);
+  manager().UpdateFrame();
+  manager().DrawScreen();
+  EXPECT_EQ(display_test::PixelAt(*screen, 60, 40), display_test::Argb(255, 0, 0, 0));
+  EXPECT_EQ(display_test::PixelAt(*screen, 10, 10), display_test::Argb(255, 0, 0, 255));
+  manager().RemoveWidget(&ground);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <vector>
@@ -59,6 +60,14 @@ struct KiteVisualHoldersManager::MoveRecord {
 class KiteVisualHoldersManager::Impl : public Kite::Widget {
  public:
   using Record = KiteVisualHoldersManager::MoveRecord;
+
+  // A see-through layer above every other widget, drawn anew each frame
+  // together with what lies below it, as the objects under it move.
+  Impl() {
+    zOrder = std::numeric_limits<int>::max();
+    hasAlpha = true;
+    flagsModifier.add = Kite::WidgetFlagMarkDirty;
+  }
 
   void enable();
   void disable();
