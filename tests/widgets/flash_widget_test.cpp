@@ -126,8 +126,12 @@ TEST_F(FlashWidgetTest, TheWidgetSetsUpItsPlayerAndClosesIt) {
 
 TEST_F(FlashWidgetTest, StartingPlaysTheMovieByItsFullPath) {
   FlashWidget* widget = MakeWidget();
+  MoveMouse(30, 20);
+  calls.clear();
   EXPECT_TRUE(widget->StartAnimation("logo.swf"));
-  EXPECT_EQ(calls, (std::vector<std::string>{"movie " + AbsolutePath("logo.swf"), "play"}));
+  // The movie sees the pointer that is already over it.
+  EXPECT_EQ(calls, (std::vector<std::string>{"movie " + AbsolutePath("logo.swf"), "play",
+                                             "message " + std::to_string(platform::WM_MOUSEMOVE) + " 0 30,20"}));
   EXPECT_EQ(widget->state, FlashWidget::Playing);
 
   // A player that cannot start leaves the state as it was.
