@@ -72,6 +72,8 @@ TEST_F(WidgetTreeTest, DirtyMarkingReachesOverlappingSiblingsAndStopsAtAnOpaqueC
   manager().RemoveWidget(&b);
   EXPECT_TRUE(a.dirty);  // what b overlapped is drawn again
   EXPECT_TRUE(cover.dirty);
+  manager().RemoveWidget(&cover);  // local widgets leave the tree before they go
+  manager().RemoveWidget(&under);
 }
 
 TEST_F(WidgetTreeTest, ColoursGrowWithOpaqueBlackAndUnknownIndexesGiveTheDefault) {
