@@ -9,59 +9,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <memory>
 #include <string>
 #include <thread>
 
 #include <SDL.h>
 
-#include "engine/AppDisplay.hpp"
 #include "engine/KiteAppBase.hpp"
-#include "engine/MemoryImage.hpp"
-#include "engine/StatsOverlay.hpp"
 #include "platform/message_box.hpp"
 
 namespace {
 
 constexpr auto idleTime = std::chrono::seconds(5);
 
-// A display that shows nothing: the loop's own work is what is measured.
-class IdleDisplay : public Kite::AppDisplay {
- public:
-  int Init(platform::WindowObject*, bool) override {
-    width = Kite::gAppBase->logicalWidth;
-    height = Kite::gAppBase->logicalHeight;
-    presentationRect = Kite::Rect(0, 0, width, height);
-    return RESULT_OK;
-  }
-  std::string InitErrorText() override { return {}; }
-  bool Failed3DTest() override { return false; }
-  bool Redraw(const Kite::Rect*) override { return true; }
-  Kite::MemoryImage* DrawTarget() override { return &screen; }
-  void PlaceScreenImage(bool) override {}
-  void ForgetImage(Kite::MemoryImage*) override {}
-  bool ReplaceCursorDrawer(std::shared_ptr<Kite::BaseCursorDrawer>) override { return false; }
-  void MoveSoftCursor(int, int) override {}
-  bool HasDirectDraw() override { return false; }
-  bool AvailableVideoMemory(std::uint32_t&, std::uint32_t&) override { return false; }
-  void FlipToGDISurface() override {}
-  void RestoreDisplayMode() override {}
-  bool ReadScreenPixels(std::vector<std::uint32_t>&, int&, int&) override { return false; }
-  Kite::MemoryImage* NewImage() override { return new Kite::MemoryImage; }
-  Kite::MemoryImage* LoadImage(const std::string&, bool) override { return nullptr; }
-  Kite::MemoryImage* CopyImageRect(Kite::MemoryImage*, const Kite::Rect&) override { return nullptr; }
-  std::unique_ptr<Kite::PanelCanvas> NewPanelCanvas() override { return nullptr; }
-
-  Kite::MemoryImage screen;
-};
-
 class IdleApp : public Kite::KiteAppBase {
  public:
   IdleApp() { commandLineParsed = true; }
   bool ChangeDirectoryHook(const std::string&) override { return true; }
-
- protected:
-  std::unique_ptr<Kite::AppDisplay> CreateDisplayInterface() override { return std::make_unique<IdleDisplay>(); }
 };
 
 void BM_ShellIdle(benchmark::State& state) {

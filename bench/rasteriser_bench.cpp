@@ -39,7 +39,7 @@ class BenchImage : public Kite::RasterImage {
       semiTransparent_ |= (pixel >> 24) != 0 && (pixel >> 24) != 255;
     }
   }
-  const std::uint32_t* GetBits() override { return pixels_.data(); }
+  std::uint32_t* GetBits() override { return pixels_.data(); }
   std::int32_t GetWidth() const override { return kTextureSize; }
   std::int32_t GetHeight() const override { return kTextureSize; }
   bool HasTransparentPixels() const override { return transparent_; }

@@ -3,10 +3,11 @@
 #include <cstdlib>
 
 #include "corva/string_conversions.hpp"
-#include "engine/AppDisplay.hpp"
-#include "engine/DSoundManager.hpp"
 #include "engine/BaseCursorDrawer.hpp"
+#include "engine/DDInterface.hpp"
+#include "engine/DSoundManager.hpp"
 #include "engine/Dialog.hpp"
+#include "engine/Direct3DPath.hpp"
 #include "engine/KiteAppServices.hpp"
 #include "engine/MemoryImage.hpp"
 #include "engine/MusicInterface.hpp"
@@ -15,6 +16,7 @@
 #include "engine/StatsOverlay.hpp"
 #include "engine/WidgetManager.hpp"
 #include "engine/path_utilities.hpp"
+#include "engine/rasteriser/Rasteriser.hpp"
 #include "engine/shell_cursors.hpp"
 #include "engine/string_utilities.hpp"
 #include "platform/Clock.hpp"
@@ -55,6 +57,7 @@ KiteAppBase::KiteAppBase() {
        L"There is an update available for this product.  Would you like to visit the web site to download it?"},
   };
   gAppBase = this;
+  gImageHost = this;
 
   const std::string executable = platform::executable_path();
   productVersion = ReadFileVersion(executable);
@@ -103,6 +106,7 @@ KiteAppBase::~KiteAppBase() {
   platform::destroy_cursor(handCursor);
   platform::destroy_cursor(dragCursor);
   gAppBase = nullptr;
+  if (gImageHost == this) gImageHost = nullptr;
 
   SaveDemoFile();
 
@@ -170,6 +174,8 @@ void KiteAppBase::Init() {
   OnCursorsCreated();
 
   widgetManager->SetMouseRects(Rect(0, 0, logicalWidth, logicalHeight), Rect(0, 0, logicalWidth, logicalHeight));
+  // Software triangles are drawn from here on.
+  InitRasterTable();
   MakeWindow();
 
   if (playingDemo) ReadDemoDisplayCommand();
@@ -237,7 +243,8 @@ void KiteAppBase::RequestShutdown() {
   }
   while (cursorThreadRunning) platform::sleep_ms(10);
   if (musicInterface != nullptr) musicInterface->StopAllMusic();
-  if (mainWindow != nullptr && !framedWindow && displayInterface != nullptr) displayInterface->RestoreDisplayMode();
+  if (mainWindow != nullptr && !framedWindow && displayInterface != nullptr && displayInterface->mDD != nullptr)
+    displayInterface->mDD->RestoreDisplayMode();
   platform::show_window(mainWindow, platform::SW_HIDE);
   if (registryLoaded) WriteToRegistry();
 }
@@ -272,8 +279,6 @@ void KiteAppBase::DestroyOwnWindow(WindowHandle& window) {
   platform::destroy_window(window);
   window = nullptr;
 }
-
-std::unique_ptr<AppDisplay> KiteAppBase::CreateDisplayInterface() { return nullptr; }
 
 std::unique_ptr<SoundManager> KiteAppBase::CreateSoundManager(WindowHandle window, bool fmod) {
   return std::make_unique<DSoundManager>(window, fmod);

@@ -14,6 +14,8 @@
 #include "engine/ButtonListener.hpp"
 #include "engine/CriticalLock.hpp"
 #include "engine/DialogListener.hpp"
+#include "engine/ImageHost.hpp"
+#include "engine/Ratio.hpp"
 #include "engine/Rect.hpp"
 #include "engine/SharedImage.hpp"
 #include "engine/screen_saver_filter.hpp"
@@ -28,12 +30,14 @@ enum class RegistryRoot;
 
 namespace Kite {
 
-class AppDisplay;
 class SoundManager;
 class BaseCursorDrawer;
+class DDInterface;
 class Dialog;
+class Direct3DPath;
 class MemoryImage;
 class MusicInterface;
+class PanelCanvas;
 class StatsOverlay;
 class Widget;
 class WidgetManager;
@@ -97,7 +101,7 @@ enum DemoMouseCommand : int { DEMO_MOUSE_MOVE = 0, DEMO_MOUSE_BUTTON = 1 };
 // Everything runs on the main thread except RequestShutdown (any thread), the
 // cursor thread and the loading thread; the fields those threads share are
 // atomic.
-class KiteAppBase : public ButtonListener, public DialogListener {
+class KiteAppBase : public ButtonListener, public DialogListener, public ImageHost {
  public:
   KiteAppBase();
   ~KiteAppBase() override;
@@ -181,6 +185,7 @@ class KiteAppBase : public ButtonListener, public DialogListener {
   virtual double GetLoadingProgress();
 
   // ---- Images ------------------------------------------------------------
+  // The image of a file, owned by the caller; null when it cannot be read.
   virtual MemoryImage* GetImage(const std::string& fileName, bool commitBits);
   virtual SharedImageHandle AcquireSharedImage(const std::string& fileName, const std::string& variant,
                                                bool* created);
@@ -244,7 +249,7 @@ class KiteAppBase : public ButtonListener, public DialogListener {
   int InitDisplay();
   void RecordDisplayCommand();
   void Switch3D(bool on, bool reinitialise);
-  bool Is3DAccelerated();
+  bool Is3DAccelerated() override;
   bool Is3DAvailable() { return true; }
   bool IsNonStandardAspect();
   bool IsWideDesktop();
@@ -264,9 +269,14 @@ class KiteAppBase : public ButtonListener, public DialogListener {
   // Texts.
   std::wstring GetString(const std::string& key, const std::wstring& defaultText);
   void SetString(const std::string& key, const std::wstring& text);
-  // Image registry and shared images.
-  void AddMemoryImage(MemoryImage* image);
-  void RemoveMemoryImage(MemoryImage* image);
+  // Image registry and shared images (what images need of the application).
+  void AddMemoryImage(MemoryImage* image) override;
+  void RemoveMemoryImage(MemoryImage* image) override;
+  void Remove3DData(MemoryImage* image) override;
+  const NativeDisplay* GetNativeDisplay() override;
+  bool ReadBackImageBits(MemoryImage* image) override;
+  void ReleaseImageLink(Image* texture) override;
+  void NoteUnusedSharedImages() override { sharedImagesReleased = true; }
   MemoryImage* CopyImage(MemoryImage* source);
   MemoryImage* CopyImageRect(MemoryImage* source, const Rect& rect);
   void CleanSharedImages();
@@ -321,6 +331,8 @@ class KiteAppBase : public ButtonListener, public DialogListener {
   void CheckIdle(std::uint32_t now);
   // The developer overlay, made at its first use.
   StatsOverlay& Overlay();
+  // A panel of the overlay: an opaque, volatile display image.
+  virtual std::unique_ptr<PanelCanvas> NewPanelCanvas();
 
   // Ends the process with the code through the standard exit: static objects
   // are destroyed, the application object is not.
@@ -369,7 +381,11 @@ class KiteAppBase : public ButtonListener, public DialogListener {
   bool presentOption = true;
   bool tabletPC = false;
   bool useWideWindows = true;
-  std::unique_ptr<AppDisplay> displayInterface;
+  std::unique_ptr<DDInterface> displayInterface;
+  // The display's 3-D path; none until the Direct3D interface is built.
+  std::unique_ptr<Direct3DPath> d3dInterface;
+  // Printed by the display as it sets up.
+  Ratio hackAspect{4, 3};
   std::int32_t refreshRate = 100;
   bool videoMemoryScreen = false;
   bool want3D = true;
@@ -534,9 +550,6 @@ class KiteAppBase : public ButtonListener, public DialogListener {
   std::list<std::pair<std::int32_t, Widget*>> safeDeleteList;
 
  protected:
-  // The display back end for MakeWindow; null when none can be made, which
-  // MakeWindow reports as a failed initialisation.
-  virtual std::unique_ptr<AppDisplay> CreateDisplayInterface();
   // The sound manager for Init; null plays nothing.
   virtual std::unique_ptr<SoundManager> CreateSoundManager(WindowHandle window, bool fmod);
 
@@ -564,6 +577,8 @@ class KiteAppBase : public ButtonListener, public DialogListener {
   void CreateFramedWindow();
   void FinishWindow();
   void AttachScreenImage();
+  // Sets the 3-D path on or off and, when asked, initialises the display again.
+  void Set3D(bool on, bool reinitialise);
   [[noreturn]] void FailDisplayInit(int result);
   void DestroyOwnWindow(WindowHandle& window);
   // Cursors and threads.

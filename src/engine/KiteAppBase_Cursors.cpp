@@ -1,7 +1,7 @@
 // The cursors (system and software) and the two worker threads: the cursor
 // thread that keeps the software cursor with the mouse between frames, and
 // the loading thread.
-#include "engine/AppDisplay.hpp"
+#include "engine/DDInterface.hpp"
 #include "engine/KiteAppBase.hpp"
 #include "engine/WidgetManager.hpp"
 #include "engine/string_utilities.hpp"
@@ -54,9 +54,9 @@ void KiteAppBase::ApplyCursor() {
   const bool hasDrawer = cursorKind >= 0 && cursorKind < cursorKindCount && cursorDrawers[cursorKind] != nullptr;
   if (windowHidden || !mouseInWindow) {
     platform::set_cursor(platform::load_cursor(platform::IDC_ARROW));
-    changed = displayInterface->ReplaceCursorDrawer(nullptr);
+    changed = displayInterface->SetCursorDrawer(nullptr);
   } else if (hasDrawer && (playingDemo || customCursorsEnabled || cursorKind == alwaysSoftwareCursorKind)) {
-    changed = displayInterface->ReplaceCursorDrawer(cursorDrawers[cursorKind]);
+    changed = displayInterface->SetCursorDrawer(cursorDrawers[cursorKind]);
     if (playingDemo) {
       // The real mouse has no effect during a playback: say so over the picture.
       int x = 0;
@@ -69,7 +69,7 @@ void KiteAppBase::ApplyCursor() {
     }
   } else {
     platform::set_cursor(overrideCursor != nullptr ? overrideCursor : SystemCursorOf(cursorKind));
-    changed = displayInterface->ReplaceCursorDrawer(nullptr);
+    changed = displayInterface->SetCursorDrawer(nullptr);
   }
   if (changed) forceDraw = true;
 }
@@ -128,21 +128,21 @@ void KiteAppBase::CursorThreadProc() {
   while (!shutdownRequested) {
     const int x = playingDemo ? demoMouseX.load() : mappedCursorX.load();
     const int y = playingDemo ? demoMouseY.load() : mappedCursorY.load();
-    AppDisplay* display = displayInterface.get();
+    DDInterface* display = displayInterface.get();
     if (display != nullptr) {
       if (drawCount != 0) {
-        lastX = display->drawnCursorX;
-        lastY = display->drawnCursorY;
+        lastX = display->mCursorDrawnX;
+        lastY = display->mCursorDrawnY;
       }
       if (x != lastX || y != lastY) {
         // No frame is due soon (or presents are held back): move it now.
-        if (Now() - nextDrawAllowed > static_cast<std::uint32_t>(display->refreshPeriod + 5)) {
-          display->MoveSoftCursor(x, y);
+        if (Now() - nextDrawAllowed > display->mMillisecondsPerFrame + 5) {
+          display->SetCursorPos(x, y);
           lastX = x;
           lastY = y;
         } else {
-          display->pendingCursorX = x;
-          display->pendingCursorY = y;
+          display->mCursorX = x;
+          display->mCursorY = y;
         }
       }
     }

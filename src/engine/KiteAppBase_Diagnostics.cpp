@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "corva/string_conversions.hpp"
-#include "engine/AppDisplay.hpp"
+#include "engine/DDImage.hpp"
+#include "engine/DDInterface.hpp"
 #include "engine/SoundManager.hpp"
 #include "engine/ImageLib.hpp"
+#include "engine/ImageTextureGrid.hpp"
 #include "engine/KiteAppBase.hpp"
 #include "engine/MemoryImage.hpp"
 #include "engine/StatsOverlay.hpp"
@@ -33,6 +35,9 @@ constexpr int thumbnailQuality = 80;
 // The dump folder is retried this often, 100 ms apart, before the dump gives up.
 constexpr int dumpFolderAttempts = 10;
 constexpr std::uint32_t screenSaverQueryInterval = 10000;
+
+// Format codes of texture grids.
+enum TextureFormat : int { A8R8G8B8 = 1, A4R4G4B4 = 2, R5G6B5 = 4, Palette8 = 8 };
 
 std::string Grouped(std::int64_t value) { return corva::narrow_string(GroupThousands(static_cast<int>(value))); }
 
@@ -69,17 +74,26 @@ struct ImageMemory {
   std::int64_t total = 0;
 };
 
+bool HoldsSurface(MemoryImage* image) {
+  const auto* surfaceImage = dynamic_cast<const DDImage*>(image);
+  return surfaceImage != nullptr && surfaceImage->mSurface != nullptr;
+}
+
+std::int64_t TextureBytes(const MemoryImage& image) {
+  return image.mTextureData != nullptr ? image.mTextureData->mTextureMemory : 0;
+}
+
 ImageMemory MeasureImage(MemoryImage* image) {
   ImageMemory memory;
   memory.image = image;
-  const std::int64_t pixels = static_cast<std::int64_t>(image->width) * image->height;
-  if (!image->bits.empty()) memory.bits = 4 * pixels;
-  if (image->HoldsSurface()) memory.surface = 4 * pixels;
-  if (!image->colorIndices.empty()) memory.palette = pixels + 1024;
-  if (!image->nativeAlpha.empty()) memory.nativeAlpha = image->colorIndices.empty() ? 4 * pixels : 1024;
-  if (!image->rlAlphaTable.empty()) memory.rlAlpha = pixels;
-  if (!image->rlAdditiveTable.empty()) memory.rlAdditive = pixels;
-  memory.texture = image->textureBytes;
+  const std::int64_t pixels = static_cast<std::int64_t>(image->GetWidth()) * image->GetHeight();
+  if (image->mBits) memory.bits = 4 * pixels;
+  if (HoldsSurface(image)) memory.surface = 4 * pixels;
+  if (image->mPaletteIndices) memory.palette = pixels + 1024;
+  if (image->mNativeAlpha) memory.nativeAlpha = image->mPaletteIndices ? 1024 : 4 * pixels;
+  if (image->mRLAlpha) memory.rlAlpha = pixels;
+  if (image->mRLAdditive) memory.rlAdditive = pixels;
+  memory.texture = TextureBytes(*image);
   memory.total = memory.bits + memory.palette + memory.surface + memory.texture + memory.nativeAlpha +
                  memory.rlAlpha + memory.rlAdditive;
   return memory;
@@ -87,10 +101,10 @@ ImageMemory MeasureImage(MemoryImage* image) {
 
 const char* TextureFormatName(int format) {
   switch (format) {
-    case MemoryImage::A8R8G8B8: return "A8R8G8B8";
-    case MemoryImage::A4R4G4B4: return "A4R4G4B4";
-    case MemoryImage::R5G6B5: return "R5G6B5";
-    case MemoryImage::Palette8: return "Palette8";
+    case A8R8G8B8: return "A8R8G8B8";
+    case A4R4G4B4: return "A4R4G4B4";
+    case R5G6B5: return "R5G6B5";
+    case Palette8: return "Palette8";
     default: return "";
   }
 }
@@ -110,24 +124,24 @@ std::string ImageRow(const ImageMemory& memory, int index) {
   std::string row = "<TR>\n";
   row += FormatString("<TD><A HREF=img%04d.png><IMG SRC=thumb%04d.jpg WIDTH=%d HEIGHT=%d></A></TD>\n", index, index,
                       thumbnailSize, thumbnailSize);
-  row += FormatString("<TD ALIGN=RIGHT>%d x %d<BR>%s bytes</TD>\n", image.width, image.height,
+  row += FormatString("<TD ALIGN=RIGHT>%d x %d<BR>%s bytes</TD>\n", image.GetWidth(), image.GetHeight(),
                       Grouped(memory.total).c_str());
   row += SizeCell("mBits", memory.bits);
   row += SizeCell("Palletized", memory.palette);
   row += SizeCell("DDSurface", memory.surface);
-  if (image.textureBytes != 0)
-    row += std::string("<TD>Texture<BR>") + TextureFormatName(image.textureFormat) + "<BR>" +
+  if (memory.texture != 0)
+    row += std::string("<TD>Texture<BR>") + TextureFormatName(image.mTextureData->mFormat) + "<BR>" +
            Grouped(memory.texture) + "</TD>\n";
   else
     row += "<TD>&nbsp;</TD>\n";
-  row += FlagCell(image.flagVolatile, "Volatile");
-  row += FlagCell(image.flagForced, "Forced");
-  row += FlagCell(image.flagHasAlpha, "HasAlpha");
-  row += FlagCell(image.flagHasTrans, "HasTrans");
+  row += FlagCell(image.mVolatile, "Volatile");
+  row += FlagCell(image.mForced, "Forced");
+  row += FlagCell(image.mHasAlpha, "HasAlpha");
+  row += FlagCell(image.mHasTrans, "HasTrans");
   row += SizeCell("NativeAlpha", memory.nativeAlpha);
   row += SizeCell("RLAlpha", memory.rlAlpha);
   row += SizeCell("RLAdditive", memory.rlAdditive);
-  row += "<TD>" + (image.filePath.empty() ? std::string("&nbsp;") : image.filePath) + "</TD>\n";
+  row += "<TD>" + (image.mFilePath.empty() ? std::string("&nbsp;") : image.mFilePath) + "</TD>\n";
   row += "</TR>\n";
   return row;
 }
@@ -149,7 +163,29 @@ std::vector<std::uint32_t> Thumbnail(const std::vector<std::uint32_t>& pixels, i
   return thumbnail;
 }
 
+// The screen surface's pixels, read through an image that borrows the surface
+// and gives it back unchanged; false without a readable screen surface.
+bool ReadScreenSurface(DDInterface* display, std::vector<std::uint32_t>& pixels, int& width, int& height) {
+  if (display == nullptr) return false;
+  CriticalLock::Lock hold(display->mLock);
+  const DDImage* screen = display->GetScreenImage();
+  if (screen == nullptr || screen->mSurface == nullptr) return false;
+  DDImage lent(display);
+  lent.AttachSurface(screen->mSurface);
+  if (!lent.LockSurface()) return false;
+  const std::uint32_t* bits = lent.GetBits();
+  width = lent.GetWidth();
+  height = lent.GetHeight();
+  pixels.assign(bits, bits + static_cast<std::size_t>(width) * height);
+  lent.UnlockSurface();
+  return true;
+}
+
 }  // namespace
+
+// A panel is written with the system font "Tahoma" of 8 points, which comes
+// with the engine's fonts; until then the overlay has no panels.
+std::unique_ptr<PanelCanvas> KiteAppBase::NewPanelCanvas() { return nullptr; }
 
 void KiteAppBase::TakeScreenshot() {
   std::string folder = UserDataFolder() + "_screenshots";
@@ -160,10 +196,9 @@ void KiteAppBase::TakeScreenshot() {
   std::vector<std::uint32_t> pixels;
   int width = 0;
   int height = 0;
-  if (displayInterface == nullptr || !displayInterface->ReadScreenPixels(pixels, width, height)) {
+  if (!ReadScreenSurface(displayInterface.get(), pixels, width, height)) {
     MemoryImage screen;
     screen.Create(logicalWidth, logicalHeight);
-    screen.ZeroPixels();
     widgetManager->DrawTree(&screen);
     width = screen.GetWidth();
     height = screen.GetHeight();
@@ -237,8 +272,11 @@ void KiteAppBase::DumpImages() {
 void KiteAppBase::ShowVideoStats() {
   std::uint32_t totalVideo = 0;
   std::uint32_t freeVideo = 0;
-  if (displayInterface != nullptr && displayInterface->HasDirectDraw())
-    displayInterface->AvailableVideoMemory(totalVideo, freeVideo);
+  if (displayInterface != nullptr && displayInterface->mDD != nullptr) {
+    platform::DDSCAPS2 caps;
+    caps.dwCaps = platform::DDSCAPS_VIDEOMEMORY;
+    displayInterface->mDD->GetAvailableVidMem(&caps, &totalVideo, &freeVideo);
+  }
 
   std::int64_t textureBytes = 0;
   int formatCounts[9] = {};
@@ -248,11 +286,13 @@ void KiteAppBase::ShowVideoStats() {
     CriticalLock::Lock lock(ImageListLock());
     imageCount = imageList.size();
     for (MemoryImage* image : imageList) {
-      if (image->textureBytes == 0) continue;
-      textureBytes += image->textureBytes;
-      if (image->textureFormat >= 0 && image->textureFormat <= 8) {
-        ++formatCounts[image->textureFormat];
-        formatBytes[image->textureFormat] += image->textureBytes;
+      const std::int64_t bytes = TextureBytes(*image);
+      if (bytes == 0) continue;
+      textureBytes += bytes;
+      const int format = image->mTextureData->mFormat;
+      if (format >= 0 && format <= 8) {
+        ++formatCounts[format];
+        formatBytes[format] += bytes;
       }
     }
   }
@@ -265,7 +305,7 @@ void KiteAppBase::ShowVideoStats() {
   text += FormatString("Video Memory: %s/%s KB\r\n", Grouped((totalVideo - freeVideo) >> 10).c_str(),
                        Grouped(totalVideo >> 10).c_str());
   text += FormatString("Texture Memory: %s KB\r\n", Grouped(textureBytes >> 10).c_str());
-  for (int format : {MemoryImage::A8R8G8B8, MemoryImage::A4R4G4B4, MemoryImage::R5G6B5, MemoryImage::Palette8}) {
+  for (int format : {A8R8G8B8, A4R4G4B4, R5G6B5, Palette8}) {
     text += FormatString("%s: %d - %s KB\r\n", TextureFormatName(format), formatCounts[format],
                          Grouped(formatBytes[format] >> 10).c_str());
   }

@@ -5,7 +5,7 @@
 #include <ctime>
 
 #include "corva/string_conversions.hpp"
-#include "engine/AppDisplay.hpp"
+#include "engine/DDInterface.hpp"
 #include "engine/Dialog.hpp"
 #include "engine/KiteAppBase.hpp"
 #include "engine/WidgetManager.hpp"
@@ -28,8 +28,8 @@ bool screenSaverErrorWritten = false;
 }  // namespace
 
 void KiteAppBase::EnterSystemDialog() {
-  if (framedWindow || displayInterface == nullptr || !displayInterface->HasDirectDraw()) return;
-  displayInterface->FlipToGDISurface();
+  if (framedWindow || displayInterface == nullptr || displayInterface->mDD == nullptr) return;
+  displayInterface->mDD->FlipToGDISurface();
   inputBlocked = true;
 }
 

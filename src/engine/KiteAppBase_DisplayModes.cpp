@@ -3,7 +3,8 @@
 // between the 3-D and the software path.
 #include <numeric>
 
-#include "engine/AppDisplay.hpp"
+#include "engine/DDImage.hpp"
+#include "engine/DDInterface.hpp"
 #include "engine/SoundManager.hpp"
 #include "engine/KiteAppBase.hpp"
 #include "engine/WidgetManager.hpp"
@@ -40,7 +41,7 @@ bool KiteAppBase::IsWideDesktop() {
   return SameRatio(desktopWidth, desktopHeight, 16, 10) || SameRatio(desktopWidth, desktopHeight, 15, 9);
 }
 
-bool KiteAppBase::Is3DAccelerated() { return displayInterface != nullptr && displayInterface->is3D; }
+bool KiteAppBase::Is3DAccelerated() { return displayInterface != nullptr && displayInterface->mIs3D; }
 
 void KiteAppBase::MakeWindow() {
   if (mainWindow != nullptr) {
@@ -69,19 +70,18 @@ void KiteAppBase::MakeWindow() {
   connect_system_message_boxes(mainWindow);
 
   if (displayInterface == nullptr) {
-    displayInterface = CreateDisplayInterface();
-    if (displayInterface != nullptr) {
-      displayInterface->cursorAreaWidth = cursorAreaWidth;
-      displayInterface->cursorAreaHeight = cursorAreaHeight;
-      int wish = 0;
-      if (RegistryReadInteger("Is3D", wish)) displayInterface->is3D = want3D;
-    }
+    displayInterface = std::make_unique<DDInterface>(this);
+    displayInterface->mCursorWidth = cursorAreaWidth;
+    displayInterface->mCursorHeight = cursorAreaHeight;
+    int wish = 0;
+    if (RegistryReadInteger("Is3D", wish)) displayInterface->mIs3D = want3D;
   }
 
   const int result = InitDisplay();
-  if (displayInterface != nullptr && displayInterface->Failed3DTest()) DeleteRegistryValue(L"Is3D");
+  // The 3-D path failed its set-up: the next start does not try it again.
+  if (result == DDInterface::RESULT_3D_FAIL) DeleteRegistryValue(L"Is3D");
 
-  if (windowed && result == AppDisplay::RESULT_INVALID_COLORDEPTH) {
+  if (windowed && result == DDInterface::RESULT_INVALID_COLORDEPTH) {
     if (fullScreenRefused) {
       ShowErrorBox(GetString("PLEASE_SET_COLOR_DEPTH", L"Please set your desktop color depth to 16 bit."));
       TerminateApplication(1);
@@ -90,13 +90,13 @@ void KiteAppBase::MakeWindow() {
     ChangeScreenMode(false);
     return;
   }
-  if (!windowed && (result == AppDisplay::RESULT_EXCLUSIVE_FAIL || result == AppDisplay::RESULT_DISPCHANGE_FAIL)) {
+  if (!windowed && (result == DDInterface::RESULT_EXCLUSIVE_FAIL || result == DDInterface::RESULT_DISPCHANGE_FAIL)) {
     fullScreenRefused = true;
     ChangeScreenMode(true);
-  } else if (result == AppDisplay::RESULT_3D_FAIL) {
+  } else if (result == DDInterface::RESULT_3D_FAIL) {
     Switch3D(false, true);
     return;
-  } else if (result != AppDisplay::RESULT_OK) {
+  } else if (result != DDInterface::RESULT_OK) {
     if (Is3DAccelerated()) {
       Switch3D(false, true);
       return;
@@ -152,9 +152,9 @@ void KiteAppBase::CreateFramedWindow() {
 
 void KiteAppBase::FailDisplayInit(int result) {
   std::wstring text = GetString("FAILED_INIT_DIRECTDRAW", L"Failed to initialize DirectDraw: ");
-  text += WidenBytes(AppDisplay::ResultName(result));
+  text += WidenBytes(DDInterface::ResultName(result));
   text += L" ";
-  if (displayInterface != nullptr) text += WidenBytes(displayInterface->InitErrorText());
+  if (displayInterface != nullptr) text += WidenBytes(displayInterface->mErrorString);
   ShowErrorBox(text);
   TerminateApplication(1);
 }
@@ -172,7 +172,7 @@ void KiteAppBase::FinishWindow() {
 
 void KiteAppBase::AttachScreenImage() {
   RebindImages();
-  widgetManager->screenImage = displayInterface != nullptr ? displayInterface->DrawTarget() : nullptr;
+  widgetManager->screenImage = displayInterface != nullptr ? displayInterface->GetScreenImage() : nullptr;
   widgetManager->FlagAllDirty();
 }
 
@@ -180,18 +180,19 @@ int KiteAppBase::InitDisplay() {
   OnBeforeDisplayInit();
   DropImageSurfaces();
   const int result = displayInterface != nullptr ? displayInterface->Init(mainWindow, framedWindow)
-                                                 : static_cast<int>(AppDisplay::RESULT_FAIL);
+                                                 : static_cast<int>(DDInterface::RESULT_FAIL);
   RecordDisplayCommand();
-  if (result != AppDisplay::RESULT_OK) return result;
-  centringRect = Rect((logicalWidth - displayInterface->width) / 2, (logicalHeight - displayInterface->height) / 2,
-                      displayInterface->width, displayInterface->height);
-  widgetManager->SetMouseRects(centringRect, displayInterface->presentationRect);
+  if (result != DDInterface::RESULT_OK) return result;
+  const DDInterface& display = *displayInterface;
+  centringRect = Rect((logicalWidth - display.mWidth) / 2, (logicalHeight - display.mHeight) / 2, display.mWidth,
+                      display.mHeight);
+  widgetManager->SetMouseRects(centringRect, display.mPresentationRect);
   OnAfterDisplayInit();
-  return AppDisplay::RESULT_OK;
+  return DDInterface::RESULT_OK;
 }
 
 void KiteAppBase::RecordDisplayCommand() {
-  if (displayInterface != nullptr) refreshRate = displayInterface->refreshRate;
+  if (displayInterface != nullptr) refreshRate = static_cast<std::int32_t>(displayInterface->mRefreshRate);
   if (!recordingDemo) return;
   WriteDemoCommandHeader(false, DEMO_DISPLAY);
   demoBuffer.WriteBoolean(windowed);
@@ -223,25 +224,29 @@ void KiteAppBase::ChangeScreenMode(bool wantWindowed) { ChangeScreenMode(wantWin
 void KiteAppBase::ChangeScreenMode() { ChangeScreenMode(windowed, Is3DAccelerated(), true); }
 
 void KiteAppBase::Switch3D(bool on, bool reinitialise) {
-  if (displayInterface == nullptr || on == displayInterface->is3D) return;
+  if (displayInterface == nullptr || on == displayInterface->mIs3D) return;
+  Set3D(on, reinitialise);
+}
+
+void KiteAppBase::Set3D(bool on, bool reinitialise) {
   switched3DThisSession = true;
-  displayInterface->is3D = on;
+  displayInterface->mIs3D = on;
   want3D = on;
   if (!reinitialise) return;
   const int result = InitDisplay();
-  if (on && result != AppDisplay::RESULT_OK) {
+  if (on && result != DDInterface::RESULT_OK) {
     Switch3D(false, reinitialise);
     return;
   }
-  if (result != AppDisplay::RESULT_OK) FailDisplayInit(result);
+  if (result != DDInterface::RESULT_OK) FailDisplayInit(result);
   AttachScreenImage();
 }
 
 void KiteAppBase::SetScreenInVideoMemory(bool videoMemory) {
   if (videoMemory == videoMemoryScreen) return;
   videoMemoryScreen = videoMemory;
-  if (displayInterface != nullptr) displayInterface->PlaceScreenImage(videoMemory);
-  widgetManager->screenImage = displayInterface != nullptr ? displayInterface->DrawTarget() : nullptr;
+  if (displayInterface != nullptr) displayInterface->SetVideoOnlyDraw(videoMemory);
+  widgetManager->screenImage = displayInterface != nullptr ? displayInterface->GetScreenImage() : nullptr;
   widgetManager->FlagAllDirty();
 }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "corva/ProfileScope.hpp"
-#include "engine/AppDisplay.hpp"
+#include "engine/DDInterface.hpp"
 #include "engine/SoundManager.hpp"
 #include "engine/KiteAppBase.hpp"
 #include "engine/MusicInterface.hpp"
@@ -346,9 +346,17 @@ bool KiteAppBase::DrawDirtyStuff() {
 }
 
 void KiteAppBase::Redraw(const Rect* rect) {
-  if (drawing || shutdownRequested || idleSuspended) return;
+  if (drawing || shutdownRequested || idleSuspended || displayInterface == nullptr) return;
   corva::ProfileScope scope("KiteAppBase::Redraw");
-  if (displayInterface != nullptr && displayInterface->Redraw(rect)) ++presentCount;
+  const bool was3D = Is3DAccelerated();
+  if (displayInterface->Redraw(rect)) {
+    ++presentCount;
+  } else if (was3D && !Is3DAccelerated()) {
+    // A Direct3D call failed and the display left the 3-D path, with no
+    // surfaces of its own: the software display is made again, or the
+    // screen would stay as it is.
+    Set3D(false, true);
+  }
 }
 
 void KiteAppBase::QueueWidgetDeletion(Widget* widget) { safeDeleteList.emplace_back(updateDepth, widget); }

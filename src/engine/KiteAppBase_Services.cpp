@@ -1,6 +1,9 @@
 // Small services of the application object: volumes and mute, playing a
 // sound, the texts, the image registry, shared images and the clipboard.
-#include "engine/AppDisplay.hpp"
+#include "engine/DDImage.hpp"
+#include "engine/DDInterface.hpp"
+#include "engine/Direct3DPath.hpp"
+#include "engine/Graphics.hpp"
 #include "engine/SoundInstance.hpp"
 #include "engine/SoundManager.hpp"
 #include "engine/KiteAppBase.hpp"
@@ -75,7 +78,7 @@ std::wstring KiteAppBase::GetString(const std::string& key, const std::wstring& 
 void KiteAppBase::SetString(const std::string& key, const std::wstring& text) { texts[key] = text; }
 
 CriticalLock& KiteAppBase::ImageListLock() {
-  return displayInterface != nullptr ? displayInterface->lock : ownImageLock;
+  return displayInterface != nullptr ? displayInterface->mLock : ownImageLock;
 }
 
 void KiteAppBase::AddMemoryImage(MemoryImage* image) {
@@ -86,25 +89,42 @@ void KiteAppBase::AddMemoryImage(MemoryImage* image) {
 void KiteAppBase::RemoveMemoryImage(MemoryImage* image) {
   CriticalLock::Lock lock(ImageListLock());
   imageList.erase(image);
-  if (displayInterface != nullptr) displayInterface->ForgetImage(image);
+  Remove3DData(image);
 }
 
+void KiteAppBase::Remove3DData(MemoryImage* image) {
+  if (displayInterface != nullptr) displayInterface->Remove3DData(image);
+}
+
+const NativeDisplay* KiteAppBase::GetNativeDisplay() { return displayInterface.get(); }
+
+bool KiteAppBase::ReadBackImageBits(MemoryImage* image) {
+  return d3dInterface != nullptr && d3dInterface->ReadBackImageBits(image);
+}
+
+// The image-link registry comes with the picture decoders; until then no
+// image owns a link.
+void KiteAppBase::ReleaseImageLink(Image*) {}
+
+// After a display initialisation every image takes its wished forms again.
 void KiteAppBase::RebindImages() {
-  for (MemoryImage* image : imageList) image->Reattach();
+  for (MemoryImage* image : imageList) image->ReapplyForms();
 }
 
+// Before a display initialisation every image keeps its pixels in memory and
+// lets go of what was made for the old display.
 void KiteAppBase::DropImageSurfaces() {
-  for (MemoryImage* image : imageList) image->DropDisplayData();
+  for (MemoryImage* image : imageList) image->FreeDerivedData();
 }
 
 void KiteAppBase::PurgeImageData() {
   CriticalLock::Lock lock(ImageListLock());
-  for (MemoryImage* image : imageList) image->DropDerivedData();
+  for (MemoryImage* image : imageList) image->FreeDerivedData();
 }
 
-MemoryImage* KiteAppBase::GetImage(const std::string& fileName, bool commitBits) {
-  return displayInterface != nullptr ? displayInterface->LoadImage(fileName, commitBits) : nullptr;
-}
+// The picture decoders and image links arrive with the surface images; until
+// then no file gives an image.
+MemoryImage* KiteAppBase::GetImage(const std::string&, bool) { return nullptr; }
 
 SharedImageHandle KiteAppBase::AcquireSharedImage(const std::string& fileName, const std::string& variant,
                                                   bool* created) {
@@ -121,7 +141,7 @@ SharedImageHandle KiteAppBase::AcquireSharedImage(const std::string& fileName, c
   if (inserted) {
     // A name starting with "!" is an image the program draws itself.
     if (!fileName.empty() && fileName[0] == '!')
-      entry->image = displayInterface != nullptr ? displayInterface->NewImage() : nullptr;
+      entry->image = new DDImage(displayInterface.get());
     else
       entry->image = GetImage(fileName, false);
   }
@@ -143,7 +163,12 @@ void KiteAppBase::CleanSharedImages() {
 }
 
 MemoryImage* KiteAppBase::CopyImageRect(MemoryImage* source, const Rect& rect) {
-  return displayInterface != nullptr ? displayInterface->CopyImageRect(source, rect) : nullptr;
+  auto* copy = new DDImage(displayInterface.get());
+  copy->Create(rect.width, rect.height);
+  Graphics g(copy);
+  g.DrawImage(source, -rect.x, -rect.y);
+  copy->CopyAttributes(*source);
+  return copy;
 }
 
 MemoryImage* KiteAppBase::CopyImage(MemoryImage* source) {

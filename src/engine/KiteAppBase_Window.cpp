@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "corva/ProfileScope.hpp"
-#include "engine/AppDisplay.hpp"
+#include "engine/DDInterface.hpp"
 #include "engine/KiteAppBase.hpp"
 #include "engine/SectionProfiler.hpp"
 #include "engine/StatsOverlay.hpp"
@@ -300,8 +300,8 @@ void KiteAppBase::HandleTimerPoll(WindowHandle window) {
   int x = 0;
   int y = 0;
   ClientCursorPosition(x, y);
-  const int width = displayInterface != nullptr ? displayInterface->width : logicalWidth;
-  const int height = displayInterface != nullptr ? displayInterface->height : logicalHeight;
+  const int width = displayInterface != nullptr ? displayInterface->mWidth : logicalWidth;
+  const int height = displayInterface != nullptr ? displayInterface->mHeight : logicalHeight;
   const bool inside =
       window_from_point(screenX, screenY) == window && x >= 0 && y >= 0 && x < width && y < height;
   if (inside == mouseInWindow) return;

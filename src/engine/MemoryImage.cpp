@@ -1,57 +1,350 @@
+// In-memory images: their pixel forms, derived tables and registration.
 #include "engine/MemoryImage.hpp"
 
 #include <algorithm>
+#include <cstring>
 
-#include "engine/KiteAppBase.hpp"
+#include "engine/BuildPalette.hpp"
+#include "engine/ImageHost.hpp"
+#include "engine/NativeDisplay.hpp"
 
 namespace Kite {
 
-MemoryImage::MemoryImage() {
-  if (gAppBase != nullptr) gAppBase->AddMemoryImage(this);
+namespace {
+
+constexpr std::size_t kPaletteSize = 256;
+
+std::size_t PixelCount(const Image& image) {
+  return static_cast<std::size_t>(std::max(image.mWidth, 0)) * static_cast<std::size_t>(std::max(image.mHeight, 0));
+}
+
+template <class T>
+std::unique_ptr<T[]> Allocate(std::size_t count) {
+  return std::unique_ptr<T[]>(new T[count]);
+}
+
+template <class T>
+std::unique_ptr<T[]> CopyOf(const std::unique_ptr<T[]>& from, std::size_t count) {
+  if (!from) return nullptr;
+  std::unique_ptr<T[]> copy = Allocate<T>(count);
+  std::copy_n(from.get(), count, copy.get());
+  return copy;
+}
+
+// The display format when there is no display: 8-bit channels at 16, 8 and 0.
+const NativeDisplay& DefaultDisplay() {
+  static const NativeDisplay display = [] {
+    NativeDisplay made;
+    made.mRGBBits = 32;
+    made.SetChannelMasks(0xFF0000, 0xFF00, 0xFF);
+    return made;
+  }();
+  return display;
+}
+
+const NativeDisplay& DisplayOf(const NativeDisplay* display) { return display != nullptr ? *display : DefaultDisplay(); }
+
+// Premultiplied by (alpha + 1) / 256 and packed into the display's layout, the
+// alpha kept in the top byte.
+std::uint32_t ToDisplayFormat(std::uint32_t p, const NativeDisplay& d) {
+  const std::uint32_t a = p >> 24;
+  const std::uint32_t red = ((p & 0xFF0000) * (a + 1)) >> 8;
+  const std::uint32_t green = ((p & 0xFF00) * (a + 1)) >> 8;
+  const std::uint32_t blue = ((p & 0xFF) * (a + 1)) >> 8;
+  return ((red >> (24 - d.mRedBits)) << d.mRedShift & d.mRedMask) |
+         ((green >> (16 - d.mGreenBits)) << d.mGreenShift & d.mGreenMask) |
+         ((blue >> (8 - d.mBlueBits)) << d.mBlueShift & d.mBlueMask) | a << 24;
+}
+
+std::uint32_t UnpremultiplyChannel(std::uint32_t t, std::uint32_t a, std::uint32_t mask, std::uint32_t shift,
+                                   std::uint32_t bits) {
+  return ((((t & mask) << 8) / (a + 1)) & mask) << 8 >> (shift + bits);
+}
+
+std::uint32_t FromDisplayFormat(std::uint32_t t, const NativeDisplay& d) {
+  const std::uint32_t a = t >> 24;
+  return a << 24 | UnpremultiplyChannel(t, a, d.mRedMask, d.mRedShift, d.mRedBits) << 16 |
+         UnpremultiplyChannel(t, a, d.mGreenMask, d.mGreenShift, d.mGreenBits) << 8 |
+         UnpremultiplyChannel(t, a, d.mBlueMask, d.mBlueShift, d.mBlueBits);
+}
+
+std::uint8_t AlphaClass(std::uint32_t p) {
+  const std::uint32_t a = p >> 24;
+  return a == 0 ? 0 : a == 255 ? 1 : 2;
+}
+
+std::uint8_t AdditiveClass(std::uint32_t q) { return (q & 0xFFFFFF) != 0 ? 1 : 0; }
+
+// One byte per pixel: the number of pixels from it to the end of its run of
+// equal class within its row, itself included, at most 255.
+template <class ClassOf>
+std::unique_ptr<std::uint8_t[]> EncodeRuns(int width, int height, ClassOf classOf) {
+  std::unique_ptr<std::uint8_t[]> runs = Allocate<std::uint8_t>(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * width;
+    std::uint8_t nextClass = 0;
+    for (int x = width - 1; x >= 0; --x) {
+      const std::uint8_t pixelClass = classOf(row + x);
+      const bool continues = x < width - 1 && pixelClass == nextClass;
+      runs[row + x] = continues ? static_cast<std::uint8_t>(std::min(runs[row + x + 1] + 1, 255)) : 1;
+      nextClass = pixelClass;
+    }
+  }
+  return runs;
+}
+
+}  // namespace
+
+MemoryImage::MemoryImage() : MemoryImage(gImageHost) {}
+
+MemoryImage::MemoryImage(ImageHost* app) : mApp(app) {
+  if (mApp != nullptr) mApp->AddMemoryImage(this);
 }
 
 MemoryImage::MemoryImage(const MemoryImage& other)
-    : width(other.width),
-      height(other.height),
-      bits(const_cast<MemoryImage&>(other).GetBits(), const_cast<MemoryImage&>(other).GetBits() + other.width * other.height),
-      flagForced(other.flagForced),
-      flagHasTrans(other.flagHasTrans),
-      flagHasAlpha(other.flagHasAlpha),
-      flagVolatile(other.flagVolatile) {
-  if (gAppBase != nullptr) gAppBase->AddMemoryImage(this);
+    : Image(other),
+      mChangeCount(other.mChangeCount),
+      mTextureFlags(other.mTextureFlags),
+      mForced(other.mForced),
+      mHasTrans(other.mHasTrans),
+      mHasAlpha(other.mHasAlpha),
+      mVolatile(other.mVolatile),
+      mDropBitsWanted(other.mDropBitsWanted),
+      mPalettiseWanted(other.mPalettiseWanted),
+      mBitsDirty(other.mBitsDirty),
+      mApp(other.mApp) {
+  auto& source = const_cast<MemoryImage&>(other);
+  const std::size_t pixels = PixelCount(other);
+  // An image held only in display form or as a texture lends its 32-bit form
+  // for the copy and gives it up again.
+  const bool builtForCopy = !source.mBits && !source.mPalette;
+  if (builtForCopy) source.GetBits();
+  mBits = CopyOf(source.mBits, pixels + 1);
+  if (builtForCopy) source.mBits.reset();
+  mPalette = CopyOf(other.mPalette, kPaletteSize);
+  mPaletteIndices = CopyOf(other.mPaletteIndices, pixels);
+  mNativeAlpha = CopyOf(other.mNativeAlpha, other.mPalette ? kPaletteSize : pixels);
+  mRLAlpha = CopyOf(other.mRLAlpha, pixels);
+  mRLAdditive = CopyOf(other.mRLAdditive, pixels);
+  if (mApp != nullptr) mApp->AddMemoryImage(this);
 }
 
 MemoryImage::~MemoryImage() {
-  if (gAppBase != nullptr) gAppBase->RemoveMemoryImage(this);
-}
-
-void MemoryImage::Create(int newWidth, int newHeight) {
-  bits.clear();
-  width = std::max(newWidth, 0);
-  height = std::max(newHeight, 0);
-}
-
-void MemoryImage::ZeroPixels() {
-  bits.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-  FlagChanged();
+  if (mApp != nullptr) mApp->RemoveMemoryImage(this);
 }
 
 std::uint32_t* MemoryImage::GetBits() {
-  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  if (bits.size() != count) bits.assign(count, 0);
-  return bits.data();
+  if (mBits) return mBits.get();
+  const std::size_t pixels = PixelCount(*this);
+  mBits = Allocate<std::uint32_t>(pixels + 1);
+  mBits[pixels] = BitsGuard;
+  if (mPalette && mPaletteIndices) {
+    for (std::size_t i = 0; i < pixels; ++i) mBits[i] = mPalette[mPaletteIndices[i]];
+    mPaletteIndices.reset();
+    mPalette.reset();
+    mNativeAlpha.reset();  // indexed by palette entry, it no longer fits
+  } else if (mNativeAlpha) {
+    const NativeDisplay& display = DisplayOf(mApp != nullptr ? mApp->GetNativeDisplay() : nullptr);
+    for (std::size_t i = 0; i < pixels; ++i) mBits[i] = FromDisplayFormat(mNativeAlpha[i], display);
+  } else if (mTextureData == nullptr || mApp == nullptr || !mApp->ReadBackImageBits(this)) {
+    std::fill_n(mBits.get(), pixels, 0u);
+  }
+  return mBits.get();
 }
 
-void MemoryImage::CopyInPixels(const std::uint32_t* pixels, int newWidth, int newHeight, bool) {
-  Create(newWidth, newHeight);
-  bits.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  FlagChanged();
+void MemoryImage::SetBits(const std::uint32_t* bits, int width, int height, bool scan) {
+  if (bits == mBits.get()) return;
+  mPaletteIndices.reset();
+  mPalette.reset();
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width != mWidth || height != mHeight || !mBits) {
+    mBits.reset();
+    mWidth = width;
+    mHeight = height;
+    mBits = Allocate<std::uint32_t>(PixelCount(*this) + 1);
+  }
+  const std::size_t pixels = PixelCount(*this);
+  std::copy_n(bits, pixels, mBits.get());
+  mBits[pixels] = BitsGuard;
+  NoteBitsChanged();
+  if (scan) ScanAlpha();
 }
 
-void MemoryImage::SetTransAlpha(bool transparent, bool alpha) {
-  flagHasTrans = transparent;
-  flagHasAlpha = alpha;
-  flagForced = true;
+// The palette goes too: its indices no longer fit the new size.
+void MemoryImage::Create(int width, int height) {
+  mBits.reset();
+  mPaletteIndices.reset();
+  mPalette.reset();
+  mWidth = std::max(width, 0);
+  mHeight = std::max(height, 0);
+  mHasTrans = true;
+  mHasAlpha = true;
+  NoteBitsChanged();
+}
+
+void MemoryImage::NoteBitsChanged() {
+  mBitsDirty = true;
+  ++mChangeCount;
+  mNativeAlpha.reset();
+  mRLAlpha.reset();
+  mRLAdditive.reset();
+}
+
+void MemoryImage::ScanAlpha() {
+  if (!mBitsDirty || mForced) return;
+  auto scan = [this](const std::uint32_t* words, std::size_t count) {
+    mHasTrans = mHasAlpha = false;
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::uint32_t a = words[i] >> 24;
+      mHasTrans |= a == 0;
+      mHasAlpha |= a != 0 && a != 255;
+    }
+  };
+  if (mBits) {
+    scan(mBits.get(), PixelCount(*this));
+  } else if (mPalette) {
+    scan(mPalette.get(), kPaletteSize);
+  } else {
+    mHasTrans = true;
+    mHasAlpha = false;
+  }
+  mBitsDirty = false;
+}
+
+void MemoryImage::SetAlphaFlags(bool hasTrans, bool hasAlpha) {
+  mForced = true;
+  mHasTrans = hasTrans;
+  mHasAlpha = hasAlpha;
+}
+
+void MemoryImage::NoteVolatile(bool isVolatile) { mVolatile = isVolatile; }
+
+std::uint32_t* MemoryImage::GetNativeAlpha(const NativeDisplay* display) {
+  if (mNativeAlpha) return mNativeAlpha.get();
+  ScanAlpha();
+  const NativeDisplay& format = DisplayOf(display);
+  const bool palettised = mPalette && mPaletteIndices;
+  const std::uint32_t* words = palettised ? mPalette.get() : GetBits();
+  const std::size_t count = palettised ? kPaletteSize : PixelCount(*this);
+  mNativeAlpha = Allocate<std::uint32_t>(count);
+  for (std::size_t i = 0; i < count; ++i) mNativeAlpha[i] = ToDisplayFormat(words[i], format);
+  return mNativeAlpha.get();
+}
+
+std::uint8_t* MemoryImage::GetRLAlpha() {
+  ScanAlpha();
+  if (mRLAlpha) return mRLAlpha.get();
+  if (mPalette && mPaletteIndices) {
+    const std::uint32_t* palette = mPalette.get();
+    const std::uint8_t* indices = mPaletteIndices.get();
+    mRLAlpha = EncodeRuns(mWidth, mHeight, [=](std::size_t i) { return AlphaClass(palette[indices[i]]); });
+  } else {
+    const std::uint32_t* words = mNativeAlpha ? mNativeAlpha.get() : GetBits();
+    mRLAlpha = EncodeRuns(mWidth, mHeight, [=](std::size_t i) { return AlphaClass(words[i]); });
+  }
+  return mRLAlpha.get();
+}
+
+std::uint8_t* MemoryImage::GetRLAdditive(const NativeDisplay* display) {
+  if (mRLAdditive) return mRLAdditive.get();
+  const std::uint32_t* native = GetNativeAlpha(display);
+  if (mPalette && mPaletteIndices) {
+    const std::uint8_t* indices = mPaletteIndices.get();
+    mRLAdditive = EncodeRuns(mWidth, mHeight, [=](std::size_t i) { return AdditiveClass(native[indices[i]]); });
+  } else {
+    mRLAdditive = EncodeRuns(mWidth, mHeight, [=](std::size_t i) { return AdditiveClass(native[i]); });
+  }
+  return mRLAdditive.get();
+}
+
+void MemoryImage::DropBits() {
+  mDropBitsWanted = true;
+  if (mApp != nullptr && mApp->Is3DAccelerated()) {
+    if (mTextureData == nullptr) return;  // the bits are still needed to make the texture
+  } else {
+    if (!mBits && !mPaletteIndices) return;
+    GetNativeAlpha(mApp != nullptr ? mApp->GetNativeDisplay() : nullptr);
+  }
+  mBits.reset();
+  if (mTextureData != nullptr) {
+    mPaletteIndices.reset();
+    mPalette.reset();
+  }
+}
+
+void MemoryImage::FreeSoftwareTables() {
+  if (!mBits && !mPaletteIndices) GetBits();
+  mNativeAlpha.reset();
+  mRLAdditive.reset();
+  mRLAlpha.reset();
+}
+
+void MemoryImage::FreeNativeAlpha() {
+  if (!mBits && !mPaletteIndices) GetBits();
+  mNativeAlpha.reset();
+  mRLAdditive.reset();
+}
+
+void MemoryImage::FreeTexture() {
+  if (mApp != nullptr) mApp->Remove3DData(this);
+}
+
+void MemoryImage::FreeDerivedData() {
+  FreeSoftwareTables();
+  FreeTexture();
+}
+
+void MemoryImage::ReapplyForms() {
+  if (mPalettiseWanted) MakePalettised();
+  if (mDropBitsWanted) DropBits();
+}
+
+bool MemoryImage::MakePalettised() {
+  ScanAlpha();
+  if (mPalette) return true;
+  const std::uint32_t* bits = GetBits();
+  std::unique_ptr<std::uint8_t[]> indices = Allocate<std::uint8_t>(PixelCount(*this));
+  // Entries past the colours in use repeat entry 0, so the palette's alpha scan
+  // sees only colours of the image.
+  std::unique_ptr<std::uint32_t[]> palette = Allocate<std::uint32_t>(kPaletteSize);
+  std::fill_n(palette.get(), kPaletteSize, PixelCount(*this) > 0 ? bits[0] : 0u);
+  if (!BuildPalette(bits, mWidth, mHeight, indices.get(), palette.get())) {
+    mPalettiseWanted = false;
+    return false;
+  }
+  mPaletteIndices = std::move(indices);
+  mPalette = std::move(palette);
+  mBits.reset();
+  mNativeAlpha.reset();
+  mPalettiseWanted = true;
+  return true;
+}
+
+// A rectangle reaching past the image is cut to it; one wholly outside leaves
+// the lock empty.
+void MemoryImage::do_lock(Lock& lock, const Rect& rect, int) {
+  const Rect inside = rect.Intersection(Rect(0, 0, mWidth, mHeight));
+  if (inside.width <= 0 || inside.height <= 0) return;
+  std::uint32_t* bits = GetBits();
+  lock.mRect = inside;
+  lock.mBits = bits + static_cast<std::size_t>(inside.y) * mWidth + inside.x;
+  lock.mPitch = mWidth * 4;
+}
+
+void MemoryImage::do_unlock(Lock& lock) {
+  if (lock.mMode != 0 && lock.mMode != 2 && lock.mMode != 3) return;  // read only
+  mBitsDirty = true;
+  ScanAlpha();
+}
+
+Color MemoryImage::do_get_pixel(int x, int y) {
+  if (x < 0 || y < 0 || x >= mWidth || y >= mHeight) return Color(0u);
+  return Color(GetBits()[static_cast<std::size_t>(y) * mWidth + x]);
+}
+
+std::int32_t MemoryImage::RasterFormat() const {
+  return mForced && !mHasAlpha && !mHasTrans ? kRasterFormat888 : kRasterFormat8888;
 }
 
 }  // namespace Kite

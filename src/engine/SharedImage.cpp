@@ -1,39 +1,49 @@
 #include "engine/SharedImage.hpp"
 
-#include "engine/KiteAppBase.hpp"
+#include "engine/ImageHost.hpp"
 #include "engine/MemoryImage.hpp"
 
 namespace Kite {
 
-SharedImageHandle::SharedImageHandle(SharedImageEntry* entry, MemoryImage* ownImage)
-    : entry(entry), ownImage(ownImage) {
-  if (entry != nullptr) ++entry->refCount;
+SharedImageHandle::SharedImageHandle(SharedImageEntry* entry) { Take(entry); }
+
+SharedImageHandle::SharedImageHandle(const SharedImageHandle& other) : mUnsharedImage(other.mUnsharedImage) {
+  Take(other.mSharedImage);
 }
 
-SharedImageHandle::SharedImageHandle(const SharedImageHandle& other) : entry(other.entry) {
-  if (entry != nullptr) ++entry->refCount;
-}
+SharedImageHandle& SharedImageHandle::operator=(const SharedImageHandle& other) { return *this = other.mSharedImage; }
 
-SharedImageHandle& SharedImageHandle::operator=(const SharedImageHandle& other) {
-  if (this == &other) return *this;
+// The new reference is counted before the old one goes, so assigning a handle
+// its own entry never lets the count touch 0.
+SharedImageHandle& SharedImageHandle::operator=(SharedImageEntry* entry) {
+  if (entry != nullptr) ++entry->refCount;
   Release();
-  entry = other.entry;
-  if (entry != nullptr) ++entry->refCount;
+  mSharedImage = entry;
+  return *this;
+}
+
+SharedImageHandle& SharedImageHandle::operator=(MemoryImage* unshared) {
+  Release();
+  mUnsharedImage = unshared;
   return *this;
 }
 
 void SharedImageHandle::Release() {
-  delete ownImage;
-  ownImage = nullptr;
-  if (entry == nullptr) return;
-  // The cached image goes at the next update, not now: it may still be drawn.
-  if (--entry->refCount == 0 && gAppBase != nullptr) gAppBase->sharedImagesReleased = true;
-  entry = nullptr;
+  if (mOwnsUnshared) delete mUnsharedImage;
+  mUnsharedImage = nullptr;
+  if (mSharedImage != nullptr && --mSharedImage->refCount == 0 && gImageHost != nullptr)
+    gImageHost->NoteUnusedSharedImages();
+  mSharedImage = nullptr;
 }
 
-MemoryImage* SharedImageHandle::Image() const {
-  if (ownImage != nullptr) return ownImage;
-  return entry != nullptr ? entry->image : nullptr;
+SharedImageHandle::operator MemoryImage*() const {
+  if (mUnsharedImage != nullptr) return mUnsharedImage;
+  return mSharedImage != nullptr ? mSharedImage->image : nullptr;
+}
+
+void SharedImageHandle::Take(SharedImageEntry* entry) {
+  mSharedImage = entry;
+  if (entry != nullptr) ++entry->refCount;
 }
 
 }  // namespace Kite

@@ -1,39 +1,46 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 namespace Kite {
 
 class MemoryImage;
 
-// One cached shared image of the application and the references to it.
+// One image of the application's shared-image table and the number of handles
+// that refer to it. The table owns the image; handles only count.
 struct SharedImageEntry {
   MemoryImage* image = nullptr;
-  std::atomic<std::int32_t> refCount{0};
+  std::int32_t refCount = 0;
 };
 
-// A counted reference to a shared image. Making or copying one adds to the
-// entry's count; releasing it (also by destruction) deletes its own image,
-// takes one from the count and, at 0, tells the application that the next
-// update may delete the cached image. It stands for its own image when it has
-// one, else for the entry's.
+// A counted reference to a shared image, or a holder of an image the
+// application does not manage. When the last handle of an entry lets go, the
+// application is told that its table needs cleaning (the image goes there).
 class SharedImageHandle {
  public:
   SharedImageHandle() = default;
-  explicit SharedImageHandle(SharedImageEntry* entry, MemoryImage* ownImage = nullptr);
+  SharedImageHandle(SharedImageEntry* entry);
+  // The same entry, one more reference; the unshared image is shared, not owned.
   SharedImageHandle(const SharedImageHandle& other);
-  SharedImageHandle& operator=(const SharedImageHandle& other);
   ~SharedImageHandle() { Release(); }
 
+  // Takes the other's entry only, never its unshared image.
+  SharedImageHandle& operator=(const SharedImageHandle& other);
+  SharedImageHandle& operator=(SharedImageEntry* entry);
+  SharedImageHandle& operator=(MemoryImage* unshared);
+
+  // Lets go of the entry (and deletes the unshared image when owning it); a
+  // second release does nothing.
   void Release();
-  MemoryImage* Image() const;
-  operator MemoryImage*() const { return Image(); }
-  SharedImageEntry* Entry() const { return entry; }
+  // The unshared image when held, else the entry's image, else null.
+  operator MemoryImage*() const;
+
+  SharedImageEntry* mSharedImage = nullptr;
+  MemoryImage* mUnsharedImage = nullptr;
+  bool mOwnsUnshared = false;
 
  private:
-  SharedImageEntry* entry = nullptr;
-  MemoryImage* ownImage = nullptr;
+  void Take(SharedImageEntry* entry);
 };
 
 }  // namespace Kite

@@ -1,6 +1,5 @@
 #include "engine/StatsOverlay.hpp"
 
-#include "engine/AppDisplay.hpp"
 #include "engine/SoundManager.hpp"
 #include "engine/KiteAppBase.hpp"
 #include "engine/WidgetManager.hpp"
@@ -38,8 +37,7 @@ void StatsOverlay::RestartCounters() {
 
 PanelCanvas* StatsOverlay::Canvas(std::unique_ptr<PanelCanvas>& canvas, int width, int lines, int margin) {
   if (canvas == nullptr) {
-    if (app.displayInterface == nullptr) return nullptr;
-    canvas = app.displayInterface->NewPanelCanvas();
+    canvas = app.NewPanelCanvas();
     if (canvas == nullptr) return nullptr;
     // Made once, at the size of the panel drawn first.
     canvas->Create(width, lines * canvas->LineAdvance() + margin);

@@ -11,6 +11,7 @@
 
 #include "platform/Clock.hpp"
 #include "platform/code_page.hpp"
+#include "platform/direct_draw_screen.hpp"
 #include "platform/instance_mutex.hpp"
 #include "platform/sdl_window.hpp"
 
@@ -48,6 +49,7 @@ struct Windowing {
   std::deque<Message> queue;
   std::map<std::wstring, std::uint32_t> registered_messages;
   std::uint32_t next_registered_message = 0xC000;
+  std::vector<WindowDestroyHook> destroy_hooks;
 };
 
 Windowing& windowing() {
@@ -243,6 +245,8 @@ void translate_event(const SDL_Event& event) {
 }
 
 void pump_events() {
+  // What the cursor thread drew on the screen since shows now.
+  show_pending_screens();
   SDL_Event event;
   while (SDL_PollEvent(&event) == 1) translate_event(event);
   std::wstring name;
@@ -308,6 +312,11 @@ SDL_Window* sdl_window(WindowHandle window) { return live(window) ? window->sdl 
 
 unsigned long main_thread_sdl_id() { return windowing().main_thread; }
 
+void add_window_destroy_hook(WindowDestroyHook hook) {
+  std::vector<WindowDestroyHook>& hooks = windowing().destroy_hooks;
+  if (std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
+}
+
 bool register_window_class(const char* name, std::uint32_t style, WindowProcedure procedure) {
   if (name == nullptr || procedure == nullptr) return false;
   windowing().classes[name] = WindowClassInfo{style, procedure};
@@ -345,7 +354,10 @@ bool destroy_window(WindowHandle window) {
   Windowing& state = windowing();
   state.windows.erase(std::find(state.windows.begin(), state.windows.end(), window));
   std::erase_if(state.queue, [window](const Message& message) { return message.window == window; });
-  if (window->sdl != nullptr) SDL_DestroyWindow(window->sdl);
+  if (window->sdl != nullptr) {
+    for (WindowDestroyHook hook : state.destroy_hooks) hook(window->sdl);
+    SDL_DestroyWindow(window->sdl);
+  }
   delete window;
   return true;
 }

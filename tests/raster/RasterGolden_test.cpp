@@ -7,23 +7,21 @@
 //   CORAL_UPDATE_GOLDEN=1 ctest --test-dir <build> -R RasterGolden
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/rasteriser/RasterPixelOps.hpp"
 #include "engine/rasteriser/RasterSetup.hpp"
-#include "raster_png.hpp"
 #include "raster_routine_names.hpp"
 #include "raster_test_support.hpp"
+#include "support/GoldenPicture.hpp"
 
 namespace {
 
 using namespace Kite;
 using raster_test::Canvas;
-using raster_test::RgbaPicture;
+using test_support::RgbaPicture;
 
 constexpr int kSize = 32;
 constexpr int kTextureSize = 8;
@@ -114,35 +112,24 @@ RgbaPicture PictureOf(int slot) {
   return picture;
 }
 
-std::string GoldenPath(const std::string& routine) {
-  return (std::filesystem::path(CORAL_SOURCE_DIR) / "tests/raster/golden" / (routine + ".png")).string();
-}
-
-std::string FirstDifference(const RgbaPicture& drawn, const RgbaPicture& golden) {
-  if (drawn.width != golden.width || drawn.height != golden.height) return "the sizes differ";
-  for (std::size_t i = 0; i < drawn.rgba.size(); ++i)
-    if (drawn.rgba[i] != golden.rgba[i])
-      return "pixel (" + std::to_string(i / 4 % kSize) + ", " + std::to_string(i / 4 / kSize) + ") differs";
-  return "";
-}
+std::string GoldenPath(const std::string& routine) { return test_support::GoldenPath("raster", routine); }
 
 class RasterGolden : public raster_test::RasterTest {};
 
 TEST_F(RasterGolden, EverySlotDrawsItsRoutinesPicture) {
-  const char* update = std::getenv("CORAL_UPDATE_GOLDEN");
-  const bool updating = update != nullptr && std::string(update) == "1";
+  const bool updating = test_support::UpdatingGolden();
   std::set<std::string> written;
   for (int slot = 0; slot < kRasterTableSize; ++slot) {
     const std::string routine = raster_test::RoutineNameOfSlot(slot);
     const RgbaPicture drawn = PictureOf(slot);
     if (updating && written.insert(routine).second) {
-      ASSERT_TRUE(raster_test::WritePng(GoldenPath(routine), drawn)) << GoldenPath(routine);
+      ASSERT_TRUE(test_support::WritePng(GoldenPath(routine), drawn)) << GoldenPath(routine);
       continue;
     }
-    const std::optional<RgbaPicture> golden = raster_test::ReadPng(GoldenPath(routine));
+    const std::optional<RgbaPicture> golden = test_support::ReadPng(GoldenPath(routine));
     ASSERT_TRUE(golden.has_value()) << "no golden picture " << GoldenPath(routine)
                                     << "; rerun with CORAL_UPDATE_GOLDEN=1 to make it";
-    EXPECT_TRUE(drawn == *golden) << "slot " << slot << ", " << routine << ": " << FirstDifference(drawn, *golden)
+    EXPECT_TRUE(drawn == *golden) << "slot " << slot << ", " << routine << ": " << test_support::FirstDifference(drawn, *golden)
                                   << "; rerun with CORAL_UPDATE_GOLDEN=1 after an intended change";
   }
   if (updating) GTEST_SKIP() << "golden pictures rewritten: " << written.size();

@@ -61,7 +61,7 @@ class TestImage : public Kite::RasterImage {
       semiTransparent |= alpha != 0 && alpha < 255;
     }
   }
-  const std::uint32_t* GetBits() override {
+  std::uint32_t* GetBits() override {
     ++bitsRequests;
     return pixels_.data();
   }

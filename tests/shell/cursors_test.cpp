@@ -16,7 +16,10 @@ class CursorsTest : public ShellTest {
     app.mouseInWindow = true;
   }
 
-  std::shared_ptr<Kite::BaseCursorDrawer> Drawer() { return std::make_shared<Kite::BaseCursorDrawer>(); }
+  struct Drawer : Kite::BaseCursorDrawer {
+    void Draw(Kite::Graphics*, int, int) override {}
+  };
+  std::shared_ptr<Kite::BaseCursorDrawer> NewDrawer() { return std::make_shared<Drawer>(); }
 
   // Waits (for real) until the condition holds, at most two seconds.
   template <class Condition>
@@ -29,29 +32,29 @@ class CursorsTest : public ShellTest {
 };
 
 TEST_F(CursorsTest, KindTwelveShowsItsDrawerEvenWithoutCustomCursors) {
-  auto twelve = Drawer();
+  auto twelve = NewDrawer();
   app.SetCursorImage(12, twelve);
   app.forceDraw = false;
   app.SetCursor(12);
-  EXPECT_EQ(app.display().drawer, twelve);
+  EXPECT_EQ(app.display().mCursorDrawer, twelve);
   EXPECT_TRUE(app.forceDraw);  // a changed drawer is presented at the next draw
 }
 
 TEST_F(CursorsTest, OtherDrawersNeedCustomCursors) {
-  auto hand = Drawer();
+  auto hand = NewDrawer();
   app.SetCursorImage(1, hand);
   app.SetCursor(1);
-  EXPECT_EQ(app.display().drawer, nullptr);
+  EXPECT_EQ(app.display().mCursorDrawer, nullptr);
   app.EnableCustomCursors(true);
-  EXPECT_EQ(app.display().drawer, hand);
+  EXPECT_EQ(app.display().mCursorDrawer, hand);
   app.mouseInWindow = false;
   app.ApplyCursor();
-  EXPECT_EQ(app.display().drawer, nullptr);  // outside the window: the arrow
+  EXPECT_EQ(app.display().mCursorDrawer, nullptr);  // outside the window: the arrow
 }
 
 TEST_F(CursorsTest, KindsOutsideTheTableAreIgnored) {
-  app.SetCursorImage(13, Drawer());
-  app.SetCursorImage(-1, Drawer());
+  app.SetCursorImage(13, NewDrawer());
+  app.SetCursorImage(-1, NewDrawer());
   for (const auto& drawer : app.cursorDrawers) EXPECT_EQ(drawer, nullptr);
 }
 
@@ -60,13 +63,10 @@ TEST_F(CursorsTest, TheCursorThreadMovesTheCursorOnlyWhenNoFrameIsDue) {
   app.mappedCursorY = 40;
   app.nextDrawAllowed = platform::clock().tick_count();  // a frame was just presented
   app.StartCursorThread();
-  EXPECT_TRUE(Eventually([&] { return app.display().pendingCursorX == 30; }));
-  EXPECT_TRUE(app.display().moves.empty());
+  EXPECT_TRUE(Eventually([&] { return app.display().mCursorX.load() == 30; }));
+  EXPECT_EQ(app.display().mCursorDrawnX.load(), 0);  // left to the next present
   app.nextDrawAllowed = platform::clock().tick_count() - 1000;  // the picture is idle
-  EXPECT_TRUE(Eventually([&] {
-    Kite::CriticalLock::Lock hold(app.display().lock);
-    return !app.display().moves.empty();
-  }));
+  EXPECT_TRUE(Eventually([&] { return app.display().mCursorDrawnX == 30 && app.display().mCursorDrawnY == 40; }));
   app.RequestShutdown();
   EXPECT_FALSE(app.cursorThreadRunning);
 }

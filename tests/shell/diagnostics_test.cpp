@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/DDImage.hpp"
+#include "engine/Graphics.hpp"
+#include "engine/ImageTextureGrid.hpp"
 #include "engine/path_utilities.hpp"
 #include "platform/desktop.hpp"
 #include "shell/shell_test_support.hpp"
+#include "support/GoldenPicture.hpp"
 
 namespace shell_test {
 namespace {
@@ -41,13 +45,24 @@ class DiagnosticsTest : public ShellTest {
 TEST_F(DiagnosticsTest, AScreenshotTakesTheNextFreeNumber) {
   for (const char* name : {"image1.png", "image7.png", "photo.png"})
     test_support::write_file(user + "_screenshots/" + name, "x");
-  app.display().screenPixels = {0xFF112233, 0xFF445566, 0xFF778899, 0xFFAABBCC, 0, 0};
-  app.display().screenWidth = 3;
   app.TakeScreenshot();
-  EXPECT_EQ(PngSize(user + "_screenshots/image8.png"), std::make_pair(3, 2));
+  EXPECT_EQ(PngSize(user + "_screenshots/image8.png"), std::make_pair(640, 480));
 }
 
-TEST_F(DiagnosticsTest, WithoutAReadableScreenTheWidgetsDrawTheScreenshot) {
+TEST_F(DiagnosticsTest, AScreenshotIsTheScreenSurface) {
+  Kite::Graphics g(app.display().GetScreenImage());
+  g.SetColor(Kite::Color(0x11, 0x22, 0x33));
+  g.FillRect(0, 0, 640, 480);
+  app.TakeScreenshot();
+  const std::optional<test_support::RgbaPicture> shot = test_support::ReadPng(user + "_screenshots/image1.png");
+  ASSERT_TRUE(shot.has_value());
+  ASSERT_EQ(shot->width, 640);
+  EXPECT_EQ(std::vector<std::uint8_t>(shot->rgba.begin(), shot->rgba.begin() + 4),
+            (std::vector<std::uint8_t>{0x11, 0x22, 0x33, 0xFF}));
+}
+
+TEST_F(DiagnosticsTest, WithoutAScreenSurfaceTheWidgetsDrawTheScreenshot) {
+  app.display().Cleanup();
   app.TakeScreenshot();
   EXPECT_EQ(PngSize(user + "_screenshots/image1.png"), std::make_pair(640, 480));
 }
@@ -55,20 +70,20 @@ TEST_F(DiagnosticsTest, WithoutAReadableScreenTheWidgetsDrawTheScreenshot) {
 TEST_F(DiagnosticsTest, TheImageDumpListsImagesLargestFirstWithTheirMemory) {
   Kite::MemoryImage alphaImage;
   alphaImage.Create(100, 50);
-  alphaImage.ZeroPixels();
-  alphaImage.nativeAlpha.resize(1);  // 20000 bits and 20000 alpha
+  alphaImage.GetNativeAlpha(nullptr);  // 20000 bits and 20000 alpha
   Kite::MemoryImage palettised;
   palettised.Create(100, 50);
-  palettised.ZeroPixels();
-  palettised.colorIndices.resize(1);
-  palettised.nativeAlpha.resize(1);  // 20000 bits, 5000 + 1024 palette, 1024 alpha
-  palettised.filePath = "art/palette.gif";
+  ASSERT_TRUE(palettised.MakePalettised());
+  palettised.GetNativeAlpha(nullptr);  // 5000 + 1024 palette, 1024 alpha
+  palettised.mFilePath = "art/palette.gif";
   app.DumpImages();
 
   const std::string html = test_support::read_file(user + "_dump/imagelist.html");
-  EXPECT_NE(html.find("Total Image Allocation: 67,048 bytes<BR>"), std::string::npos);
+  // With the display's screen image (640 x 480) and cursor areas (64 x 64) on their surfaces.
+  EXPECT_NE(html.find("Total Image Allocation: 1,308,616 bytes<BR>"), std::string::npos);
+  EXPECT_NE(html.find("640 x 480<BR>1,228,800 bytes"), std::string::npos);
   const std::size_t largest = html.find("100 x 50<BR>40,000 bytes");
-  const std::size_t smaller = html.find("100 x 50<BR>27,048 bytes");
+  const std::size_t smaller = html.find("100 x 50<BR>7,048 bytes");
   ASSERT_NE(largest, std::string::npos);
   ASSERT_NE(smaller, std::string::npos);
   EXPECT_LT(largest, smaller);
@@ -76,8 +91,9 @@ TEST_F(DiagnosticsTest, TheImageDumpListsImagesLargestFirstWithTheirMemory) {
   EXPECT_NE(html.find("<TD>NativeAlpha<BR>1,024</TD>"), std::string::npos);
   EXPECT_NE(html.find("<TD>art/palette.gif</TD>"), std::string::npos);
   EXPECT_NE(html.find("</TABLE></CENTER></BODY></HTML>"), std::string::npos);
-  EXPECT_EQ(PngSize(user + "_dump/img0000.png"), std::make_pair(100, 50));
-  EXPECT_TRUE(std::filesystem::exists(user + "_dump/thumb0000.jpg"));
+  EXPECT_EQ(PngSize(user + "_dump/img0000.png"), std::make_pair(640, 480));
+  EXPECT_EQ(PngSize(user + "_dump/img0001.png"), std::make_pair(100, 50));
+  EXPECT_TRUE(std::filesystem::exists(user + "_dump/thumb0001.jpg"));
 }
 
 TEST_F(DiagnosticsTest, ADumpFolderThatCannotBeMadeEndsTheDump) {
@@ -87,9 +103,11 @@ TEST_F(DiagnosticsTest, ADumpFolderThatCannotBeMadeEndsTheDump) {
 }
 
 TEST_F(DiagnosticsTest, VideoStatsCountImagesSoundsAndTextures) {
+  Kite::ImageTextureGrid grid;
+  grid.mTextureMemory = 4096;
+  grid.mFormat = 4;  // R5G6B5
   Kite::MemoryImage texture;
-  texture.textureFormat = Kite::MemoryImage::R5G6B5;
-  texture.textureBytes = 4096;
+  texture.mTextureData = &grid;
   boxes.clear();
   app.ShowVideoStats();
   ASSERT_EQ(boxes.size(), 1u);
@@ -104,14 +122,14 @@ TEST_F(DiagnosticsTest, TheStatisticsPanelShowsTheRateOnceASecond) {
   EXPECT_EQ(Kite::StatsOverlay::FrameRate(61, 1004), 61);
   app.statsOverlayOn = true;
   app.Overlay().Prepare();
-  ASSERT_EQ(app.display().panelText.size(), 9u);
-  EXPECT_EQ(app.display().panelText[0], "FPS: 0");  // a restart shows 0
-  EXPECT_EQ(app.display().panelText[5], "c(a, p, f): 32, 2, 30");
-  EXPECT_EQ(app.display().panelText[6], "snds: 3/ 512");
+  ASSERT_EQ(app.panelText.size(), 9u);
+  EXPECT_EQ(app.panelText[0], "FPS: 0");  // a restart shows 0
+  EXPECT_EQ(app.panelText[5], "c(a, p, f): 32, 2, 30");
+  EXPECT_EQ(app.panelText[6], "snds: 3/ 512");
   for (int frame = 0; frame < 60; ++frame) app.Overlay().Prepare();
   clock.advance_ms(1004);
   app.Overlay().Prepare();
-  EXPECT_EQ(app.display().panelText[0], "FPS: 61");
+  EXPECT_EQ(app.panelText[0], "FPS: 61");
 }
 
 platform::ScreenSaverState OneMinuteSaver() { return {true, 60, false}; }

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
+#include "engine/DDImage.hpp"
+#include "engine/Direct3DPath.hpp"
+#include "engine/rasteriser/Rasteriser.hpp"
 #include "platform/desktop.hpp"
+#include "platform/direct_draw.hpp"
 #include "platform/window.hpp"
 #include "shell/shell_test_support.hpp"
 
 namespace shell_test {
 namespace {
-
-using Kite::AppDisplay;
 
 TEST_F(ShellTest, AStoredWindowPositionIsPulledInsideTheWorkArea) {
   TestApp app;
@@ -39,18 +43,19 @@ TEST_F(ShellTest, WithoutAStoredPositionTheWindowIsCentredAcrossAndHighUp) {
 
 TEST_F(ShellTest, AWindowTheDisplayRefusesForItsColourDepthBecomesFullScreen) {
   TestApp app;
-  app.nextInitResults = {AppDisplay::RESULT_INVALID_COLORDEPTH};
+  platform::display_driver().desktop_bits = 24;
   app.Init();
   EXPECT_TRUE(app.windowedRefused);
   EXPECT_FALSE(app.windowed);
   EXPECT_FALSE(app.framedWindow);
+  EXPECT_EQ(app.display().mRGBBits, 32u);  // the full-screen mode has the application's depth
   EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(ShellTest, AFullScreenTheDisplayRefusesFallsBackToAWindow) {
   TestApp app;
   app.windowed = false;
-  app.nextInitResults = {AppDisplay::RESULT_EXCLUSIVE_FAIL};
+  platform::display_driver().refuse_exclusive = true;
   app.Init();
   EXPECT_TRUE(app.fullScreenRefused);
   EXPECT_TRUE(app.windowed);
@@ -68,27 +73,58 @@ void PrintBoxes() {
 TEST_F(ShellTest, WhenNeitherModeWorksTheColourDepthMessageEndsTheRun) {
   TestApp app;
   app.fullScreenRefused = true;
-  app.nextInitResults = {AppDisplay::RESULT_INVALID_COLORDEPTH};
+  platform::display_driver().desktop_bits = 8;
   EXPECT_EXIT((PrintBoxes(), app.Init()), testing::ExitedWithCode(1),
               "Please set your desktop color depth to 16 bit.");
 }
 
 TEST_F(ShellTest, AFailedDisplayShowsTheResultAndEndsWithCodeOne) {
   TestApp app;
-  app.nextInitResults = {AppDisplay::RESULT_SURFACE_FAIL};
+  platform::display_driver().fail_surface_creation = 2;  // the draw surface
   EXPECT_EXIT((PrintBoxes(), app.Init()), testing::ExitedWithCode(1),
-              "Failed to initialize DirectDraw: RESULT_SURFACE_FAIL no device");
+              "Failed to initialize DirectDraw: RESULT_SURFACE_FAIL CreateSurface Windowed DrawSurface: E_OUTOFMEMORY");
 }
 
 TEST_F(ShellTest, AFailingThreeDPathSilentlyFallsBackToSoftware) {
   TestApp app;
   app.Init();
-  app.display().is3D = true;
-  app.display().initResults = {AppDisplay::RESULT_3D_FAIL};
+  app.display().mIs3D = true;  // there is no 3-D path to make
   app.ChangeScreenMode();
   EXPECT_FALSE(app.Is3DAccelerated());
+  EXPECT_NE(app.display().GetScreenImage()->mSurface, nullptr);
   EXPECT_TRUE(app.switched3DThisSession);
   EXPECT_TRUE(boxes.empty());
+}
+
+// A 3-D path whose device is always made and whose frames are presented.
+class Working3D : public Kite::Direct3DPath {
+ public:
+  bool Init(Kite::DDInterface*) override { return device = true; }
+  bool HasDevice() override { return device; }
+  bool Flush() override { return true; }
+  void ReleaseDevice() override { device = false; }
+  void ForgetImage(Kite::MemoryImage*) override {}
+  bool ReadBackImageBits(Kite::MemoryImage*) override { return false; }
+  bool device = false;
+};
+
+TEST_F(ShellTest, AThreeDCallFailingDuringAFrameBringsTheSoftwareDisplayBack) {
+  TestApp app;
+  app.d3dInterface = std::make_unique<Working3D>();
+  app.Init();
+  app.Switch3D(true, true);
+  ASSERT_TRUE(app.Is3DAccelerated());
+  EXPECT_EQ(app.display().mDrawSurface, nullptr);
+  const int presents = app.presentCount;
+  Kite::gD3DErrorText = "DrawPrimitive (Tri) 1: D3DERR_INVALIDCALL";
+  app.Redraw(nullptr);
+  EXPECT_FALSE(app.Is3DAccelerated());
+  ASSERT_NE(app.display().mDrawSurface, nullptr);
+  EXPECT_EQ(app.widgets().screenImage, app.display().GetScreenImage());
+  app.Redraw(nullptr);
+  EXPECT_EQ(app.presentCount, presents + 1);  // the screen moves on
+  EXPECT_TRUE(app.switched3DThisSession);
+  Kite::gD3DErrorText.clear();
 }
 
 TEST_F(ShellTest, TheAlternativeSizeIsUsedForAFourToThreeSizeOnlyWhenForced) {
@@ -139,11 +175,20 @@ TEST_F(ShellTest, Is3DIsStoredOnlyWhenItWasSwitched) {
     TestApp app;
     app.registryKey = "Corvalen\\Modes";
     app.Init();
-    app.display().is3D = true;
+    app.display().mIs3D = true;
     app.Switch3D(false, true);
   }
   EXPECT_TRUE(check.RegistryReadInteger("Is3D", value));
   EXPECT_EQ(value, 0);
+}
+
+// Software triangles (matrix blits, textured triangles) draw through the
+// rasteriser's table, which nothing but the application's start fills.
+TEST_F(ShellTest, StartingTheApplicationFillsTheRasterTable) {
+  std::fill(std::begin(Kite::gRasterTable), std::end(Kite::gRasterTable), nullptr);
+  TestApp app;
+  app.Init();
+  for (int slot = 0; slot < Kite::kRasterTableSize; ++slot) EXPECT_NE(Kite::gRasterTable[slot], nullptr) << slot;
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ TEST_F(ShellTest, AnApplicationRunsItsUpdatesAndShutsDownInOrder) {
     app.Start();
     EXPECT_EQ(app.updateCount, 50);
     EXPECT_FALSE(app.loopRunning);
-    EXPECT_GT(app.display().presents, 0);
+    EXPECT_GT(app.presentCount, 0);
     int inProgress = -1;
     EXPECT_TRUE(app.RegistryReadInteger("InProgress", inProgress));
     EXPECT_EQ(inProgress, 0);  // ended in order

@@ -67,9 +67,10 @@ TEST_F(ServicesTest, SharedImagesAreOneEntryPerNameInAnyLetterCase) {
   EXPECT_TRUE(created);
   Kite::SharedImageHandle second = app.AcquireSharedImage("ART/shell.PNG", "BIG", &created);
   EXPECT_FALSE(created);
-  EXPECT_EQ(first.Image(), second.Image());
-  EXPECT_EQ(first.Image()->filePath, "art/Shell.png");
-  EXPECT_EQ(first.Entry()->refCount, 2);
+  Kite::MemoryImage* image = first;
+  EXPECT_EQ(image, static_cast<Kite::MemoryImage*>(second));
+  EXPECT_EQ(image->mFilePath, "art/Shell.png");
+  EXPECT_EQ(first.mSharedImage->refCount, 2);
 }
 
 TEST_F(ServicesTest, AReleasedSharedImageStaysUntilTheNextUpdate) {
@@ -84,10 +85,11 @@ TEST_F(ServicesTest, AReleasedSharedImageStaysUntilTheNextUpdate) {
 
 TEST_F(ServicesTest, AnExclamationPointNamesAnImageTheProgramDraws) {
   Kite::SharedImageHandle drawn = app.AcquireSharedImage("!canvas", "", nullptr);
-  ASSERT_NE(drawn.Image(), nullptr);
-  EXPECT_TRUE(drawn.Image()->filePath.empty());
+  Kite::MemoryImage* canvas = drawn;
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_TRUE(canvas->mFilePath.empty());
   Kite::SharedImageHandle missing = app.AcquireSharedImage("missing.png", "", nullptr);
-  EXPECT_EQ(missing.Image(), nullptr);
+  EXPECT_EQ(static_cast<Kite::MemoryImage*>(missing), nullptr);
 }
 
 TEST_F(ServicesTest, TextsFallBackToTheirDefaults) {

@@ -7,6 +7,7 @@
 
 #include "engine/MusicInterface.hpp"
 #include "engine/PakInterface.hpp"
+#include "platform/direct_draw.hpp"
 #include "platform/desktop.hpp"
 
 namespace shell_test {
@@ -37,49 +38,6 @@ class FakeCanvas : public Kite::PanelCanvas {
 };
 
 }  // namespace
-
-int FakeDisplay::Init(platform::WindowObject*, bool framed) {
-  initFramed.push_back(framed);
-  width = Kite::gAppBase->logicalWidth;
-  height = Kite::gAppBase->logicalHeight;
-  presentationRect = Kite::Rect(0, 0, width, height);
-  refreshRate = 60;
-  refreshPeriod = 16;
-  if (initResults.empty()) return RESULT_OK;
-  const int result = initResults.front();
-  initResults.erase(initResults.begin());
-  return result;
-}
-
-bool FakeDisplay::ReplaceCursorDrawer(std::shared_ptr<Kite::BaseCursorDrawer> newDrawer) {
-  if (newDrawer == drawer) return false;
-  drawer = std::move(newDrawer);
-  return true;
-}
-
-void FakeDisplay::MoveSoftCursor(int x, int y) {
-  Kite::CriticalLock::Lock hold(lock);
-  moves.emplace_back(x, y);
-  drawnCursorX = x;
-  drawnCursorY = y;
-}
-
-bool FakeDisplay::ReadScreenPixels(std::vector<std::uint32_t>& argb, int& w, int& h) {
-  if (screenPixels.empty()) return false;
-  argb = screenPixels;
-  w = screenWidth;
-  h = static_cast<int>(screenPixels.size()) / screenWidth;
-  return true;
-}
-
-Kite::MemoryImage* FakeDisplay::LoadImage(const std::string& fileName, bool) {
-  if (fileName.find("missing") != std::string::npos) return nullptr;
-  auto* image = new Kite::MemoryImage;
-  image->filePath = fileName;
-  return image;
-}
-
-std::unique_ptr<Kite::PanelCanvas> FakeDisplay::NewPanelCanvas() { return std::make_unique<FakeCanvas>(panelText); }
 
 bool FakeWidgets::UpdateWidgets() {
   journal.push_back("update " + std::to_string(app->updateCount));
@@ -151,11 +109,14 @@ void TestApp::UpdateFrames() {
   if (stopAfterUpdates > 0 && updateCount >= stopAfterUpdates) RequestShutdown();
 }
 
-std::unique_ptr<Kite::AppDisplay> TestApp::CreateDisplayInterface() {
-  auto display = std::make_unique<FakeDisplay>();
-  display->initResults = nextInitResults;
-  return display;
+Kite::MemoryImage* TestApp::GetImage(const std::string& fileName, bool) {
+  if (fileName.find("missing") != std::string::npos) return nullptr;
+  auto* image = new Kite::MemoryImage;
+  image->mFilePath = fileName;
+  return image;
 }
+
+std::unique_ptr<Kite::PanelCanvas> TestApp::NewPanelCanvas() { return std::make_unique<FakeCanvas>(panelText); }
 
 std::unique_ptr<Kite::SoundManager> TestApp::CreateSoundManager(platform::WindowObject*, bool) {
   return std::make_unique<FakeSound>();
@@ -175,26 +136,27 @@ ShellTest::ShellTest() : previousDirectory(std::filesystem::current_path().strin
   });
   if (Kite::gPakInterface == nullptr) Kite::gPakInterface = new Kite::PakInterface;
   Kite::KiteAppBase::idleSuspended = false;
+  platform::display_driver() = platform::DisplayDriverSettings{};
 }
 
 ShellTest::~ShellTest() {
   platform::set_message_box_hook(previousHook);
   platform::set_screen_saver_query(nullptr);
+  platform::display_driver() = platform::DisplayDriverSettings{};
   if (Kite::gPakInterface == nullptr) Kite::gPakInterface = new Kite::PakInterface;
   std::filesystem::current_path(previousDirectory);
 }
 
 std::string ShellTest::Drain(Kite::KiteAppBase& app, int maxPasses) {
-  auto* display = dynamic_cast<FakeDisplay*>(app.displayInterface.get());
   std::string events;
   for (int pass = 0; pass < maxPasses; ++pass) {
     const int updates = app.updateCount;
-    const int presents = display != nullptr ? display->presents : app.drawCount.load();
+    const int presents = app.presentCount;
     app.idleWaitMs = 0;
     bool updated = false;
     app.UpdateAppStep(updated);
     events.append(static_cast<std::size_t>(app.updateCount - updates), 'U');
-    const int presentsNow = display != nullptr ? display->presents : app.drawCount.load();
+    const int presentsNow = app.presentCount;
     events.append(static_cast<std::size_t>(presentsNow - presents), 'D');
     if (app.idleWaitMs > 0) break;
   }

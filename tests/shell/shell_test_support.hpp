@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/AppDisplay.hpp"
+#include "engine/DDInterface.hpp"
 #include "engine/SoundManager.hpp"
 #include "engine/KiteAppBase.hpp"
 #include "engine/MemoryImage.hpp"
@@ -15,44 +15,6 @@
 #include "support/TempFolder.hpp"
 
 namespace shell_test {
-
-// A display that initialises with scripted results and records what the
-// application asks of it.
-class FakeDisplay : public Kite::AppDisplay {
- public:
-  int Init(platform::WindowObject* window, bool framed) override;
-  std::string InitErrorText() override { return "no device"; }
-  bool Failed3DTest() override { return false; }
-  bool Redraw(const Kite::Rect*) override {
-    ++presents;
-    return true;
-  }
-  Kite::MemoryImage* DrawTarget() override { return &screen; }
-  void PlaceScreenImage(bool) override {}
-  void ForgetImage(Kite::MemoryImage*) override {}
-  bool ReplaceCursorDrawer(std::shared_ptr<Kite::BaseCursorDrawer> drawer) override;
-  void MoveSoftCursor(int x, int y) override;
-  bool HasDirectDraw() override { return false; }
-  bool AvailableVideoMemory(std::uint32_t&, std::uint32_t&) override { return false; }
-  void FlipToGDISurface() override {}
-  void RestoreDisplayMode() override {}
-  bool ReadScreenPixels(std::vector<std::uint32_t>& argb, int& w, int& h) override;
-  Kite::MemoryImage* NewImage() override { return new Kite::MemoryImage; }
-  Kite::MemoryImage* LoadImage(const std::string& fileName, bool) override;
-  Kite::MemoryImage* CopyImageRect(Kite::MemoryImage*, const Kite::Rect&) override { return nullptr; }
-  std::unique_ptr<Kite::PanelCanvas> NewPanelCanvas() override;
-
-  // Results of the next initialisations, first first; then RESULT_OK.
-  std::vector<int> initResults;
-  std::vector<bool> initFramed;  // how each initialisation was asked for
-  int presents = 0;
-  std::shared_ptr<Kite::BaseCursorDrawer> drawer;
-  std::vector<std::pair<int, int>> moves;
-  std::vector<std::string> panelText;  // every line written into a panel
-  std::vector<std::uint32_t> screenPixels;  // the screen surface, when it can be read
-  int screenWidth = 0;
-  Kite::MemoryImage screen;
-};
 
 // A sound manager that only counts.
 class FakeSound : public Kite::SoundManager {
@@ -118,23 +80,28 @@ class TestApp : public Kite::KiteAppBase {
   ~TestApp() override;
 
   FakeWidgets& widgets() { return static_cast<FakeWidgets&>(*widgetManager); }
-  FakeDisplay& display() { return static_cast<FakeDisplay&>(*displayInterface); }
+  Kite::DDInterface& display() { return *displayInterface; }
 
   bool ChangeDirectoryHook(const std::string&) override { return true; }
   // The test's command line instead of the test program's own.
   void ReadCommandLine() override;
   bool UpdateAppStep(bool& updated) override;
   void UpdateFrames() override;
+  void OnBeforeDisplayInit() override { initFramed.push_back(framedWindow); }
+  // A new image for every name but those with "missing", which cannot be read.
+  Kite::MemoryImage* GetImage(const std::string& fileName, bool commitBits) override;
+  // Panels that keep what is written into them.
+  std::unique_ptr<Kite::PanelCanvas> NewPanelCanvas() override;
 
   // Milliseconds the clock moves on at every pass of the loop.
   int msPerPass = 0;
   // Start's loop ends after this many updates (0: never by itself).
   int stopAfterUpdates = 0;
-  std::vector<int> nextInitResults;  // handed to the display when it is made
   std::vector<std::pair<std::string, std::string>> arguments;
+  std::vector<bool> initFramed;         // how each display initialisation was asked for
+  std::vector<std::string> panelText;  // every line written into a panel
 
  protected:
-  std::unique_ptr<Kite::AppDisplay> CreateDisplayInterface() override;
   std::unique_ptr<Kite::SoundManager> CreateSoundManager(platform::WindowObject*, bool) override;
   // Silent music: a real back end starts an audio thread, and the death
   // tests fork, which is unsafe while other threads run.
@@ -142,8 +109,8 @@ class TestApp : public Kite::KiteAppBase {
 };
 
 // The environment of one test: the user's folders in a temporary folder that
-// is also the current one, a manual clock, a fresh archive interface, and
-// message boxes answered and recorded.
+// is also the current one, a manual clock, a fresh archive interface, a
+// display without faults, and message boxes answered and recorded.
 class ShellTest : public testing::Test {
  protected:
   ShellTest();

@@ -103,8 +103,8 @@ class RasterImage {
   virtual ~RasterImage() = default;
   // Brings HasTransparentPixels and HasSemiTransparentPixels up to date.
   virtual void RescanAlphaFlags() = 0;
-  // GetWidth() × GetHeight() pixels, row-major, valid while the image lives.
-  virtual const std::uint32_t* GetBits() = 0;
+  // GetWidth() × GetHeight() pixels, row-major, valid while the image lives; only read here.
+  virtual std::uint32_t* GetBits() = 0;
   virtual std::int32_t GetWidth() const = 0;
   virtual std::int32_t GetHeight() const = 0;
   virtual bool HasTransparentPixels() const = 0;      // some pixel has alpha 0

@@ -1,10 +1,12 @@
-#include "raster_png.hpp"
+#include "support/GoldenPicture.hpp"
 
 #include <png.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
-namespace raster_test {
+namespace test_support {
 
 bool WritePng(const std::string& path, const RgbaPicture& picture) {
   png_image image;
@@ -28,4 +30,21 @@ std::optional<RgbaPicture> ReadPng(const std::string& path) {
   return picture;
 }
 
-}  // namespace raster_test
+bool UpdatingGolden() {
+  const char* update = std::getenv("CORAL_UPDATE_GOLDEN");
+  return update != nullptr && std::string(update) == "1";
+}
+
+std::string GoldenPath(const std::string& area, const std::string& name) {
+  return (std::filesystem::path(CORAL_SOURCE_DIR) / "tests" / area / "golden" / (name + ".png")).string();
+}
+
+std::string FirstDifference(const RgbaPicture& drawn, const RgbaPicture& golden) {
+  if (drawn.width != golden.width || drawn.height != golden.height) return "the sizes differ";
+  for (std::size_t i = 0; i < drawn.rgba.size(); ++i)
+    if (drawn.rgba[i] != golden.rgba[i])
+      return "pixel (" + std::to_string(i / 4 % drawn.width) + ", " + std::to_string(i / 4 / drawn.width) + ") differs";
+  return "";
+}
+
+}  // namespace test_support

@@ -1,0 +1,7 @@
+#include "engine/ImageHost.hpp"
+
+namespace Kite {
+
+ImageHost* gImageHost = nullptr;
+
+}  // namespace Kite
