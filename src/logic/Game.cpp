@@ -54,6 +54,7 @@ struct Game::Impl {
   float elapsed = 0;
   GameParameters parameters;
   std::vector<std::shared_ptr<Obj>> objects;
+  std::vector<std::shared_ptr<Obj>> stepped;  // the objects of the frame being stepped
   std::deque<GameAction> actions;
   OrderCallback order_callback;
   bool over = false;
@@ -155,9 +156,15 @@ void Game::update(float dt) {
   if (!impl->started || impl->pause_count > 0) return;
   impl->elapsed += dt;
   if (!impl->over) impl->let_next_customer_appear();
-  // An object's step may add or remove objects; step those listed now.
-  const std::vector<std::shared_ptr<Obj>> stepped = impl->objects;
-  for (const auto& object : stepped) object->update_all(dt);
+  // An object's step may add or remove objects; step those listed now. The
+  // list keeps its room from frame to frame and lets the objects go when the
+  // frame ends.
+  struct Stepped {
+    std::vector<std::shared_ptr<Obj>>& list;
+    ~Stepped() { list.clear(); }
+  } stepped{impl->stepped};
+  stepped.list.assign(impl->objects.begin(), impl->objects.end());
+  for (const auto& object : stepped.list) object->update_all(dt);
   impl->bonus_manager.update(dt);
   impl->customer_waves.update(dt);
   impl->buildings.update(dt);

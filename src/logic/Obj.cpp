@@ -24,12 +24,13 @@ struct Obj::Impl {
   Game* game = nullptr;
   corva::math::Point2<float> position = undefined_position;
   std::map<std::string, std::shared_ptr<ObjProperty>> properties;
-  std::uint64_t serial = next_serial();
 };
 
-Obj::Obj() : impl(std::make_unique<Impl>()) {}
+Obj::Obj() : impl(std::make_unique<Impl>()), serial_(next_serial()) {}
 
-Obj::Obj(const Obj& other) : corva::io::Object(), impl(std::make_unique<Impl>()) { *this = other; }
+Obj::Obj(const Obj& other) : corva::io::Object(), impl(std::make_unique<Impl>()), serial_(next_serial()) {
+  *this = other;
+}
 
 Obj& Obj::operator=(const Obj& other) {
   impl->game = other.impl->game;
@@ -67,11 +68,18 @@ void Obj::detach() {
 void Obj::update_all(float dt) {
   update(dt);
   // A property's update may change the map; step the properties as they
-  // stood when the step began.
-  std::vector<std::shared_ptr<ObjProperty>> stepped;
-  stepped.reserve(impl->properties.size());
-  for (const auto& [key, property] : impl->properties) stepped.push_back(property);
-  for (const auto& property : stepped) property->update(dt);
+  // stood when the step began. Their list lies on a stack that every object
+  // of the thread shares (a property's update may step another object), so
+  // that a frame allocates none; each step takes its own part off again.
+  thread_local std::vector<std::shared_ptr<ObjProperty>> stepping;
+  struct Part {
+    std::vector<std::shared_ptr<ObjProperty>>& stack;
+    const std::size_t first = stack.size();
+    ~Part() { stack.resize(first); }
+  } part{stepping};
+  for (const auto& [key, property] : impl->properties) stepping.push_back(property);
+  const std::size_t last = stepping.size();
+  for (std::size_t index = part.first; index < last; ++index) stepping[index]->update(dt);
 }
 
 bool Obj::has_property(const std::string& type_name) const { return impl->properties.count(type_name) != 0; }
@@ -97,7 +105,5 @@ void Obj::remove_property(const std::string& type_name) {
 }
 
 void Obj::clear_properties() { impl->properties.clear(); }
-
-std::uint64_t Obj::serial() const { return impl->serial; }
 
 }  // namespace corva::tidewell::logic
