@@ -39,14 +39,21 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 using RatioPair = std::pair<std::string, std::string>;
 
-// Three repetitions unless the command line asks for another number, so that
-// the shortest run means something.
+// Unless the command line says otherwise, five repetitions of each benchmark
+// run in random order, ours and the references interleaved: so the shortest
+// run of each means something, and what the rest of the machine does at one
+// moment does not weigh on one side only.
 inline int RunWithRatios(int argc, char** argv, const std::vector<RatioPair>& ratios) {
   std::vector<char*> arguments(argv, argv + argc);
-  char default_repetitions[] = "--benchmark_repetitions=3";
-  if (std::none_of(arguments.begin(), arguments.end(),
-                   [](const char* argument) { return std::strstr(argument, "--benchmark_repetitions") != nullptr; }))
-    arguments.push_back(default_repetitions);
+  const auto add_default = [&arguments](char* option, const char* name) {
+    if (std::none_of(arguments.begin(), arguments.end(),
+                     [name](const char* argument) { return std::strstr(argument, name) != nullptr; }))
+      arguments.push_back(option);
+  };
+  char repetitions[] = "--benchmark_repetitions=5";
+  char interleaving[] = "--benchmark_enable_random_interleaving=true";
+  add_default(repetitions, "--benchmark_repetitions");
+  add_default(interleaving, "--benchmark_enable_random_interleaving");
   int count = static_cast<int>(arguments.size());
   benchmark::Initialize(&count, arguments.data());
   RatioReporter reporter;
