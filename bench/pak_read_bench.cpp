@@ -1,8 +1,8 @@
 // Reading an archive entry through the pak-aware functions (unscrambling on the
-// fly) against a plain memcpy from the same mapping, in 64 KB chunks as the
-// engine's readers take them. Two entries: one that stays in the caches from
-// run to run, and one far larger than the last-level cache, so that both
-// sides wait for memory.
+// fly) against a plain memcpy from the same mapping, in chunks of 16 KB (as
+// the XML parser reads) and of 64 KB. Two entries: one that stays in the
+// caches from run to run, and one far larger than the last-level cache, so
+// that both sides wait for memory.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int chunkSize = 64 << 10;
 constexpr int cachedEntrySize = 256 << 10;
 // Twice the largest last-level cache that the machines we run on report.
 constexpr int uncachedEntrySize = 1 << 30;
@@ -51,17 +50,23 @@ Fixture& Shared() {
   return fixture;
 }
 
+// Argument 0 picks the entry (0: the one in the caches, 1: the one past
+// them); argument 1 is the chunk size.
 const char* EntryName(const benchmark::State& state) { return state.range(0) == 0 ? "cached.bin" : "uncached.bin"; }
 int EntrySize(const benchmark::State& state) { return state.range(0) == 0 ? cachedEntrySize : uncachedEntrySize; }
+int ChunkSize(const benchmark::State& state) { return static_cast<int>(state.range(1)); }
 
 void PakRead(benchmark::State& state) {
   Kite::PakInterface& pak = Shared().pak;
-  std::vector<char> buffer(chunkSize);
+  const int chunkSize = ChunkSize(state);
+  std::vector<char> buffer(static_cast<std::size_t>(chunkSize));
+  // Opened once, as the reference finds its mapping once: the reads are timed.
+  Kite::PakFileHandle* handle = pak.FOpen(EntryName(state), "rb");
   for (auto _ : state) {
-    Kite::PakFileHandle* handle = pak.FOpen(EntryName(state), "rb");
+    pak.FSeek(handle, 0, 0);
     while (pak.FRead(buffer.data(), 1, chunkSize, handle) > 0) benchmark::DoNotOptimize(buffer.data());
-    pak.FClose(handle);
   }
+  pak.FClose(handle);
   state.SetBytesProcessed(state.iterations() * EntrySize(state));
 }
 
@@ -70,10 +75,11 @@ void MemcpyFromMapping(benchmark::State& state) {
   Kite::PakFileHandle* handle = pak.FOpen(EntryName(state), "rb");
   const std::uint8_t* source = handle->record->collection->mapped + handle->record->start;
   const int size = EntrySize(state);
-  std::vector<char> buffer(chunkSize);
+  const int chunkSize = ChunkSize(state);
+  std::vector<char> buffer(static_cast<std::size_t>(chunkSize));
   for (auto _ : state) {
     for (int offset = 0; offset < size; offset += chunkSize) {
-      std::memcpy(buffer.data(), source + offset, chunkSize);
+      std::memcpy(buffer.data(), source + offset, static_cast<std::size_t>(chunkSize));
       benchmark::DoNotOptimize(buffer.data());
     }
   }
@@ -81,12 +87,17 @@ void MemcpyFromMapping(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * size);
 }
 
-// Argument 0: the entry that fits in the caches; 1: the one past them.
-BENCHMARK(PakRead)->Arg(0)->Arg(1);
-BENCHMARK(MemcpyFromMapping)->Arg(0)->Arg(1);
+void Arguments(benchmark::internal::Benchmark* benchmark) {
+  benchmark->ArgsProduct({{0, 1}, {16 << 10, 64 << 10}});
+}
+BENCHMARK(PakRead)->Apply(Arguments);
+BENCHMARK(MemcpyFromMapping)->Apply(Arguments);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunWithRatios(argc, argv, {{"PakRead/0", "MemcpyFromMapping/0"}, {"PakRead/1", "MemcpyFromMapping/1"}});
+  std::vector<RatioPair> ratios;
+  for (const char* arguments : {"/0/16384", "/0/65536", "/1/16384", "/1/65536"})
+    ratios.emplace_back(std::string("PakRead") + arguments, std::string("MemcpyFromMapping") + arguments);
+  return RunWithRatios(argc, argv, ratios);
 }
