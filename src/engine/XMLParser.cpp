@@ -10,7 +10,6 @@
 namespace Kite {
 namespace {
 
-constexpr std::size_t chunkSize = 16384;
 constexpr wchar_t replacementCharacter = 0xFFFD;
 
 bool IsAsciiSpace(std::uint8_t byte) { return byte == ' ' || (byte >= '\t' && byte <= '\r'); }
@@ -66,7 +65,7 @@ struct XMLParser::RecordState {
   std::wstring& StartTarget(XMLElement* element) { return !inAttributes ? element->value : afterEquals ? value : key; }
 };
 
-XMLParser::XMLParser() : chunk(chunkSize) {}
+XMLParser::XMLParser() = default;
 
 XMLParser::~XMLParser() {
   if (file) PakFClose(file);

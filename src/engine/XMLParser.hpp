@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -86,8 +87,10 @@ class XMLParser {
   bool firstChar = false;
   bool byteSwap = false;
 
-  // The file is read in chunks; the decoders take their bytes from here.
-  std::vector<std::uint8_t> chunk;
+  // The file is read in chunks; the decoders take their bytes from here. The
+  // chunk lies in the parser: a parser per document, and no allocation of a
+  // block that large for each.
+  std::array<std::uint8_t, 16384> chunk;
   std::size_t chunkPos = 0;
   std::size_t chunkLen = 0;
 

@@ -146,6 +146,7 @@ class AnsiTables {
   bool complete() const { return complete_; }
   wchar_t to_wide(char byte) const { return to_wide_[static_cast<unsigned char>(byte)]; }
   char from_wide(wchar_t c) const {
+    if (c >= 0 && c < 0x80) return static_cast<char>(c);  // ASCII is itself in windows-1251
     const auto found = std::lower_bound(from_wide_.begin(), from_wide_.end(), c,
                                         [](const auto& entry, wchar_t key) { return entry.first < key; });
     return found != from_wide_.end() && found->first == c ? found->second : '?';
