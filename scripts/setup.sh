@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project builds, tests and benchmarks with.
 # Idempotent and non-interactive: when everything is present it installs nothing.
+# Usage: scripts/setup.sh [--fuzz]   (--fuzz: also clang and libFuzzer, for the fuzz preset)
 set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev libpng-dev libjpeg62-turbo-dev libvorbisidec-dev libboost-dev
+  zlib1g-dev libpng-dev libjpeg62-turbo-dev libvorbisidec-dev libmpg123-dev libboost-dev
   libsdl2-dev libopenjp2-7-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libopenmpt-dev xvfb libpixman-1-dev libexpat1-dev
+  libvorbis-dev  # the media tests' Ogg fixtures are encoded with it; the engine decodes with Tremor
 )
+# The fuzz preset only: clang with libFuzzer and the sanitizer runtimes.
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang-14 libclang-rt-14-dev llvm-14)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/window.hpp"
+
+struct SDL_Window;
+
+// For the stand-ins that work on a window's SDL surface (cursors, message
+// boxes, presenting): the SDL window of a window, null for one that only
+// receives messages.
+namespace platform {
+
+SDL_Window* sdl_window(WindowHandle window);
+
+// SDL's id of the thread that started the windowing: the only one that may call SDL.
+unsigned long main_thread_sdl_id();
+
+}  // namespace platform

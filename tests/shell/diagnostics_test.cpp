@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/path_utilities.hpp"
+#include "platform/desktop.hpp"
+#include "shell/shell_test_support.hpp"
+
+namespace shell_test {
+namespace {
+
+class DiagnosticsTest : public ShellTest {
+ protected:
+  DiagnosticsTest() {
+    app.companyName = "Corvalen";
+    app.productName = "Diagnostics";
+    app.Init();
+    // The folder as the disk spells it: the engine joins its parts with "\".
+    user = Kite::UserDataFolder();
+    std::replace(user.begin(), user.end(), '\\', '/');
+  }
+  ~DiagnosticsTest() override { Kite::SetUserDataFolder(""); }
+
+  // Width and height from a PNG file's header.
+  static std::pair<int, int> PngSize(const std::string& path) {
+    const std::string bytes = test_support::read_file(path);
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
+    const auto number = [&](std::size_t at) {
+      int value = 0;
+      for (std::size_t i = 0; i < 4; ++i) value = value * 256 + static_cast<unsigned char>(bytes[at + i]);
+      return value;
+    };
+    return {number(16), number(20)};
+  }
+
+  TestApp app;
+  std::string user;
+};
+
+TEST_F(DiagnosticsTest, AScreenshotTakesTheNextFreeNumber) {
+  for (const char* name : {"image1.png", "image7.png", "photo.png"})
+    test_support::write_file(user + "_screenshots/" + name, "x");
+  app.display().screenPixels = {0xFF112233, 0xFF445566, 0xFF778899, 0xFFAABBCC, 0, 0};
+  app.display().screenWidth = 3;
+  app.TakeScreenshot();
+  EXPECT_EQ(PngSize(user + "_screenshots/image8.png"), std::make_pair(3, 2));
+}
+
+TEST_F(DiagnosticsTest, WithoutAReadableScreenTheWidgetsDrawTheScreenshot) {
+  app.TakeScreenshot();
+  EXPECT_EQ(PngSize(user + "_screenshots/image1.png"), std::make_pair(640, 480));
+}
+
+TEST_F(DiagnosticsTest, TheImageDumpListsImagesLargestFirstWithTheirMemory) {
+  Kite::MemoryImage alphaImage;
+  alphaImage.Create(100, 50);
+  alphaImage.ZeroPixels();
+  alphaImage.nativeAlpha.resize(1);  // 20000 bits and 20000 alpha
+  Kite::MemoryImage palettised;
+  palettised.Create(100, 50);
+  palettised.ZeroPixels();
+  palettised.colorIndices.resize(1);
+  palettised.nativeAlpha.resize(1);  // 20000 bits, 5000 + 1024 palette, 1024 alpha
+  palettised.filePath = "art/palette.gif";
+  app.DumpImages();
+
+  const std::string html = test_support::read_file(user + "_dump/imagelist.html");
+  EXPECT_NE(html.find("Total Image Allocation: 67,048 bytes<BR>"), std::string::npos);
+  const std::size_t largest = html.find("100 x 50<BR>40,000 bytes");
+  const std::size_t smaller = html.find("100 x 50<BR>27,048 bytes");
+  ASSERT_NE(largest, std::string::npos);
+  ASSERT_NE(smaller, std::string::npos);
+  EXPECT_LT(largest, smaller);
+  EXPECT_NE(html.find("<TD>Palletized<BR>6,024</TD>"), std::string::npos);
+  EXPECT_NE(html.find("<TD>NativeAlpha<BR>1,024</TD>"), std::string::npos);
+  EXPECT_NE(html.find("<TD>art/palette.gif</TD>"), std::string::npos);
+  EXPECT_NE(html.find("</TABLE></CENTER></BODY></HTML>"), std::string::npos);
+  EXPECT_EQ(PngSize(user + "_dump/img0000.png"), std::make_pair(100, 50));
+  EXPECT_TRUE(std::filesystem::exists(user + "_dump/thumb0000.jpg"));
+}
+
+TEST_F(DiagnosticsTest, ADumpFolderThatCannotBeMadeEndsTheDump) {
+  test_support::write_file(user + "_dump", "a file in the way");
+  app.DumpImages();
+  EXPECT_EQ(test_support::read_file(user + "_dump"), "a file in the way");
+}
+
+TEST_F(DiagnosticsTest, VideoStatsCountImagesSoundsAndTextures) {
+  Kite::MemoryImage texture;
+  texture.textureFormat = Kite::MemoryImage::R5G6B5;
+  texture.textureBytes = 4096;
+  boxes.clear();
+  app.ShowVideoStats();
+  ASSERT_EQ(boxes.size(), 1u);
+  const std::string& box = boxes[0];
+  EXPECT_EQ(box.rfind("Video Stats: 3D-Mode is Off (3D is Recommended on this system)\r\n", 0), 0u);
+  EXPECT_NE(box.find("Num Sounds: 3\r\n"), std::string::npos);
+  EXPECT_NE(box.find("Texture Memory: 4 KB\r\n"), std::string::npos);
+  EXPECT_NE(box.find("R5G6B5: 1 - 4 KB\r\n"), std::string::npos);
+}
+
+TEST_F(DiagnosticsTest, TheStatisticsPanelShowsTheRateOnceASecond) {
+  EXPECT_EQ(Kite::StatsOverlay::FrameRate(61, 1004), 61);
+  app.statsOverlayOn = true;
+  app.Overlay().Prepare();
+  ASSERT_EQ(app.display().panelText.size(), 9u);
+  EXPECT_EQ(app.display().panelText[0], "FPS: 0");  // a restart shows 0
+  EXPECT_EQ(app.display().panelText[5], "c(a, p, f): 32, 2, 30");
+  EXPECT_EQ(app.display().panelText[6], "snds: 3/ 512");
+  for (int frame = 0; frame < 60; ++frame) app.Overlay().Prepare();
+  clock.advance_ms(1004);
+  app.Overlay().Prepare();
+  EXPECT_EQ(app.display().panelText[0], "FPS: 61");
+}
+
+platform::ScreenSaverState OneMinuteSaver() { return {true, 60, false}; }
+
+TEST_F(DiagnosticsTest, IdlingAsLongAsTheScreenSaverWaitsSuspendsTheLoop) {
+  platform::set_screen_saver_query(OneMinuteSaver);
+  const std::uint32_t start = platform::clock().tick_count();
+  app.lastInputTick = start;
+  app.CheckIdle(start + 58000);
+  EXPECT_FALSE(app.idleSuspended);
+  app.CheckIdle(start + 58001);
+  EXPECT_TRUE(app.idleSuspended);
+  EXPECT_FALSE(app.DoUpdateFrames());
+  const int dirty = app.widgets().dirtyFlags;
+  app.lastInputTick = start + 60000;  // a key
+  app.CheckIdle(start + 61000);
+  EXPECT_FALSE(app.idleSuspended);
+  EXPECT_GT(app.widgets().dirtyFlags, dirty);
+}
+
+}  // namespace
+}  // namespace shell_test
