@@ -24,6 +24,23 @@ struct Obj::Impl {
   Game* game = nullptr;
   corva::math::Point2<float> position = undefined_position;
   std::map<std::string, std::shared_ptr<ObjProperty>> properties;
+  // The properties in key order for the frame's step. A list is never changed
+  // once made: a change of the map makes a new one, so a step keeps the list
+  // it began with while a property's update changes the map, and the list
+  // keeps those properties alive.
+  using Properties = std::vector<std::shared_ptr<ObjProperty>>;
+  std::shared_ptr<const Properties> in_key_order;
+
+  void list_properties() {
+    if (properties.empty()) {
+      in_key_order.reset();
+      return;
+    }
+    auto list = std::make_shared<Properties>();
+    list->reserve(properties.size());
+    for (const auto& [key, property] : properties) list->push_back(property);
+    in_key_order = std::move(list);
+  }
 };
 
 Obj::Obj() : impl(std::make_unique<Impl>()), serial_(next_serial()) {}
@@ -36,6 +53,7 @@ Obj& Obj::operator=(const Obj& other) {
   impl->game = other.impl->game;
   impl->position = other.impl->position;
   impl->properties = other.impl->properties;
+  impl->in_key_order = other.impl->in_key_order;
   return *this;
 }
 
@@ -67,19 +85,9 @@ void Obj::detach() {
 
 void Obj::update_all(float dt) {
   update(dt);
-  // A property's update may change the map; step the properties as they
-  // stood when the step began. Their list lies on a stack that every object
-  // of the thread shares (a property's update may step another object), so
-  // that a frame allocates none; each step takes its own part off again.
-  thread_local std::vector<std::shared_ptr<ObjProperty>> stepping;
-  struct Part {
-    std::vector<std::shared_ptr<ObjProperty>>& stack;
-    const std::size_t first = stack.size();
-    ~Part() { stack.resize(first); }
-  } part{stepping};
-  for (const auto& [key, property] : impl->properties) stepping.push_back(property);
-  const std::size_t last = stepping.size();
-  for (std::size_t index = part.first; index < last; ++index) stepping[index]->update(dt);
+  const std::shared_ptr<const Impl::Properties> stepping = impl->in_key_order;
+  if (!stepping) return;
+  for (const auto& property : *stepping) property->update(dt);
 }
 
 bool Obj::has_property(const std::string& type_name) const { return impl->properties.count(type_name) != 0; }
@@ -92,6 +100,7 @@ std::shared_ptr<ObjProperty> Obj::property(const std::string& type_name) const {
 void Obj::set_property(const std::string& type_name, const std::shared_ptr<ObjProperty>& property) {
   remove_property(type_name);
   impl->properties[type_name] = property;
+  impl->list_properties();
   property->set_owner(this);
   if (in_game()) property->on_attach(impl->game);
 }
@@ -102,8 +111,12 @@ void Obj::remove_property(const std::string& type_name) {
   const std::shared_ptr<ObjProperty> removed = found->second;
   if (in_game()) removed->on_detach(impl->game);
   impl->properties.erase(type_name);
+  impl->list_properties();
 }
 
-void Obj::clear_properties() { impl->properties.clear(); }
+void Obj::clear_properties() {
+  impl->properties.clear();
+  impl->in_key_order.reset();
+}
 
 }  // namespace corva::tidewell::logic
