@@ -2,7 +2,15 @@
 # Installs every Debian package the project builds, tests and benchmarks with.
 # Idempotent and non-interactive: when everything is present it installs nothing.
 # Usage: scripts/setup.sh [--fuzz]   (--fuzz: also clang and libFuzzer, for the fuzz preset)
+# Needs Debian 12 (bookworm) or later: the CMake presets need CMake 3.25.
 set -euo pipefail
+
+# Testing and unstable name no version; an older release is refused.
+. /etc/os-release
+if [ "${ID:-}" = debian ] && [ -n "${VERSION_ID:-}" ] && [ "${VERSION_ID%%.*}" -lt 12 ]; then
+  echo "setup.sh: Debian 12 (bookworm) or later is needed, found $PRETTY_NAME" >&2
+  exit 1
+fi
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/MusicInterface.hpp"
 #include "engine/PakInterface.hpp"
 #include "platform/desktop.hpp"
 
@@ -159,6 +160,8 @@ std::unique_ptr<Kite::AppDisplay> TestApp::CreateDisplayInterface() {
 std::unique_ptr<Kite::SoundManager> TestApp::CreateSoundManager(platform::WindowObject*, bool) {
   return std::make_unique<FakeSound>();
 }
+
+Kite::MusicInterface* TestApp::CreateMusicInterface(Kite::WindowHandle) { return new Kite::MusicInterface; }
 
 ShellTest::ShellTest() : previousDirectory(std::filesystem::current_path().string()) {
   // A tick count of 0 means "never" to the loop: time starts later.
