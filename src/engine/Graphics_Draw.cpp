@@ -1,6 +1,8 @@
 // The drawing calls of Graphics: translate, clip or hand the clip on, pick the
 // colour, bind, and call one slot of the destination.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "engine/Graphics.hpp"
@@ -15,8 +17,8 @@ namespace {
 // here, the slots resolve any further ones.
 void ResolveLink(Image*& image, Rect& rect) {
   if (image->mLinkedImage == nullptr) return;
-  rect.x += image->mLinkRect.x;
-  rect.y += image->mLinkRect.y;
+  rect.x = SaturatingAdd(rect.x, image->mLinkRect.x);
+  rect.y = SaturatingAdd(rect.y, image->mLinkRect.y);
   image = image->mLinkedImage;
 }
 
@@ -101,9 +103,9 @@ void Graphics::DrawImage(Image* image, int x, int y) {
   }
   const int destX = dx(x), destY = dy(y);
   const Rect out = Rect(destX, destY, image->GetWidth(), image->GetHeight()).Intersection(mClipRect);
+  if (out.width < 1 || out.height < 1) return;
   Rect src(out.x - destX, out.y - destY, out.width, out.height);
   ResolveLink(image, src);
-  if (out.width < 1 || out.height < 1) return;
   Bind();
   mDestImage->Blt(image, out.x, out.y, src, ImageColor(), mDrawMode);
 }
@@ -168,10 +170,10 @@ void Graphics::DrawImageMirror(Image* image, int x, int y, const Rect& srcRect, 
   if (ReachesPast(src, image)) return;
   const int destX = dx(x), destY = dy(y);
   const Rect out = Rect(destX, destY, src.width, src.height).Intersection(mClipRect);
+  if (out.width <= 0 || out.height <= 0) return;
   // Columns cut off on the destination's right come off the source's left.
   const Rect visible(src.x + (destX + src.width) - (out.x + out.width), src.y + out.y - destY, out.width,
                      out.height);
-  if (out.width <= 0 || out.height <= 0) return;
   Bind();
   mDestImage->BltMirror(image, out.x, out.y, visible, ImageColor(), mDrawMode);
 }
@@ -253,8 +255,8 @@ void Graphics::DrawImageTransformed(Image* image, const Transform& transform, co
     const float w2 = hw * sx, h2 = hh * sy;
     Rect dest(TruncateToInt(x + qx - w2), TruncateToInt(y + qy - h2), TruncateToInt(2 * w2), TruncateToInt(2 * h2));
     if (dest.width < 0) {  // a mirrored stretch: the flag flips it, the rectangle starts at its left edge
-      dest.x += dest.width;
-      dest.width = -dest.width;
+      dest.x = TruncateToInt(static_cast<double>(dest.x) + dest.width);
+      dest.width = TruncateToInt(-static_cast<double>(dest.width));
     }
     DrawImageMirror(image, dest, srcRect, sx == -1);
   } else {
@@ -280,8 +282,26 @@ void Graphics::DrawTrianglesTex3D(Image* texture, const RenderChunk3D* chunk, in
 
 void Graphics::DrawImageBox(const Rect& destRect, Image* image) { DrawImageBox(WholeImage(image), destRect, image); }
 
+namespace {
+
+// The tiles i of size step starting at from + i × step, 0 <= i < count, that
+// reach into [low, low + extent): only those can show through a band's clip.
+struct TileRange {
+  int first;
+  int end;
+};
+
+TileRange VisibleTiles(std::int64_t from, int step, int count, std::int64_t low, std::int64_t extent) {
+  const std::int64_t first = std::clamp<std::int64_t>((low - from) / step - 1, 0, std::max(count, 0));
+  const std::int64_t end = std::clamp<std::int64_t>((low + extent - from) / step + 1, first, std::max(count, 0));
+  return {static_cast<int>(first), static_cast<int>(end)};
+}
+
+}  // namespace
+
 // Corners as they are; edges and centre tiled, the last tile cut by a copy of
-// this context clipped to the band.
+// this context clipped to the band. Tiles wholly outside a band's clip are not
+// visited, so a huge box costs no more than the part that shows.
 void Graphics::DrawImageBox(const Rect& srcRect, const Rect& destRect, Image* image) {
   const Rect& s = srcRect;
   const Rect& d = destRect;
@@ -297,27 +317,35 @@ void Graphics::DrawImageBox(const Rect& srcRect, const Rect& destRect, Image* im
 
   const int columns = (d.width + mw - 2 * cw - 1) / mw;
   const int rows = (d.height + mh - 2 * ch - 1) / mh;
+  // Tile positions in this context's coordinates, against a clip in the destination's.
+  auto visibleColumns = [&](const Graphics& band) {
+    return VisibleTiles(std::int64_t{d.x} + cw + dx(0), mw, columns, band.mClipRect.x, band.mClipRect.width);
+  };
+  auto visibleRows = [&](const Graphics& band) {
+    return VisibleTiles(std::int64_t{d.y} + ch + dy(0), mh, rows, band.mClipRect.y, band.mClipRect.height);
+  };
   {
     Graphics band(*this);
     band.ClipRect(d.x + cw, d.y, d.width - 2 * cw, d.height);
-    for (int j = 0; j < columns; ++j) {
-      band.DrawImage(image, d.x + cw + j * mw, d.y, Rect(s.x + cw, s.y, mw, ch));
-      band.DrawImage(image, d.x + cw + j * mw, bottom, Rect(s.x + cw, s.y + ch + mh, mw, ch));
+    for (TileRange j = visibleColumns(band); j.first < j.end; ++j.first) {
+      band.DrawImage(image, d.x + cw + j.first * mw, d.y, Rect(s.x + cw, s.y, mw, ch));
+      band.DrawImage(image, d.x + cw + j.first * mw, bottom, Rect(s.x + cw, s.y + ch + mh, mw, ch));
     }
   }
   {
     Graphics band(*this);
     band.ClipRect(d.x, d.y + ch, d.width, d.height - 2 * ch);
-    for (int i = 0; i < rows; ++i) {
-      band.DrawImage(image, d.x, d.y + ch + i * mh, Rect(s.x, s.y + ch, cw, mh));
-      band.DrawImage(image, right, d.y + ch + i * mh, Rect(s.x + cw + mw, s.y + ch, cw, mh));
+    for (TileRange i = visibleRows(band); i.first < i.end; ++i.first) {
+      band.DrawImage(image, d.x, d.y + ch + i.first * mh, Rect(s.x, s.y + ch, cw, mh));
+      band.DrawImage(image, right, d.y + ch + i.first * mh, Rect(s.x + cw + mw, s.y + ch, cw, mh));
     }
   }
   Graphics centre(*this);
   centre.ClipRect(d.x + cw, d.y + ch, d.width - 2 * cw, d.height - 2 * ch);
-  for (int j = 0; j < columns; ++j)
-    for (int i = 0; i < rows; ++i)
-      centre.DrawImage(image, d.x + cw + j * mw, d.y + ch + i * mh, Rect(s.x + cw, s.y + ch, mw, mh));
+  const TileRange rowRange = visibleRows(centre);
+  for (TileRange j = visibleColumns(centre); j.first < j.end; ++j.first)
+    for (int i = rowRange.first; i < rowRange.end; ++i)
+      centre.DrawImage(image, d.x + cw + j.first * mw, d.y + ch + i * mh, Rect(s.x + cw, s.y + ch, mw, mh));
 }
 
 void Graphics::BeginDraw() {

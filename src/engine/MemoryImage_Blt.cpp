@@ -2,10 +2,10 @@
 // additive, tinted, mirrored. The source rectangle is cut to the source image
 // and the destination to this image before any pixel is read or written.
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 #include "engine/MemoryImage.hpp"
+#include "engine/PixelRows.hpp"
 #include "engine/SoftwareBlend.hpp"
 #include "engine/SoftwareSource.hpp"
 
@@ -80,31 +80,19 @@ void RowOverTinted(std::uint32_t* d, const std::uint32_t* s, int count, const Co
   }
 }
 
-// A translucent texel over an opaque pixel, split rounding; the result is opaque.
-inline std::uint32_t OverOpaque(std::uint32_t d, std::uint32_t s) {
-  const std::uint32_t a = s >> 24, keep = 256 - a;
-  return 0xFF000000 | (((((d & 0xFF00FF) * keep) >> 8) + (((s & 0xFF00FF) * a) >> 8)) & 0xFF00FF) |
-         (((((d & 0xFF00) * keep) >> 8) + (((s & 0xFF00) * a) >> 8)) & 0xFF00);
-}
-
-// The run-length path over an opaque destination: opaque runs are copied,
-// transparent runs skipped, the others blended pixel by pixel. Runs are cut at
-// the visible width.
-template <int Step>
-void RowRuns(std::uint32_t* d, const std::uint32_t* s, const std::uint8_t* runs, int count) {
+// The run-length path over an opaque destination, mirrored (BlendRunsOverOpaque
+// draws the plain rows): opaque runs are copied, transparent runs skipped, the
+// others blended pixel by pixel. Runs are cut at the visible width.
+void RowRunsMirrored(std::uint32_t* d, const std::uint32_t* s, const std::uint8_t* runs, int count) {
   while (count > 0) {
     const int run = std::min<int>(std::max<int>(*runs, 1), count);
     const std::uint32_t a = *s >> 24;
     if (a == 255) {
-      if constexpr (Step == 1) {
-        std::memcpy(d, s, static_cast<std::size_t>(run) * sizeof *d);
-      } else {
-        for (int i = 0; i < run; ++i) d[-i] = s[i];
-      }
+      for (int i = 0; i < run; ++i) d[-i] = s[i];
     } else if (a != 0) {
-      for (int i = 0; i < run; ++i) d[i * Step] = OverOpaque(d[i * Step], s[i]);
+      for (int i = 0; i < run; ++i) d[-i] = BlendOverOpaque(d[-i], s[i]);
     }
-    d += run * Step;
+    d -= run;
     s += run;
     runs += run;
     count -= run;
@@ -181,7 +169,7 @@ void MemoryImage::BltNormal(Image* source, int x, int y, const Rect& srcRect, co
     const std::uint32_t* s = texels.Row(area.srcX, sy, width);
     if (!perPixel) {
       const std::uint8_t* rowRuns = runs + static_cast<std::size_t>(sy) * image->mWidth + area.srcX;
-      mirror ? RowRuns<-1>(d, s, rowRuns, width) : RowRuns<1>(d, s, rowRuns, width);
+      mirror ? RowRunsMirrored(d, s, rowRuns, width) : BlendRunsOverOpaque(d, s, rowRuns, width);
     } else if (color == Color::White) {
       mirror ? RowOver<-1>(d, s, width) : RowOver<1>(d, s, width);
     } else {
@@ -208,13 +196,10 @@ void MemoryImage::BltAdditive(Image* source, int x, int y, const Rect& srcRect, 
   ForEachRow(bits, mWidth, area, mirror, [&](std::uint32_t* d, int sy) {
     const std::uint32_t* s = texels.Row(area.srcX, sy, width);
     auto row = [&](auto addendsOf) { mirror ? RowAdd<-1>(d, s, width, addendsOf) : RowAdd<1>(d, s, width, addendsOf); };
-    if (white && sourceAlpha) {
-      row([](std::uint32_t t) {
-        const std::int64_t a = t >> 24;
-        return Addends{(t >> 16 & 0xFF) * a >> 8, (t >> 8 & 0xFF) * a >> 8, (t & 0xFF) * a >> 8};
-      });
+    if (white && !mirror) {
+      sourceAlpha ? AddAlphaWeightedPixels(d, s, width) : AddPixels(d, s, width);
     } else if (white) {
-      row([](std::uint32_t t) { return Addends{t >> 16 & 0xFF, t >> 8 & 0xFF, t & 0xFF}; });
+      for (int i = 0; i < width; ++i) d[-i] = AddSaturatedRGB(d[-i], sourceAlpha ? AlphaWeighted(s[i]) : s[i] & 0xFFFFFF);
     } else if (sourceAlpha) {
       row([=](std::uint32_t t) {
         const std::int64_t a = t >> 24;

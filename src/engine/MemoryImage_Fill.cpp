@@ -5,6 +5,7 @@
 
 #include "engine/Graphics.hpp"
 #include "engine/MemoryImage.hpp"
+#include "engine/PixelRows.hpp"
 #include "engine/SoftwareBlend.hpp"
 #include "engine/Truncate.hpp"
 
@@ -12,13 +13,18 @@ namespace Kite {
 
 namespace {
 
-// Calls paint(pixel) for every pixel of the rectangle, which lies inside the image.
+// Calls paint(row, width) for every row of the rectangle, which lies inside the image.
+template <class Paint>
+void ForEachRow(std::uint32_t* bits, int pitch, const Rect& rect, Paint paint) {
+  for (int y = rect.y; y < rect.y + rect.height; ++y) paint(bits + static_cast<std::size_t>(y) * pitch + rect.x, rect.width);
+}
+
+// Calls paint(pixel) for every pixel of the rectangle.
 template <class Paint>
 void ForEachPixel(std::uint32_t* bits, int pitch, const Rect& rect, Paint paint) {
-  for (int y = rect.y; y < rect.y + rect.height; ++y) {
-    std::uint32_t* row = bits + static_cast<std::size_t>(y) * pitch + rect.x;
-    for (int x = 0; x < rect.width; ++x) paint(row[x]);
-  }
+  ForEachRow(bits, pitch, rect, [&paint](std::uint32_t* row, int width) {
+    for (int x = 0; x < width; ++x) paint(row[x]);
+  });
 }
 
 // A channel of an opaque line colour: c × 255 / 256 rounded, so 255 becomes 254.
@@ -85,13 +91,11 @@ void MemoryImage::FillRect(const Rect& rect, const Color& color, int) {
   std::uint32_t* bits = GetBits();
   const std::uint32_t s = color.ToARGB();
   if (color.alpha == 255) {
-    ForEachPixel(bits, mWidth, area, [s](std::uint32_t& d) { d = s; });
-  } else {
-    // Over opaque pixels the weights are the same everywhere.
-    const OverWeights opaque = SourceOverWeights(255, color.alpha);
-    ForEachPixel(bits, mWidth, area, [&](std::uint32_t& d) {
-      d = BlendExact(d, s, (d >> 24) == 255 ? opaque : SourceOverWeights(d >> 24, color.alpha));
-    });
+    ForEachRow(bits, mWidth, area, [s](std::uint32_t* row, int width) { FillPixels(row, width, s); });
+  } else if (color.alpha >= 0 && color.alpha < 255) {
+    ForEachRow(bits, mWidth, area, [s](std::uint32_t* row, int width) { BlendColourPixels(row, width, s); });
+  } else {  // an alpha outside the byte
+    ForEachPixel(bits, mWidth, area, [&](std::uint32_t& d) { d = BlendExact(d, s, color.alpha); });
   }
   NoteBitsChanged();
 }
@@ -99,7 +103,7 @@ void MemoryImage::FillRect(const Rect& rect, const Color& color, int) {
 void MemoryImage::EraseRect(const Rect& rect) {
   const Rect area = rect.Intersection(Rect(0, 0, mWidth, mHeight));
   if (area.width <= 0 || area.height <= 0) return;
-  ForEachPixel(GetBits(), mWidth, area, [](std::uint32_t& d) { d = 0; });
+  ForEachRow(GetBits(), mWidth, area, [](std::uint32_t* row, int width) { FillPixels(row, width, 0); });
   NoteBitsChanged();
 }
 
@@ -128,7 +132,7 @@ void MemoryImage::FillSpansCoverage(const Span* spans, int count, const Color& c
 void MemoryImage::ClearBits() {
   std::uint32_t* bits = GetBits();
   if (bits == nullptr) return;
-  std::fill_n(bits, static_cast<std::size_t>(mWidth) * mHeight, 0u);
+  FillPixels(bits, static_cast<std::size_t>(mWidth) * mHeight, 0);
   NoteBitsChanged();
 }
 

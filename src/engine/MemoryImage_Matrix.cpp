@@ -14,8 +14,11 @@ void BltMatrixQuad(Image* source, float x, float y, const Matrix3& matrix, const
   if (texture == nullptr) return;
   const float hw = static_cast<float>(src.width) / 2, hh = static_cast<float>(src.height) / 2;
   const auto textureWidth = static_cast<float>(texture->mWidth), textureHeight = static_cast<float>(texture->mHeight);
-  const float uL = static_cast<float>(src.x) / textureWidth, uR = static_cast<float>(src.x + src.width) / textureWidth;
-  const float vT = static_cast<float>(src.y) / textureHeight, vB = static_cast<float>(src.y + src.height) / textureHeight;
+  // The far edges summed in double: the rectangle's ints may reach past the int range.
+  const auto right = static_cast<float>(static_cast<double>(src.x) + src.width);
+  const auto bottom = static_cast<float>(static_cast<double>(src.y) + src.height);
+  const float uL = static_cast<float>(src.x) / textureWidth, uR = right / textureWidth;
+  const float vT = static_cast<float>(src.y) / textureHeight, vB = bottom / textureHeight;
   // The rectangle is centred on the matrix's origin; -0.5 puts pixel centres on
   // whole numbers.
   RasterVertex quad[4] = {{-hw, -hh, uL, vT, 0xFFFFFFFF},

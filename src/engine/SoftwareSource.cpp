@@ -1,11 +1,13 @@
 #include "engine/SoftwareSource.hpp"
 
+#include "engine/Truncate.hpp"
+
 namespace Kite {
 
 MemoryImage* ResolveSource(Image* source, Rect& srcRect) {
   while (source->mLinkedImage != nullptr) {
-    srcRect.x += source->mLinkRect.x;
-    srcRect.y += source->mLinkRect.y;
+    srcRect.x = SaturatingAdd(srcRect.x, source->mLinkRect.x);
+    srcRect.y = SaturatingAdd(srcRect.y, source->mLinkRect.y);
     source = source->mLinkedImage;
   }
   return dynamic_cast<MemoryImage*>(source);

@@ -15,4 +15,12 @@ inline std::int32_t TruncateToInt(double value) {
   return static_cast<std::int32_t>(value);
 }
 
+// a + b held inside the int range.
+inline std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
+  const std::int64_t sum = std::int64_t{a} + b;
+  if (sum > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+  if (sum < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(sum);
+}
+
 }  // namespace Kite

@@ -159,6 +159,18 @@ TEST(MemoryImage, DisplayFormatCopies) {
   EXPECT_EQ(opaque->GetNativeAlpha(&rgb565)[0], 0xFF00FFFFu);
 }
 
+TEST(NativeDisplay, ChannelShiftsAndWidthsFromTheMasks) {
+  const NativeDisplay rgb888 = display_test::MakeDisplay(32, 0x00FF0000, 0x0000FF00, 0x000000FF);
+  EXPECT_EQ(rgb888.mRedShift, 16u);
+  EXPECT_EQ(rgb888.mRedBits, 8u);
+  EXPECT_EQ(rgb888.mBlueShift, 0u);
+  NativeDisplay keeps = display_test::MakeDisplay(16, 0x7C00, 0x03E0, 0x001F);
+  keeps.SetChannelMasks(0, 0x03E0, 0x001F);  // a zero mask leaves its channel's figures
+  EXPECT_EQ(keeps.mRedShift, 10u);
+  EXPECT_EQ(keeps.mRedBits, 5u);
+  EXPECT_EQ(keeps.mRedMask, 0u);
+}
+
 TEST(MemoryImage, DroppedBitsComeBackFromTheDisplayForm) {
   display_test::TestHost host;
   auto image = std::make_unique<MemoryImage>(&host);

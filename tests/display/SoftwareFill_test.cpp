@@ -115,6 +115,16 @@ TEST(SoftwareLine, SmoothLinesWeightTwoPixelsPerStep) {
   EXPECT_EQ(image->mChangeCount, changes + 1);
 }
 
+// The smooth walk moves a row per step when the slope passes 1; ending on the
+// image's last row it would paint a row below the image (the sanitizer
+// preset catches the write), so every pixel is tested against the image.
+TEST(SoftwareLine, SmoothLinesDriftingPastTheirEndStayInside) {
+  auto image = MakeImage(3, 2, 0xFF000000u);
+  image->DrawLineSmooth(0.99, 0, 2.0, 1.99, Color::White, 0);
+  EXPECT_EQ(image->GetBits()[6], MemoryImage::BitsGuard);
+  EXPECT_NE(PixelAt(*image, 1, 1), 0xFF000000u);
+}
+
 TEST(SoftwareLine, LinesReachingOutsideTheImageAreCut) {
   auto image = MakeImage(5, 5, 0u);
   image->DrawLine(-100, -100, 1e9, 1e9, Color::White, 0);

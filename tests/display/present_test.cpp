@@ -53,6 +53,16 @@ TEST_F(PresentTest, AWindowedPresentCopiesTheFrameIntoTheClientArea) {
 TEST_F(PresentTest, ASixteenBitDesktopShowsTheFrameInItsOwnFormat) {
   display_driver().desktop_bits = 16;
   ASSERT_EQ(Init(true), DDInterface::RESULT_OK);
+  EXPECT_EQ(display->mRGBBits, 16u);
+  EXPECT_EQ((std::vector<std::uint32_t>{display->mRedShift, display->mRedBits, display->mGreenShift,
+                                        display->mGreenBits, display->mBlueShift, display->mBlueBits}),
+            (std::vector<std::uint32_t>{11, 5, 5, 6, 0, 5}));
+  // Additive sums of two channel values clamp at the channel's own maximum.
+  EXPECT_EQ(display->mRedAddTable[30], 30);
+  EXPECT_EQ(display->mRedAddTable[62], 31);
+  EXPECT_EQ(display->mGreenAddTable[62], 62);
+  EXPECT_EQ(display->mGreenAddTable[126], 63);
+  EXPECT_EQ(display->mBlueAddTable[62], 31);
   FillFrame(kBlue);
   ASSERT_TRUE(display->Redraw(nullptr));
   // 0x33, 0x66, 0x99 keep their top 5, 6 and 5 bits.

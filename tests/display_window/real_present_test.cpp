@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/DDImage.hpp"
@@ -23,26 +24,60 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
-// The frame as the draw surface holds it, 0x00RRGGBB.
+// A channel of `bits` bits as a monitor shows it in 8: its high bits repeated below.
+std::uint32_t Channel(std::uint32_t pixel, int shift, int bits) {
+  const std::uint32_t value = pixel >> shift & ((1u << bits) - 1);
+  return bits == 8 ? value : (value << (8 - bits) | value >> (2 * bits - 8)) & 0xFF;
+}
+
+// The frame as the draw surface holds it, widened to 0x00RRGGBB.
 std::vector<std::uint32_t> FramePixels(platform::IDirectDrawSurface* surface) {
   platform::DDSURFACEDESC desc;
   desc.dwSize = platform::DDSURFACEDESC_SIZE;
   std::vector<std::uint32_t> pixels;
   if (surface->Lock(nullptr, &desc, platform::DDLOCK_WAIT | platform::DDLOCK_READONLY, nullptr) != platform::DD_OK)
     return pixels;
+  const platform::DDPIXELFORMAT& format = desc.ddpfPixelFormat;
+  const bool is565 = format.dwGBitMask == 0x07E0;
   for (int y = 0; y < kHeight; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(desc.lpSurface) +
-                                                             y * desc.lPitch);
-    for (int x = 0; x < kWidth; ++x) pixels.push_back(row[x] & 0xFFFFFF);
+    const auto* row = static_cast<const std::uint8_t*>(desc.lpSurface) + y * desc.lPitch;
+    for (int x = 0; x < kWidth; ++x) {
+      if (format.dwRGBBitCount == 32) {
+        std::uint32_t pixel = 0;
+        std::memcpy(&pixel, row + x * 4, 4);
+        pixels.push_back(pixel & 0xFFFFFF);
+        continue;
+      }
+      std::uint16_t pixel = 0;
+      std::memcpy(&pixel, row + x * 2, 2);
+      pixels.push_back(is565 ? Channel(pixel, 11, 5) << 16 | Channel(pixel, 5, 6) << 8 | Channel(pixel, 0, 5)
+                             : Channel(pixel, 10, 5) << 16 | Channel(pixel, 5, 5) << 8 | Channel(pixel, 0, 5));
+    }
   }
   surface->Unlock(nullptr);
   return pixels;
 }
 
+struct DesktopFormat {
+  const char* name;
+  int bits;
+  bool is555;
+};
+
+class DisplayRealWindow : public ::testing::TestWithParam<DesktopFormat> {
+ protected:
+  void SetUp() override {
+    platform::display_driver().desktop_bits = GetParam().bits;
+    platform::display_driver().sixteen_bit_555 = GetParam().is555;
+  }
+  void TearDown() override { platform::display_driver() = platform::DisplayDriverSettings{}; }
+};
+
 // Runs under a virtual X server (xvfb-run), with no window manager: the
 // display presents a known frame in the application's real window, and the
-// X server's copy of the window's pixels is that frame.
-TEST(DisplayRealWindow, APresentedFrameIsWhatTheWindowShows) {
+// X server's copy of the window's pixels is that frame, 16-bit desktops'
+// channels widened as a monitor shows them.
+TEST_P(DisplayRealWindow, APresentedFrameIsWhatTheWindowShows) {
   test_support::TempFolder folder;
   setenv("XDG_CONFIG_HOME", folder.file("config").c_str(), 1);
   setenv("XDG_DATA_HOME", folder.file("data").c_str(), 1);
@@ -95,5 +130,10 @@ TEST(DisplayRealWindow, APresentedFrameIsWhatTheWindowShows) {
   }
   platform::destroy_window(window);
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktops, DisplayRealWindow,
+                         ::testing::Values(DesktopFormat{"X8R8G8B8", 32, false}, DesktopFormat{"R5G6B5", 16, false},
+                                           DesktopFormat{"X1R5G5B5", 16, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "engine/DDImage.hpp"
 #include "engine/Direct3DPath.hpp"
+#include "engine/rasteriser/Rasteriser.hpp"
 #include "platform/desktop.hpp"
 #include "platform/direct_draw.hpp"
 #include "platform/window.hpp"
@@ -177,6 +180,15 @@ TEST_F(ShellTest, Is3DIsStoredOnlyWhenItWasSwitched) {
   }
   EXPECT_TRUE(check.RegistryReadInteger("Is3D", value));
   EXPECT_EQ(value, 0);
+}
+
+// Software triangles (matrix blits, textured triangles) draw through the
+// rasteriser's table, which nothing but the application's start fills.
+TEST_F(ShellTest, StartingTheApplicationFillsTheRasterTable) {
+  std::fill(std::begin(Kite::gRasterTable), std::end(Kite::gRasterTable), nullptr);
+  TestApp app;
+  app.Init();
+  for (int slot = 0; slot < Kite::kRasterTableSize; ++slot) EXPECT_NE(Kite::gRasterTable[slot], nullptr) << slot;
 }
 
 }  // namespace
