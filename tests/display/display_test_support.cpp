@@ -44,8 +44,8 @@ test_support::RgbaPicture PictureOf(MemoryImage& image) {
   return picture;
 }
 
-std::string CompareWithGolden(const std::string& name, MemoryImage& image) {
-  const std::string path = test_support::GoldenPath("display", name);
+std::string CompareWithGolden(const std::string& name, MemoryImage& image, const std::string& area) {
+  const std::string path = test_support::GoldenPath(area, name);
   const test_support::RgbaPicture drawn = PictureOf(image);
   if (test_support::UpdatingGolden()) return test_support::WritePng(path, drawn) ? "" : "cannot write " + path;
   const std::optional<test_support::RgbaPicture> golden = test_support::ReadPng(path);
