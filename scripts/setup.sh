@@ -6,9 +6,10 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev libpng-dev libjpeg62-turbo-dev libvorbisidec-dev libboost-dev
+  zlib1g-dev libpng-dev libjpeg62-turbo-dev libvorbisidec-dev libmpg123-dev libboost-dev
   libsdl2-dev libopenjp2-7-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libopenmpt-dev xvfb libpixman-1-dev libexpat1-dev
+  libvorbis-dev  # the media tests' Ogg fixtures are encoded with it; the engine decodes with Tremor
 )
 
 missing=()

@@ -16,6 +16,8 @@ class Buffer {
   virtual ~Buffer() = default;
 
   void SeekFront() { readBitPos = 0; }
+  // Puts the read position back to a position taken with ReadBitPos.
+  void SeekReadBit(int bitPosition) { readBitPos = bitPosition < 0 ? 0 : bitPosition; }
   void Clear();
   // Replaces the bytes; both positions stay where they were.
   void SetData(const std::uint8_t* bytes, int length);

@@ -223,6 +223,7 @@ bool PakInterface::AddPakFile(const std::string& path) {
   auto collection = std::make_unique<PakCollection>();
   collection->mapped = static_cast<const std::uint8_t*>(view);
   collection->size = static_cast<std::uint32_t>(size);
+  collection->path = path;
   std::vector<PakRecord> records;
   if (!ReadTable(*collection, &records)) {
     ::munmap(view, collection->size);

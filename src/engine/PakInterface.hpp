@@ -19,6 +19,7 @@ namespace Kite {
 struct PakCollection {
   const std::uint8_t* mapped = nullptr;
   std::uint32_t size = 0;
+  std::string path;  // as it was mounted; names the archive an entry came from
 };
 
 // One file inside the archives. Its bytes lie within its archive's mapping:

@@ -107,6 +107,16 @@ std::string TrimSpaces(const std::string& text) {
   return text.substr(first, last - first);
 }
 
+std::string TextModeLineEnds(const std::string& text) {
+  std::string bytes;
+  bytes.reserve(text.size() + text.size() / 16);
+  for (char c : text) {
+    if (c == '\n') bytes.push_back('\r');
+    bytes.push_back(c);
+  }
+  return bytes;
+}
+
 bool ParseInt(const std::string& text, int* result) { return ParseIntText(text, result); }
 
 bool ParseIntWide(const std::wstring& text, int* result) { return ParseIntText(text, result); }

@@ -39,6 +39,11 @@ std::string FormatString(const char* format, ...) __attribute__((format(printf, 
 std::wstring FormatArgsWide(const wchar_t* format, va_list args);
 std::wstring FormatStringWide(const wchar_t* format, ...);
 
+// The bytes that a text-mode file of the original platform held for the
+// text: every line feed, one after a carriage return as well, became a
+// carriage return and a line feed.
+std::string TextModeLineEnds(const std::string& text);
+
 // Replaces &lt; &amp; &gt; &quot; &apos; &nbsp; (a space) and &cr; (a line feed);
 // any other "&name;" becomes a lone "&". There are no numeric references.
 std::wstring DecodeXMLEntities(const std::wstring& text);

@@ -105,13 +105,7 @@ struct AllocationTable {
 
 AllocationTable allocationTable;
 
-// Writes a text-mode line: every line feed becomes a carriage return and a line feed.
-void WriteTextLine(std::FILE* file, const std::string& line) {
-  for (char c : line) {
-    if (c == '\n') std::fputc('\r', file);
-    std::fputc(c, file);
-  }
-}
+void WriteTextLine(std::FILE* file, const std::string& line) { std::fputs(TextModeLineEnds(line).c_str(), file); }
 
 }  // namespace
 

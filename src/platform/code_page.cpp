@@ -161,4 +161,22 @@ std::string upper_case_ansi(std::string_view text) {
   return upper;
 }
 
+std::string wide_to_utf8(std::wstring_view wide) {
+  if (wide.empty()) return {};
+  const int count = static_cast<int>(wide.size());
+  const int size = wide_chars_to_multibyte(cp_utf8, wide.data(), count, nullptr, 0);
+  std::string utf8(static_cast<std::size_t>(size), '\0');
+  wide_chars_to_multibyte(cp_utf8, wide.data(), count, utf8.data(), size);
+  return utf8;
+}
+
+std::wstring utf8_to_wide(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const int count = static_cast<int>(utf8.size());
+  const int size = multibyte_to_wide_chars(cp_utf8, utf8.data(), count, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  multibyte_to_wide_chars(cp_utf8, utf8.data(), count, wide.data(), size);
+  return wide;
+}
+
 }  // namespace platform

@@ -25,6 +25,9 @@ int wide_chars_to_multibyte(unsigned code_page, const wchar_t* text, int count, 
 // Whole-string forms used for names that cross between the game and the disk.
 std::string ansi_to_utf8(std::string_view ansi);
 std::string utf8_to_ansi(std::string_view utf8);
+// Wide text and UTF-8, for names that the desktop shows or shares.
+std::string wide_to_utf8(std::wstring_view wide);
+std::wstring utf8_to_wide(std::string_view utf8);
 
 // Upper case of an ANSI (windows-1251) character, Latin and Cyrillic letters
 // alike, as the original platform compares file names.

@@ -107,6 +107,8 @@ bool remove_directory(const char* path) { return path != nullptr && ::rmdir(disk
 
 bool delete_file(const char* path) { return path != nullptr && ::unlink(disk_path(path).c_str()) == 0; }
 
+bool set_current_directory(const char* path) { return path != nullptr && ::chdir(disk_path(path).c_str()) == 0; }
+
 bool move_file(const char* from, const char* to) {
   if (from == nullptr || to == nullptr) return false;
   const std::string source = disk_path(from);

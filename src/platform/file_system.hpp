@@ -37,6 +37,9 @@ bool remove_directory(const char* path);
 // As DeleteFileA: removes one file (never a folder).
 bool delete_file(const char* path);
 
+// As SetCurrentDirectoryA: makes the folder the current one.
+bool set_current_directory(const char* path);
+
 // As MoveFileA: renames a file or folder; fails when the target exists.
 bool move_file(const char* from, const char* to);
 

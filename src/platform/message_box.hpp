@@ -18,6 +18,7 @@ inline constexpr unsigned MB_RETRYCANCEL = 0x5;
 inline constexpr unsigned MB_CANCELTRYCONTINUE = 0x6;
 inline constexpr unsigned MB_TYPEMASK = 0xF;
 inline constexpr unsigned MB_ICONERROR = 0x10;
+inline constexpr unsigned MB_ICONWARNING = 0x30;
 inline constexpr unsigned MB_DEFBUTTON2 = 0x100;
 inline constexpr unsigned MB_SETFOREGROUND = 0x10000;
 inline constexpr unsigned MB_TOPMOST = 0x40000;

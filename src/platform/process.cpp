@@ -1,6 +1,10 @@
 #include "platform/process.hpp"
 
 #include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 namespace platform {
@@ -10,6 +14,27 @@ std::string executable_path() {
   const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path);
   if (length <= 0 || static_cast<std::size_t>(length) >= sizeof path) return {};
   return std::string(path, static_cast<std::size_t>(length));
+}
+
+std::string command_line() {
+  std::ifstream file("/proc/self/cmdline", std::ios::binary);
+  const std::string arguments((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::string line;
+  std::size_t start = 0;
+  while (start < arguments.size()) {
+    std::size_t end = arguments.find('\0', start);
+    if (end == std::string::npos) end = arguments.size();
+    const std::string argument = arguments.substr(start, end - start);
+    if (!line.empty()) line += ' ';
+    line += argument.find(' ') == std::string::npos ? argument : '"' + argument + '"';
+    start = end + 1;
+  }
+  return line;
+}
+
+void raise_access_violation() {
+  std::raise(SIGSEGV);
+  std::abort();  // only when the signal was ignored
 }
 
 }  // namespace platform

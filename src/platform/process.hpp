@@ -7,4 +7,13 @@ namespace platform {
 // The full path of the running executable; empty when the system does not say.
 std::string executable_path();
 
+// The process's command line as GetCommandLineA gave it: the program and its
+// arguments separated by blanks, each one that holds a blank in double
+// quotes; empty when the system does not say.
+std::string command_line();
+
+// Raises an access violation at once, as a fault of the program would: the
+// crash handler takes over.
+[[noreturn]] void raise_access_violation();
+
 }  // namespace platform

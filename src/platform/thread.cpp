@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 
 namespace platform {
@@ -176,5 +177,15 @@ bool set_thread_affinity(ThreadHandle thread, std::uint32_t mask) {
 }
 
 unsigned current_thread_id() { return static_cast<unsigned>(gettid()); }
+
+bool set_current_thread_priority(int priority) {
+  int nice = 0;
+  if (!nice_for_priority(priority, nice)) return fail(EINVAL);
+  // Best effort, as for set_thread_priority.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), nice);
+  return true;
+}
+
+void sleep_ms(std::uint32_t milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 }  // namespace platform

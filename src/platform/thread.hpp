@@ -50,4 +50,10 @@ bool set_thread_affinity(ThreadHandle thread, std::uint32_t mask);
 
 unsigned current_thread_id();
 
+// As SetThreadPriority on the calling thread.
+bool set_current_thread_priority(int priority);
+
+// As Sleep: the calling thread waits so many milliseconds of real time.
+void sleep_ms(std::uint32_t milliseconds);
+
 }  // namespace platform

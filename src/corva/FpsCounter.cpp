@@ -1,13 +1,13 @@
-#include "corva/FrameRateMeter.hpp"
+#include "corva/FpsCounter.hpp"
 
 #include <algorithm>
 
 namespace corva {
 
-FrameRateMeter::FrameRateMeter()
+FpsCounter::FpsCounter()
     : half_second_(Timer::frequency() / 2), two_seconds_(Timer::frequency() * 2) {}
 
-void FrameRateMeter::tick() {
+void FpsCounter::update() {
   const std::uint64_t frame = frame_timer_.elapsed_counts();
   if (window_timer_.elapsed_counts() <= two_seconds_) {
     longest_frame_ = std::max(longest_frame_, frame);
@@ -23,7 +23,7 @@ void FrameRateMeter::tick() {
   }
 }
 
-float FrameRateMeter::longest_frame_seconds() const {
+float FpsCounter::longest_frame_seconds() const {
   return static_cast<float>(longest_frame_) / static_cast<float>(Timer::frequency());
 }
 

@@ -7,12 +7,12 @@
 namespace corva {
 
 // Frames per second and the longest frame of the last two seconds. The owner
-// calls tick() once per frame and then restarts frame_timer().
-class FrameRateMeter {
+// calls update() once per frame and then restarts frame_timer().
+class FpsCounter {
  public:
-  FrameRateMeter();
+  FpsCounter();
 
-  void tick();
+  void update();
 
   // The rate computed at the last half-second mark; 0 until then.
   float frames_per_second() const { return frames_per_second_; }

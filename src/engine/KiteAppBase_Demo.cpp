@@ -1,0 +1,408 @@
+// Demo recording and playback: the command stream, the recording of every
+// input message and machine-dependent result, the playback dispatch, the demo
+// file and the command line that chooses the mode.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/KiteAppBase.hpp"
+#include "engine/RandomGenerator.hpp"
+#include "engine/pak_file.hpp"
+#include "engine/WidgetManager.hpp"
+#include "engine/demo_file.hpp"
+#include "engine/path_utilities.hpp"
+#include "engine/string_utilities.hpp"
+#include "platform/file_system.hpp"
+#include "platform/process.hpp"
+#include "platform/replace_file.hpp"
+
+namespace Kite {
+
+using namespace platform;
+
+namespace {
+
+// Every command takes at least this many bits; fewer left are the padding
+// of the stream's last byte, not a command.
+constexpr int smallestCommandBits = 10;
+// A demo file is read whole; a larger one is not a demo.
+constexpr long maxDemoFileSize = 128L << 20;
+constexpr int defaultRecordedDemos = 5;
+
+bool ReadWholeFile(const std::string& name, std::string& bytes) {
+  std::FILE* file = std::fopen(disk_path(name.c_str()).c_str(), "rb");
+  if (file == nullptr) return false;
+  char chunk[65536];
+  std::size_t read = 0;
+  bytes.clear();
+  while ((read = std::fread(chunk, 1, sizeof chunk, file)) > 0 && bytes.size() <= maxDemoFileSize)
+    bytes.append(chunk, read);
+  std::fclose(file);
+  return bytes.size() <= maxDemoFileSize;
+}
+
+// The mouse code of a button message, 0 for one that records nothing.
+int RecordedButton(std::uint32_t message, bool& down) {
+  down = true;
+  switch (message) {
+    case WM_LBUTTONDOWN: return WidgetManager::LEFT;
+    case WM_LBUTTONDBLCLK: return WidgetManager::LEFT_DOUBLE;
+    case WM_RBUTTONDOWN: return WidgetManager::RIGHT;
+    case WM_RBUTTONDBLCLK: return WidgetManager::RIGHT_DOUBLE;
+    case WM_MBUTTONDOWN: return WidgetManager::MIDDLE;
+    default: break;
+  }
+  down = false;
+  switch (message) {
+    case WM_LBUTTONUP: return WidgetManager::LEFT;
+    case WM_RBUTTONUP: return WidgetManager::RIGHT;
+    case WM_MBUTTONUP: return WidgetManager::MIDDLE;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+// ---- The command stream ------------------------------------------------------
+
+void KiteAppBase::WriteDemoDelta() {
+  int delta = updateCount - nextCommandUpdate;
+  while (delta > 15) {
+    demoBuffer.WriteNumBits(15, 4);
+    nextCommandUpdate += 15;
+    demoBuffer.WriteNumBits(0, 1);
+    demoBuffer.WriteNumBits(DEMO_FILLER, 5);
+    ++commandCount;
+    delta = updateCount - nextCommandUpdate;
+  }
+  demoBuffer.WriteNumBits(static_cast<std::uint32_t>(delta), 4);
+  nextCommandUpdate = updateCount;
+  ++commandCount;
+}
+
+void KiteAppBase::WriteDemoCommandHeader(bool mouse, int kind) {
+  WriteDemoDelta();
+  demoBuffer.WriteNumBits(mouse ? 1 : 0, 1);
+  demoBuffer.WriteNumBits(static_cast<std::uint32_t>(kind), mouse ? 1 : 5);
+}
+
+bool KiteAppBase::ReadDemoHeader() {
+  if (needHeader) {
+    commandBitPosition = demoBuffer.ReadBitPos();
+    nextCommandUpdate += demoBuffer.ReadNumBits(4, false);
+    commandIsMouse = demoBuffer.ReadNumBits(1, false) == 1;
+    commandKind = demoBuffer.ReadNumBits(commandIsMouse ? 1 : 5, false);
+    needHeader = false;
+    ++commandCount;
+  }
+  return updateCount == nextCommandUpdate;
+}
+
+bool KiteAppBase::DemoStreamAtEnd() const {
+  return demoBuffer.DataBitSize() - demoBuffer.ReadBitPos() < smallestCommandBits;
+}
+
+bool KiteAppBase::DemoCommandDue() {
+  if (needHeader && DemoStreamAtEnd()) return false;
+  return ReadDemoHeader();
+}
+
+bool KiteAppBase::TakeDemoResult(int kind) {
+  if (needHeader && DemoStreamAtEnd()) return false;
+  ReadDemoHeader();
+  // A command of another kind is out of step with this operation: it stays.
+  if (!PendingDemoCommandIs(false, kind)) return false;
+  TakeDemoCommand();
+  return true;
+}
+
+void KiteAppBase::SkipDemoBytes(std::uint32_t count) {
+  const int left = (demoBuffer.DataBitSize() - demoBuffer.ReadBitPos()) / 8;
+  demoBuffer.SeekReadBit(demoBuffer.ReadBitPos() + 8 * static_cast<int>(std::min<std::uint32_t>(count, left)));
+}
+
+void KiteAppBase::ReadDemoBytesInto(Buffer& buffer) {
+  const auto length = static_cast<std::uint32_t>(demoBuffer.ReadNumBits(32, false));
+  const int left = (demoBuffer.DataBitSize() - demoBuffer.ReadBitPos()) / 8;
+  buffer.Clear();
+  for (std::uint32_t i = 0; i < std::min<std::uint32_t>(length, left); ++i) buffer.WriteByte(demoBuffer.ReadByte());
+}
+
+void KiteAppBase::WriteDemoBytes(const Buffer& buffer) {
+  demoBuffer.WriteNumBits(static_cast<std::uint32_t>(buffer.GetDataLen()), 32);
+  demoBuffer.WriteBytes(buffer.GetDataPtr(), buffer.GetDataLen());
+}
+
+void KiteAppBase::RecordDemoCommand(bool mouse, int kind) {
+  if (RecordingInput()) WriteDemoCommandHeader(mouse, kind);
+}
+
+// ---- Recording ---------------------------------------------------------------------
+
+void KiteAppBase::RecordInputMessage(const DeferredMessage& entry) {
+  if (!RecordingInput()) return;
+  const std::uint32_t message = entry.message;
+  if (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK) {
+    RecordMouseMessage(entry);
+    return;
+  }
+  switch (message) {
+    case WM_ACTIVATEAPP:
+      if (entry.window != mainWindow) return;
+      WriteDemoCommandHeader(false, DEMO_ACTIVATE);
+      demoBuffer.WriteNumBits(entry.wparam != 0 ? 1 : 0, 1);
+      return;
+    case WM_SIZE:
+      if (entry.window != mainWindow) return;
+      WriteDemoCommandHeader(false, DEMO_MINIMIZE);
+      demoBuffer.WriteBoolean(entry.wparam == SIZE_MINIMIZED);
+      return;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      WriteDemoCommandHeader(false, message == WM_KEYDOWN || message == WM_SYSKEYDOWN ? DEMO_KEY_DOWN : DEMO_KEY_UP);
+      demoBuffer.WriteNumBits(static_cast<std::uint32_t>(entry.wparam & 0xFF), 8);
+      return;
+    case WM_CHAR:
+      WriteDemoCommandHeader(false, DEMO_CHARACTER);
+      demoBuffer.WriteNumBits(1, 1);
+      demoBuffer.WriteNumBits(static_cast<std::uint32_t>(entry.wparam & 0xFFFF), 16);
+      return;
+    case WM_CLOSE:
+      if (entry.window == mainWindow || entry.window == invisibleWindow) WriteDemoCommandHeader(false, DEMO_CLOSE);
+      return;
+    case WM_MOUSEWHEEL:
+      WriteDemoCommandHeader(false, DEMO_MOUSE_WHEEL);
+      demoBuffer.WriteNumBits(static_cast<std::uint32_t>(signed_high_word(entry.wparam) / WHEEL_DELTA) & 0xFF, 8);
+      return;
+    default: return;
+  }
+}
+
+void KiteAppBase::RecordMouseMessage(const DeferredMessage& entry) {
+  // Positions are recorded as the widgets see them.
+  int x = signed_low_word(static_cast<std::uintptr_t>(entry.lparam));
+  int y = signed_high_word(static_cast<std::uintptr_t>(entry.lparam));
+  widgetManager->RemapMouse(x, y);
+  const int dx = x - demoMouseX;
+  const int dy = y - demoMouseY;
+  if (dx != 0 || dy != 0) {
+    if (std::abs(dx) <= 31 && std::abs(dy) <= 31) {
+      WriteDemoCommandHeader(true, DEMO_MOUSE_MOVE);
+      demoBuffer.WriteNumBits(static_cast<std::uint32_t>(dx) & 0x3F, 6);
+      demoBuffer.WriteNumBits(static_cast<std::uint32_t>(dy) & 0x3F, 6);
+    } else {
+      WriteDemoCommandHeader(false, DEMO_MOUSE_ABSOLUTE);
+      demoBuffer.WriteNumBits(static_cast<std::uint32_t>(x) & 0xFFF, 12);
+      demoBuffer.WriteNumBits(static_cast<std::uint32_t>(y) & 0xFFF, 12);
+    }
+    demoMouseX = x;
+    demoMouseY = y;
+  }
+  bool down = false;
+  const int button = RecordedButton(entry.message, down);
+  if (button == 0) return;
+  WriteDemoCommandHeader(true, DEMO_MOUSE_BUTTON);
+  demoBuffer.WriteNumBits(down ? 1 : 0, 1);
+  demoBuffer.WriteNumBits(static_cast<std::uint32_t>(button) & 0x7, 3);
+}
+
+// ---- Playback ----------------------------------------------------------------------
+
+void KiteAppBase::ProcessDemoCommands() {
+  if (!playingDemo) return;
+  while (!shutdownRequested && DemoCommandDue()) {
+    TakeDemoCommand();
+    ApplyDemoCommand();
+  }
+}
+
+void KiteAppBase::ApplyDemoCommand() {
+  if (commandIsMouse) {
+    if (commandKind == DEMO_MOUSE_MOVE) {
+      demoMouseX += demoBuffer.ReadNumBits(6, true);
+      demoMouseY += demoBuffer.ReadNumBits(6, true);
+      widgetManager->OnMouseMoved(demoMouseX, demoMouseY);
+    } else {
+      const bool down = demoBuffer.ReadNumBits(1, false) == 1;
+      const int button = demoBuffer.ReadNumBits(3, true);
+      if (down)
+        widgetManager->OnMousePressed(demoMouseX, demoMouseY, button);
+      else
+        widgetManager->OnMouseReleased(demoMouseX, demoMouseY, button);
+    }
+    return;
+  }
+  switch (commandKind) {
+    case DEMO_MOUSE_ABSOLUTE:
+      demoMouseX = demoBuffer.ReadNumBits(12, false);
+      demoMouseY = demoBuffer.ReadNumBits(12, false);
+      widgetManager->OnMouseMoved(demoMouseX, demoMouseY);
+      break;
+    case DEMO_ACTIVATE:
+      active = demoBuffer.ReadNumBits(1, false) == 1;
+      ApplyActivation();
+      break;
+    case DEMO_MINIMIZE: {
+      const bool nowMinimized = demoBuffer.ReadBoolean();
+      if (!shutdownRequested) SetMinimized(nowMinimized);
+      UpdateFocus();
+      break;
+    }
+    case DEMO_KEY_DOWN: widgetManager->OnKeyPressed(demoBuffer.ReadNumBits(8, false)); break;
+    case DEMO_KEY_UP: widgetManager->OnKeyReleased(demoBuffer.ReadNumBits(8, false)); break;
+    case DEMO_CHARACTER: {
+      const bool wide = demoBuffer.ReadNumBits(1, false) == 1;
+      widgetManager->OnCharacter(static_cast<std::uint16_t>(demoBuffer.ReadNumBits(wide ? 16 : 8, false)));
+      break;
+    }
+    case DEMO_CLOSE: RequestShutdown(); break;
+    case DEMO_MOUSE_ENTER:
+      mouseInWindow = true;
+      ApplyCursor();
+      break;
+    case DEMO_MOUSE_EXIT:
+      widgetManager->OnMouseLeft(demoMouseX, demoMouseY);
+      mouseInWindow = false;
+      ApplyCursor();
+      break;
+    case DEMO_LOADING_DONE: demoLoadingDone = true; break;
+    case DEMO_MOUSE_WHEEL: widgetManager->OnMouseWheel(demoBuffer.ReadNumBits(8, true)); break;
+    case DEMO_DISPLAY:
+      windowed = demoBuffer.ReadByte() != 0;
+      refreshRate = demoBuffer.ReadByte();
+      break;
+    default: break;
+  }
+}
+
+void KiteAppBase::ReadDemoDisplayCommand() {
+  if (!TakeDemoResult(DEMO_DISPLAY)) return;
+  windowed = demoBuffer.ReadByte() != 0;
+  refreshRate = demoBuffer.ReadByte();
+}
+
+// ---- Machine-dependent results -------------------------------------------------------
+
+void KiteAppBase::PassBufferThroughDemo(Buffer& buffer) {
+  if (playingDemo) {
+    if (!closedByWindow && TakeDemoResult(DEMO_SYNC_BUFFER)) ReadDemoBytesInto(buffer);
+  } else if (recordingDemo) {
+    WriteDemoCommandHeader(false, DEMO_SYNC_BUFFER);
+    WriteDemoBytes(buffer);
+  }
+}
+
+void KiteAppBase::DemoSyncString(std::string& text) {
+  Buffer buffer;
+  buffer.WriteString(text);
+  PassBufferThroughDemo(buffer);
+  buffer.SeekFront();
+  text = buffer.ReadString();
+}
+
+bool KiteAppBase::ReadBufferFromFile(const std::string& fileName, Buffer* buffer, bool noDemo) {
+  if (playingDemo && !noDemo) {
+    if (closedByWindow || !TakeDemoResult(DEMO_FILE_READ)) return false;
+    if (demoBuffer.ReadNumBits(1, false) == 0) return false;
+    ReadDemoBytesInto(*buffer);
+    return true;
+  }
+  const bool record = recordingDemo && !noDemo;
+  PakFileHandle* file = PakFOpen(fileName.c_str(), "rb");
+  if (file == nullptr) {
+    if (record) {
+      WriteDemoCommandHeader(false, DEMO_FILE_READ);
+      demoBuffer.WriteNumBits(0, 1);
+    }
+    return false;
+  }
+  PakFSeek(file, 0, 2);
+  const std::int32_t length = std::max<std::int32_t>(PakFTell(file), 0);
+  PakFSeek(file, 0, 0);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+  const int read = length > 0 ? PakFRead(bytes.data(), 1, length, file) : 0;
+  PakFClose(file);
+  buffer->Clear();
+  buffer->SetData(bytes.data(), read);
+  if (record) {
+    WriteDemoCommandHeader(false, DEMO_FILE_READ);
+    demoBuffer.WriteNumBits(1, 1);
+    WriteDemoBytes(*buffer);
+  }
+  return true;
+}
+
+// ---- The demo file ------------------------------------------------------------------
+
+bool KiteAppBase::OpenDemoForPlayback(std::string& errorText) {
+  std::string bytes;
+  if (!ReadWholeFile(demoFileName, bytes)) {
+    errorText = "Demo file not found: " + demoFileName;
+    return false;
+  }
+  DemoFileContents contents;
+  if (!ReadDemoFile(bytes, productVersion, contents, errorText)) return false;
+  randomSeed = contents.seed;
+  SeedRandom(randomSeed);
+  demoMarkers = contents.markers;
+  demoLength = contents.length;
+  demoBuffer.WriteBytes(reinterpret_cast<const std::uint8_t*>(contents.commands.data()),
+                        static_cast<int>(contents.commands.size()));
+  demoBuffer.SeekFront();
+  return true;
+}
+
+void KiteAppBase::SaveDemoFile() {
+  if (!recordingDemo) return;
+  DemoFileContents contents;
+  contents.seed = randomSeed;
+  contents.programVersion = productVersion;
+  contents.markers = demoMarkers;
+  contents.length = updateCount;
+  contents.commands.assign(reinterpret_cast<const char*>(demoBuffer.GetDataPtr()),
+                           static_cast<std::size_t>(demoBuffer.GetDataLen()));
+  const std::string folder = PathFolder(demoFileName, false);
+  if (!folder.empty()) CreateFolderPath(folder);
+  replace_file(demoFileName, WriteDemoFile(contents));
+}
+
+// ---- The command line ----------------------------------------------------------------
+
+void KiteAppBase::ParseCommandLine(const std::string& name, const std::string& value) {
+  if (name == "-play") {
+    playingDemo = true;
+    recordingDemo = false;
+  } else if (name == "-record") {
+    recordingDemo = true;
+    playingDemo = false;
+  } else if (name == "-recnum") {
+    // Numbered demos are counted where they are written: the user's folder.
+    int keep = std::atoi(value.c_str());
+    if (keep < 1) keep = defaultRecordedDemos;
+    const int number = GetLastDemoNumber(UserFolderPath(demoFilePrefix), keep, true) + 1;
+    demoFileName = UserFolderPath(demoFilePrefix + std::to_string(number) + ".dmo");
+    recordingDemo = true;
+    playingDemo = false;
+  } else if (name == "-playnum") {
+    const int back = std::max(std::atoi(value.c_str()) - 1, 0);
+    const int number = GetLastDemoNumber(UserFolderPath(demoFilePrefix), back, false) - back;
+    demoFileName = UserFolderPath(demoFilePrefix + std::to_string(number) + ".dmo");
+    playingDemo = true;
+    recordingDemo = false;
+  } else if (name == "-demofile") {
+    demoFileName = UserFolderPath(value);
+  } else if (name == "-crash") {
+    raise_access_violation();
+  } else if (name == "-screensaver") {
+    screensaverMode = true;
+  } else if (name == "-changedir") {
+    executableFolder = value;
+  } else {
+    ShowErrorBox(GetString("INVALID_COMMANDLINE_PARAM", L"Invalid command line parameter: ") + WidenBytes(name));
+    TerminateApplication(1);
+  }
+}
+
+}  // namespace Kite

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+// The clipboard's text, as ANSI (windows-1251) text.
+namespace platform {
+
+// False when the clipboard cannot be opened.
+bool set_clipboard_text(const std::string& ansi);
+bool clipboard_text(std::string& ansi);
+
+}  // namespace platform

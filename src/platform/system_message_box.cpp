@@ -1,0 +1,101 @@
+#include "platform/system_message_box.hpp"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/code_page.hpp"
+#include "platform/debugger.hpp"
+#include "platform/message_box.hpp"
+#include "platform/sdl_window.hpp"
+
+namespace platform {
+
+namespace {
+
+constexpr unsigned icon_mask = 0xF0;
+constexpr unsigned icon_warning = 0x30;
+constexpr unsigned icon_information = 0x40;
+
+struct ButtonSet {
+  std::vector<std::pair<int, const char*>> buttons;  // answer and label, left to right
+  int escape_answer;
+};
+
+ButtonSet buttons_of(unsigned type) {
+  switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {{{IDOK, "OK"}, {IDCANCEL, "Cancel"}}, IDCANCEL};
+    case MB_ABORTRETRYIGNORE: return {{{IDABORT, "Abort"}, {IDRETRY, "Retry"}, {IDIGNORE, "Ignore"}}, IDIGNORE};
+    case MB_YESNOCANCEL: return {{{IDYES, "Yes"}, {IDNO, "No"}, {IDCANCEL, "Cancel"}}, IDCANCEL};
+    case MB_YESNO: return {{{IDYES, "Yes"}, {IDNO, "No"}}, IDNO};
+    case MB_RETRYCANCEL: return {{{IDRETRY, "Retry"}, {IDCANCEL, "Cancel"}}, IDCANCEL};
+    case MB_CANCELTRYCONTINUE:
+      return {{{IDCANCEL, "Cancel"}, {IDTRYAGAIN, "Try Again"}, {IDCONTINUE, "Continue"}}, IDCANCEL};
+    default: return {{{IDOK, "OK"}}, IDOK};
+  }
+}
+
+std::uint32_t flags_of(unsigned type) {
+  switch (type & icon_mask) {
+    case MB_ICONERROR: return SDL_MESSAGEBOX_ERROR;
+    case icon_warning: return SDL_MESSAGEBOX_WARNING;
+    case icon_information: return SDL_MESSAGEBOX_INFORMATION;
+    default: return 0;
+  }
+}
+
+WindowHandle& connected_owner() {
+  static WindowHandle owner = nullptr;
+  return owner;
+}
+
+int answer_or_log(void* owner, const char* text, const char* caption, unsigned type) {
+  WindowHandle window = is_window(static_cast<WindowHandle>(owner)) ? static_cast<WindowHandle>(owner)
+                                                                     : connected_owner();
+  int answer = 0;
+  if (show_system_message_box(window, text, caption, type, answer)) return answer;
+  const std::string shown = std::string("[") + (caption ? caption : "") + "]\n" + (text ? text : "") + "\n";
+  output_debug_string(shown.c_str());
+  return unattended_answer(type);
+}
+
+}  // namespace
+
+bool show_system_message_box(WindowHandle owner, const char* text, const char* caption, unsigned type, int& answer) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_ThreadID() != main_thread_sdl_id()) return false;
+  // A headless run has nobody to answer: the caller answers for it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0) return false;
+  const std::string utf8_text = ansi_to_utf8(text != nullptr ? text : "");
+  const std::string utf8_caption = ansi_to_utf8(caption != nullptr ? caption : "");
+  const ButtonSet set = buttons_of(type);
+  const std::size_t default_index = (type & MB_DEFBUTTON2) != 0 && set.buttons.size() > 1 ? 1 : 0;
+  std::vector<SDL_MessageBoxButtonData> buttons;
+  for (std::size_t i = 0; i < set.buttons.size(); ++i) {
+    std::uint32_t flags = 0;
+    if (i == default_index) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    if (set.buttons[i].first == set.escape_answer) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    buttons.push_back(SDL_MessageBoxButtonData{flags, set.buttons[i].first, set.buttons[i].second});
+  }
+  SDL_MessageBoxData data{};
+  data.flags = flags_of(type) | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+  data.window = sdl_window(owner);
+  data.title = utf8_caption.c_str();
+  data.message = utf8_text.c_str();
+  data.numbuttons = static_cast<int>(buttons.size());
+  data.buttons = buttons.data();
+  int pressed = -1;
+  if (SDL_ShowMessageBox(&data, &pressed) != 0) return false;
+  answer = pressed < 0 ? set.escape_answer : pressed;
+  return true;
+}
+
+void connect_system_message_boxes(WindowHandle owner) {
+  connected_owner() = owner;
+  MessageBoxHook previous = set_message_box_hook(answer_or_log);
+  if (previous) set_message_box_hook(std::move(previous));
+}
+
+}  // namespace platform

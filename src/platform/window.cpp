@@ -1,0 +1,535 @@
+#include "platform/window.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <deque>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/Clock.hpp"
+#include "platform/code_page.hpp"
+#include "platform/direct_draw_screen.hpp"
+#include "platform/instance_mutex.hpp"
+#include "platform/sdl_window.hpp"
+
+namespace platform {
+
+struct WindowObject {
+  struct Timer {
+    std::uintptr_t id = 0;
+    std::uint32_t period = 0;
+    std::uint32_t due = 0;
+  };
+
+  WindowProcedure procedure = nullptr;
+  std::uint32_t class_style = 0;
+  SDL_Window* sdl = nullptr;  // null for a window that only receives messages
+  bool framed = false;
+  void* user_data = nullptr;
+  int normal_x = 0;
+  int normal_y = 0;
+  std::vector<Timer> timers;
+};
+
+namespace {
+
+struct WindowClassInfo {
+  std::uint32_t style = 0;
+  WindowProcedure procedure = nullptr;
+};
+
+struct Windowing {
+  bool started = false;
+  SDL_threadID main_thread = 0;
+  std::map<std::string, WindowClassInfo> classes;
+  std::vector<WindowObject*> windows;  // in the order of creation
+  std::deque<Message> queue;
+  std::map<std::wstring, std::uint32_t> registered_messages;
+  std::uint32_t next_registered_message = 0xC000;
+  std::vector<WindowDestroyHook> destroy_hooks;
+};
+
+Windowing& windowing() {
+  static Windowing state;
+  return state;
+}
+
+std::atomic<int> screen_mouse_x{0};
+std::atomic<int> screen_mouse_y{0};
+
+bool live(WindowHandle window) {
+  const auto& windows = windowing().windows;
+  return window != nullptr && std::find(windows.begin(), windows.end(), window) != windows.end();
+}
+
+WindowHandle window_of_sdl_id(std::uint32_t id) {
+  for (WindowObject* window : windowing().windows)
+    if (window->sdl != nullptr && SDL_GetWindowID(window->sdl) == id) return window;
+  return nullptr;
+}
+
+// The window an input event belongs to: the one it names, else the one with
+// the keyboard focus, else the first window on the screen.
+WindowHandle input_window(std::uint32_t id) {
+  if (WindowHandle named = window_of_sdl_id(id)) return named;
+  if (WindowHandle focused = active_window()) return focused;
+  for (WindowObject* window : windowing().windows)
+    if (window->sdl != nullptr) return window;
+  return nullptr;
+}
+
+void queue(WindowHandle window, std::uint32_t message, WPARAM wparam, LPARAM lparam) {
+  if (window != nullptr) windowing().queue.push_back(Message{window, message, wparam, lparam});
+}
+
+WPARAM mouse_key_flags(std::uint32_t buttons) {
+  const SDL_Keymod mods = SDL_GetModState();
+  WPARAM flags = 0;
+  if (buttons & SDL_BUTTON_LMASK) flags |= MK_LBUTTON;
+  if (buttons & SDL_BUTTON_RMASK) flags |= MK_RBUTTON;
+  if (buttons & SDL_BUTTON_MMASK) flags |= MK_MBUTTON;
+  if (mods & KMOD_SHIFT) flags |= MK_SHIFT;
+  if (mods & KMOD_CTRL) flags |= MK_CONTROL;
+  return flags;
+}
+
+void note_mouse(WindowHandle window, int x, int y) {
+  int left = 0;
+  int top = 0;
+  if (window != nullptr && window->sdl != nullptr) SDL_GetWindowPosition(window->sdl, &left, &top);
+  screen_mouse_x = left + x;
+  screen_mouse_y = top + y;
+}
+
+// The messages of a button: down (or double click where the class wants
+// them, on every second press of a run) and up.
+std::uint32_t button_message(std::uint8_t button, bool down, bool double_click) {
+  std::uint32_t base = 0;
+  switch (button) {
+    case SDL_BUTTON_LEFT: base = WM_LBUTTONDOWN; break;
+    case SDL_BUTTON_RIGHT: base = WM_RBUTTONDOWN; break;
+    case SDL_BUTTON_MIDDLE: base = WM_MBUTTONDOWN; break;
+    default: return 0;
+  }
+  if (!down) return base + 1;
+  return double_click ? base + 2 : base;
+}
+
+void translate_key(const SDL_KeyboardEvent& key) {
+  const int virtual_key = virtual_key_for(key.keysym.sym);
+  if (virtual_key == 0) return;
+  WindowHandle window = input_window(key.windowID);
+  const bool down = key.type == SDL_KEYDOWN;
+  const bool alt = (key.keysym.mod & KMOD_ALT) != 0 || virtual_key == VK_MENU;
+  const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0 || virtual_key == VK_CONTROL;
+  // Alt combinations (without Ctrl) and F10 are system keys.
+  const bool system = (alt && !ctrl) || (virtual_key == VK_F10 && !ctrl);
+  // Repeat count 1, the context bit while Alt is held, the previous state and
+  // the transition bit of a release.
+  std::uint32_t bits = 1;
+  if (alt) bits |= 1u << 29;
+  if (!down || key.repeat != 0) bits |= 1u << 30;
+  if (!down) bits |= 1u << 31;
+  const auto lparam = static_cast<LPARAM>(bits);
+  if (down)
+    queue(window, system ? WM_SYSKEYDOWN : WM_KEYDOWN, static_cast<WPARAM>(virtual_key), lparam);
+  else
+    queue(window, system ? WM_SYSKEYUP : WM_KEYUP, static_cast<WPARAM>(virtual_key), lparam);
+  if (!down || system) return;
+  // The characters that translating a key press gave besides typed text.
+  int character = 0;
+  switch (virtual_key) {
+    case VK_RETURN: character = '\r'; break;
+    case VK_BACK: character = '\b'; break;
+    case VK_TAB: character = '\t'; break;
+    case VK_ESCAPE: character = 0x1B; break;
+    default:
+      if (ctrl && !alt && virtual_key >= 'A' && virtual_key <= 'Z') character = virtual_key - 'A' + 1;
+  }
+  if (character != 0) queue(window, WM_CHAR, static_cast<WPARAM>(character), 1);
+}
+
+// The client size packed as WM_SIZE carries it.
+LPARAM client_size(WindowHandle window) {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window->sdl, &width, &height);
+  return make_lparam(width, height);
+}
+
+void translate_window_event(const SDL_WindowEvent& event) {
+  WindowHandle window = window_of_sdl_id(event.windowID);
+  if (window == nullptr) return;
+  switch (event.event) {
+    case SDL_WINDOWEVENT_EXPOSED: queue(window, WM_PAINT, 0, 0); break;
+    case SDL_WINDOWEVENT_MOVED:
+      if ((SDL_GetWindowFlags(window->sdl) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) == 0) {
+        window->normal_x = event.data1;
+        window->normal_y = event.data2;
+      }
+      queue(window, WM_MOVE, 0, make_lparam(event.data1, event.data2));
+      break;
+    // A window learns its size when it is first shown, and at every change.
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED: queue(window, WM_SIZE, SIZE_RESTORED, client_size(window)); break;
+    case SDL_WINDOWEVENT_MAXIMIZED: queue(window, WM_SIZE, SIZE_MAXIMIZED, client_size(window)); break;
+    case SDL_WINDOWEVENT_MINIMIZED: queue(window, WM_SIZE, SIZE_MINIMIZED, 0); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: queue(window, WM_ACTIVATEAPP, 1, 0); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: queue(window, WM_ACTIVATEAPP, 0, 0); break;
+    case SDL_WINDOWEVENT_CLOSE: queue(window, WM_CLOSE, 0, 0); break;
+    default: break;
+  }
+}
+
+void translate_event(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      // Closing the last window is a window event here: a quit is the session
+      // (or a signal) ending the program, which every window hears at once.
+      for (WindowObject* window : std::vector<WindowObject*>(windowing().windows))
+        send_message(window, WM_ENDSESSION, 1, 0);
+      break;
+    case SDL_DISPLAYEVENT:
+      for (WindowObject* window : windowing().windows)
+        if (window->sdl != nullptr) queue(window, WM_DISPLAYCHANGE, 32, 0);
+      break;
+    case SDL_WINDOWEVENT: translate_window_event(event.window); break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: translate_key(event.key); break;
+    case SDL_TEXTINPUT: {
+      WindowHandle window = input_window(event.text.windowID);
+      for (char byte : utf8_to_ansi(event.text.text))
+        queue(window, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(byte)), 1);
+      break;
+    }
+    case SDL_MOUSEMOTION: {
+      WindowHandle window = input_window(event.motion.windowID);
+      note_mouse(window, event.motion.x, event.motion.y);
+      // The cursor is set again over the client area for every move.
+      queue(window, WM_SETCURSOR, 0, make_lparam(1, static_cast<int>(WM_MOUSEMOVE)));
+      queue(window, WM_MOUSEMOVE, mouse_key_flags(event.motion.state), make_lparam(event.motion.x, event.motion.y));
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      WindowHandle window = input_window(event.button.windowID);
+      const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+      const bool double_click =
+          window != nullptr && (window->class_style & CS_DBLCLKS) != 0 && event.button.clicks % 2 == 0;
+      const std::uint32_t message = button_message(event.button.button, down, double_click);
+      if (message == 0) break;
+      note_mouse(window, event.button.x, event.button.y);
+      std::uint32_t buttons = SDL_GetMouseState(nullptr, nullptr);
+      const std::uint32_t mask = SDL_BUTTON(event.button.button);
+      buttons = down ? (buttons | mask) : (buttons & ~mask);
+      queue(window, message, mouse_key_flags(buttons), make_lparam(event.button.x, event.button.y));
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      WindowHandle window = input_window(event.wheel.windowID);
+      int steps = event.wheel.y;
+      if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+      if (steps == 0) break;
+      // The wheel message carries the cursor in screen coordinates.
+      queue(window, WM_MOUSEWHEEL, make_wparam(static_cast<int>(mouse_key_flags(SDL_GetMouseState(nullptr, nullptr))),
+                                               steps * WHEEL_DELTA),
+            make_lparam(screen_mouse_x, screen_mouse_y));
+      break;
+    }
+    default: break;
+  }
+}
+
+void pump_events() {
+  // What the cursor thread drew on the screen since shows now.
+  show_pending_screens();
+  SDL_Event event;
+  while (SDL_PollEvent(&event) == 1) translate_event(event);
+  std::wstring name;
+  WPARAM wparam = 0;
+  LPARAM lparam = 0;
+  while (receive_instance_notice(name, wparam, lparam)) {
+    const auto found = windowing().registered_messages.find(name);
+    if (found == windowing().registered_messages.end()) continue;
+    for (WindowObject* window : windowing().windows) queue(window, found->second, wparam, lparam);
+  }
+}
+
+// Timer messages come only when nothing else waits, as they always did.
+bool take_due_timer(Message& out, bool remove) {
+  const std::uint32_t now = clock().tick_count();
+  for (WindowObject* window : windowing().windows) {
+    for (auto& timer : window->timers) {
+      if (static_cast<std::int32_t>(now - timer.due) < 0) continue;
+      out = Message{window, WM_TIMER, timer.id, 0};
+      if (remove) timer.due = now + timer.period;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Milliseconds until the first timer is due (the limit when none is sooner).
+std::uint32_t time_to_next_timer(std::uint32_t limit) {
+  const std::uint32_t now = clock().tick_count();
+  for (WindowObject* window : windowing().windows) {
+    for (const auto& timer : window->timers) {
+      const auto left = static_cast<std::int32_t>(timer.due - now);
+      if (left <= 0) return 0;
+      limit = std::min(limit, static_cast<std::uint32_t>(left));
+    }
+  }
+  return limit;
+}
+
+}  // namespace
+
+bool start_windowing() {
+  Windowing& state = windowing();
+  if (state.started) return true;
+  // Closing the last window is a message to the program like any other.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+  state.started = true;
+  state.main_thread = SDL_ThreadID();
+  return true;
+}
+
+void stop_windowing() {
+  Windowing& state = windowing();
+  if (!state.started || !state.windows.empty()) return;
+  state.queue.clear();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  state.started = false;
+}
+
+SDL_Window* sdl_window(WindowHandle window) { return live(window) ? window->sdl : nullptr; }
+
+unsigned long main_thread_sdl_id() { return windowing().main_thread; }
+
+void add_window_destroy_hook(WindowDestroyHook hook) {
+  std::vector<WindowDestroyHook>& hooks = windowing().destroy_hooks;
+  if (std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
+}
+
+bool register_window_class(const char* name, std::uint32_t style, WindowProcedure procedure) {
+  if (name == nullptr || procedure == nullptr) return false;
+  windowing().classes[name] = WindowClassInfo{style, procedure};
+  return true;
+}
+
+WindowHandle create_window(std::uint32_t ex_style, const char* class_name, const std::wstring& title,
+                           std::uint32_t style, int x, int y, int width, int height) {
+  Windowing& state = windowing();
+  const auto found = state.classes.find(class_name != nullptr ? class_name : "");
+  if (found == state.classes.end()) return nullptr;
+  auto window = std::make_unique<WindowObject>();
+  window->procedure = found->second.procedure;
+  window->class_style = found->second.style;
+  if (style != 0) {
+    if (!start_windowing()) return nullptr;
+    window->framed = (style & WS_CAPTION) != 0;
+    std::uint32_t flags = (style & WS_VISIBLE) != 0 ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+    if (!window->framed) flags |= SDL_WINDOW_FULLSCREEN;
+    if ((ex_style & WS_EX_TOPMOST) != 0) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    window->sdl = SDL_CreateWindow(wide_to_utf8(title).c_str(), x, y, std::max(width, 1), std::max(height, 1), flags);
+    if (window->sdl == nullptr) return nullptr;
+    window->normal_x = x;
+    window->normal_y = y;
+  }
+  WindowHandle handle = window.release();
+  state.windows.push_back(handle);
+  send_message(handle, WM_CREATE, 0, 0);
+  return handle;
+}
+
+bool destroy_window(WindowHandle window) {
+  if (!live(window)) return false;
+  send_message(window, WM_DESTROY, 0, 0);
+  Windowing& state = windowing();
+  state.windows.erase(std::find(state.windows.begin(), state.windows.end(), window));
+  std::erase_if(state.queue, [window](const Message& message) { return message.window == window; });
+  if (window->sdl != nullptr) {
+    for (WindowDestroyHook hook : state.destroy_hooks) hook(window->sdl);
+    SDL_DestroyWindow(window->sdl);
+  }
+  delete window;
+  return true;
+}
+
+bool is_window(WindowHandle window) { return live(window); }
+
+bool is_framed(WindowHandle window) { return live(window) && window->framed; }
+
+void set_window_user_data(WindowHandle window, void* data) {
+  if (live(window)) window->user_data = data;
+}
+
+void* window_user_data(WindowHandle window) { return live(window) ? window->user_data : nullptr; }
+
+bool show_window(WindowHandle window, int command) {
+  if (!live(window) || window->sdl == nullptr) return false;
+  switch (command) {
+    case SW_HIDE: SDL_HideWindow(window->sdl); break;
+    case SW_SHOWMINIMIZED: SDL_MinimizeWindow(window->sdl); break;
+    case SW_RESTORE:
+    case SW_SHOWNORMAL:
+      SDL_ShowWindow(window->sdl);
+      if (is_minimized(window)) SDL_RestoreWindow(window->sdl);
+      break;
+    default: SDL_ShowWindow(window->sdl); break;
+  }
+  return true;
+}
+
+bool is_minimized(WindowHandle window) {
+  return live(window) && window->sdl != nullptr && (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+bool move_window(WindowHandle window, int x, int y, int width, int height) {
+  if (!live(window) || window->sdl == nullptr) return false;
+  SDL_SetWindowPosition(window->sdl, x, y);
+  SDL_SetWindowSize(window->sdl, std::max(width, 1), std::max(height, 1));
+  window->normal_x = x;
+  window->normal_y = y;
+  return true;
+}
+
+bool client_rect(WindowHandle window, ScreenRect& rect) {
+  if (!live(window)) return false;
+  rect = ScreenRect{};
+  if (window->sdl != nullptr) SDL_GetWindowSize(window->sdl, &rect.right, &rect.bottom);
+  return true;
+}
+
+bool client_origin(WindowHandle window, int& x, int& y) {
+  if (!live(window) || window->sdl == nullptr) return false;
+  SDL_GetWindowPosition(window->sdl, &x, &y);
+  return true;
+}
+
+bool window_placement(WindowHandle window, int& normal_x, int& normal_y, int& show_command) {
+  if (!live(window) || window->sdl == nullptr) return false;
+  normal_x = window->normal_x;
+  normal_y = window->normal_y;
+  const std::uint32_t flags = SDL_GetWindowFlags(window->sdl);
+  show_command = (flags & SDL_WINDOW_MINIMIZED) != 0 ? SW_SHOWMINIMIZED : (flags & SDL_WINDOW_MAXIMIZED) != 0 ? 3 : SW_SHOWNORMAL;
+  return true;
+}
+
+bool set_foreground_window(WindowHandle window) {
+  if (!live(window) || window->sdl == nullptr) return false;
+  SDL_RaiseWindow(window->sdl);
+  return true;
+}
+
+bool set_focus(WindowHandle window) {
+  if (!live(window) || window->sdl == nullptr) return false;
+  return SDL_SetWindowInputFocus(window->sdl) == 0;
+}
+
+WindowHandle active_window() {
+  SDL_Window* focused = SDL_GetKeyboardFocus();
+  if (focused == nullptr) return nullptr;
+  for (WindowObject* window : windowing().windows)
+    if (window->sdl == focused) return window;
+  return nullptr;
+}
+
+WindowHandle window_from_point(int x, int y) {
+  SDL_Window* under_mouse = SDL_GetMouseFocus();
+  for (WindowObject* window : windowing().windows) {
+    if (window->sdl == nullptr || window->sdl != under_mouse) continue;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowPosition(window->sdl, &left, &top);
+    SDL_GetWindowSize(window->sdl, &width, &height);
+    if (x >= left && y >= top && x < left + width && y < top + height) return window;
+  }
+  return nullptr;
+}
+
+void set_capture(WindowHandle window) {
+  if (live(window) && window->sdl != nullptr) SDL_CaptureMouse(SDL_TRUE);
+}
+
+void release_capture() {
+  if (windowing().started) SDL_CaptureMouse(SDL_FALSE);
+}
+
+bool set_timer(WindowHandle window, std::uintptr_t id, std::uint32_t period_ms) {
+  if (!live(window)) return false;
+  const std::uint32_t due = clock().tick_count() + period_ms;
+  for (auto& timer : window->timers) {
+    if (timer.id == id) {
+      timer.period = period_ms;
+      timer.due = due;
+      return true;
+    }
+  }
+  window->timers.push_back(WindowObject::Timer{id, period_ms, due});
+  return true;
+}
+
+bool kill_timer(WindowHandle window, std::uintptr_t id) {
+  if (!live(window)) return false;
+  return std::erase_if(window->timers, [id](const WindowObject::Timer& timer) { return timer.id == id; }) > 0;
+}
+
+std::uint32_t register_window_message(const std::wstring& name) {
+  Windowing& state = windowing();
+  const auto found = state.registered_messages.find(name);
+  if (found != state.registered_messages.end()) return found->second;
+  if (state.next_registered_message > 0xFFFF) return 0;
+  return state.registered_messages[name] = state.next_registered_message++;
+}
+
+bool post_message(WindowHandle window, std::uint32_t message, WPARAM wparam, LPARAM lparam) {
+  if (!live(window)) return false;
+  queue(window, message, wparam, lparam);
+  return true;
+}
+
+LRESULT send_message(WindowHandle window, std::uint32_t message, WPARAM wparam, LPARAM lparam) {
+  if (!live(window)) return 0;
+  return window->procedure(window, message, wparam, lparam);
+}
+
+bool peek_message(Message& out, bool remove) {
+  Windowing& state = windowing();
+  if (state.queue.empty() && state.started) pump_events();
+  if (!state.queue.empty()) {
+    out = state.queue.front();
+    if (remove) state.queue.pop_front();
+    return true;
+  }
+  return take_due_timer(out, remove);
+}
+
+bool wait_message(std::uint32_t timeout_ms) {
+  Windowing& state = windowing();
+  if (!state.queue.empty()) return true;
+  const std::uint32_t wait = time_to_next_timer(timeout_ms);
+  if (wait == 0 || !state.started) return wait == 0;
+  return SDL_WaitEventTimeout(nullptr, static_cast<int>(wait)) == 1;
+}
+
+LRESULT dispatch_message(const Message& message) {
+  return send_message(message.window, message.message, message.wparam, message.lparam);
+}
+
+LRESULT default_window_procedure(WindowHandle, std::uint32_t, WPARAM, LPARAM) { return 0; }
+
+void cursor_position(int& x, int& y) {
+  x = screen_mouse_x;
+  y = screen_mouse_y;
+}
+
+}  // namespace platform

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/window_messages.hpp"
+
+// Windows and their messages, as the engine's window procedure expects them,
+// over SDL2. A window belongs to a class that names its procedure; messages
+// reach the procedure through dispatch_message (queued ones) or at once
+// (sent ones). SDL's events become queued messages with the numbers and the
+// packing of the original platform (see window_messages.hpp). Every call here
+// belongs to the main thread, except cursor_position.
+namespace platform {
+
+struct WindowObject;
+using WindowHandle = WindowObject*;
+
+using WindowProcedure = LRESULT (*)(WindowHandle window, std::uint32_t message, WPARAM wparam, LPARAM lparam);
+
+// One message of a thread's queue.
+struct Message {
+  WindowHandle window = nullptr;
+  std::uint32_t message = 0;
+  WPARAM wparam = 0;
+  LPARAM lparam = 0;
+};
+
+// A screen or client rectangle: left and top inclusive, right and bottom exclusive.
+struct ScreenRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+};
+
+// Window class styles and window styles that change what a window is.
+inline constexpr std::uint32_t CS_DBLCLKS = 0x0008;  // presses in quick succession become double clicks
+inline constexpr std::uint32_t WS_POPUP = 0x80000000u;
+inline constexpr std::uint32_t WS_VISIBLE = 0x10000000u;
+inline constexpr std::uint32_t WS_CLIPCHILDREN = 0x02000000u;
+inline constexpr std::uint32_t WS_CAPTION = 0x00C00000u;  // framed: a window with a title bar
+inline constexpr std::uint32_t WS_SYSMENU = 0x00080000u;
+inline constexpr std::uint32_t WS_MINIMIZEBOX = 0x00020000u;
+inline constexpr std::uint32_t WS_EX_TOPMOST = 0x00000008u;
+
+// show_window commands.
+inline constexpr int SW_HIDE = 0;
+inline constexpr int SW_SHOWNORMAL = 1;
+inline constexpr int SW_SHOWMINIMIZED = 2;
+inline constexpr int SW_SHOWNOACTIVATE = 4;
+inline constexpr int SW_SHOW = 5;
+inline constexpr int SW_RESTORE = 9;
+
+// Starts SDL's video and events once (true when they run). The driver comes
+// from SDL_VIDEODRIVER as SDL reads it; tests use the dummy driver.
+bool start_windowing();
+// Ends SDL's video again after the last window is gone (used by tests).
+void stop_windowing();
+
+// Classes: a name, the class style and the procedure of its windows.
+bool register_window_class(const char* name, std::uint32_t style, WindowProcedure procedure);
+
+// Makes a window of a registered class. A window of style 0 has no surface on
+// the screen: it only receives messages (posted or sent to it). A style with
+// WS_CAPTION makes a framed window of the given client size; WS_POPUP without
+// it makes a full-screen window. Null when the class is unknown or SDL fails.
+WindowHandle create_window(std::uint32_t ex_style, const char* class_name, const std::wstring& title,
+                           std::uint32_t style, int x, int y, int width, int height);
+bool destroy_window(WindowHandle window);
+bool is_window(WindowHandle window);
+bool is_framed(WindowHandle window);
+
+void set_window_user_data(WindowHandle window, void* data);
+void* window_user_data(WindowHandle window);
+
+bool show_window(WindowHandle window, int command);
+bool is_minimized(WindowHandle window);
+bool move_window(WindowHandle window, int x, int y, int width, int height);
+// The client area in its own coordinates (0, 0, width, height).
+bool client_rect(WindowHandle window, ScreenRect& rect);
+// The screen position of the client area's top-left corner.
+bool client_origin(WindowHandle window, int& x, int& y);
+// The last position of the window while it was neither minimised nor maximised,
+// and whether it is shown normally now (SW_SHOWNORMAL) or not (SW_SHOWMINIMIZED).
+bool window_placement(WindowHandle window, int& normal_x, int& normal_y, int& show_command);
+
+bool set_foreground_window(WindowHandle window);
+bool set_focus(WindowHandle window);
+// The window that has the keyboard focus among ours, or null.
+WindowHandle active_window();
+// Our window under the screen point, or null.
+WindowHandle window_from_point(int x, int y);
+
+void set_capture(WindowHandle window);
+void release_capture();
+
+// A timer that posts WM_TIMER with the id to the window every period, when
+// the queue has nothing else to deliver (as timer messages always were).
+bool set_timer(WindowHandle window, std::uintptr_t id, std::uint32_t period_ms);
+bool kill_timer(WindowHandle window, std::uintptr_t id);
+
+// A message number of its own for a name (0xC000 to 0xFFFF); the same name
+// gives the same number within the process.
+std::uint32_t register_window_message(const std::wstring& name);
+
+// Queues a message for a window.
+bool post_message(WindowHandle window, std::uint32_t message, WPARAM wparam, LPARAM lparam);
+// Calls the window's procedure at once and returns its answer.
+LRESULT send_message(WindowHandle window, std::uint32_t message, WPARAM wparam, LPARAM lparam);
+// Takes the oldest queued message into out; SDL's events are turned into
+// messages first. With remove false the message stays queued.
+bool peek_message(Message& out, bool remove);
+// Sleeps until an event arrives or the timeout passes; true when one arrived.
+bool wait_message(std::uint32_t timeout_ms);
+// Calls the procedure of the message's window.
+LRESULT dispatch_message(const Message& message);
+// The answer to a message nobody handled. Nothing is done for it: a window
+// here is destroyed only by destroy_window.
+LRESULT default_window_procedure(WindowHandle window, std::uint32_t message, WPARAM wparam, LPARAM lparam);
+
+// The mouse position in screen coordinates as the last pumped mouse event
+// left it; whether it is over one of our windows is window_from_point's
+// business. Safe on any thread.
+void cursor_position(int& x, int& y);
+
+}  // namespace platform

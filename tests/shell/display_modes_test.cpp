@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "engine/DDImage.hpp"
+#include "platform/desktop.hpp"
+#include "platform/direct_draw.hpp"
+#include "platform/window.hpp"
+#include "shell/shell_test_support.hpp"
+
+namespace shell_test {
+namespace {
+
+TEST_F(ShellTest, AStoredWindowPositionIsPulledInsideTheWorkArea) {
+  TestApp app;
+  app.storedWindowX = -100;
+  app.storedWindowY = 5000;
+  app.Init();
+  platform::ScreenRect area;
+  ASSERT_TRUE(platform::work_area(area));
+  int x = 0;
+  int y = 0;
+  ASSERT_TRUE(platform::client_origin(app.mainWindow, x, y));
+  EXPECT_EQ(x, area.left + 4);
+  EXPECT_EQ(y, area.bottom - 480 - 4);
+}
+
+TEST_F(ShellTest, WithoutAStoredPositionTheWindowIsCentredAcrossAndHighUp) {
+  TestApp app;
+  app.Init();
+  platform::ScreenRect area;
+  ASSERT_TRUE(platform::work_area(area));
+  int x = 0;
+  int y = 0;
+  ASSERT_TRUE(platform::client_origin(app.mainWindow, x, y));
+  EXPECT_EQ(x, (area.right - area.left - 640) / 2 + area.left);
+  EXPECT_EQ(y, static_cast<int>((area.bottom - area.top - 480) * 0.382) + area.top);
+}
+
+TEST_F(ShellTest, AWindowTheDisplayRefusesForItsColourDepthBecomesFullScreen) {
+  TestApp app;
+  platform::display_driver().desktop_bits = 24;
+  app.Init();
+  EXPECT_TRUE(app.windowedRefused);
+  EXPECT_FALSE(app.windowed);
+  EXPECT_FALSE(app.framedWindow);
+  EXPECT_EQ(app.display().mRGBBits, 32u);  // the full-screen mode has the application's depth
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ShellTest, AFullScreenTheDisplayRefusesFallsBackToAWindow) {
+  TestApp app;
+  app.windowed = false;
+  platform::display_driver().refuse_exclusive = true;
+  app.Init();
+  EXPECT_TRUE(app.fullScreenRefused);
+  EXPECT_TRUE(app.windowed);
+  EXPECT_TRUE(app.framedWindow);
+}
+
+// Message boxes of a child process that ends: their texts go to its standard error.
+void PrintBoxes() {
+  platform::set_message_box_hook([](void*, const char* text, const char*, unsigned) {
+    std::fprintf(stderr, "%s\n", text);
+    return 1;
+  });
+}
+
+TEST_F(ShellTest, WhenNeitherModeWorksTheColourDepthMessageEndsTheRun) {
+  TestApp app;
+  app.fullScreenRefused = true;
+  platform::display_driver().desktop_bits = 8;
+  EXPECT_EXIT((PrintBoxes(), app.Init()), testing::ExitedWithCode(1),
+              "Please set your desktop color depth to 16 bit.");
+}
+
+TEST_F(ShellTest, AFailedDisplayShowsTheResultAndEndsWithCodeOne) {
+  TestApp app;
+  platform::display_driver().fail_surface_creation = 2;  // the draw surface
+  EXPECT_EXIT((PrintBoxes(), app.Init()), testing::ExitedWithCode(1),
+              "Failed to initialize DirectDraw: RESULT_SURFACE_FAIL CreateSurface Windowed DrawSurface: E_OUTOFMEMORY");
+}
+
+TEST_F(ShellTest, AFailingThreeDPathSilentlyFallsBackToSoftware) {
+  TestApp app;
+  app.Init();
+  app.display().mIs3D = true;  // there is no 3-D path to make
+  app.ChangeScreenMode();
+  EXPECT_FALSE(app.Is3DAccelerated());
+  EXPECT_NE(app.display().GetScreenImage()->mSurface, nullptr);
+  EXPECT_TRUE(app.switched3DThisSession);
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ShellTest, TheAlternativeSizeIsUsedForAFourToThreeSizeOnlyWhenForced) {
+  TestApp app;
+  app.logicalWidth = 1024;
+  app.logicalHeight = 768;
+  app.altWidth = 1280;
+  app.altHeight = 720;
+  app.Init();
+  EXPECT_EQ(app.logicalWidth, 1024);
+  app.forceAltSize = true;
+  app.ChangeScreenMode();
+  EXPECT_EQ(app.logicalWidth, 1280);
+  EXPECT_EQ(app.logicalHeight, 720);
+  EXPECT_EQ(app.contentOffset[0], -128);
+  EXPECT_EQ(app.contentOffset[1], 24);
+  app.forceAltSize = false;
+  app.ChangeScreenMode();
+  EXPECT_EQ(app.logicalWidth, 1024);  // the put-aside size comes back
+}
+
+TEST_F(ShellTest, AspectsCompareReducedRatios) {
+  TestApp app;
+  const struct {
+    int width, height;
+    bool nonStandard, wide;
+  } cases[] = {{1024, 768, false, false}, {1280, 720, true, false}, {1680, 1050, true, true},
+               {1280, 768, true, true},   {800, 600, false, false}};
+  for (const auto& c : cases) {
+    app.logicalWidth = app.desktopWidth = c.width;
+    app.logicalHeight = app.desktopHeight = c.height;
+    EXPECT_EQ(app.IsNonStandardAspect(), c.nonStandard) << c.width << "x" << c.height;
+    EXPECT_EQ(app.IsWideDesktop(), c.wide) << c.width << "x" << c.height;
+  }
+}
+
+TEST_F(ShellTest, Is3DIsStoredOnlyWhenItWasSwitched) {
+  {
+    TestApp app;
+    app.registryKey = "Corvalen\\Modes";
+    app.Init();
+  }
+  TestApp check;
+  check.registryKey = "Corvalen\\Modes";
+  int value = 0;
+  EXPECT_FALSE(check.RegistryReadInteger("Is3D", value));
+  {
+    TestApp app;
+    app.registryKey = "Corvalen\\Modes";
+    app.Init();
+    app.display().mIs3D = true;
+    app.Switch3D(false, true);
+  }
+  EXPECT_TRUE(check.RegistryReadInteger("Is3D", value));
+  EXPECT_EQ(value, 0);
+}
+
+}  // namespace
+}  // namespace shell_test

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+#include <set>
+#include <vector>
+
+#include "platform/sdl_window.hpp"
+#include "platform/window.hpp"
+#include "shell/shell_test_support.hpp"
+
+namespace shell_test {
+namespace {
+
+using namespace platform;
+
+LRESULT Ignore(WindowHandle, std::uint32_t, WPARAM, LPARAM) { return 0; }
+
+// A framed window of a class that wants double clicks, and the messages that
+// SDL's events become for it.
+class WindowMessagesTest : public ShellTest {
+ protected:
+  WindowMessagesTest() {
+    EXPECT_TRUE(start_windowing());
+    register_window_class("TestWindow", CS_DBLCLKS, Ignore);
+    window = create_window(0, "TestWindow", L"Test", WS_CAPTION, 10, 20, 320, 200);
+    Message message;
+    while (peek_message(message, true)) {
+    }
+  }
+  ~WindowMessagesTest() override { destroy_window(window); }
+
+  std::uint32_t WindowId() { return SDL_GetWindowID(sdl_window(window)); }
+
+  std::vector<Message> MessagesOf(SDL_Event event) {
+    SDL_PushEvent(&event);
+    std::vector<Message> messages;
+    Message message;
+    while (peek_message(message, true)) messages.push_back(message);
+    return messages;
+  }
+
+  SDL_Event Key(std::uint32_t type, SDL_Keycode key, std::uint16_t mods = KMOD_NONE, std::uint8_t repeat = 0) {
+    SDL_Event event{};
+    event.key.type = type;
+    event.key.windowID = WindowId();
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = mods;
+    event.key.repeat = repeat;
+    return event;
+  }
+
+  SDL_Event Button(std::uint32_t type, std::uint8_t button, std::uint8_t clicks, int x, int y) {
+    SDL_Event event{};
+    event.button.type = type;
+    event.button.windowID = WindowId();
+    event.button.button = button;
+    event.button.clicks = clicks;
+    event.button.x = x;
+    event.button.y = y;
+    return event;
+  }
+
+  SDL_Event WindowEvent(SDL_WindowEventID id) {
+    SDL_Event event{};
+    event.window.type = SDL_WINDOWEVENT;
+    event.window.windowID = WindowId();
+    event.window.event = id;
+    return event;
+  }
+
+  WindowHandle window = nullptr;
+};
+
+struct Expected {
+  std::uint32_t message;
+  WPARAM wparam;
+  LPARAM lparam;
+};
+
+void ExpectMessages(const std::vector<Message>& messages, const std::vector<Expected>& expected) {
+  ASSERT_EQ(messages.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(messages[i].message, expected[i].message) << "message " << i;
+    EXPECT_EQ(messages[i].wparam, expected[i].wparam) << "message " << i;
+    EXPECT_EQ(messages[i].lparam, expected[i].lparam) << "message " << i;
+  }
+}
+
+constexpr LPARAM down = 1;
+constexpr LPARAM repeated = 1 | (1 << 30);
+constexpr LPARAM altDown = 1 | (1 << 29);
+constexpr LPARAM up = static_cast<LPARAM>(1u | (1u << 30) | (1u << 31));
+
+TEST_F(WindowMessagesTest, KeysBecomeKeyMessagesWithTheirCharacters) {
+  ExpectMessages(MessagesOf(Key(SDL_KEYDOWN, SDLK_a)), {{WM_KEYDOWN, 'A', down}});
+  ExpectMessages(MessagesOf(Key(SDL_KEYDOWN, SDLK_a, KMOD_NONE, 1)), {{WM_KEYDOWN, 'A', repeated}});
+  ExpectMessages(MessagesOf(Key(SDL_KEYUP, SDLK_a)), {{WM_KEYUP, 'A', up}});
+  ExpectMessages(MessagesOf(Key(SDL_KEYDOWN, SDLK_RETURN)), {{WM_KEYDOWN, VK_RETURN, down}, {WM_CHAR, '\r', 1}});
+  ExpectMessages(MessagesOf(Key(SDL_KEYDOWN, SDLK_BACKSPACE)), {{WM_KEYDOWN, VK_BACK, down}, {WM_CHAR, '\b', 1}});
+  ExpectMessages(MessagesOf(Key(SDL_KEYDOWN, SDLK_v, KMOD_LCTRL)), {{WM_KEYDOWN, 'V', down}, {WM_CHAR, 22, 1}});
+  ExpectMessages(MessagesOf(Key(SDL_KEYDOWN, SDLK_RCTRL, KMOD_RCTRL)), {{WM_KEYDOWN, VK_CONTROL, down}});
+}
+
+TEST_F(WindowMessagesTest, AltCombinationsAndF10AreSystemKeys) {
+  ExpectMessages(MessagesOf(Key(SDL_KEYDOWN, SDLK_LALT, KMOD_LALT)), {{WM_SYSKEYDOWN, VK_MENU, altDown}});
+  ExpectMessages(MessagesOf(Key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT)), {{WM_SYSKEYDOWN, VK_RETURN, altDown}});
+  ExpectMessages(MessagesOf(Key(SDL_KEYDOWN, SDLK_F10)), {{WM_SYSKEYDOWN, VK_F10, down}});
+  ExpectMessages(MessagesOf(Key(SDL_KEYUP, SDLK_LALT)), {{WM_SYSKEYUP, VK_MENU, up | (1 << 29)}});
+  // With Ctrl held as well, Alt combinations are ordinary keys.
+  ExpectMessages(MessagesOf(Key(SDL_KEYDOWN, SDLK_d, KMOD_LALT | KMOD_LCTRL)), {{WM_KEYDOWN, 'D', altDown}});
+}
+
+TEST_F(WindowMessagesTest, TypedTextArrivesInTheAnsiCodePage) {
+  SDL_Event event{};
+  event.text.type = SDL_TEXTINPUT;
+  event.text.windowID = WindowId();
+  std::strcpy(event.text.text, "a\xD0\x96");  // "a" and Cyrillic Zhe
+  ExpectMessages(MessagesOf(event), {{WM_CHAR, 'a', 1}, {WM_CHAR, 0xC6, 1}});
+}
+
+TEST_F(WindowMessagesTest, MouseMessagesPackSignedPositions) {
+  SDL_Event motion{};
+  motion.motion.type = SDL_MOUSEMOTION;
+  motion.motion.windowID = WindowId();
+  motion.motion.x = -5;
+  motion.motion.y = 300;
+  motion.motion.state = SDL_BUTTON_LMASK;
+  ExpectMessages(MessagesOf(motion),
+                 {{WM_SETCURSOR, 0, make_lparam(1, WM_MOUSEMOVE)}, {WM_MOUSEMOVE, MK_LBUTTON, make_lparam(-5, 300)}});
+  const auto moved = MessagesOf(motion);
+  EXPECT_EQ(signed_low_word(static_cast<std::uintptr_t>(moved[1].lparam)), -5);
+  EXPECT_EQ(signed_high_word(static_cast<std::uintptr_t>(moved[1].lparam)), 300);
+}
+
+TEST_F(WindowMessagesTest, ButtonsGiveDownUpAndDoubleClicks) {
+  const struct {
+    std::uint32_t type;
+    std::uint8_t button;
+    std::uint8_t clicks;
+    std::uint32_t message;
+    WPARAM flags;
+  } cases[] = {
+      {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, WM_LBUTTONDOWN, MK_LBUTTON},
+      {SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1, WM_LBUTTONUP, 0},
+      {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 2, WM_LBUTTONDBLCLK, MK_LBUTTON},
+      {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 3, WM_LBUTTONDOWN, MK_LBUTTON},
+      {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 2, WM_RBUTTONDBLCLK, MK_RBUTTON},
+      {SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 1, WM_RBUTTONUP, 0},
+      {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 1, WM_MBUTTONDOWN, MK_MBUTTON},
+      {SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 1, WM_MBUTTONUP, 0},
+  };
+  for (const auto& c : cases)
+    ExpectMessages(MessagesOf(Button(c.type, c.button, c.clicks, 7, 9)), {{c.message, c.flags, make_lparam(7, 9)}});
+  EXPECT_TRUE(MessagesOf(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 1, 7, 9)).empty());
+}
+
+TEST_F(WindowMessagesTest, WheelStepsAreMultiplesOf120InTheHighWord) {
+  SDL_Event wheel{};
+  wheel.wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.windowID = WindowId();
+  wheel.wheel.y = -2;
+  const auto messages = MessagesOf(wheel);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].message, WM_MOUSEWHEEL);
+  EXPECT_EQ(signed_high_word(messages[0].wparam), -240);
+  wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  EXPECT_EQ(signed_high_word(MessagesOf(wheel)[0].wparam), 240);
+}
+
+TEST_F(WindowMessagesTest, WindowEventsBecomeSizeActivationAndClose) {
+  ExpectMessages(MessagesOf(WindowEvent(SDL_WINDOWEVENT_MINIMIZED)), {{WM_SIZE, SIZE_MINIMIZED, 0}});
+  ExpectMessages(MessagesOf(WindowEvent(SDL_WINDOWEVENT_RESTORED)), {{WM_SIZE, SIZE_RESTORED, make_lparam(320, 200)}});
+  ExpectMessages(MessagesOf(WindowEvent(SDL_WINDOWEVENT_SHOWN)), {{WM_SIZE, SIZE_RESTORED, make_lparam(320, 200)}});
+  ExpectMessages(MessagesOf(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)), {{WM_ACTIVATEAPP, 1, 0}});
+  ExpectMessages(MessagesOf(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)), {{WM_ACTIVATEAPP, 0, 0}});
+  ExpectMessages(MessagesOf(WindowEvent(SDL_WINDOWEVENT_CLOSE)), {{WM_CLOSE, 0, 0}});
+  SDL_Event display{};
+  display.type = SDL_DISPLAYEVENT;
+  ExpectMessages(MessagesOf(display), {{WM_DISPLAYCHANGE, 32, 0}});
+}
+
+TEST_F(WindowMessagesTest, TimersComeOnlyWhenNothingElseWaits) {
+  set_timer(window, 100, 10);
+  Message message;
+  EXPECT_FALSE(peek_message(message, true));
+  clock.advance_ms(10);
+  post_message(window, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(peek_message(message, true));
+  EXPECT_EQ(message.message, WM_CLOSE);
+  ASSERT_TRUE(peek_message(message, true));
+  EXPECT_EQ(message.message, WM_TIMER);
+  EXPECT_EQ(message.wparam, 100u);
+  EXPECT_FALSE(peek_message(message, true));  // the next one is due in 10 ms
+  kill_timer(window, 100);
+}
+
+TEST(KeyTable, LettersAndDigitsAreTheirUpperCaseCodesAndEveryKeyIsListedOnce) {
+  std::size_t count = 0;
+  const KeyMapping* table = key_table(count);
+  std::set<std::int32_t> keys;
+  for (std::size_t i = 0; i < count; ++i) EXPECT_TRUE(keys.insert(table[i].sdl_key).second) << table[i].sdl_key;
+  for (char letter = 'a'; letter <= 'z'; ++letter) EXPECT_EQ(virtual_key_for(letter), letter - 'a' + 'A');
+  for (char digit = '0'; digit <= '9'; ++digit) EXPECT_EQ(virtual_key_for(digit), digit);
+  EXPECT_EQ(virtual_key_for(SDLK_F11), VK_F11);
+  EXPECT_EQ(virtual_key_for(SDLK_KP_ENTER), VK_RETURN);
+  EXPECT_EQ(virtual_key_for(SDLK_APPLICATION), 0);  // a key the game does not know
+}
+
+}  // namespace
+}  // namespace shell_test

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+
+#include "platform/sdl_window.hpp"
+#include "shell/shell_test_support.hpp"
+
+namespace shell_test {
+namespace {
+
+// Runs under a virtual X server (xvfb-run), with no window manager: the
+// application opens its real window, and real X events reach its widgets.
+TEST_F(ShellTest, TheRealWindowOpensTakesRealEventsAndCloses) {
+  TestApp app;
+  app.Init();
+  ASSERT_NE(platform::sdl_window(app.mainWindow), nullptr);
+  ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
+  platform::show_window(app.mainWindow, platform::SW_SHOW);
+  app.msPerPass = 1;
+
+  bool warped = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto moved = [&] {
+    const auto& journal = app.widgets().journal;
+    return std::find(journal.begin(), journal.end(), "move 20,30") != journal.end();
+  };
+  while (!moved() && std::chrono::steady_clock::now() < deadline) {
+    bool updated = false;
+    app.UpdateAppStep(updated);
+    if (!warped && app.widgets().windowRect.width > 0) {
+      // The window is mapped: move the pointer over it for real.
+      SDL_WarpMouseInWindow(platform::sdl_window(app.mainWindow), 20, 30);
+      warped = true;
+    }
+    SDL_Delay(1);
+  }
+  EXPECT_TRUE(warped);
+  EXPECT_TRUE(moved());
+  EXPECT_TRUE(app.mouseInWindow);
+  EXPECT_EQ(app.widgets().windowRect, Kite::Rect(0, 0, 640, 480));
+
+  app.RequestShutdown();
+  EXPECT_TRUE(app.windowHidden || !(SDL_GetWindowFlags(platform::sdl_window(app.mainWindow)) & SDL_WINDOW_SHOWN));
+}
+
+}  // namespace
+}  // namespace shell_test
+
+int main(int argc, char** argv) {
+  // The X server that xvfb-run started, not a dummy.
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
