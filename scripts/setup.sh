@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project builds, tests and benchmarks with.
 # Idempotent and non-interactive: when everything is present it installs nothing.
+# Usage: scripts/setup.sh [--fuzz]   (--fuzz: also clang and libFuzzer, for the fuzz preset)
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,10 @@ packages=(
   libopenmpt-dev xvfb libpixman-1-dev libexpat1-dev
   libvorbis-dev  # the media tests' Ogg fixtures are encoded with it; the engine decodes with Tremor
 )
+# The fuzz preset only: clang with libFuzzer and the sanitizer runtimes.
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang-14 libclang-rt-14-dev llvm-14)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,9 +1,12 @@
 #include "core/Profile.hpp"
 
+#include <typeinfo>
+
 #include "core/CampaignPlayer.hpp"
 #include "corva/Exception.hpp"
 #include "corva/io/IStream.hpp"
 #include "corva/io/OStream.hpp"
+#include "corva/io/OwnedTextErrorInfo.hpp"
 #include "corva/io/containers.hpp"
 #include "corva/io/counted_references.hpp"
 
@@ -17,6 +20,29 @@ const char* const transaction_source = "inc\\core/Profile";
 const std::string& transaction_key() {
   static const std::string key = corva::type_name<CampaignPlayer>();
   return key;
+}
+
+// Whether the object is of the class the key names; an empty entry holds no
+// object to mistake.
+bool holds_class_of_key(const Profile::Properties::value_type& entry) {
+  if (!entry.second) return true;
+  const ProfileProperty& property = *entry.second;
+  const char* actual = corva::type_name_of(typeid(property));
+  return actual != nullptr && entry.first == actual;
+}
+
+// A stored property is found by the class its key names and used as one: an
+// object of another class under that key must never reach its users.
+void drop_properties_of_other_classes(Profile::Properties& properties, corva::io::IStream& stream) {
+  for (auto entry = properties.begin(); entry != properties.end();) {
+    if (holds_class_of_key(*entry)) {
+      ++entry;
+      continue;
+    }
+    const corva::io::OwnedTextErrorInfo info("Profile property of another class than its key " + entry->first);
+    entry = properties.erase(entry);
+    stream.setstate(corva::io::Stream::failbit, &info);
+  }
 }
 
 }  // namespace
@@ -82,6 +108,7 @@ void Profile::save(corva::io::OStream& stream) const { stream << record_version 
 void Profile::load(corva::io::IStream& stream) {
   std::int32_t version = 0;
   stream >> version >> name_ >> properties_;
+  drop_properties_of_other_classes(properties_, stream);
 }
 
 }  // namespace corva::tidewell::core

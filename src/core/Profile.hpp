@@ -34,10 +34,11 @@ class Profile : public corva::io::Object {
   const std::string& name() const { return name_; }
 
   // The property of class T: the open transaction's working copy first, then
-  // the stored one; empty when the profile has none. Never creates one.
+  // the stored one; empty when the profile has none or the object stored under
+  // T's name is of another class. Never creates one.
   template <class T>
   std::shared_ptr<T> find_property() const {
-    return std::static_pointer_cast<T>(find_property_by_type_name(corva::type_name<T>()));
+    return std::dynamic_pointer_cast<T>(find_property_by_type_name(corva::type_name<T>()));
   }
   std::shared_ptr<ProfileProperty> find_property_by_type_name(const std::string& type_name) const;
 
@@ -67,7 +68,9 @@ class Profile : public corva::io::Object {
 
   // The Profile record: version, name and the stored properties.
   void save(corva::io::OStream& stream) const override;
-  // Reads the record; the name and the stored properties are replaced.
+  // Reads the record; the name and the stored properties are replaced. A
+  // property whose object is not of the class its key names is damage: it is
+  // dropped and the stream fails.
   void load(corva::io::IStream& stream) override;
 
  private:

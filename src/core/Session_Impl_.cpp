@@ -79,6 +79,15 @@ void replace_last_logged_profile(const std::string& path, const std::string& nam
   }
 }
 
+// The first upgrade of a list after the owned one (-1: none owned). A stored
+// index is untrusted: one outside the list offers nothing after it, and the
+// top of the int range must not overflow.
+unsigned first_unowned_upgrade(int owned, unsigned count) {
+  if (owned == -1) return 0;
+  if (owned < 0 || static_cast<unsigned>(owned) >= count) return count;
+  return static_cast<unsigned>(owned) + 1;
+}
+
 }  // namespace
 
 Session_Impl_::Session_Impl_(Session* owner, Profiles& profiles)
@@ -420,7 +429,7 @@ void Session_Impl_::available_building_upgrades(const std::string& beach_id,
   const CampaignPlayer& player = campaign();
   const BuildingsUpgrades& upgrades = beach(beach_id)->buildings_upgrades();
   for (auto kind = logic::BuildingKind(0); kind != logic::building_kind_count; increment_enum(kind)) {
-    const unsigned start = static_cast<unsigned>(player.building_upgrade(beach_id, kind) + 1);
+    const unsigned start = first_unowned_upgrade(player.building_upgrade(beach_id, kind), upgrades.count(kind));
     for (unsigned i = start; i < upgrades.count(kind); ++i) {
       const BuildingUpgrade& upgrade = upgrades.building_upgrade(kind, i);
       if (is_available(beach_id, upgrade.available_from_level())) out.push_back(upgrade);
@@ -448,7 +457,7 @@ void Session_Impl_::available_decor_upgrades(const std::string& beach_id, std::v
   const CampaignPlayer& player = campaign();
   const DecorsUpgrades& upgrades = beach(beach_id)->decors_upgrades();
   for (const std::string& group : decor_group_ids()) {
-    const unsigned start = static_cast<unsigned>(player.decor_upgrade(beach_id, group) + 1);
+    const unsigned start = first_unowned_upgrade(player.decor_upgrade(beach_id, group), upgrades.count(group));
     for (unsigned i = start; i < upgrades.count(group); ++i) {
       const DecorUpgrade& upgrade = upgrades.decor_upgrade(group, i);
       if (is_available(beach_id, upgrade.available_from_level())) out.push_back(upgrade);

@@ -24,7 +24,7 @@ constinit LogChannel info_channel(default_log_stream, log_info);
 LogChannel::LogChannel(const char* name, int flags, int verbosity)
     : stream_(nullptr),
       maker_(default_log_stream),
-      name_(name),
+      name_(std::make_unique<const std::string>(name)),
       levels_(&log_levels_for(name)),
       severity_(severity_from_flags(flags)),
       verbosity_(verbosity) {}
@@ -34,10 +34,15 @@ LogChannel::LogChannel(LogStream* stream, int flags, int verbosity)
 
 LogChannel::~LogChannel() = default;
 
+const std::string& LogChannel::name() const {
+  static const std::string nameless;
+  return name_ ? *name_ : nameless;
+}
+
 LogRecord LogChannel::record(int verbosity) {
   load_log_settings();
   if (!is_enabled(severity_, verbosity)) return {};
-  return open_record(name_.c_str(), severity_, verbosity);
+  return open_record(name().c_str(), severity_, verbosity);
 }
 
 LogRecord LogChannel::stream() { return record(verbosity_); }

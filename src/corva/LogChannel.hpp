@@ -2,6 +2,7 @@
 
 #include "corva/LogRecord.hpp"
 
+#include <memory>
 #include <string>
 
 namespace corva {
@@ -66,7 +67,8 @@ class LogChannel {
   // Opens a record on the channel's stream, making the stream when needed.
   LogRecord open_record(const char* label, int severity, int verbosity);
 
-  const std::string& name() const { return name_; }
+  // Empty for a nameless channel.
+  const std::string& name() const;
   int severity() const { return severity_; }
   int verbosity() const { return verbosity_; }
   // The channel's stream; null until its first record made it.
@@ -75,7 +77,10 @@ class LogChannel {
  private:
   LogStream* stream_;
   StreamMaker maker_;
-  std::string name_;
+  // Null for a nameless channel: a std::string member cannot be constant-
+  // initialised by every compiler the project builds with (clang with
+  // libstdc++ 12), and the nameless channels must be.
+  std::unique_ptr<const std::string> name_;
   LogLevels* levels_;
   int severity_;
   int verbosity_;

@@ -113,6 +113,10 @@ bool ReadTable(const PakCollection& collection, std::vector<PakRecord>* records)
   const std::uint64_t dataStart = reader.position();
   for (TableEntry& entry : entries) {
     if (dataStart + entry.offset + entry.size > collection.size) continue;
+    // A name holding a NUL character names nothing a caller can spell, and a
+    // find would report it cut short: as an empty folder name, say, which a
+    // caller walking the folders would enter again and again.
+    if (entry.name.find('\0') != std::string::npos) continue;
     PakRecord record;
     record.collection = &collection;
     record.fileName = std::move(entry.name);

@@ -340,6 +340,13 @@ TEST_F(PakTest, TableReachesOnlyAsFarAsItsEntriesLet) {
   EXPECT_EQ(Read("empty.bin"), "");
 }
 
+TEST_F(PakTest, EntriesWhoseNameHoldsANulCharacterAreLeftOut) {
+  const std::string hidden = std::string("data\\") + '\0' + "hidden\\a.txt";
+  ASSERT_TRUE(Mount("nul.pak", {{hidden, "x", 0}, {"data\\b.txt", "bee", 0}}));
+  EXPECT_EQ(Find("data\\*.*"), std::vector<std::string>{"B.TXT"});
+  EXPECT_EQ(Read("data\\b.txt"), "bee");
+}
+
 // Archives damaged at random (bytes changed, files cut) mount or not, but every
 // read of every name they yield stays inside the file.
 TEST_F(PakTest, RandomlyDamagedArchivesNeverReadOutsideTheirFile) {

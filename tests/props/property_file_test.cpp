@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "corva/io/Failure.hpp"
 #include "corva/kite/properties/Properties.hpp"
@@ -80,9 +81,15 @@ TEST_F(PropertyFileTest, AFileWithoutGroupsGivesAnEmptyManager) {
 TEST_F(PropertyFileTest, ADamagedFileLeavesTheManagerEmptyAndStaysOnTheDisk) {
   const std::string complete = stream_header + int32_bytes(0) + int32_bytes(1) + string_bytes("g") + int32_bytes(1) +
                                string_bytes("p") + string_bytes("v");
-  for (const std::string& damaged : {complete.substr(0, complete.size() - 3),
-                                     stream_header + int32_bytes(0) + int32_bytes(1000000) + string_bytes("g"),
-                                     stream_header + int32_bytes(0) + int32_bytes(1) + int32_bytes(0x7FFFFFF0)}) {
+  std::vector<std::string> damaged_files{complete.substr(0, complete.size() - 3),
+                                         stream_header + int32_bytes(0) + int32_bytes(1000000) + string_bytes("g"),
+                                         stream_header + int32_bytes(0) + int32_bytes(1) + int32_bytes(0x7FFFFFF0)};
+  // Cut inside the stream header ("corv", the whole signature, the signature
+  // and part of its flags): read while the file is opened, still damage.
+  for (std::size_t length = 1; length < stream_header.size(); ++length)
+    damaged_files.push_back(stream_header.substr(0, length));
+  for (const std::string& damaged : damaged_files) {
+    SCOPED_TRACE(damaged.size());
     write_file(path(), damaged);
     PropertyManager manager;
     manager.open(path());

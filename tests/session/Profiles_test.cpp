@@ -209,6 +209,36 @@ TEST(Profiles, AClassWithoutFactoryEndsTheLoadAndTheFileIsKeptAside) {
   EXPECT_EQ(read_file(path + ".bad"), bytes);
 }
 
+// A campaign stored under the tutorial's key (or the other way round) would be
+// used as the class its key names: such a file is damaged, and a profile
+// holding such a property in memory answers nothing for that class.
+TEST(Profiles, APropertyOfAnotherClassThanItsKeyEndsTheLoadAndIsNeverCast) {
+  const std::string campaign_key = corva::type_name<CampaignPlayer>();
+  const std::string tutorial_key = corva::type_name<TutorialPlayer>();
+  const struct {
+    std::string key;
+    std::shared_ptr<core::ProfileProperty> property;
+  } swaps[] = {
+      {campaign_key, std::make_shared<TutorialPlayer>()},
+      {tutorial_key, std::make_shared<CampaignPlayer>()},
+  };
+  for (const auto& swap : swaps) {
+    SCOPED_TRACE(swap.key);
+    auto swapped = std::make_shared<Profile>("Bob");
+    swapped->set_property_by_type_name(swap.key, swap.property);
+    EXPECT_EQ(swapped->find_property<CampaignPlayer>(), nullptr);
+    EXPECT_EQ(swapped->find_property<TutorialPlayer>(), nullptr);
+
+    TempFolder folder;
+    const std::string path = folder.file("profiles.dat");
+    const std::string bytes = profiles_file({player("Ann", 1), swapped, player("Cid", 3)});
+    write_file(path, bytes);
+    Profiles profiles(path);
+    EXPECT_EQ(names_of(profiles), std::vector<std::string>{"Ann"});
+    EXPECT_EQ(read_file(path + ".bad"), bytes);
+  }
+}
+
 TEST(Profiles, ADamagedFileThatCannotBeKeptAsideIsNeverSavedOver) {
   TempFolder folder;
   const std::string path = folder.file("profiles.dat");

@@ -2,6 +2,7 @@
 // table of a level.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "core/DecorsUpgrades.hpp"
 #include "core/LevelInfo.hpp"
 #include "core/PerkKind.hpp"
+#include "core/game_data_documents.hpp"
 #include "corva/type_name.hpp"
 #include "logic/BuildingKind.hpp"
 #include "logic/CustomerKind.hpp"
@@ -129,6 +131,21 @@ TEST_F(SessionPurchases, BuildingUpgradeFailures) {
             "Cannot get upgrade for building");
   EXPECT_EQ(session_test::failure_of([&] { session_.item_price(item("trash")); }),
             "Attemtp to take building by non-existent building kind.");
+}
+
+// Stored indices come from the profiles file: one past the lists (up to the
+// top of the int range) or below -1 offers nothing more of its kind.
+TEST_F(SessionPurchases, StoredUpgradeIndicesOutsideTheListsOfferNothingOfTheirKind) {
+  set_level_states({passed, passed, passed, locked, locked});
+  for (const int index : {std::numeric_limits<int>::max(), 1000, -7}) {
+    SCOPED_TRACE(index);
+    campaign()->add_building_upgrade(
+        cove, core::BuildingUpgrade(index, logic::building_lounge, "", core::buildings_document_id));
+    campaign()->set_decor_upgrade(cove, "cove-flowers",
+                                  core::DecorUpgrade(index, "cove-flowers", "", core::decors_document_id));
+    EXPECT_EQ(available_buildings(), (Ids{"changing-cabana", "dive-hut", "climbing-frame", "snack-hut"}));
+    EXPECT_EQ(available_decors(), (Ids{"cove-palm-pair", "cove-palm-grove", "cove-sand-mermaid"}));
+  }
 }
 
 // An upgrade bought while a level runs lands in the transaction's working copy.

@@ -44,9 +44,13 @@ class IStream : public virtual Stream {
   // As load_object_into, for the expected class T.
   template <class T>
   T* load_object_as(AbstractFactory* factory = nullptr) {
-    return static_cast<T*>(load_object_into(factory, [](const Object& object) {
-      return dynamic_cast<const T*>(&object) != nullptr;
-    }));
+    if constexpr (std::is_same_v<T, Object>) {
+      return load_object_into(factory);  // every object is one
+    } else {
+      return static_cast<T*>(load_object_into(factory, [](const Object& object) {
+        return dynamic_cast<const T*>(&object) != nullptr;
+      }));
+    }
   }
 
   // One raw-block reference. A factory makes the block of a 4-byte count

@@ -385,6 +385,14 @@ TEST(CountedReferences, SharedPointersComeBackSharingOneOwner) {
   EXPECT_EQ(first, second);
   EXPECT_EQ(first->y, 7);
   EXPECT_EQ(first.use_count(), 2);
+
+  // A reader that takes whatever the stream holds reads through the base class.
+  input = input_buffer(buffer.str());
+  IStream in(input.get());
+  std::shared_ptr<corva::io::Object> any;
+  in >> any;
+  EXPECT_TRUE(in.good());
+  EXPECT_EQ(std::dynamic_pointer_cast<Point>(any)->y, 7);
 }
 
 TEST(ObjectStream, LegacyRegistryWritesAndReadsItsOwnTags) {

@@ -61,8 +61,11 @@ PropertyManager::~PropertyManager() {
 }
 
 void PropertyManager::load(const char* path) {
-  io::IFStream stream(path, file_mode::in, stream_failures);
+  io::IFStream stream;
   try {
+    // Opening reads the stream header too: a file cut inside it is damage,
+    // not a file that cannot be opened.
+    stream.open(path, file_mode::in, stream_failures);
     std::int32_t version = 0;
     std::int32_t group_count = 0;
     stream >> version >> group_count;
@@ -80,6 +83,7 @@ void PropertyManager::load(const char* path) {
       }
     }
   } catch (const io::Failure&) {
+    if (!stream.is_open()) throw;
     // A damaged file leaves the manager empty but stays on the disk as it is.
     stream.close();
     remove_all_properties();
