@@ -6,12 +6,13 @@
 
 #include "engine/Graphics.hpp"
 #include "engine/ImageFont.hpp"
+#include "engine/KiteAppBase.hpp"
 #include "engine/MemoryImage.hpp"
 #include "fuzz/fuzz_input.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string path = fuzz_support::write_input("font.txt", data, size);
-  Kite::ImageFont font(nullptr, path);
+  Kite::ImageFont font(static_cast<Kite::KiteAppBase*>(nullptr), path);
   Kite::MemoryImage canvas;
   canvas.Create(32, 16);
   Kite::Graphics g(&canvas);
