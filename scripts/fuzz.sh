@@ -30,15 +30,17 @@ fi
 # that allocate much per input; freed memory still waits before it is reused.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=16}"
 
+# Absolute paths: libFuzzer reads its seed files one by one while it runs, and
+# some harnesses move into a folder of their own.
 run_one() {
-  local reader="$1" run="build/fuzz/runs/$1"
+  local reader="$1" root="$PWD" run="$PWD/build/fuzz/runs/$1"
   rm -rf "$run/crashes"  # what an earlier run found was reported then
   mkdir -p "$run/corpus" "$run/crashes"
   local options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
                  -artifact_prefix="$run/crashes/")
-  [ -f "tests/fuzz/dict/$reader.dict" ] && options+=(-dict="tests/fuzz/dict/$reader.dict")
-  local folders=("$run/corpus" "tests/fuzz/corpus/$reader")
-  [ -d "tests/fuzz/regressions/$reader" ] && folders+=("tests/fuzz/regressions/$reader")
+  [ -f "tests/fuzz/dict/$reader.dict" ] && options+=(-dict="$root/tests/fuzz/dict/$reader.dict")
+  local folders=("$run/corpus" "$root/tests/fuzz/corpus/$reader")
+  [ -d "tests/fuzz/regressions/$reader" ] && folders+=("$root/tests/fuzz/regressions/$reader")
   "build/fuzz/tests/fuzz/${reader}_fuzz" "${options[@]}" "${folders[@]}" >"$run/log" 2>&1 || true
 }
 

@@ -2,13 +2,21 @@
 # Installs every Debian package the project builds, tests and benchmarks with.
 # Idempotent and non-interactive: when everything is present it installs nothing.
 # Usage: scripts/setup.sh [--fuzz]   (--fuzz: also clang and libFuzzer, for the fuzz preset)
+# Needs Debian 12 (bookworm) or later: the CMake presets need CMake 3.25.
 set -euo pipefail
+
+# Testing and unstable name no version; an older release is refused.
+. /etc/os-release
+if [ "${ID:-}" = debian ] && [ -n "${VERSION_ID:-}" ] && [ "${VERSION_ID%%.*}" -lt 12 ]; then
+  echo "setup.sh: Debian 12 (bookworm) or later is needed, found $PRETTY_NAME" >&2
+  exit 1
+fi
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libvorbisidec-dev libmpg123-dev libboost-dev
-  libsdl2-dev libopenjp2-7-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  libsdl2-dev libx11-dev libopenjp2-7-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libopenmpt-dev xvfb libpixman-1-dev libexpat1-dev
   libvorbis-dev  # the media tests' Ogg fixtures are encoded with it; the engine decodes with Tremor
 )

@@ -7,14 +7,14 @@
 #include "core/lower_case.hpp"
 #include "corva/Exception.hpp"
 #include "corva/kite/PropertyManagerRegistry.hpp"
-#include "corva/kite/config_keys.hpp"
 #include "corva/paths.hpp"
+#include "logic/game_config_keys.hpp"
 
 namespace corva::tidewell::core {
 
 namespace {
 
-std::string beaches_folder() { return kite::config_keys::beaches_dir.value(); }
+std::string beaches_folder() { return logic::config_keys::beaches_dir.value(); }
 
 }  // namespace
 

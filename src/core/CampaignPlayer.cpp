@@ -14,9 +14,9 @@
 
 namespace corva::tidewell::core {
 
-namespace {
+static corva::LogChannel channel("Core.CampaignPlayer", corva::log_channel_info, 0);
 
-corva::LogChannel channel("Core.CampaignPlayer", corva::log_channel_info, 0);
+namespace {
 
 corva::Factory<CampaignPlayer, 3> campaign_player_factory;
 

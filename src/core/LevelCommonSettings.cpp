@@ -6,8 +6,8 @@
 #include "core/LevelFinishSettings.hpp"
 #include "core/id_list.hpp"
 #include "corva/kite/KitePropertyHolder.hpp"
-#include "corva/kite/config_keys.hpp"
 #include "corva/kite/properties/ValueUpdater.hpp"
+#include "logic/game_config_keys.hpp"
 
 namespace corva::tidewell::core {
 
@@ -59,7 +59,7 @@ int LevelCommonSettings::force_set_player_money() const { return impl->force_set
 
 float LevelCommonSettings::level_time() const {
   const float gold_time = impl->gold_time;
-  return gold_time + gold_time * kite::config_keys::game_level_time_k.value();
+  return gold_time + gold_time * logic::config_keys::game_level_time_k.value();
 }
 
 const std::string& LevelCommonSettings::start_level_story() const { return impl->start_level_story; }

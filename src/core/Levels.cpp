@@ -16,12 +16,9 @@
 
 namespace corva::tidewell::core {
 
-namespace {
+static LogChannel channel("core.Levels", log_channel_info, 0);
 
-LogChannel& levels_channel() {
-  static LogChannel channel("core.Levels", log_channel_info, 0);
-  return channel;
-}
+namespace {
 
 using Group = std::vector<LevelInfo>;
 
@@ -36,7 +33,7 @@ bool load_level(const std::string& group_id, const std::string& path, LevelInfo&
 
   kite::KitePropertyHolder holder("root/levels/" + group_id + "/" + level_id, manager_id);
   const LevelKind kind = level_kind_type_of(holder.value_text("kind", ""));
-  levels_channel() << "Loading level: " << group_id << "/" << level_id << std::endl;
+  channel << "Loading level: " << group_id << "/" << level_id << std::endl;
 
   std::shared_ptr<LevelDescriptorBase> descriptor = LevelDescriptorCreator()(kind, group_id, level_id, manager_id);
   if (!descriptor->is_valid()) return false;
@@ -56,7 +53,7 @@ struct Levels::Impl {
       if (load_level(group_id, folder + "/" + group_id + "/" + lower_case(file), entry))
         groups[group_id].push_back(entry);
     }
-    levels_channel() << "For beach: " << group_id << " - " << groups[group_id].size() << " levels loaded" << std::endl;
+    channel << "For beach: " << group_id << " - " << groups[group_id].size() << " levels loaded" << std::endl;
   }
 
   Group& group(const std::string& group_id, const char* missing_message) {

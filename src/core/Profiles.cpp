@@ -18,10 +18,10 @@
 
 namespace corva::tidewell::core {
 
-namespace {
+static corva::LogChannel channel("Core.Profiles", corva::log_channel_info, 0);
+static corva::LogChannel error_channel("Core.Profiles", corva::log_channel_error, 0);
 
-corva::LogChannel channel("Core.Profiles", corva::log_channel_info, 0);
-corva::LogChannel error_channel("Core.Profiles", corva::log_channel_error, 0);
+namespace {
 
 // Every failure of the profiles file raises: end of data, damage and a
 // skipped object (a class without factory).

@@ -46,27 +46,21 @@
 #include "logic/Item.hpp"
 #include "logic/ItemKind.hpp"
 #include "logic/ItemNormalProperty.hpp"
+#include "logic/game_config_keys.hpp"
 #include "platform/replace_file.hpp"
 
 namespace corva::tidewell::core {
 
+static LogChannel channel("Core.Session_Impl_", log_channel_info, 0);
+static LogChannel error_channel("Core.Session_Impl_", log_channel_error, 0);
+
 namespace {
-
-LogChannel& channel() {
-  static LogChannel info("Core.Session_Impl_", log_channel_info, 0);
-  return info;
-}
-
-LogChannel& error_channel() {
-  static LogChannel error("Core.Session_Impl_", log_channel_error, 0);
-  return error;
-}
 
 // The profile files raise on end of data, damage and a skipped object.
 constexpr int save_exception_mask = io::Stream::badbit | io::Stream::failbit | io::Stream::skipbit;
 
 std::string last_logged_profile_path() {
-  return kite::product_path(kite::config_keys::saves_last_logged_profile.value());
+  return kite::product_path(logic::config_keys::saves_last_logged_profile.value());
 }
 
 // The record is made in memory and replaces the old file whole.
@@ -93,7 +87,7 @@ unsigned first_unowned_upgrade(int owned, unsigned count) {
 Session_Impl_::Session_Impl_(Session* owner, Profiles& profiles)
     : owner_(owner),
       profiles_(&profiles),
-      results_manager_(std::make_unique<ResultsManager>(kite::config_keys::saves_results_manager_path.value(), 10)),
+      results_manager_(std::make_unique<ResultsManager>(logic::config_keys::saves_results_manager_path.value(), 10)),
       tutorial_manager_(owner),
       perk_modifiers_(owner) {}
 
@@ -102,7 +96,7 @@ Session_Impl_::~Session_Impl_() = default;
 // --- Game data ---------------------------------------------------------------
 
 void Session_Impl_::load_game_data() {
-  register_game_data_documents(*kite::property_manager_registry());
+  register_xml_documents(*kite::property_manager_registry());
   tutorial_manager_.load();
   // Each object replaces the previous one before it loads: a loader that
   // raises leaves what was built so far in place.
@@ -113,7 +107,7 @@ void Session_Impl_::load_game_data() {
   items_ = std::make_unique<ItemsDescriptor>();
   items_->load();
   levels_ = std::make_unique<Levels>();
-  levels_->load(kite::config_keys::levels_dir.value());
+  levels_->load(logic::config_keys::levels_dir.value());
   beaches_ = std::make_unique<BeachesDescriptor>(owner_);
   beaches_->load();
 }
@@ -322,7 +316,7 @@ void Session_Impl_::start_beach(const std::string& beach_id) {
 
 void Session_Impl_::set_current_beach(const std::string& beach_id) {
   campaign().set_current_beach(beach_id);
-  channel() << "Current beach set to: " << beach_id << std::endl;
+  channel << "Current beach set to: " << beach_id << std::endl;
   update_current_level();
 }
 
@@ -334,7 +328,7 @@ void Session_Impl_::update_current_level() {
 
   const auto current = current_level_of(beach_id);
   current_level_id_ = current ? current->level_id() : std::string();
-  channel() << "Current level set to: " << current_level_id_ << std::endl;
+  channel << "Current level set to: " << current_level_id_ << std::endl;
   notify_level_change();
 }
 
@@ -361,9 +355,9 @@ void Session_Impl_::notify_level_change() {
 }
 
 void Session_Impl_::print_profile_info(const CampaignPlayer& player) const {
-  channel() << "Printing profile info" << std::endl;
-  channel() << "Current beach: " << player.current_beach() << std::endl;
-  channel() << "Money: " << player.money() << std::endl;
+  channel << "Printing profile info" << std::endl;
+  channel << "Current beach: " << player.current_beach() << std::endl;
+  channel << "Money: " << player.money() << std::endl;
 }
 
 // --- The last logged profile -------------------------------------------------
@@ -374,14 +368,16 @@ void Session_Impl_::print_profile_info(const CampaignPlayer& player) const {
 void Session_Impl_::write_last_logged_profile(const std::string& name) const {
   const std::string path = last_logged_profile_path();
   if (!create_path_directories(path)) {
-    error_channel() << "Cannot create the folder of " << path << "; the last logged profile is not saved"
+    error_channel << "Cannot create the folder of " << path << "; the last logged profile is not saved"
                     << std::endl;
     return;
   }
   replace_last_logged_profile(path, name);
 }
 
-std::string Session_Impl_::last_logged_profile() const {
+std::string Session_Impl_::last_logged_profile() const { return read_last_logged_profile(); }
+
+std::string Session_Impl_::read_last_logged_profile() const {
   try {
     io::IFStream stream(last_logged_profile_path().c_str(), 0, io::Stream::badbit);
     if (!stream.is_open()) return {};
@@ -534,7 +530,7 @@ void Session_Impl_::create_buildings(std::vector<std::shared_ptr<logic::Building
     const auto descriptor = building_descriptor(building_id);
     for (unsigned number = 0; number < count; ++number) {
       auto building = std::make_shared<logic::Building>(descriptor->kind(), descriptor->id(), static_cast<int>(number));
-      channel() << "Create new building. " << *building << std::endl;
+      channel << "Create new building. " << *building << std::endl;
       out.push_back(std::move(building));
     }
   }

@@ -134,6 +134,7 @@ class Session_Impl_ {
   void init_beach_decors(CampaignPlayer& player, const std::string& beach_id) const;
   std::shared_ptr<SpritesDescriptor> load_sprites_descriptor(const std::string& beach_id);
   void write_last_logged_profile(const std::string& name) const;
+  std::string read_last_logged_profile() const;
   void print_profile_info(const CampaignPlayer& campaign) const;
   bool is_available(const std::string& beach_id, const std::string& available_from_level) const;
   std::vector<std::string> decor_group_ids() const;

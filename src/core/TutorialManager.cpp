@@ -12,15 +12,15 @@
 #include "corva/kite/KitePropertyHolder.hpp"
 #include "corva/kite/KitePropertyManager.hpp"
 #include "corva/kite/PropertyManagerRegistry.hpp"
-#include "corva/kite/config_keys.hpp"
 #include "corva/kite/screens/ScreenSystem.hpp"
 #include "corva/kite/xml/Document.hpp"
+#include "logic/game_config_keys.hpp"
 
 namespace corva::tidewell::core {
 
-namespace {
+static corva::LogChannel channel("Core.TutorialManager", corva::log_channel_info, 0);
 
-corva::LogChannel channel("Core.TutorialManager", corva::log_channel_info, 0);
+namespace {
 
 const char* const actions_path = "root/tutorial/actions";
 
@@ -86,7 +86,7 @@ struct TutorialManager::Impl {
   }
 
   void complete(const std::string& action_id) {
-    if (!kite::config_keys::tutorial_profile_enabled.value()) return;
+    if (!logic::config_keys::tutorial_profile_enabled.value()) return;
     if (const std::shared_ptr<TutorialPlayer> player = tutorial_player()) player->complete_action(action_id);
   }
 
@@ -133,7 +133,7 @@ struct TutorialManager::Impl {
   }
 
   bool activate_action(const std::string& action_id) {
-    if (!kite::config_keys::tutorial_enabled.value()) return false;
+    if (!logic::config_keys::tutorial_enabled.value()) return false;
     channel << "Attempt to add tutorial action: " << action_id << std::endl;
     const std::shared_ptr<TutorialAction> action = openable_action(action_id);
     if (!action) return false;

@@ -7,12 +7,9 @@
 
 namespace corva::tidewell::core {
 
-namespace {
+static LogChannel channel("core.DataPaths", log_channel_error, 0);
 
-LogChannel& paths_channel() {
-  static LogChannel channel("core.DataPaths", log_channel_error, 0);
-  return channel;
-}
+namespace {
 
 std::string& data_folder() {
   static std::string folder;
@@ -49,7 +46,7 @@ const std::string& read_once(std::string& cached, const char* file, const char* 
   if (is_plain_folder_name(value)) {
     cached = value;
   } else {
-    paths_channel() << "Refused " << key << " of " << file << ": '" << value
+    channel << "Refused " << key << " of " << file << ": '" << value
                     << "' is not a folder name (letters, digits, '-' and '_', at most 32 characters)" << std::endl;
   }
   return cached;

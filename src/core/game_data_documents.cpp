@@ -4,7 +4,7 @@
 
 namespace corva::tidewell::core {
 
-void register_game_data_documents(kite::PropertyManagerRegistry& registry) {
+void register_xml_documents(kite::PropertyManagerRegistry& registry) {
   for (const GameDataDocument& document : game_data_documents) registry.load(document.id, document.file);
 }
 

@@ -37,6 +37,6 @@ inline const std::array<GameDataDocument, 6> game_data_documents{{
 
 // Registers the six documents with the registry, in the order above, each
 // from its file. Must run before any game-data descriptor is built.
-void register_game_data_documents(kite::PropertyManagerRegistry& registry);
+void register_xml_documents(kite::PropertyManagerRegistry& registry);
 
 }  // namespace corva::tidewell::core

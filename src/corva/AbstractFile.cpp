@@ -1,23 +1,15 @@
 #include "corva/AbstractFile.hpp"
 
-#include <unistd.h>
+#include "platform/process.hpp"
 
 #include <algorithm>
 
 namespace corva {
-namespace {
-
-int system_page_size() {
-  const long reported = ::sysconf(_SC_PAGESIZE);
-  return reported > 0 ? static_cast<int>(reported) : 4096;
-}
-
-}  // namespace
 
 AbstractFile::AbstractFile() { page_size(); }
 
 int AbstractFile::page_size() {
-  static const int size = system_page_size();
+  static const int size = static_cast<int>(platform::page_size());
   return size;
 }
 

@@ -1,13 +1,11 @@
 #include "corva/CallStack.hpp"
 
-#include "platform/demangle.hpp"
+#include "platform/call_stack.hpp"
 
 #include <chrono>
 #include <cstdint>
 #include <condition_variable>
 #include <cstdio>
-#include <dlfcn.h>
-#include <execinfo.h>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -27,10 +25,7 @@ struct Lookup {
 };
 
 std::string frame_line(void* address) {
-  Dl_info info{};
-  if (::dladdr(address, &info) != 0 && info.dli_sname != nullptr) {
-    return platform::demangle(info.dli_sname) + "();\n";
-  }
+  if (const std::string name = platform::symbol_name(address); !name.empty()) return name + "();\n";
   char text[32];
   std::snprintf(text, sizeof text, "0x%08llX", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(address)));
   return std::string(text) + "();\n";
@@ -69,7 +64,7 @@ std::ostream& CallStack::write(std::ostream& out) {
     lookup->frames = impl_->context;
   } else {
     lookup->frames.resize(max_frames);
-    lookup->frames.resize(static_cast<std::size_t>(::backtrace(lookup->frames.data(), max_frames)));
+    lookup->frames.resize(static_cast<std::size_t>(platform::capture_call_stack(lookup->frames.data(), max_frames)));
   }
   if (lookup->frames.size() > static_cast<std::size_t>(max_frames)) lookup->frames.resize(max_frames);
   std::thread(look_up, lookup).detach();

@@ -37,6 +37,7 @@ std::size_t system_message(std::uint32_t code, char* buffer, std::size_t size) {
   return length;
 }
 
+// Made on first use: a static object's constructor may raise.
 LogChannel& exception_channel() {
   static LogChannel channel("exception", log_channel_error, 0);
   return channel;

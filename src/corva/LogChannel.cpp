@@ -75,12 +75,19 @@ bool LogChannel::is_enabled_for(const char* label, int severity, int verbosity) 
 }
 
 LogRecord LogChannel::open_record(const char* label, int severity, int verbosity) {
-  Mutex::Lock lock(log_mutex());
-  if (stream_ == nullptr && maker_ != nullptr) stream_ = maker_();
-  if (stream_ == nullptr) return {};
-  RefPtr<LogStream::Sentry> sentry(new LogStream::Sentry(*stream_));
-  stream_->buffer()->begin_record(label, severity, verbosity);
-  return LogRecord(stream_, std::move(sentry));
+  // The log mutex guards the making of the stream only. It is left before the
+  // stream's lock is taken: a record's flush holds that lock while the log
+  // file opens, and opening a file takes the log mutex.
+  LogStream* stream = nullptr;
+  {
+    Mutex::Lock lock(log_mutex());
+    if (stream_ == nullptr && maker_ != nullptr) stream_ = maker_();
+    stream = stream_;
+  }
+  if (stream == nullptr) return {};
+  RefPtr<LogStream::Sentry> sentry(new LogStream::Sentry(*stream));
+  stream->buffer()->begin_record(label, severity, verbosity);
+  return LogRecord(stream, std::move(sentry));
 }
 
 }  // namespace corva

@@ -20,10 +20,12 @@ enum LogLevelMask : int { log_mask_error = 1, log_mask_warning = 2, log_mask_inf
 // else the channel is an info channel.
 enum LogChannelFlags : int { log_channel_info = 0, log_channel_error = 1, log_channel_warning = 2 };
 
-// A named source of log records, normally a static object of the unit that
-// writes to it:
+// A named source of log records, declared once at file scope of the unit
+// that writes to it:
 //   static corva::LogChannel channel("Main.GameDesktop", corva::log_channel_info, 0);
 //   channel << "Loaded " << count << " items" << std::endl;
+// Only a channel that must work while static objects are still being
+// constructed is a function-local static instead, made on first use.
 // Whether a record passes is decided by the channel's level record (made from
 // "*" on construction, changed by the log settings file) and the global "!".
 class LogChannel {

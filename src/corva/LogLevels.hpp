@@ -27,7 +27,8 @@ struct LogLevels {
   void lower(int mask, int value);
 };
 
-// The process-wide lock of the log system (taken before any log buffer's own).
+// The process-wide lock of the log system. It is never held while a log
+// buffer's own lock is taken: a record's flush may take it under that lock.
 Mutex& log_mutex();
 
 // The global filter "!" that every record must pass, and the defaults "*".

@@ -14,6 +14,7 @@ namespace {
 // Abort, Retry and Ignore, Retry being the default.
 constexpr int dialog_flags = 7;
 
+// Made on first use: a static object's constructor may assert.
 LogChannel& assertion_channel() {
   static LogChannel channel("assertion", log_channel_error, 0);
   return channel;

@@ -7,6 +7,7 @@
 #include "corva/LogStream.hpp"
 #include "corva/log_file.hpp"
 #include "platform/crash_handler.hpp"
+#include "platform/thread.hpp"
 
 #include <atomic>
 #include <chrono>
@@ -14,7 +15,6 @@
 #include <cstdio>
 #include <sstream>
 #include <thread>
-#include <unistd.h>
 
 namespace corva {
 
@@ -37,18 +37,19 @@ bool enter_within(platform::CriticalSection& section) {
   return true;
 }
 
-// The call stack goes into the log as a record without a prefix.
+// The call stack goes into the log as a record without a prefix. The log
+// mutex is left before the stream's lock is taken, as every record does: a
+// flush holds the stream's lock and may take the log mutex.
 void write_to_log(const std::string& text) {
   platform::CriticalSection& mutex = log_mutex().section();
   if (!enter_within(mutex)) return;
   LogStream* stream = default_log_stream();
-  platform::CriticalSection& section = stream->buffer()->section();
-  if (enter_within(section)) {
-    stream->buffer()->begin_record(nullptr, log_info, 0);
-    *stream << text << std::flush;
-    section.leave();
-  }
   mutex.leave();
+  platform::CriticalSection& section = stream->buffer()->section();
+  if (!enter_within(section)) return;
+  stream->buffer()->begin_record(nullptr, log_info, 0);
+  *stream << text << std::flush;
+  section.leave();
 }
 
 std::string crash_text(const platform::CrashInfo& crash, const std::string& call_stack) {
@@ -56,7 +57,7 @@ std::string crash_text(const platform::CrashInfo& crash, const std::string& call
   std::snprintf(heading, sizeof heading, "Crash: %s (signal %d) at address 0x%016llX in thread %ld\n",
                 platform::crash_signal_name(crash.signal), crash.signal,
                 static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(crash.address)),
-                static_cast<long>(::gettid()));
+                static_cast<long>(platform::current_thread_id()));
   return heading + call_stack;
 }
 

@@ -5,8 +5,9 @@
 #include "corva/LogChannel.hpp"
 #include "corva/paths.hpp"
 
+#include "platform/file_system.hpp"
+
 #include <cstdlib>
-#include <sys/stat.h>
 
 namespace corva {
 
@@ -18,14 +19,6 @@ bool is_separator(char c) { return c == '\\' || c == '/'; }
 
 bool is_read_mode(int mode) { return (mode & file_mode::in) != 0; }
 bool is_write_mode(int mode) { return (mode & (file_mode::out | file_mode::trunc)) != 0; }
-
-// Makes every missing folder of path, readable by its owner only: logs and
-// crash texts are nobody else's business.
-void make_folders(const std::string& path) {
-  for (std::size_t i = 1; i <= path.size(); ++i) {
-    if (i == path.size() || path[i] == '/') ::mkdir(path.substr(0, i).c_str(), 0700);
-  }
-}
 
 std::string base36(int number) {
   static constexpr char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
@@ -44,7 +37,7 @@ bool open_as(File& file, const std::string& path, int mode, std::string* opened_
 // numbered name beside it when writing.
 bool try_place(File& file, const FilePlace& place, const PathParts& parts, int mode, std::string* opened_path) {
   std::string folder = place.folder;
-  if (place.create && !folder.empty()) make_folders(folder);
+  if (place.create && !folder.empty()) platform::create_folder_path(folder, platform::FolderAccess::owner_only);
   if (!folder.empty() && !is_separator(folder.back())) folder += '/';
   const std::string base = folder + std::string(parts.base_name);
   const std::string extension(parts.extension);

@@ -12,8 +12,6 @@ namespace {
 
 constexpr std::string_view separators = "\\/";
 
-bool is_separator(char c) { return c == '\\' || c == '/'; }
-
 // A path that does not fit a FixedPath stands for a failed step.
 FixedPath fitting_path(const std::string& text) {
   FixedPath path;
@@ -64,42 +62,10 @@ std::size_t temp_directory(FixedPath& path) {
 }
 
 bool create_path_directories(const std::string& path) {
-  // Drive and folder part, as the runtime's path splitting gives them.
-  std::string_view rest = path;
-  std::string result;
-  if (rest.size() >= 2 && rest[1] == ':') {
-    result.assign(rest.substr(0, 2));
-    rest.remove_prefix(2);
-  }
-  const std::size_t last_separator = rest.find_last_of(separators);
-  std::string_view folder = last_separator == std::string_view::npos ? std::string_view() : rest.substr(0, last_separator + 1);
-
-  // A network path keeps its server name as it stands.
-  if (folder.size() > 2 && is_separator(folder[0]) && is_separator(folder[1])) {
-    std::size_t end = folder.find_first_of(separators, 2);
-    if (end == std::string_view::npos) end = folder.size();
-    result.append(folder.substr(0, end));
-    folder.remove_prefix(end);
-  } else if (!folder.empty() && is_separator(folder[0]) && result.empty()) {
-    // A rooted path without a drive stays rooted: every absolute path of
-    // this file system is one.
-    result = "/";
-  }
-
-  while (!folder.empty()) {
-    std::size_t end = folder.find_first_of(separators);
-    if (end == std::string_view::npos) end = folder.size();
-    const std::string_view component = folder.substr(0, end);
-    folder.remove_prefix(end == folder.size() ? end : end + 1);
-    if (component.empty()) continue;
-    if (!result.empty() && result.back() != '/') result += '/';
-    result.append(component);
-    if (component == "." || component == "..") continue;
-    if (platform::file_attributes(result.c_str()) == platform::invalid_file_attributes &&
-        !platform::create_directory(result.c_str()))
-      return false;
-  }
-  return true;
+  // Every folder before the file name; a path without a separator has none.
+  const std::size_t last_separator = path.find_last_of(separators);
+  if (last_separator == std::string::npos) return true;
+  return platform::create_folder_path(std::string_view(path).substr(0, last_separator + 1));
 }
 
 bool open_output_file(std::ofstream& stream, const std::string& path, std::ios_base::openmode mode, int /*sharing*/) {

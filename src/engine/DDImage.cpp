@@ -213,7 +213,11 @@ void DDImage::DrawThrough(const Rect& touched, Draw draw) {
   const Rect inside = touched.Intersection(Rect(0, 0, mWidth, mHeight));
   if (mDrawNothing || inside.width <= 0 || inside.height <= 0 || !LockSurface()) return;
   draw();
-  if (mBits) WriteSurface(inside);
+  if (mBits) {
+    // The kept pixels take the surface's precision, as a read would give them.
+    WriteSurface(inside);
+    ReadSurface(inside);
+  }
   UnlockSurface();
 }
 

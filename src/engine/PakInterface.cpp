@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <sys/mman.h>
 
 #include "engine/pak_disk_file.hpp"
 #include "engine/pak_format.hpp"
@@ -209,7 +208,7 @@ PakInterface::PakInterface() {
 
 PakInterface::~PakInterface() {
   for (const auto& collection : collections)
-    ::munmap(const_cast<std::uint8_t*>(collection->mapped), collection->size);
+    platform::unmap_view_of_file(collection->mapped, collection->size);
   if (sharedPakInterface == this) sharedPakInterface = nullptr;
 }
 
@@ -218,19 +217,19 @@ bool PakInterface::AddPakFile(const std::string& path) {
                                                           platform::file_share_read, platform::open_existing, 0);
   if (file == platform::invalid_file_handle) return false;
   const std::int64_t size = platform::get_file_size(file);
-  void* view = MAP_FAILED;
+  const std::uint8_t* view = nullptr;
   if (size > 0 && static_cast<std::uint64_t>(size) <= pakMaxArchiveSize)
-    view = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_PRIVATE, file, 0);
+    view = platform::map_view_of_file(file, static_cast<std::size_t>(size));
   platform::close_handle(file);  // the mapping keeps the bytes
-  if (view == MAP_FAILED) return false;
+  if (!view) return false;
 
   auto collection = std::make_unique<PakCollection>();
-  collection->mapped = static_cast<const std::uint8_t*>(view);
+  collection->mapped = view;
   collection->size = static_cast<std::uint32_t>(size);
   collection->path = path;
   std::vector<PakRecord> records;
   if (!ReadTable(*collection, &records)) {
-    ::munmap(view, collection->size);
+    platform::unmap_view_of_file(view, collection->size);
     return false;
   }
   for (PakRecord& record : records) {

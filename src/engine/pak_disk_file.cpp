@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 
 #include "engine/PakInterface.hpp"
 #include "platform/file_system.hpp"
@@ -37,11 +36,6 @@ std::size_t ReadText(std::uint8_t* out, std::size_t count, std::FILE* file) {
   return delivered;
 }
 
-bool IsFolder(std::FILE* file) {
-  struct stat status;
-  return ::fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
 }  // namespace
 
 PakFileHandle* DiskFOpen(const char* name, const char* mode) {
@@ -50,12 +44,8 @@ PakFileHandle* DiskFOpen(const char* name, const char* mode) {
   std::string diskMode;
   for (const char* c = mode; *c; ++c)
     if (*c != 't') diskMode.push_back(*c);
-  std::FILE* file = std::fopen(platform::disk_path(name).c_str(), diskMode.c_str());
+  std::FILE* file = platform::open_file_stream(name, diskMode.c_str());
   if (!file) return nullptr;
-  if (IsFolder(file)) {  // the original platform opens no folder as a file
-    std::fclose(file);
-    return nullptr;
-  }
   auto* handle = new PakFileHandle;
   handle->file = file;
   handle->textMode = std::strchr(mode, 'b') == nullptr;

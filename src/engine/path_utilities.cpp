@@ -1,8 +1,5 @@
 #include "engine/path_utilities.hpp"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "engine/system_utilities.hpp"
 #include "platform/file_system.hpp"
 #include "platform/find_files.hpp"
@@ -26,16 +23,11 @@ std::size_t LastComponentStart(const std::string& folder) {
   return previous == std::string::npos ? 0 : previous + 1;
 }
 
-bool IsSymbolicLink(const std::string& path) {
-  struct stat status;
-  return ::lstat(platform::disk_path(path.c_str()).c_str(), &status) == 0 && S_ISLNK(status.st_mode);
-}
-
 }  // namespace
 
 std::string WorkingFolder() {
-  char buffer[256];
-  return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+  std::string folder = platform::current_directory();
+  return folder.size() < 256 ? folder : std::string();
 }
 
 std::string AbsolutePath(const std::string& path) { return ResolvePath(path, WorkingFolder()); }
@@ -83,7 +75,7 @@ bool DeleteFolderTree(const std::string& folder) {
   if (folder.size() < 2) return false;
   // A link goes as a link; what it points to is not touched.
   const std::string name = StripTrailingSeparator(folder);
-  if (IsSymbolicLink(name)) return platform::delete_file(name.c_str());
+  if (platform::is_symbolic_link(name.c_str())) return platform::delete_file(name.c_str());
   const std::string prefix = IsSeparator(folder.back()) ? folder : folder + "\\";
   platform::FindData data;
   platform::FileSearch* search = platform::find_first((prefix + "*.*").c_str(), data);
@@ -110,11 +102,7 @@ bool PathExists(const std::string& path) {
   return true;
 }
 
-void CreateFolderPath(const std::string& path) {
-  for (std::size_t i = 1; i < path.size(); ++i)
-    if (IsSeparator(path[i])) platform::create_directory(path.substr(0, i).c_str());
-  platform::create_directory(path.c_str());
-}
+void CreateFolderPath(const std::string& path) { platform::create_folder_path(path); }
 
 std::string PathLeaf(const std::string& path, bool noExtension) {
   const std::size_t separator = LastSeparator(path);

@@ -66,7 +66,9 @@ platform::WAVEFORMATEX PcmFormat(std::uint16_t channels, std::uint32_t samplesPe
   format.nChannels = channels;
   format.nSamplesPerSec = samplesPerSecond;
   format.wBitsPerSample = bitsPerSample;
-  format.nBlockAlign = static_cast<std::uint16_t>(channels * bitsPerSample / 8);
+  // In 32 bits without sign: a file may name any channel count and sample size,
+  // which the sound buffer then refuses.
+  format.nBlockAlign = static_cast<std::uint16_t>(std::uint32_t{channels} * bitsPerSample / 8);
   format.nAvgBytesPerSec = format.nBlockAlign * samplesPerSecond;
   return format;
 }

@@ -6,7 +6,7 @@
 
 namespace corva::tidewell::logic {
 
-[[maybe_unused]] static corva::LogChannel channel("Logic.BonusController", corva::log_channel_info, 0);
+static corva::LogChannel channel("Logic.BonusController", corva::log_channel_info, 0);
 
 BonusController::BonusController(BonusManager* manager) : manager_(manager) {}
 

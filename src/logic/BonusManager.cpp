@@ -11,7 +11,7 @@
 
 namespace corva::tidewell::logic {
 
-[[maybe_unused]] static corva::LogChannel channel("Logic.BonusManager", corva::log_channel_info, 0);
+static corva::LogChannel channel("Logic.BonusManager", corva::log_channel_info, 0);
 
 struct BonusManager::Impl {
   Game* game;

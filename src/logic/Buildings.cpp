@@ -9,9 +9,7 @@
 
 namespace corva::tidewell::logic {
 
-namespace {
-corva::LogChannel channel("Logic.Buildings", corva::log_channel_info, 0);
-}  // namespace
+static corva::LogChannel channel("Logic.Buildings", corva::log_channel_info, 0);
 
 struct Buildings::Impl {
   Game* game;

@@ -7,7 +7,7 @@
 
 namespace corva::tidewell::logic {
 
-[[maybe_unused]] static corva::LogChannel channel("Logic.CompositeMission", corva::log_channel_info, 0);
+static corva::LogChannel channel("Logic.CompositeMission", corva::log_channel_info, 0);
 
 struct CompositeMission::Impl {
   std::vector<std::shared_ptr<MissionBase>> missions;

@@ -4,7 +4,7 @@
 
 namespace corva::tidewell::logic {
 
-[[maybe_unused]] static corva::LogChannel channel("Logic.CountMission", corva::log_channel_info, 0);
+static corva::LogChannel channel("Logic.CountMission", corva::log_channel_info, 0);
 
 struct CountMission::Impl {
   unsigned target = 0;

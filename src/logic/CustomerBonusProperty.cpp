@@ -5,7 +5,7 @@
 
 namespace corva::tidewell::logic {
 
-[[maybe_unused]] static corva::LogChannel channel("Logic.CustomerBonusProperty", corva::log_channel_info, 0);
+static corva::LogChannel channel("Logic.CustomerBonusProperty", corva::log_channel_info, 0);
 
 struct CustomerBonusProperty::Impl {
   bonus::BonusKind kind;

@@ -8,7 +8,7 @@
 
 namespace corva::tidewell::logic {
 
-[[maybe_unused]] static corva::LogChannel channel("Logic.CustomerRequestTags", corva::log_channel_info, 0);
+static corva::LogChannel channel("Logic.CustomerRequestTags", corva::log_channel_info, 0);
 
 struct CustomerRequestTags::Impl {
   std::vector<std::string> tags;

@@ -20,7 +20,7 @@
 
 namespace corva::tidewell::logic {
 
-[[maybe_unused]] static corva::LogChannel channel("Logic.CustomerRouter", corva::log_channel_info, 0);
+static corva::LogChannel channel("Logic.CustomerRouter", corva::log_channel_info, 0);
 
 namespace {
 

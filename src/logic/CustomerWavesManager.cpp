@@ -6,24 +6,24 @@
 #include <vector>
 
 #include "corva/LogChannel.hpp"
-#include "corva/kite/config_keys.hpp"
 #include "corva/math/random.hpp"
 #include "logic/Customer.hpp"
 #include "logic/Game.hpp"
 #include "logic/GameAction.hpp"
 #include "logic/GameParameters.hpp"
 #include "logic/Wave.hpp"
+#include "logic/game_config_keys.hpp"
 #include "logic/weighted_choice.hpp"
 
 namespace corva::tidewell::logic {
 
-[[maybe_unused]] static corva::LogChannel channel("Logic.CustomerWavesManager", corva::log_channel_info, 0);
+static corva::LogChannel channel("Logic.CustomerWavesManager", corva::log_channel_info, 0);
 
 namespace {
 
 // Seconds between two customers of a wave, drawn from the configured range.
 float appearance_gap() {
-  using namespace corva::kite::config_keys;
+  using namespace corva::tidewell::logic::config_keys;
   return corva::math::random_float(game_customers_wave_appearance_time_min.value(),
                                    game_customers_wave_appearance_time_max.value());
 }

@@ -4,7 +4,7 @@
 
 namespace corva::tidewell::logic {
 
-[[maybe_unused]] static corva::LogChannel channel("Logic.DisableTrashBonus", corva::log_channel_info, 0);
+static corva::LogChannel channel("Logic.DisableTrashBonus", corva::log_channel_info, 0);
 
 DisableTrashBonus::DisableTrashBonus(const std::shared_ptr<CustomerBonusProperty>& property)
     : CustomerBonusBase(bonus::bonus_disable_trash, *property) {}

@@ -6,7 +6,7 @@
 
 namespace corva::tidewell::logic {
 
-[[maybe_unused]] static corva::LogChannel channel("Logic.FactorBonus", corva::log_channel_info, 0);
+static corva::LogChannel channel("Logic.FactorBonus", corva::log_channel_info, 0);
 
 FactorBonus::FactorBonus(bonus::BonusKind kind, const std::shared_ptr<CustomerBonusProperty>& property)
     : CustomerBonusBase(kind, *property) {

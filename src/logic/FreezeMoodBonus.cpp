@@ -12,7 +12,7 @@
 
 namespace corva::tidewell::logic {
 
-[[maybe_unused]] static corva::LogChannel channel("Logic.FreezeMoodBonus", corva::log_channel_info, 0);
+static corva::LogChannel channel("Logic.FreezeMoodBonus", corva::log_channel_info, 0);
 
 struct FreezeMoodBonus::Impl {
   // The customers this bonus froze, by identity: a customer that appears in

@@ -30,9 +30,9 @@
 
 namespace corva::tidewell::logic {
 
-namespace {
+static corva::LogChannel channel("Logic.Game", corva::log_channel_info, 0);
 
-corva::LogChannel channel("Logic.Game", corva::log_channel_info, 0);
+namespace {
 
 bool is_full(const ItemHolder& holder) {
   return holder.items().size() == static_cast<unsigned int>(holder.items().capacity());

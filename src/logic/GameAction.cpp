@@ -6,9 +6,9 @@
 
 namespace corva::tidewell::logic {
 
-namespace {
+static corva::LogChannel channel("Logic.GameAction", corva::log_channel_info, 0);
 
-corva::LogChannel channel("Logic.GameAction", corva::log_channel_info, 0);
+namespace {
 
 const char* const kind_names[] = {
     "game_action_game_started",

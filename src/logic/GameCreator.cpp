@@ -4,9 +4,7 @@
 
 namespace corva::tidewell::logic {
 
-namespace {
-corva::LogChannel channel("Logic.GameCreator", corva::log_channel_info, 0);
-}  // namespace
+static corva::LogChannel channel("Logic.GameCreator", corva::log_channel_info, 0);
 
 GameCreator::~GameCreator() = default;
 

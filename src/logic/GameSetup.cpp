@@ -5,9 +5,7 @@
 
 namespace corva::tidewell::logic {
 
-namespace {
-corva::LogChannel channel("Logic.GameSetup", corva::log_channel_info, 0);
-}  // namespace
+static corva::LogChannel channel("Logic.GameSetup", corva::log_channel_info, 0);
 
 GameSetup::GameSetup(Game* game) : game_(game) {}
 

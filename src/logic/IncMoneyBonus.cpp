@@ -4,7 +4,7 @@
 
 namespace corva::tidewell::logic {
 
-[[maybe_unused]] static corva::LogChannel channel("Logic.IncMoneyBonus", corva::log_channel_info, 0);
+static corva::LogChannel channel("Logic.IncMoneyBonus", corva::log_channel_info, 0);
 
 IncMoneyBonus::IncMoneyBonus(const std::shared_ptr<CustomerBonusProperty>& property)
     : FactorBonus(bonus::bonus_inc_money, property) {}

@@ -4,9 +4,7 @@
 
 namespace corva::tidewell::logic {
 
-namespace {
-corva::LogChannel channel("Logic.ItemHolder", corva::log_channel_info, 0);
-}  // namespace
+static corva::LogChannel channel("Logic.ItemHolder", corva::log_channel_info, 0);
 
 ItemHolder::ItemHolder() = default;
 ItemHolder::~ItemHolder() = default;

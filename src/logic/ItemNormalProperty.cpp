@@ -4,9 +4,7 @@
 
 namespace corva::tidewell::logic {
 
-namespace {
-corva::LogChannel channel("Logic.ItemNormalProperty", corva::log_channel_info, 0);
-}  // namespace
+static corva::LogChannel channel("Logic.ItemNormalProperty", corva::log_channel_info, 0);
 
 struct ItemNormalProperty::Impl {
   bool retained = false;

@@ -11,9 +11,9 @@
 
 namespace corva::tidewell::logic {
 
-namespace {
+static corva::LogChannel channel("Logic.ItemSystem", corva::log_channel_info, 0);
 
-corva::LogChannel channel("Logic.ItemSystem", corva::log_channel_info, 0);
+namespace {
 
 bool is_retained(const std::shared_ptr<Item>& item) {
   const auto normal = property<ItemNormalProperty>(*item);

@@ -10,7 +10,7 @@
 
 namespace corva::tidewell::logic {
 
-[[maybe_unused]] static corva::LogChannel channel("Logic.ItemsCountMission", corva::log_channel_info, 0);
+static corva::LogChannel channel("Logic.ItemsCountMission", corva::log_channel_info, 0);
 
 struct ItemsCountMission::Impl {
   std::vector<ItemsCountTask> tasks;
@@ -19,6 +19,14 @@ struct ItemsCountMission::Impl {
 
   static bool holds(const std::vector<std::string>& ids, const std::string& id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
+  }
+
+  // The index of the first task that counts the id.
+  int task_by_item_id(const std::string& id) const {
+    const auto task = std::find_if(tasks.begin(), tasks.end(),
+                                   [&id](const ItemsCountTask& candidate) { return holds(candidate.item_ids, id); });
+    if (task == tasks.end()) corva::raise_runtime_error(CORVA_HERE, "Attempt to take non-existent task by item id");
+    return static_cast<int>(task - tasks.begin());
   }
 };
 
@@ -102,5 +110,7 @@ const ItemsCountTask& ItemsCountMission::task_info(int index) const {
     corva::raise_runtime_error(CORVA_HERE, "Attempt to take non-existent ItemsCountMission task");
   return impl->tasks[static_cast<std::size_t>(index)];
 }
+
+int ItemsCountMission::task_by_item_id(const std::string& id) const { return impl->task_by_item_id(id); }
 
 }  // namespace corva::tidewell::logic

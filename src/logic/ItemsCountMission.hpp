@@ -30,6 +30,8 @@ class ItemsCountMission : public SearchMissionBase {
   // The level data's name for `task_info_count`.
   int task_count() const;
   const ItemsCountTask& task_info(int index) const;
+  // The index of the first task that counts the id; raises when none does.
+  int task_by_item_id(const std::string& id) const;
 
  private:
   struct Impl;

@@ -4,7 +4,7 @@
 
 namespace corva::tidewell::logic {
 
-[[maybe_unused]] static corva::LogChannel channel("Logic.MissionBase", corva::log_channel_info, 0);
+static corva::LogChannel channel("Logic.MissionBase", corva::log_channel_info, 0);
 
 struct MissionBase::Impl {
   MissionKind kind;

@@ -6,7 +6,7 @@
 
 namespace corva::tidewell::logic {
 
-[[maybe_unused]] static corva::LogChannel channel("Logic.MoneyMission", corva::log_channel_info, 0);
+static corva::LogChannel channel("Logic.MoneyMission", corva::log_channel_info, 0);
 
 struct MoneyMission::Impl {
   int earned = 0;

@@ -9,9 +9,9 @@
 
 namespace corva::tidewell::logic {
 
-namespace {
+static corva::LogChannel channel("Logic.Obj", corva::log_channel_info, 0);
 
-corva::LogChannel channel("Logic.Obj", corva::log_channel_info, 0);
+namespace {
 
 std::uint64_t next_serial() {
   static std::atomic<std::uint64_t> last{0};

@@ -4,9 +4,7 @@
 
 namespace corva::tidewell::logic {
 
-namespace {
-corva::LogChannel channel("Logic.ObjProperty", corva::log_channel_info, 0);
-}  // namespace
+static corva::LogChannel channel("Logic.ObjProperty", corva::log_channel_info, 0);
 
 ObjProperty::ObjProperty() = default;
 ObjProperty::~ObjProperty() = default;

@@ -9,7 +9,7 @@
 
 namespace corva::tidewell::logic {
 
-[[maybe_unused]] static corva::LogChannel channel("Logic.RiseMoodBonus", corva::log_channel_info, 0);
+static corva::LogChannel channel("Logic.RiseMoodBonus", corva::log_channel_info, 0);
 
 RiseMoodBonus::RiseMoodBonus(const std::shared_ptr<CustomerBonusProperty>& property)
     : CustomerBonusBase(bonus::bonus_rise_mood, *property) {}

@@ -4,7 +4,7 @@
 
 namespace corva::tidewell::logic {
 
-[[maybe_unused]] static corva::LogChannel channel("Logic.SellerSpeedBonus", corva::log_channel_info, 0);
+static corva::LogChannel channel("Logic.SellerSpeedBonus", corva::log_channel_info, 0);
 
 SellerSpeedBonus::SellerSpeedBonus(const std::shared_ptr<CustomerBonusProperty>& property)
     : FactorBonus(bonus::bonus_seller_speed, property) {}

@@ -6,9 +6,7 @@
 
 namespace corva::tidewell::logic {
 
-namespace {
-corva::LogChannel channel("Logic.SellerTarget", corva::log_channel_info, 0);
-}  // namespace
+static corva::LogChannel channel("Logic.SellerTarget", corva::log_channel_info, 0);
 
 SellerTarget::SellerTarget(Game* game) : game_(game) {}
 

@@ -7,7 +7,7 @@
 
 namespace corva::tidewell::logic {
 
-[[maybe_unused]] static corva::LogChannel channel("Logic.ServedCustomerKindMission", corva::log_channel_info, 0);
+static corva::LogChannel channel("Logic.ServedCustomerKindMission", corva::log_channel_info, 0);
 
 ServedCustomerKindMission::ServedCustomerKindMission(int customer_kind, unsigned target)
     : CountMission(mission_served_customer_kind, target), customer_kind_(static_cast<CustomerKind>(customer_kind)) {}

@@ -7,7 +7,7 @@
 
 namespace corva::tidewell::logic {
 
-[[maybe_unused]] static corva::LogChannel channel("Logic.ServedCustomersKindMission", corva::log_channel_info, 0);
+static corva::LogChannel channel("Logic.ServedCustomersKindMission", corva::log_channel_info, 0);
 
 ServedCustomersKindMission::ServedCustomersKindMission(const MissionTask* tasks, int n)
     : TaskListMission(mission_served_customers_kind, tasks, n,

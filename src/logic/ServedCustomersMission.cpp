@@ -6,7 +6,7 @@
 
 namespace corva::tidewell::logic {
 
-[[maybe_unused]] static corva::LogChannel channel("Logic.ServedCustomersMission", corva::log_channel_info, 0);
+static corva::LogChannel channel("Logic.ServedCustomersMission", corva::log_channel_info, 0);
 
 ServedCustomersMission::ServedCustomersMission(unsigned target) : CountMission(mission_served_customers, target) {}
 

@@ -6,7 +6,7 @@
 
 namespace corva::tidewell::logic {
 
-[[maybe_unused]] static corva::LogChannel channel("Logic.Shark", corva::log_channel_info, 0);
+static corva::LogChannel channel("Logic.Shark", corva::log_channel_info, 0);
 
 struct Shark::Impl {
   bool dived = false;

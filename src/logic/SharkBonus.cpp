@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "corva/LogChannel.hpp"
-#include "corva/kite/config_keys.hpp"
 #include "corva/math/random.hpp"
 #include "logic/Customer.hpp"
 #include "logic/CustomerRouter.hpp"
@@ -13,12 +12,13 @@
 #include "logic/GameParameters.hpp"
 #include "logic/Shark.hpp"
 #include "logic/SharkBonusDebugProperty.hpp"
+#include "logic/game_config_keys.hpp"
 
 namespace corva::tidewell::logic {
 
-[[maybe_unused]] static corva::LogChannel channel("Logic.SharkBonus", corva::log_channel_info, 0);
+static corva::LogChannel channel("Logic.SharkBonus", corva::log_channel_info, 0);
 
-namespace config = corva::kite::config_keys;
+namespace config = corva::tidewell::logic::config_keys;
 
 struct SharkBonus::Impl {
   SharkBonus* owner;

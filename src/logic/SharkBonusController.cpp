@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "corva/LogChannel.hpp"
-#include "corva/kite/config_keys.hpp"
 #include "corva/math/Rectangle2.hpp"
 #include "corva/math/random.hpp"
 #include "logic/BonusBase.hpp"
@@ -14,12 +13,13 @@
 #include "logic/SharkBonus.hpp"
 #include "logic/SharkBonusProperty.hpp"
 #include "logic/Wave.hpp"
+#include "logic/game_config_keys.hpp"
 
 namespace corva::tidewell::logic {
 
-[[maybe_unused]] static corva::LogChannel channel("Logic.SharkBonusController", corva::log_channel_info, 0);
+static corva::LogChannel channel("Logic.SharkBonusController", corva::log_channel_info, 0);
 
-namespace config = corva::kite::config_keys;
+namespace config = corva::tidewell::logic::config_keys;
 
 namespace {
 

@@ -4,9 +4,7 @@
 
 namespace corva::tidewell::logic {
 
-namespace {
-corva::LogChannel channel("Logic.SharkBonusDebugProperty", corva::log_channel_info, 0);
-}  // namespace
+static corva::LogChannel channel("Logic.SharkBonusDebugProperty", corva::log_channel_info, 0);
 
 struct SharkBonusDebugProperty::Impl {
   std::uint32_t colour = 0;

@@ -4,7 +4,7 @@
 
 namespace corva::tidewell::logic {
 
-[[maybe_unused]] static corva::LogChannel channel("Logic.SharkDontScareBonus", corva::log_channel_info, 0);
+static corva::LogChannel channel("Logic.SharkDontScareBonus", corva::log_channel_info, 0);
 
 SharkDontScareBonus::SharkDontScareBonus(const std::shared_ptr<CustomerBonusProperty>& property)
     : CustomerBonusBase(bonus::bonus_shark_dont_scare, *property) {}

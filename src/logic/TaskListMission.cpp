@@ -7,7 +7,7 @@
 
 namespace corva::tidewell::logic {
 
-[[maybe_unused]] static corva::LogChannel channel("Logic.TaskListMission", corva::log_channel_info, 0);
+static corva::LogChannel channel("Logic.TaskListMission", corva::log_channel_info, 0);
 
 struct TaskListMission::Impl {
   std::vector<MissionTask> tasks;

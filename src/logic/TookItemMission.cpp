@@ -7,7 +7,7 @@
 
 namespace corva::tidewell::logic {
 
-[[maybe_unused]] static corva::LogChannel channel("Logic.TookItemMission", corva::log_channel_info, 0);
+static corva::LogChannel channel("Logic.TookItemMission", corva::log_channel_info, 0);
 
 TookItemMission::TookItemMission(int item_kind, unsigned target)
     : CountMission(mission_took_item, target), item_kind_(static_cast<ItemKind>(item_kind)) {}

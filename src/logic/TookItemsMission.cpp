@@ -8,7 +8,7 @@
 
 namespace corva::tidewell::logic {
 
-[[maybe_unused]] static corva::LogChannel channel("Logic.TookItemsMission", corva::log_channel_info, 0);
+static corva::LogChannel channel("Logic.TookItemsMission", corva::log_channel_info, 0);
 
 TookItemsMission::TookItemsMission(const MissionTask* tasks, int n)
     : TaskListMission(mission_took_items, tasks, n, "Attempt to take non-existent took items mission task") {}

@@ -7,7 +7,7 @@
 
 namespace corva::tidewell::logic {
 
-[[maybe_unused]] static corva::LogChannel channel("Logic.mission_actions", corva::log_channel_info, 0);
+static corva::LogChannel channel("Logic.mission_actions", corva::log_channel_info, 0);
 
 std::shared_ptr<Customer> served_customer_of(const GameAction& action) {
   if (action.kind() != customer_finish_operate) return {};

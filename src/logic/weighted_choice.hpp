@@ -3,17 +3,12 @@
 #include <iterator>
 #include <map>
 
-#include "platform/crt_random.hpp"
+#include "corva/math/random.hpp"
 
 // The level data gives the shares of customer kinds, bonus kinds and building
 // kinds as running sums; every weighted draw of the simulation goes through
 // here so that all of them consume the C runtime's generator alike.
 namespace corva::tidewell::logic {
-
-// r = rand() / 32767: 0 and 1 can both come out.
-inline float random_unit() {
-  return static_cast<float>(platform::crt_rand()) / static_cast<float>(platform::crt_rand_max);
-}
 
 // Draws r and returns the kind of the first entry whose cumulative weight is
 // strictly greater than r, or of the last entry when there is none (shares
@@ -22,7 +17,7 @@ inline float random_unit() {
 template <class Kind>
 int weighted_choice(const std::map<float, Kind>& cumulative_weights) {
   if (cumulative_weights.empty()) return -1;
-  auto chosen = cumulative_weights.upper_bound(random_unit());
+  auto chosen = cumulative_weights.upper_bound(corva::math::random_unit());
   if (chosen == cumulative_weights.end()) chosen = std::prev(chosen);
   return static_cast<int>(chosen->second);
 }

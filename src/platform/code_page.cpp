@@ -1,6 +1,8 @@
 #include "platform/code_page.hpp"
 
 #include <iconv.h>
+#include <locale.h>
+#include <wctype.h>
 
 #include <array>
 #include <cerrno>
@@ -132,27 +134,41 @@ std::string utf8_to_ansi(std::string_view utf8) {
   return ansi;
 }
 
-char upper_case_ansi(char c) {
-  auto byte = static_cast<unsigned char>(c);
-  if ((byte >= 'a' && byte <= 'z') || byte >= 0xE0) return static_cast<char>(byte - 0x20);
-  switch (byte) {  // the Cyrillic letters of windows-1251 outside the two runs above
-    case 0x83: return '\x81';
-    case 0x90: return '\x80';
-    case 0x9A: return '\x8A';
-    case 0x9C: return '\x8C';
-    case 0x9D: return '\x8D';
-    case 0x9E: return '\x8E';
-    case 0x9F: return '\x8F';
-    case 0xA2: return '\xA1';
-    case 0xB3: return '\xB2';
-    case 0xB4: return '\xA5';
-    case 0xB8: return '\xA8';
-    case 0xBA: return '\xAA';
-    case 0xBC: return '\xA3';
-    case 0xBE: return '\xBD';
-    case 0xBF: return '\xAF';
-    default: return c;
+ByteCases byte_cases(unsigned code_page) {
+  ByteCases cases{};
+  for (int byte = 0; byte < 256; ++byte) cases.lower[byte] = cases.upper[byte] = static_cast<unsigned char>(byte);
+  for (int byte = 'A'; byte <= 'Z'; ++byte) {
+    cases.lower[byte] = static_cast<unsigned char>(byte - 'A' + 'a');
+    cases.upper[byte - 'A' + 'a'] = static_cast<unsigned char>(byte);
   }
+  // The upper half: each byte's character, and the byte of its Unicode
+  // partner when the code page has one.
+  std::array<wchar_t, 256> characters{};
+  for (int byte = 0x80; byte < 256; ++byte) {
+    const char narrow = static_cast<char>(byte);
+    if (multibyte_to_wide_chars(code_page, &narrow, 1, &characters[byte], 1) != 1) characters[byte] = L'\xFFFD';
+  }
+  const auto byte_of = [&characters](wint_t character) {
+    for (int byte = 0x80; byte < 256; ++byte) {
+      if (static_cast<wint_t>(characters[byte]) == character) return byte;
+    }
+    return -1;
+  };
+  const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+  if (unicode == locale_t{}) return cases;
+  for (int byte = 0x80; byte < 256; ++byte) {
+    const wint_t character = static_cast<wint_t>(characters[byte]);
+    if (character == 0xFFFD) continue;
+    if (const int lower = byte_of(towlower_l(character, unicode)); lower >= 0) cases.lower[byte] = static_cast<unsigned char>(lower);
+    if (const int upper = byte_of(towupper_l(character, unicode)); upper >= 0) cases.upper[byte] = static_cast<unsigned char>(upper);
+  }
+  freelocale(unicode);
+  return cases;
+}
+
+char upper_case_ansi(char c) {
+  static const ByteCases ansi = byte_cases(ansi_code_page);
+  return static_cast<char>(ansi.upper[static_cast<unsigned char>(c)]);
 }
 
 std::string upper_case_ansi(std::string_view text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -29,8 +30,18 @@ std::string utf8_to_ansi(std::string_view utf8);
 std::string wide_to_utf8(std::wstring_view wide);
 std::wstring utf8_to_wide(std::string_view utf8);
 
+// The lower- and upper-case partner of every byte of a single-byte code page:
+// bytes below 0x80 as in the "C" locale, the others as Unicode pairs their
+// characters within the code page. A byte without a partner stands for itself.
+struct ByteCases {
+  std::array<unsigned char, 256> lower;
+  std::array<unsigned char, 256> upper;
+};
+ByteCases byte_cases(unsigned code_page);
+
 // Upper case of an ANSI (windows-1251) character, Latin and Cyrillic letters
-// alike, as the original platform compares file names.
+// alike, as the original platform compares file names: the upper partners of
+// byte_cases(ansi_code_page).
 char upper_case_ansi(char c);
 std::string upper_case_ansi(std::string_view text);
 

@@ -1,10 +1,11 @@
 #include "platform/crash_handler.hpp"
 
+#include "platform/call_stack.hpp"
+
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <exception>
-#include <execinfo.h>
 #include <pthread.h>
 #include <ucontext.h>
 #include <unistd.h>
@@ -49,7 +50,7 @@ void write_crash(int signal, const siginfo_t* info, const void* context) {
   crash.address = info != nullptr ? info->si_addr : nullptr;
   crash.context = context;
   crash.frames = frames;
-  crash.frame_count = ::backtrace(frames, crash_frame_capacity);
+  crash.frame_count = capture_call_stack(frames, crash_frame_capacity);
   for (auto& slot : writers) {
     if (CrashWriter writer = slot.load()) writer(crash);
   }
@@ -83,9 +84,9 @@ void set_up_crash_stack() {
 
 bool install_crash_handler() {
   if (installed.exchange(true)) return false;
-  // backtrace loads its unwinder on first use; do that now, not in a crash.
+  // The unwinder is loaded on first use; do that now, not in a crash.
   void* warm_up[1];
-  ::backtrace(warm_up, 1);
+  capture_call_stack(warm_up, 1);
   set_up_crash_stack();
   struct sigaction action{};
   action.sa_sigaction = on_crash_signal;

@@ -1,6 +1,7 @@
 #include "platform/direct_draw.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <chrono>
 #include <cstring>
@@ -234,22 +235,62 @@ void CopyPixels(SurfaceMemory& dest, const RECT& to, const SurfaceMemory& src, c
 }
 
 // One colour channel widened to 8 bits, its high bits repeated below, as a
-// monitor shows it.
-std::uint32_t Widen(std::uint32_t pixel, std::uint32_t mask) {
-  if (mask == 0) return 0;
-  int shift = 0;
-  while (((mask >> shift) & 1) == 0) ++shift;
-  const std::uint32_t value = (pixel & mask) >> shift;
-  const int bits = std::popcount(mask >> shift);
-  if (bits >= 8) return value >> (bits - 8);
-  std::uint32_t wide = 0;
-  for (int filled = 0; filled < 8; filled += bits) wide = (wide << bits) | value;
-  const int surplus = ((8 + bits - 1) / bits) * bits - 8;
-  return wide >> surplus;
+// monitor shows it. Worked out once per picture: a present widens every pixel.
+class ChannelWidener {
+ public:
+  explicit ChannelWidener(std::uint32_t mask) : mask_(mask) {
+    if (mask == 0) return;
+    shift_ = std::countr_zero(mask);
+    bits_ = std::popcount(mask >> shift_);
+    if (bits_ >= 8) return;
+    for (std::uint32_t value = 0; value < (1u << bits_); ++value) {
+      std::uint32_t wide = 0;
+      for (int filled = 0; filled < 8; filled += bits_) wide = (wide << bits_) | value;
+      const int surplus = ((8 + bits_ - 1) / bits_) * bits_ - 8;
+      narrow_[value] = static_cast<std::uint8_t>(wide >> surplus);
+    }
+  }
+
+  std::uint32_t operator()(std::uint32_t pixel) const {
+    const std::uint32_t value = (pixel & mask_) >> shift_;
+    return bits_ >= 8 ? value >> (bits_ - 8) : narrow_[value];
+  }
+
+ private:
+  std::uint32_t mask_;
+  int shift_ = 0;
+  int bits_ = 8;
+  std::array<std::uint8_t, 128> narrow_{};  // channels of up to 7 bits
+};
+
+struct PixelWidener {
+  explicit PixelWidener(const DDPIXELFORMAT& format)
+      : red(format.dwRBitMask),
+        green(format.dwGBitMask),
+        blue(format.dwBBitMask),
+        isX8R8G8B8(format.dwRGBBitCount == 32 && format.dwRBitMask == 0x00FF0000 &&
+                   format.dwGBitMask == 0x0000FF00 && format.dwBBitMask == 0x000000FF) {}
+  ChannelWidener red, green, blue;
+  bool isX8R8G8B8;  // already the screen's layout: only the alpha is set
+};
+
+// A row of the primary as opaque 0xAARRGGBB words.
+template <class Pixel>
+void WidenRow(const std::uint8_t* in, std::uint32_t* out, int count, const PixelWidener& widen) {
+  if (sizeof(Pixel) == 4 && widen.isX8R8G8B8) {
+    std::memcpy(out, in, static_cast<std::size_t>(count) * 4);
+    for (int x = 0; x < count; ++x) out[x] |= 0xFF000000;
+    return;
+  }
+  for (int x = 0; x < count; ++x, in += sizeof(Pixel)) {
+    Pixel pixel;
+    std::memcpy(&pixel, in, sizeof(Pixel));
+    out[x] = 0xFF000000 | widen.red(pixel) << 16 | widen.green(pixel) << 8 | widen.blue(pixel);
+  }
 }
 
 // Shows what the primary holds in its window: the client area of a window,
-// or the whole display mode in full screen.
+// or the whole display mode in full screen. What lies off the primary is black.
 void ShowPrimary(DirectDrawState& state) {
   std::shared_ptr<SurfaceMemory> primary = state.primary.lock();
   state.showPending = false;
@@ -266,21 +307,24 @@ void ShowPrimary(DirectDrawState& state) {
   const int width = area.right - area.left;
   const int height = area.bottom - area.top;
   if (width <= 0 || height <= 0) return;
-  const DDPIXELFORMAT& format = primary->format;
+  const int first = std::clamp(-area.left, 0, width);
+  const int last = std::clamp(static_cast<int>(primary->width) - area.left, first, width);
+  const PixelWidener widen(primary->format);
   const bool shown = show_in_window(window, width, height, [&](std::uint32_t* argb, int pitch) {
     for (int y = 0; y < height; ++y) {
       std::uint32_t* out = argb + static_cast<std::ptrdiff_t>(y) * (pitch / 4);
       const int sy = area.top + y;
-      for (int x = 0; x < width; ++x) {
-        const int sx = area.left + x;
-        if (sx < 0 || sy < 0 || sx >= static_cast<int>(primary->width) || sy >= static_cast<int>(primary->height)) {
-          out[x] = 0xFF000000;
-          continue;
-        }
-        const std::uint32_t pixel = ReadPixel(PixelAddress(*primary, sx, sy), bits / 8);
-        out[x] = 0xFF000000 | Widen(pixel, format.dwRBitMask) << 16 | Widen(pixel, format.dwGBitMask) << 8 |
-                 Widen(pixel, format.dwBBitMask);
+      if (sy < 0 || sy >= static_cast<int>(primary->height) || first == last) {
+        std::fill_n(out, width, 0xFF000000u);
+        continue;
       }
+      std::fill_n(out, first, 0xFF000000u);
+      std::fill_n(out + last, width - last, 0xFF000000u);
+      const std::uint8_t* in = PixelAddress(*primary, area.left + first, sy);
+      if (bits == 32)
+        WidenRow<std::uint32_t>(in, out + first, last - first, widen);
+      else
+        WidenRow<std::uint16_t>(in, out + first, last - first, widen);
     }
   });
   if (shown) ++device().counters.uploads;
@@ -683,7 +727,9 @@ HRESULT IDirectDraw::GetScanLine(std::uint32_t* line) {
   ++d.counters.scan_line_reads;
   if (line == nullptr) return DDERR_INVALIDPARAMS;
   if (d.settings.scan_line_fails) return DDERR_UNSUPPORTED;
-  const std::uint32_t beam = BeamLine(d);
+  std::vector<std::uint32_t>& script = d.settings.scan_lines;
+  const std::uint32_t beam = script.empty() ? BeamLine(d) : script.front();
+  if (script.size() > 1) script.erase(script.begin());
   if (beam >= d.pictureLines) return DDERR_VERTICALBLANKINPROGRESS;
   *line = beam;
   return DD_OK;

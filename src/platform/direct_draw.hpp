@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/window.hpp"
 
@@ -322,6 +323,8 @@ struct DisplayDriverSettings {
   bool refuse_exclusive = false;  // another program holds the screen
   bool refuse_display_mode = false;
   bool scan_line_fails = false;   // the beam position cannot be read
+  // When not empty, what the beam reads, in turn; the last reading stays.
+  std::vector<std::uint32_t> scan_lines;
   int fail_surface_creation = 0;  // the n-th surface creation from now fails (0: none)
   std::uint32_t video_memory = 64u << 20;
 };

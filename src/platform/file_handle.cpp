@@ -3,6 +3,7 @@
 #include "platform/file_system.hpp"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,5 +94,15 @@ bool set_end_of_file(FileHandle handle) {
 bool flush_file_buffers(FileHandle handle) { return ::fsync(handle) == 0; }
 
 bool close_handle(FileHandle handle) { return handle != invalid_file_handle && ::close(handle) == 0; }
+
+const std::uint8_t* map_view_of_file(FileHandle handle, std::size_t size) {
+  if (handle == invalid_file_handle || size == 0) return nullptr;
+  void* view = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, handle, 0);
+  return view == MAP_FAILED ? nullptr : static_cast<const std::uint8_t*>(view);
+}
+
+void unmap_view_of_file(const std::uint8_t* view, std::size_t size) {
+  if (view != nullptr) ::munmap(const_cast<std::uint8_t*>(view), size);
+}
 
 }  // namespace platform

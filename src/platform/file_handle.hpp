@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Files opened by handle, as CreateFileA, ReadFile, WriteFile and their
@@ -52,5 +53,13 @@ bool set_end_of_file(FileHandle handle);
 bool flush_file_buffers(FileHandle handle);
 
 bool close_handle(FileHandle handle);
+
+// As a read-only file mapping and its view: the first size bytes of the open
+// file, readable until unmap_view_of_file, also after the handle is closed.
+// Null when the file cannot be mapped (a size of 0 included).
+const std::uint8_t* map_view_of_file(FileHandle handle, std::size_t size);
+
+// Releases a view; size is the one it was mapped with.
+void unmap_view_of_file(const std::uint8_t* view, std::size_t size);
 
 }  // namespace platform

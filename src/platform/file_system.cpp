@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -92,6 +93,11 @@ std::uint32_t file_attributes(const char* path) {
   return attributes == 0 ? file_attribute_normal : attributes;
 }
 
+bool is_symbolic_link(const char* path) {
+  struct stat status;
+  return path != nullptr && ::lstat(disk_path(path).c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
 bool set_file_attributes(const char* path, std::uint32_t attributes) {
   const std::string native = disk_path(path);
   struct stat status;
@@ -101,7 +107,35 @@ bool set_file_attributes(const char* path, std::uint32_t attributes) {
   return ::chmod(native.c_str(), mode) == 0;
 }
 
-bool create_directory(const char* path) { return path != nullptr && ::mkdir(disk_path(path).c_str(), 0777) == 0; }
+bool create_directory(const char* path, FolderAccess access) {
+  const mode_t mode = access == FolderAccess::owner_only ? 0700 : 0777;
+  return path != nullptr && ::mkdir(disk_path(path).c_str(), mode) == 0;
+}
+
+bool create_folder_path(std::string_view folder, FolderAccess access) {
+  constexpr std::string_view separators = "\\/";
+  const auto is_separator = [](char c) { return c == '\\' || c == '/'; };
+  // What is taken as it stands: a drive, then a network path's server name.
+  std::size_t kept = folder.size() >= 2 && folder[1] == ':' ? 2 : 0;
+  const std::string_view rest = folder.substr(kept);
+  if (rest.size() > 2 && is_separator(rest[0]) && is_separator(rest[1]))
+    kept += std::min(rest.find_first_of(separators, 2), rest.size());
+  std::string made(folder.substr(0, kept));
+  folder.remove_prefix(kept);
+  if (made.empty() && !folder.empty() && is_separator(folder[0])) made.push_back('/');
+  while (!folder.empty()) {
+    const std::size_t end = std::min(folder.find_first_of(separators), folder.size());
+    const std::string_view component = folder.substr(0, end);
+    folder.remove_prefix(end == folder.size() ? end : end + 1);
+    if (component.empty()) continue;
+    if (!made.empty() && made.back() != '/') made += '/';
+    made.append(component);
+    if (component == "." || component == "..") continue;
+    if (file_attributes(made.c_str()) == invalid_file_attributes && !create_directory(made.c_str(), access))
+      return false;
+  }
+  return true;
+}
 
 bool remove_directory(const char* path) { return path != nullptr && ::rmdir(disk_path(path).c_str()) == 0; }
 
@@ -121,6 +155,25 @@ bool move_file(const char* from, const char* to) {
     return false;
   }
   return ::rename(source.c_str(), target.c_str()) == 0;
+}
+
+std::string current_directory() {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::current_path(error);
+  return error ? std::string() : utf8_to_ansi(folder.string());
+}
+
+std::FILE* open_file_stream(const char* path, const char* mode) {
+  if (path == nullptr || mode == nullptr) return nullptr;
+  std::FILE* file = std::fopen(disk_path(path).c_str(), mode);
+  if (file == nullptr) return nullptr;
+  struct stat status;
+  if (::fstat(::fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
+    std::fclose(file);
+    errno = EISDIR;
+    return nullptr;
+  }
+  return file;
 }
 
 std::string temp_directory() {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 // Files and folders on a POSIX disk, answered the way the original platform
 // answered them. Every path taken here is ANSI (windows-1251) text in which
@@ -25,11 +27,26 @@ std::string disk_path(const char* path);
 // invalid_file_attributes when there is none.
 std::uint32_t file_attributes(const char* path);
 
+// Whether the path names a symbolic link itself (what it points to does not
+// matter).
+bool is_symbolic_link(const char* path);
+
 // As SetFileAttributesA; only the read-only attribute changes anything here.
 bool set_file_attributes(const char* path, std::uint32_t attributes);
 
+// Who may enter a folder made here: whoever the process's umask lets in, or
+// its owner alone (for logs and crash texts, nobody else's business).
+enum class FolderAccess { usual, owner_only };
+
 // As CreateDirectoryA: makes one folder; fails when it exists or its parent does not.
-bool create_directory(const char* path);
+bool create_directory(const char* path, FolderAccess access = FolderAccess::usual);
+
+// Makes every missing folder along the path, one component after the other,
+// and stops with false at the first that cannot be made. A drive ("C:") and
+// the server name of a network path ("\\server") are taken as they stand;
+// empty components, "." and ".." are passed over; a path from the root stays
+// rooted. The components are joined with "/".
+bool create_folder_path(std::string_view folder, FolderAccess access = FolderAccess::usual);
 
 // As RemoveDirectoryA: removes one empty folder.
 bool remove_directory(const char* path);
@@ -42,6 +59,14 @@ bool set_current_directory(const char* path);
 
 // As MoveFileA: renames a file or folder; fails when the target exists.
 bool move_file(const char* from, const char* to);
+
+// As GetCurrentDirectoryA: the current folder, as ANSI text; empty when the
+// system does not say.
+std::string current_directory();
+
+// As the runtime's fopen, with the mode letters of the C library: the file at
+// the path, or null. A folder is never opened as a file (errno EISDIR).
+std::FILE* open_file_stream(const char* path, const char* mode);
 
 // As GetTempPathA: the temporary folder ($TMPDIR, else "/tmp"), ending with "/".
 std::string temp_directory();

@@ -4,7 +4,6 @@
 #include <wctype.h>
 
 #include <array>
-#include <cctype>
 #include <cstdlib>
 #include <stdexcept>
 #include <string_view>
@@ -56,50 +55,31 @@ class CodePageCtype final : public std::ctype<char> {
 };
 
 void CodePageCtype::fill(unsigned code_page) {
+  const ByteCases cases = byte_cases(code_page);
+  lower_ = cases.lower;
+  upper_ = cases.upper;
   const mask* classic = classic_table();
-  std::array<wchar_t, 256> characters{};
-  for (int byte = 0; byte < 256; ++byte) {
-    classes_[byte] = byte < 0x80 ? classic[byte] : mask{};
-    lower_[byte] = upper_[byte] = static_cast<unsigned char>(byte);
-    const char narrow = static_cast<char>(byte);
-    if (byte >= 0x80 && multibyte_to_wide_chars(code_page, &narrow, 1, &characters[byte], 1) != 1) {
-      characters[byte] = L'\xFFFD';
-    }
-  }
-  for (int byte = 0; byte < 0x80; ++byte) {
-    lower_[byte] = static_cast<unsigned char>(std::tolower(byte));
-    upper_[byte] = static_cast<unsigned char>(std::toupper(byte));
-  }
-  // Unicode knows the classes and case pairs of the upper half.
+  for (int byte = 0; byte < 0x80; ++byte) classes_[byte] = classic[byte];
+  // Unicode knows the classes of the upper half.
   const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
   if (unicode == locale_t{}) return;
-  const auto byte_of = [&](wchar_t character) {
-    for (int byte = 0x80; byte < 256; ++byte) {
-      if (characters[byte] == character) return byte;
-    }
-    return -1;
-  };
   for (int byte = 0x80; byte < 256; ++byte) {
-    const wint_t character = static_cast<wint_t>(characters[byte]);
-    if (character == 0xFFFD) continue;
+    const char narrow = static_cast<char>(byte);
+    wchar_t character = 0;
+    if (multibyte_to_wide_chars(code_page, &narrow, 1, &character, 1) != 1) continue;
+    const wint_t wide = static_cast<wint_t>(character);
     mask classes{};
-    if (iswupper_l(character, unicode)) classes |= upper;
-    if (iswlower_l(character, unicode)) classes |= lower;
-    if (iswalpha_l(character, unicode)) classes |= alpha;
-    if (iswdigit_l(character, unicode)) classes |= digit;
-    if (iswspace_l(character, unicode)) classes |= space;
-    if (iswpunct_l(character, unicode)) classes |= punct;
-    if (iswcntrl_l(character, unicode)) classes |= cntrl;
-    if (iswprint_l(character, unicode)) classes |= print;
-    if (iswgraph_l(character, unicode)) classes |= graph;
-    if (iswblank_l(character, unicode)) classes |= blank;
+    if (iswupper_l(wide, unicode)) classes |= upper;
+    if (iswlower_l(wide, unicode)) classes |= lower;
+    if (iswalpha_l(wide, unicode)) classes |= alpha;
+    if (iswdigit_l(wide, unicode)) classes |= digit;
+    if (iswspace_l(wide, unicode)) classes |= space;
+    if (iswpunct_l(wide, unicode)) classes |= punct;
+    if (iswcntrl_l(wide, unicode)) classes |= cntrl;
+    if (iswprint_l(wide, unicode)) classes |= print;
+    if (iswgraph_l(wide, unicode)) classes |= graph;
+    if (iswblank_l(wide, unicode)) classes |= blank;
     classes_[byte] = classes;
-    if (const int lower_byte = byte_of(static_cast<wchar_t>(towlower_l(character, unicode))); lower_byte >= 0) {
-      lower_[byte] = static_cast<unsigned char>(lower_byte);
-    }
-    if (const int upper_byte = byte_of(static_cast<wchar_t>(towupper_l(character, unicode))); upper_byte >= 0) {
-      upper_[byte] = static_cast<unsigned char>(upper_byte);
-    }
   }
   freelocale(unicode);
 }

@@ -16,6 +16,11 @@ std::string executable_path() {
   return std::string(path, static_cast<std::size_t>(length));
 }
 
+std::size_t page_size() {
+  const long reported = ::sysconf(_SC_PAGESIZE);
+  return reported > 0 ? static_cast<std::size_t>(reported) : 4096;
+}
+
 std::string command_line() {
   std::ifstream file("/proc/self/cmdline", std::ios::binary);
   const std::string arguments((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

@@ -4,6 +4,7 @@
 #include "corva/assertion.hpp"
 #include "corva/log_test_support.hpp"
 #include "platform/message_box.hpp"
+#include "support/ProcessLogFolder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,8 @@ TEST(ReportError, ShowsTheLastNineLinesOfTheLog) {
   BoxRecorder boxes(platform::IDOK);
   corva::report_error("Cannot go on", "Caption", 0, nullptr, "details");
   ASSERT_EQ(boxes.boxes.size(), 1u);
-  std::string expected = "Cannot go on\n\nRecent log entries (\"" + corva_test::log_folder() + "/corva_tests.log" + "\"):\n";
+  std::string expected =
+      "Cannot go on\n\nRecent log entries (\"" + test_support::process_log_folder() + "/corva_tests.log" + "\"):\n";
   for (int line = 17; line <= 25; ++line) expected += "[ReportErrorTest] line " + std::to_string(line) + "\n";
   expected += "\ndetails";
   EXPECT_EQ(boxes.boxes[0].text, expected);

@@ -4,6 +4,7 @@
 #include "corva/LogStream.hpp"
 #include "corva/log_file.hpp"
 #include "corva/log_test_support.hpp"
+#include "support/ProcessLogFolder.hpp"
 #include "support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
@@ -143,8 +144,8 @@ TEST(LogFile, NamesComeFromTheExecutable) {
   EXPECT_EQ(corva::make_module_file_name(), "corva_tests");
   EXPECT_EQ(corva::executable_base_name(), "corva_tests");
   // This program set both names before its first record.
-  EXPECT_EQ(std::string(corva::log_file_name()), corva_test::log_folder() + "/corva_tests.log");
-  EXPECT_EQ(std::string(corva::log_settings_file_name()), corva_test::log_folder() + "/corva_tests.log.ini");
+  EXPECT_EQ(std::string(corva::log_file_name()), test_support::process_log_folder() + "/corva_tests.log");
+  EXPECT_EQ(std::string(corva::log_settings_file_name()), test_support::process_log_folder() + "/corva_tests.log.ini");
   EXPECT_FALSE(corva::set_log_file_name("elsewhere.log"));
   corva::info_channel << "default log" << std::endl;
   EXPECT_EQ(corva::default_log_stream()->buffer()->file_name(), corva::log_file_name());

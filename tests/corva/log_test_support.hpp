@@ -2,12 +2,9 @@
 
 #include <string>
 
-// Shared by the log tests: every log file of this test program goes into a
-// fresh temporary folder, never beside the sources.
+// Shared by the log tests. Every log file of this test program goes into the
+// process's own log folder (test_support::process_log_folder).
 namespace corva_test {
-
-// The folder of this program's log file and log settings file.
-const std::string& log_folder();
 
 // The name of a section in the settings file that this program starts with:
 // it silences that channel.

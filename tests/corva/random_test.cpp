@@ -32,6 +32,10 @@ TEST(Random, TheEndsOfTheGeneratorReachTheEndsOfTheRange) {
   EXPECT_FLOAT_EQ(corva::math::random_float(0.8f, 1.2f), 1.2f);
   platform::crt_srand(top);
   EXPECT_LE(corva::math::random_float(0.8f, 1.2f), 1.2f);
+  platform::crt_srand(top);
+  EXPECT_EQ(corva::math::random_unit(), 1.0f);
+  platform::crt_srand(bottom);
+  EXPECT_EQ(corva::math::random_unit(), 0.0f);
   platform::crt_srand(bottom);
   EXPECT_EQ(corva::math::random_int(1, 6), 1);
   platform::crt_srand(bottom);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <sys/stat.h>
 
@@ -55,7 +56,8 @@ TEST(PakBuilder, PackedTreeReadsBackByteForByte) {
   std::string error;
   ASSERT_TRUE(pakbuild::BuildArchive("src-base", "packages/data.pak", &error)) << error;
   ASSERT_TRUE(pakbuild::BuildArchive("src-lang", "packages/data-en.pak", &error)) << error;
-  EXPECT_FALSE(fs::exists("packages/data.pak.part"));
+  // Nothing but the two archives: no temporary file is left beside them.
+  EXPECT_EQ(std::distance(fs::directory_iterator("packages"), fs::directory_iterator()), 2);
   fs::remove_all("src-base");
   fs::remove_all("src-lang");
   write_file("loose/disk-only.txt", "on the disk");
@@ -63,8 +65,11 @@ TEST(PakBuilder, PackedTreeReadsBackByteForByte) {
   ASSERT_TRUE(interface.pak().AddPakFile("packages\\data.pak"));
   ASSERT_TRUE(interface.pak().AddPakFile("PACKAGES\\DATA-EN.PAK"));
 
-  for (const auto& [name, bytes] : base)
-    if (name != "shared.xml" && name[0] != '\xD0') EXPECT_EQ(ReadThroughPak(name), bytes) << name;
+  for (const auto& [name, bytes] : base) {
+    if (name != "shared.xml" && name[0] != '\xD0') {
+      EXPECT_EQ(ReadThroughPak(name), bytes) << name;
+    }
+  }
   EXPECT_EQ(ReadThroughPak("\xCF\xEB\xFF\xE6.TXT"), "beach");  // the game's windows-1251 name
   EXPECT_EQ(ReadThroughPak("text\\readme.txt", "r"), "first line\r\nsecond line\r\n");
   EXPECT_EQ(ReadThroughPak("shared.xml"), "language version");
@@ -121,7 +126,6 @@ TEST(PakBuilder, RefusesWhatTheFormatCannotHold) {
   EXPECT_FALSE(pakbuild::BuildArchive("src", "out.pak", &error));
   EXPECT_NE(error.find("255"), std::string::npos);
   EXPECT_FALSE(fs::exists("out.pak"));
-  EXPECT_FALSE(fs::exists("out.pak.part"));
   fs::remove_all("src");
   write_file("src/\xE6\x97\xA5.txt", "x");  // no windows-1251 spelling
   EXPECT_FALSE(pakbuild::BuildArchive("src", "out.pak", &error));

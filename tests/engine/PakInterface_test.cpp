@@ -365,7 +365,9 @@ TEST_F(PakTest, RandomlyDamagedArchivesNeverReadOutsideTheirFile) {
     for (const char* pattern : {"*", "dir\\*", "dir\\sub\\*"})
       for (const std::string& name : Find(pattern)) {
         const std::string entry = std::string(pattern, std::strlen(pattern) - 1) + name;
-        if (pak().IsInPak(entry.c_str())) EXPECT_LE(Read(entry.c_str()).size(), damaged.size());
+        if (pak().IsInPak(entry.c_str())) {
+          EXPECT_LE(Read(entry.c_str()).size(), damaged.size());
+        }
       }
   }
 }

@@ -87,13 +87,18 @@ TEST(PathUtilities, DeleteFolderTreeDoesNotFollowLinks) {
   EXPECT_FALSE(Kite::DeleteFolderTree("k"));
 }
 
+// A name holding a backslash cannot be spelled in the game's paths, where
+// "\\" separates folders: no user, the superuser included, can delete that file
+// through them, and the rest of the tree still goes.
 TEST(PathUtilities, DeleteFolderTreeReportsWhatItCouldNotDelete) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   engine_test::CurrentFolder folder;
-  write_file("tree/locked/file.txt", "x");
-  fs::permissions("tree/locked", fs::perms::owner_read | fs::perms::owner_exec);
+  write_file("tree/stuck/back\\slash.txt", "x");
+  write_file("tree/stuck/plain.txt", "x");
+  write_file("tree/other/file.txt", "x");
   EXPECT_FALSE(Kite::DeleteFolderTree("tree"));
-  fs::permissions("tree/locked", fs::perms::owner_all);
+  EXPECT_TRUE(fs::exists("tree/stuck/back\\slash.txt"));
+  EXPECT_FALSE(fs::exists("tree/stuck/plain.txt"));
+  EXPECT_FALSE(fs::exists("tree/other"));
 }
 
 TEST(PathUtilities, UserDataFolderGetsASeparator) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <random>
+#include <thread>
 
 #include "engine/CriticalLock.hpp"
 #include "engine/RandomGenerator.hpp"
@@ -57,11 +60,22 @@ TEST(RandomGenerator, IsTheStandardTwister) {
   EXPECT_EQ(Kite::ProcessRandomGenerator().Next(), std::mt19937(4357)());
 }
 
-TEST(CriticalLock, MayBeTakenAgainByItsOwner) {
+TEST(CriticalLock, KeepsOtherThreadsOutUntilItsOwnerLeavesIt) {
   Kite::CriticalLock lock;
-  Kite::CriticalLock::Lock outer(lock);
-  Kite::CriticalLock::Lock inner(lock);
-  SUCCEED();
+  std::atomic<bool> entered{false};
+  std::thread other;
+  {
+    Kite::CriticalLock::Lock outer(lock);
+    Kite::CriticalLock::Lock inner(lock);  // its owner may take it again
+    other = std::thread([&] {
+      Kite::CriticalLock::Lock taken(lock);
+      entered = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(entered) << "another thread entered while the lock was held";
+  }
+  other.join();
+  EXPECT_TRUE(entered);
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "corva/kite/ConfigDocument.hpp"
-#include "corva/kite/config_keys.hpp"
 #include "gamedata/level_document_fixture.hpp"
+#include "logic/game_config_keys.hpp"
 #include "support/TempFolder.hpp"
 
 namespace gamedata_test {
@@ -52,7 +52,7 @@ class ScopedBeachesFolder {
 
  private:
   static const corva::kite::ConfigValueReadOnly<std::string>& beaches_dir() {
-    return corva::kite::config_keys::beaches_dir;
+    return corva::tidewell::logic::config_keys::beaches_dir;
   }
   static void set(const std::string& folder) {
     corva::kite::application_config().set<std::string>("beaches/@dir", folder);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,14 @@ class LanguageProcess : public ::testing::Test {
   void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
-[[noreturn]] void report(const std::string& text) {
+// Runs the case in a current folder of its own, removes the folder and
+// reports what the case returned.
+[[noreturn]] void report_from_fresh_folder(const std::function<std::string()>& run_case) {
+  std::string text;
+  {
+    engine_test::CurrentFolder folder;
+    text = run_case();
+  }
   std::fprintf(stderr, "[%s]\n", text.c_str());
   std::exit(0);
 }
@@ -69,44 +77,40 @@ void write_language(const std::string& code) {
 
 TEST_F(LanguageProcess, LanguagePathsFollowTheCode) {
   EXPECT_EXIT(
-      {
-        engine_test::CurrentFolder folder;
+      report_from_fresh_folder([&] {
         write_language("de");
-        report(language_code() + " " + lang_properties_xml_path() + " " + lang_resources_xml_path() + " " +
-               lang_strings_xml_path());
-      },
+        return language_code() + " " + lang_properties_xml_path() + " " + lang_resources_xml_path() + " " +
+               lang_strings_xml_path();
+      }),
       ::testing::ExitedWithCode(0), "\\[de xml-de/properties_de.xml xml-de/resources_de.xml xml-de/de.xml\\]");
 }
 
 TEST_F(LanguageProcess, CapitalCodeIsKeptAndItsDataFolderLowerCased) {
   EXPECT_EXIT(
-      {
-        engine_test::CurrentFolder folder;
+      report_from_fresh_folder([&] {
         write_language("EN");
         set_lang_data_folder("Data-" + language_code());
-        report(language_code() + " " + lang_data_path(""));
-      },
+        return language_code() + " " + lang_data_path("");
+      }),
       ::testing::ExitedWithCode(0), "\\[EN data-en/\\]");
 }
 
 TEST_F(LanguageProcess, MissingFileLeavesTheCodeEmptyUntilItAppears) {
   EXPECT_EXIT(
-      {
-        engine_test::CurrentFolder folder;
+      report_from_fresh_folder([&] {
         const std::string before = "(" + language_code() + ") " + lang_properties_xml_path();
         write_language("en");
-        report(before + " (" + language_code() + ") " + lang_properties_xml_path());
-      },
+        return before + " (" + language_code() + ") " + lang_properties_xml_path();
+      }),
       ::testing::ExitedWithCode(0), "\\[\\(\\) xml-/properties_.xml \\(en\\) xml-/properties_.xml\\]");
 }
 
 TEST_F(LanguageProcess, PublisherFolderIsRead) {
   EXPECT_EXIT(
-      {
-        engine_test::CurrentFolder folder;
+      report_from_fresh_folder([&] {
         write_file("publisher.xml", "<root><path folder=\"corvalen07\"/></root>");
-        report(publisher_folder());
-      },
+        return publisher_folder();
+      }),
       ::testing::ExitedWithCode(0), "\\[corvalen07\\]");
 }
 
@@ -116,14 +120,13 @@ TEST_F(LanguageProcess, UnsafeNamesAreRefused) {
   const std::string unsafe[] = {"..", "../../etc", "en/../x", "en\\x", "e.n", "en us", "en%00", std::string(33, 'a')};
   for (const std::string& code : unsafe) {
     EXPECT_EXIT(
-        {
-          engine_test::CurrentFolder folder;
+        report_from_fresh_folder([&] {
           write_language(code);
           write_file("publisher.xml", "<root><path folder=\"" + code + "\"/></root>");
           const std::string first = language_code() + "|" + publisher_folder();
           write_language("en-GB_2");
-          report(first + " then " + language_code());
-        },
+          return first + " then " + language_code();
+        }),
         ::testing::ExitedWithCode(0), "\\[\\| then en-GB_2\\]")
         << code;
   }
@@ -131,11 +134,10 @@ TEST_F(LanguageProcess, UnsafeNamesAreRefused) {
 
 TEST_F(LanguageProcess, LongestPlainNameIsAccepted) {
   EXPECT_EXIT(
-      {
-        engine_test::CurrentFolder folder;
+      report_from_fresh_folder([&] {
         write_language(std::string(32, 'a'));
-        report(std::to_string(language_code().size()));
-      },
+        return std::to_string(language_code().size());
+      }),
       ::testing::ExitedWithCode(0), "\\[32\\]");
 }
 
@@ -200,7 +202,7 @@ TEST(GameDataDocuments, AreRegisteredUnderTheirIdsFromTheirFiles) {
   gamedata_test::copy_sample_content(folder.path());
   corva::kite::PropertyManagerRegistry registry;
   registry.make_read_only();
-  register_game_data_documents(registry);
+  register_xml_documents(registry);
 
   const std::pair<const char*, const char*> expected[] = {
       {"buildings", "xml/buildings.xml"},

@@ -8,7 +8,7 @@
 #include "core/game_data_documents.hpp"
 #include "corva/kite/ConfigDocument.hpp"
 #include "corva/kite/PropertyManagerRegistry.hpp"
-#include "corva/kite/config_keys.hpp"
+#include "logic/game_config_keys.hpp"
 
 namespace gamedata_test {
 
@@ -23,11 +23,11 @@ struct SampleGameData {
       config->sections.clear();
       config->sync_values();
     }
-    corva::tidewell::core::register_game_data_documents(registry);
+    corva::tidewell::core::register_xml_documents(registry);
     buildings.load();
     decors.load();
     items.load();
-    levels.load(corva::kite::config_keys::levels_dir.value());
+    levels.load(corva::tidewell::logic::config_keys::levels_dir.value());
     beaches.load();
   }
 

@@ -79,6 +79,22 @@ TEST_F(ItemsCountMissionTest, AnIdOfSeveralTasksCountsInEach) {
   EXPECT_EQ(mission.remaining_count(), 5);
 }
 
+TEST_F(ItemsCountMissionTest, TaskByItemIdIsTheFirstTaskCountingTheId) {
+  const std::string shared[] = {"star", "boat"};
+  mission.add_task(shared, 2);
+  EXPECT_EQ(mission.task_by_item_id("pearl"), 0);
+  EXPECT_EQ(mission.task_by_item_id("star"), 0);
+  EXPECT_EQ(mission.task_by_item_id("anchor"), 1);
+  find("anchor");
+  EXPECT_EQ(mission.task_by_item_id("anchor"), 1) << "a found id still belongs to its task";
+  try {
+    mission.task_by_item_id("crab");
+    ADD_FAILURE() << "no exception";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "Attempt to take non-existent task by item id");
+  }
+}
+
 TEST_F(ItemsCountMissionTest, AnIdListedTwiceCountsForEveryListing) {
   const std::string twice[] = {"star", "star"};
   logic::ItemsCountMission own;

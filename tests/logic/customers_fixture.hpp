@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "corva/kite/config_keys.hpp"
 #include "logic/Building.hpp"
 #include "logic/Customer.hpp"
 #include "logic/CustomerOrder.hpp"
@@ -24,6 +23,7 @@
 #include "logic/ItemSystem.hpp"
 #include "logic/Seller.hpp"
 #include "logic/Wave.hpp"
+#include "logic/game_config_keys.hpp"
 #include "platform/crt_random.hpp"
 
 namespace customers_test {
@@ -83,7 +83,7 @@ class LevelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::crt_srand(1);
-    using namespace corva::kite::config_keys;
+    using namespace corva::tidewell::logic::config_keys;
     game_customers_wave_appearance_time_min.sync();
     game_customers_wave_appearance_time_max.sync();
   }

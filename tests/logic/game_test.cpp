@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "corva/kite/config_keys.hpp"
 #include "logic/Building.hpp"
 #include "logic/Buildings.hpp"
 #include "logic/Cleaner.hpp"
@@ -23,6 +22,7 @@
 #include "logic/Rescuer.hpp"
 #include "logic/Seller.hpp"
 #include "logic/SellerTarget.hpp"
+#include "logic/game_config_keys.hpp"
 #include "platform/crt_random.hpp"
 
 namespace {
@@ -315,8 +315,8 @@ TestCreator bonus_level(float probability) {
 // The share of appearing customers that carry a bonus.
 double bonus_share(TestCreator creator) {
   // The gaps between the customers of a wave come from the configuration.
-  corva::kite::config_keys::game_customers_wave_appearance_time_min.sync();
-  corva::kite::config_keys::game_customers_wave_appearance_time_max.sync();
+  corva::tidewell::logic::config_keys::game_customers_wave_appearance_time_min.sync();
+  corva::tidewell::logic::config_keys::game_customers_wave_appearance_time_max.sync();
   platform::crt_srand(7);
   Game game;
   game.start(creator);

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "corva/kite/config_keys.hpp"
 #include "logic/CleaningRobot.hpp"
 #include "logic/CleaningWoman.hpp"
 #include "logic/Item.hpp"
@@ -10,6 +9,7 @@
 #include "logic/Rescuer.hpp"
 #include "logic/Seller.hpp"
 #include "logic/Shark.hpp"
+#include "logic/game_config_keys.hpp"
 
 namespace logic = corva::tidewell::logic;
 
@@ -36,7 +36,7 @@ TEST(Staff, TheSellerIsHeldOnlyWhenTheInterfaceSaysSo) {
 // The level assembly limits the cleaners' loads from the configuration;
 // until then they carry anything.
 TEST(Staff, CleanersCarryWhatTheirConfiguredCapacityAllows) {
-  using namespace corva::kite::config_keys;
+  using namespace corva::tidewell::logic::config_keys;
   game_cleaning_woman_items_capacity.sync();
   game_cleaning_robot_items_capacity.sync();
   logic::CleaningWoman woman;

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "corva/math/random.hpp"
 #include "platform/crt_random.hpp"
 
 namespace logic = corva::tidewell::logic;
@@ -15,7 +16,7 @@ constexpr unsigned seed = 2024;
 // The r that the next draw after seeding will give.
 float next_draw() {
   platform::crt_srand(seed);
-  const float r = logic::random_unit();
+  const float r = corva::math::random_unit();
   platform::crt_srand(seed);
   return r;
 }

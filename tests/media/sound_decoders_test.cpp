@@ -73,6 +73,15 @@ TEST(WaveDecoderTest, DamagedOrUnsupportedFilesFail) {
   }
 }
 
+// Any channel count and sample size is read as the file gives it; the sound
+// buffer refuses what it cannot play. The block size is computed without overflow.
+TEST(WaveDecoderTest, AFormatNoBufferCanPlayIsReadWithoutOverflow) {
+  bool ok = false;
+  const Kite::SoundPcm pcm = DecodedWave(WaveFile(65282, 22050, 65527, Pcm16({1, 2})), &ok);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(pcm.format.nBlockAlign, static_cast<std::uint16_t>(65282ull * 65527ull / 8));
+}
+
 TEST(WaveDecoderTest, AScrambleChunkUndoesTheXorOfTheSamples) {
   bool ok = false;
   std::string scrambled = Pcm16({0x1234, 0x0F0F});

@@ -1,7 +1,11 @@
 #include "platform/code_page.hpp"
 
+#include "platform/locale.hpp"
+
 #include <gtest/gtest.h>
 
+#include <locale>
+#include <map>
 #include <string>
 
 namespace {
@@ -55,8 +59,29 @@ TEST(CodePage, MeasuringAndFailures) {
 TEST(CodePage, UpperCaseCoversCyrillic) {
   EXPECT_EQ(platform::upper_case_ansi("abc.Txt"), "ABC.TXT");
   EXPECT_EQ(platform::upper_case_ansi(cyrillic_ansi), "\xCF\xD0\xC8\xC2\xC5\xD2");  // ПРИВЕТ
-  EXPECT_EQ(platform::upper_case_ansi('\xB8'), '\xA8');                              // ё
-  EXPECT_EQ(platform::upper_case_ansi('\xB5'), '\xB5');                              // µ has no capital here
+}
+
+// The capital of every windows-1251 byte, written out: Latin a to z, the
+// Cyrillic run from 0xE0, and the letters of the other Slavic alphabets that
+// lie apart. Everything else (µ, digits, signs) has no capital of its own.
+unsigned char expected_upper(unsigned char byte) {
+  if ((byte >= 'a' && byte <= 'z') || byte >= 0xE0) return static_cast<unsigned char>(byte - 0x20);
+  static const std::map<unsigned char, unsigned char> apart = {
+      {0x83, 0x81}, {0x90, 0x80}, {0x9A, 0x8A}, {0x9C, 0x8C}, {0x9D, 0x8D}, {0x9E, 0x8E}, {0x9F, 0x8F}, {0xA2, 0xA1},
+      {0xB3, 0xB2}, {0xB4, 0xA5}, {0xB8, 0xA8}, {0xBA, 0xAA}, {0xBC, 0xA3}, {0xBE, 0xBD}, {0xBF, 0xAF}};
+  const auto found = apart.find(byte);
+  return found != apart.end() ? found->second : byte;
+}
+
+TEST(CodePage, UpperCaseOfEveryAnsiByteAndTheRussianLocaleAgree) {
+  const std::locale locale = platform::runtime_locale("russian");
+  const auto& russian = std::use_facet<std::ctype<char>>(locale);
+  for (int byte = 0; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    const char upper = static_cast<char>(expected_upper(static_cast<unsigned char>(byte)));
+    EXPECT_EQ(platform::upper_case_ansi(c), upper) << "byte " << byte;
+    EXPECT_EQ(russian.toupper(c), upper) << "byte " << byte;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -75,6 +76,38 @@ TEST(Folders, AreMadeAndRemovedOneAtATime) {
   EXPECT_FALSE(platform::remove_directory(folder.file("a").c_str()));  // not empty
   EXPECT_TRUE(platform::remove_directory(folder.file("a/B").c_str()));
   EXPECT_TRUE(platform::remove_directory(folder.file("a").c_str()));
+}
+
+TEST(Folders, AWholePathIsMadeComponentByComponentUntilOneFails) {
+  TempFolder folder;
+  EXPECT_TRUE(platform::create_folder_path(folder.path() + "\\Logs\\./old//2024/"));
+  EXPECT_TRUE(std::filesystem::is_directory(folder.file("Logs/old/2024")));
+  EXPECT_TRUE(platform::create_folder_path(folder.path() + "/LOGS/Old/new"));  // the existing case is kept
+  EXPECT_TRUE(std::filesystem::is_directory(folder.file("Logs/old/new")));
+  write_file(folder.file("taken"), "a file where a folder should be");
+  EXPECT_FALSE(platform::create_folder_path(folder.file("taken/below/more")));
+  EXPECT_FALSE(std::filesystem::exists(folder.file("taken/below")));
+
+  // Folders for logs and crash texts are their owner's alone, whatever the umask.
+  EXPECT_TRUE(platform::create_folder_path(folder.file("private/inner"), platform::FolderAccess::owner_only));
+  for (const char* made : {"private", "private/inner"}) {
+    const auto permissions = std::filesystem::status(folder.file(made)).permissions();
+    EXPECT_EQ(permissions & std::filesystem::perms::all, std::filesystem::perms::owner_all) << made;
+  }
+}
+
+TEST(Files, StreamsOpenFilesButNeverFoldersAndTheCurrentFolderIsKnown) {
+  TempFolder folder;
+  write_file(folder.file("Notes.txt"), "text");
+  std::FILE* file = platform::open_file_stream(folder.file("NOTES.TXT").c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  char bytes[8] = {};
+  EXPECT_EQ(std::fread(bytes, 1, sizeof bytes, file), 4u);
+  std::fclose(file);
+  EXPECT_EQ(platform::open_file_stream(folder.path().c_str(), "rb"), nullptr);
+  EXPECT_EQ(errno, EISDIR);
+
+  EXPECT_EQ(platform::current_directory(), std::filesystem::current_path().string());
 }
 
 TEST(Files, DeleteAndMoveAsTheOriginalDid) {

@@ -36,6 +36,8 @@ void expect_product_path(const std::string& postfix, const std::string& rel, con
   const std::string user = std::getenv("XDG_DATA_HOME");
   const std::string path = product_path(rel);
   const bool made = std::filesystem::is_directory(user + "/" + postfix);
+  // The folder is this child's own, and exit skips its removal.
+  std::filesystem::remove_all(user);
   report(path == user + expected_below_user && made ? "product path as expected" : "got " + path);
 }
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -166,38 +165,27 @@ TEST(ConfigDocument, SaveIntoAFolderThatCannotBeMadeFails) {
   EXPECT_FALSE(document.save(folder.file("no-such-folder/config.cfg.xml")));
 }
 
-TEST(ConfigDocument, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
-  TempFolder folder;
-  const std::string path = folder.file("config.cfg.xml");
-  write_file(path, "old");
-  std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  ConfigDocument document;
-  document.set<int>("a/@b", 1);
-  EXPECT_FALSE(document.save(path));
-  std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
-  EXPECT_EQ(read_file(path), "old");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
-}
+// A disk with no room at all and a write that stops half-way (both made with
+// the file size limit, which binds the superuser too) leave the old file and
+// no partial file behind.
+TEST(ConfigDocument, SaveThatFailsKeepsTheOldFile) {
+  for (const rlim_t room : {rlim_t{0}, rlim_t{100}}) {
+    TempFolder folder;
+    const std::string path = folder.file("config.cfg.xml");
+    write_file(path, "old");
+    ConfigDocument document;
+    document.set<std::string>("a/@b", std::string(4096, 'x'));
 
-// A write that stops half-way (here: the file size limit) leaves the old file
-// and no partial file behind.
-TEST(ConfigDocument, SaveThatFailsMidWayKeepsTheOldFile) {
-  TempFolder folder;
-  const std::string path = folder.file("config.cfg.xml");
-  write_file(path, "old");
-  ConfigDocument document;
-  document.set<std::string>("a/@b", std::string(4096, 'x'));
+    bool saved = true;
+    {
+      const test_support::FileSizeLimit full_disk(room);
+      saved = document.save(path);
+    }
 
-  bool saved = true;
-  {
-    const test_support::FileSizeLimit full_disk(100);
-    saved = document.save(path);
+    EXPECT_FALSE(saved) << room;
+    EXPECT_EQ(read_file(path), "old") << room;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << room;
   }
-
-  EXPECT_FALSE(saved);
-  EXPECT_EQ(read_file(path), "old");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
 TEST(ConfigDocument, SaveReplacesTheOldFileWhole) {

@@ -42,7 +42,6 @@ struct Row {
     {"app/@survey_mode", Document::application, "false"},
     {"app/@unfixed_frames", Document::application, "false"},
     {"app/@use_visual_property_holders", Document::application, "false"},
-    {"beaches/@dir", Document::application, "Xml/beaches"},
     {"debug/@allow_seller_free_movement", Document::application, "false"},
     {"debug/@break_on_alloc_n", Document::application, "0"},
     {"debug/@can_edit_text", Document::application, "false"},
@@ -56,53 +55,12 @@ struct Row {
     {"debug/@threads_enabled", Document::application, "true"},
     {"debug/@tunning_mode_enabled", Document::application, "false"},
     {"default_profile_settings/@money", Document::application, "0"},
-    {"game/@additional_gold_money", Document::application, "100"},
-    {"game/@beach_replay_enabled", Document::application, "false"},
-    {"game/@cleaning_robot_fake_animation_random_time_max", Document::application, "15"},
-    {"game/@cleaning_robot_fake_animation_random_time_min", Document::application, "3"},
-    {"game/@cleaning_robot_items_capacity", Document::application, "1"},
-    {"game/@cleaning_woman_fake_animation_random_time_max", Document::application, "15"},
-    {"game/@cleaning_woman_fake_animation_random_time_min", Document::application, "3"},
-    {"game/@cleaning_woman_items_capacity", Document::application, "2"},
-    {"game/@customer_fake_animation_random_time_max", Document::application, "15"},
-    {"game/@customer_fake_animation_random_time_min", Document::application, "3"},
-    {"game/@customer_selection_box_scale", Document::application, "1"},
-    {"game/@customer_selection_disabled_alpha", Document::application, "0.5"},
-    {"game/@customers_wave_appearance_time_max", Document::application, "2"},
-    {"game/@customers_wave_appearance_time_min", Document::application, "0.5"},
-    {"game/@default_seller_speed", Document::application, "238"},
-    {"game/@experience_gold_increment", Document::application, "50"},
-    {"game/@hide_darkness_mask", Document::application, "false"},
-    {"game/@hint_recharge_time", Document::application, "2"},
-    {"game/@item_disappearing_star_play_time", Document::application, "1"},
-    {"game/@item_disappearing_stars_interval", Document::application, "1"},
-    {"game/@item_disappearing_stars_max", Document::application, "100"},
-    {"game/@level_requirements_control_enabled", Document::application, "false"},
-    {"game/@level_time_k", Document::application, "0.25"},
-    {"game/@minigames_probability", Document::application, "0.5"},
-    {"game/@need_park_seller", Document::application, "false"},
-    {"game/@obstacle_cell_size", Document::application, "10"},
-    {"game/@rescuer_fake_animation_random_time_max", Document::application, "15"},
-    {"game/@rescuer_fake_animation_random_time_min", Document::application, "3"},
-    {"game/@shark_max_n_circles", Document::application, "4"},
-    {"game/@shark_one_scare_time", Document::application, "1.60000002"},
-    {"game/@shark_scare_delay", Document::application, "1"},
-    {"game/@sharks_appearance_delay", Document::application, "5"},
-    {"game/@sharks_wave_appearance_time_max", Document::application, "2"},
-    {"game/@sharks_wave_appearance_time_min", Document::application, "0.5"},
-    {"game/@subject_items_max_image_ly", Document::application, "40"},
-    {"game/@tutorial_customer_lounge_n", Document::application, "0"},
-    {"game/@user_emulator_enabled", Document::application, "false"},
-    {"levels/@dir", Document::application, "data/levels-xml"},
     {"LightingSpot/@software_lighting_color_threshold", Document::application, "30"},
     {"music/@music_fadein_speed", Document::application, "0.00600000005"},
     {"music/@music_fadeout_speed", Document::application, "0.00600000005"},
     {"music/@volume", Document::user, "30"},
     {"path/@data_folder", Document::application, "Data"},
     {"path/@xml_folder", Document::application, "xml"},
-    {"saves/@last_logged_profile", Document::application, "saves/last_logged_profile.dat"},
-    {"saves/@profiles", Document::application, "saves/profiles.dat"},
-    {"saves/@results_manager_path", Document::application, "saves/results.bin"},
     {"screen/@acceleration_3d", Document::user, "true"},
     {"screen/@custom_cursors", Document::user, "false"},
     {"screen/@fader_accel", Document::application, "2"},
@@ -113,8 +71,6 @@ struct Row {
     {"screen/@ly", Document::application, "600"},
     {"screen/@show_logo", Document::application, "true"},
     {"sound/@volume", Document::user, "100"},
-    {"tutorial/@enabled", Document::application, "true"},
-    {"tutorial/@profile_enabled", Document::application, "true"},
 };
 
 int count_of(const ConfigDocument& document, const std::string& key) {
@@ -160,9 +116,9 @@ TEST(ConfigValues, FirstStartWritesEveryApplicationKeyOnceAndTheSecondWritesNoth
   EXPECT_EQ(layer_dt.value(), 0.02f);
   EXPECT_TRUE(keys::app_dt_fixed.value());
   EXPECT_EQ(keys::app_mouse_hover_time.value(), -1);
-  EXPECT_EQ(keys::game_obstacle_cell_size.value(), 10);
+  EXPECT_EQ(keys::screen_lx.value(), 800);
   EXPECT_EQ(keys::music_music_fadein_speed.value(), 0.006f);
-  EXPECT_EQ(keys::beaches_dir.value(), "Xml/beaches");
+  EXPECT_EQ(keys::path_xml_folder.value(), "xml");
   EXPECT_EQ(declared_second.value(), 7);
 
   // Second start: every key is there, so the file is not rewritten.
@@ -178,13 +134,13 @@ TEST(ConfigValues, ApplicationFileValuesAreCachedAndMissingOnesAdded) {
   const std::string path = folder.file("config.cfg.xml");
   write_file(path,
               "<root>\n  <app dt=\"0.05\" save_window_pos=\"1\"/>\n  <debug threads_enabled=\"yes\"/>\n"
-              "  <levels dir=\"elsewhere\"/>\n</root>\n");
+              "  <path data_folder=\"elsewhere\"/>\n</root>\n");
   ASSERT_TRUE(sync_application_config(path));
   EXPECT_EQ(keys::app_dt.value(), 0.05f);
   EXPECT_EQ(layer_dt.value(), 0.05f);
   EXPECT_TRUE(keys::app_save_window_pos.value());
   EXPECT_FALSE(keys::debug_threads_enabled.value());
-  EXPECT_EQ(keys::levels_dir.value(), "elsewhere");
+  EXPECT_EQ(keys::path_data_folder.value(), "elsewhere");
 
   const ConfigDocument written = file_document(path);
   EXPECT_EQ(written.get<std::string>("app/@save_window_pos", ""), "1");  // kept as the file had it
@@ -195,7 +151,7 @@ TEST(ConfigValues, ApplicationFileValuesAreCachedAndMissingOnesAdded) {
 TEST(ConfigValues, MalformedApplicationNumberStopsTheSynchronisation) {
   TempFolder folder;
   const std::string path = folder.file("config.cfg.xml");
-  write_file(path, "<root><game obstacle_cell_size=\"ten\"/></root>");
+  write_file(path, "<root><screen lx=\"ten\"/></root>");
   try {
     sync_application_config(path);
     ADD_FAILURE() << "no exception";

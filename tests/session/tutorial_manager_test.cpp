@@ -23,6 +23,7 @@ namespace {
 using ::testing::_;
 using ::testing::NiceMock;
 using ::testing::Return;
+using ::testing::StrictMock;
 using logic::item_cocktail;
 using logic::item_juice;
 
@@ -350,7 +351,8 @@ TEST(TutorialManagerAlone, WithoutScreenSystemNothingOpensOrCloses) {
   session.profile->set_property(player);
   TutorialManager manager(&session);
   manager.load();
-  const auto view = std::make_shared<NiceMock<MockTutorialView>>();
+  // Strict: any call on the view that is not expected here fails the test.
+  const auto view = std::make_shared<StrictMock<MockTutorialView>>();
   manager.set_view(view);
 
   EXPECT_FALSE(manager.show_action("trash"));
@@ -362,6 +364,7 @@ TEST(TutorialManagerAlone, WithoutScreenSystemNothingOpensOrCloses) {
   // Set later, the screen system sees no event kept from before.
   NiceMock<MockScreenSystem> screen_system;
   manager.set_screen_system(&screen_system);
+  EXPECT_CALL(*view, show("trash")).WillOnce(Return(true));
   EXPECT_TRUE(manager.show_action("trash"));
 }
 

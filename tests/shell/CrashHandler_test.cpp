@@ -20,6 +20,7 @@
 #include "platform/code_address.hpp"
 #include "platform/crash_handler.hpp"
 #include "platform/message_box.hpp"
+#include "support/ProcessLogFolder.hpp"
 #include "support/TempFolder.hpp"
 
 extern char** environ;
@@ -234,8 +235,10 @@ int RunCrashingCopy(const std::string& folder) {
   if (linked) fs::copy_file(fs::read_symlink("/proc/self/exe"), copy);
   const std::string program = copy.string();
   std::vector<std::string> arguments = {program};
+  // The crashing copy logs into the test's folder too: it never removes a folder of its own.
   std::vector<std::string> environment = {std::string(crashFolderVariable) + "=" + folder,
-                                          "XDG_STATE_HOME=" + folder + "/state", "HOME=" + folder};
+                                          "XDG_STATE_HOME=" + folder + "/state", "HOME=" + folder,
+                                          std::string(test_support::process_log_folder_variable) + "=" + folder};
   const auto pointers = [](std::vector<std::string>& texts) {
     std::vector<char*> list;
     for (std::string& text : texts) list.push_back(text.data());

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "engine/DDImage.hpp"
+#include "engine/Direct3DPath.hpp"
+#include "engine/rasteriser/Rasteriser.hpp"
 #include "platform/desktop.hpp"
 #include "platform/direct_draw.hpp"
 #include "platform/window.hpp"
@@ -92,6 +96,37 @@ TEST_F(ShellTest, AFailingThreeDPathSilentlyFallsBackToSoftware) {
   EXPECT_TRUE(boxes.empty());
 }
 
+// A 3-D path whose device is always made and whose frames are presented.
+class Working3D : public Kite::Direct3DPath {
+ public:
+  bool Init(Kite::DDInterface*) override { return device = true; }
+  bool HasDevice() override { return device; }
+  bool Flush() override { return true; }
+  void ReleaseDevice() override { device = false; }
+  void ForgetImage(Kite::MemoryImage*) override {}
+  bool ReadBackImageBits(Kite::MemoryImage*) override { return false; }
+  bool device = false;
+};
+
+TEST_F(ShellTest, AThreeDCallFailingDuringAFrameBringsTheSoftwareDisplayBack) {
+  TestApp app;
+  app.d3dInterface = std::make_unique<Working3D>();
+  app.Init();
+  app.Switch3D(true, true);
+  ASSERT_TRUE(app.Is3DAccelerated());
+  EXPECT_EQ(app.display().mDrawSurface, nullptr);
+  const int presents = app.presentCount;
+  Kite::gD3DErrorText = "DrawPrimitive (Tri) 1: D3DERR_INVALIDCALL";
+  app.Redraw(nullptr);
+  EXPECT_FALSE(app.Is3DAccelerated());
+  ASSERT_NE(app.display().mDrawSurface, nullptr);
+  EXPECT_EQ(app.widgets().screenImage, app.display().GetScreenImage());
+  app.Redraw(nullptr);
+  EXPECT_EQ(app.presentCount, presents + 1);  // the screen moves on
+  EXPECT_TRUE(app.switched3DThisSession);
+  Kite::gD3DErrorText.clear();
+}
+
 TEST_F(ShellTest, TheAlternativeSizeIsUsedForAFourToThreeSizeOnlyWhenForced) {
   TestApp app;
   app.logicalWidth = 1024;
@@ -145,6 +180,15 @@ TEST_F(ShellTest, Is3DIsStoredOnlyWhenItWasSwitched) {
   }
   EXPECT_TRUE(check.RegistryReadInteger("Is3D", value));
   EXPECT_EQ(value, 0);
+}
+
+// Software triangles (matrix blits, textured triangles) draw through the
+// rasteriser's table, which nothing but the application's start fills.
+TEST_F(ShellTest, StartingTheApplicationFillsTheRasterTable) {
+  std::fill(std::begin(Kite::gRasterTable), std::end(Kite::gRasterTable), nullptr);
+  TestApp app;
+  app.Init();
+  for (int slot = 0; slot < Kite::kRasterTableSize; ++slot) EXPECT_NE(Kite::gRasterTable[slot], nullptr) << slot;
 }
 
 }  // namespace

@@ -46,6 +46,9 @@ class AppWithItsOwnSound : public TestApp {
   std::unique_ptr<Kite::SoundManager> CreateSoundManager(platform::WindowObject* window, bool fmod) override {
     return KiteAppBase::CreateSoundManager(window, fmod);
   }
+  Kite::MusicInterface* CreateMusicInterface(Kite::WindowHandle window) override {
+    return KiteAppBase::CreateMusicInterface(window);
+  }
 };
 
 TEST_F(ShellTest, TheApplicationMakesItsOwnSoundManagerAndMusic) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/MusicInterface.hpp"
 #include "engine/PakInterface.hpp"
 #include "platform/direct_draw.hpp"
 #include "platform/desktop.hpp"
@@ -120,6 +121,8 @@ std::unique_ptr<Kite::PanelCanvas> TestApp::NewPanelCanvas() { return std::make_
 std::unique_ptr<Kite::SoundManager> TestApp::CreateSoundManager(platform::WindowObject*, bool) {
   return std::make_unique<FakeSound>();
 }
+
+Kite::MusicInterface* TestApp::CreateMusicInterface(Kite::WindowHandle) { return new Kite::MusicInterface; }
 
 ShellTest::ShellTest() : previousDirectory(std::filesystem::current_path().string()) {
   // A tick count of 0 means "never" to the loop: time starts later.

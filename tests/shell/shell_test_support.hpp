@@ -103,6 +103,9 @@ class TestApp : public Kite::KiteAppBase {
 
  protected:
   std::unique_ptr<Kite::SoundManager> CreateSoundManager(platform::WindowObject*, bool) override;
+  // Silent music: a real back end starts an audio thread, and the death
+  // tests fork, which is unsafe while other threads run.
+  Kite::MusicInterface* CreateMusicInterface(Kite::WindowHandle) override;
 };
 
 // The environment of one test: the user's folders in a temporary folder that

@@ -206,7 +206,11 @@ TEST_F(ShellTest, ASecondInstanceRaisesTheFirstAndEnds) {
   EXPECT_TRUE(exists);
   close_instance_mutex(second);
 
-  // The second instance, in a child process, tells the first and ends.
+  // The second instance, in a child process, tells the first and ends. The
+  // child is a fresh process: a forked copy would end while holding locks of
+  // the sound thread it no longer has. Its own start finds the first instance
+  // and ends there, as a second instance does.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(app.HandleSecondInstance(), testing::ExitedWithCode(0), "");
   app.updateState = 0;
   bool updated = false;

@@ -1,15 +1,13 @@
 #include "PakBuilder.hpp"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
 
 #include "engine/pak_format.hpp"
 #include "platform/code_page.hpp"
+#include "platform/replace_file.hpp"
 
 namespace pakbuild {
 namespace {
@@ -33,6 +31,14 @@ void PutU32(std::string& out, std::uint32_t value) {
 void PutU64(std::string& out, std::uint64_t value) {
   PutU32(out, static_cast<std::uint32_t>(value));
   PutU32(out, static_cast<std::uint32_t>(value >> 32));
+}
+
+// FILETIME of a file's last write time.
+std::uint64_t FileTimeOf(fs::file_time_type written) {
+  using namespace std::chrono;
+  const nanoseconds sinceEpoch = duration_cast<nanoseconds>(file_clock::to_sys(written).time_since_epoch());
+  const seconds whole = floor<seconds>(sinceEpoch);
+  return FileTimeFromUnix(whole.count(), static_cast<std::uint32_t>((sinceEpoch - whole).count()));
 }
 
 void Scramble(char* bytes, std::size_t count) {
@@ -90,11 +96,11 @@ bool CollectFiles(const fs::path& folder, std::vector<TableEntry>* entries, std:
       return Fail(error, "file name has no spelling in the ANSI code page: " + diskName);
     std::replace(entry.name.begin(), entry.name.end(), '/', '\\');
     if (entry.name.size() > maxNameLength) return Fail(error, "name longer than 255 bytes: " + entry.name);
-    struct stat info;
-    if (::stat(it->path().c_str(), &info) != 0)
-      return Fail(error, "cannot stat " + it->path().string() + ": " + std::strerror(errno));
-    entry.size = static_cast<std::uint64_t>(info.st_size);
-    entry.fileTime = FileTimeFromUnix(info.st_mtim.tv_sec, static_cast<std::uint32_t>(info.st_mtim.tv_nsec));
+    const std::uintmax_t size = it->file_size(ec);
+    const fs::file_time_type written = ec ? fs::file_time_type() : it->last_write_time(ec);
+    if (ec) return Fail(error, "cannot stat " + it->path().string() + ": " + ec.message());
+    entry.size = static_cast<std::uint64_t>(size);
+    entry.fileTime = FileTimeOf(written);
     found.emplace_back(std::move(entry), it->path());
   }
   std::sort(found.begin(), found.end(),
@@ -106,19 +112,15 @@ bool CollectFiles(const fs::path& folder, std::vector<TableEntry>* entries, std:
   return true;
 }
 
-// Copies exactly size bytes of the file, scrambled, to out.
-bool AppendFileData(const fs::path& path, std::uint64_t size, std::ofstream& out, std::string* error) {
+// Appends exactly size bytes of the file, scrambled, to out.
+bool AppendFileData(const fs::path& path, std::uint64_t size, std::string& out, std::string* error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return Fail(error, "cannot read " + path.string());
-  std::vector<char> chunk(1 << 16);
-  while (size > 0) {
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(size, chunk.size()));
-    in.read(chunk.data(), static_cast<std::streamsize>(want));
-    if (static_cast<std::size_t>(in.gcount()) != want) return Fail(error, "file changed while packing: " + path.string());
-    Scramble(chunk.data(), want);
-    out.write(chunk.data(), static_cast<std::streamsize>(want));
-    size -= want;
-  }
+  const std::size_t start = out.size();
+  out.resize(start + static_cast<std::size_t>(size));
+  in.read(out.data() + start, static_cast<std::streamsize>(size));
+  if (static_cast<std::uint64_t>(in.gcount()) != size) return Fail(error, "file changed while packing: " + path.string());
+  Scramble(out.data() + start, static_cast<std::size_t>(size));
   return true;
 }
 
@@ -150,29 +152,13 @@ bool BuildArchive(const std::string& folder, const std::string& outPath, std::st
   for (const TableEntry& entry : entries) total += entry.size;
   if (total > Kite::pakMaxArchiveSize) return Fail(error, "archive would exceed 2 GiB");
 
-  const std::string temporary = outPath + ".part";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return Fail(error, "cannot create " + temporary);
-    out.write(table.data(), static_cast<std::streamsize>(table.size()));
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      if (!AppendFileData(paths[i], entries[i].size, out, error)) {
-        out.close();
-        std::remove(temporary.c_str());
-        return false;
-      }
-    }
-    out.flush();
-    if (!out) {
-      out.close();
-      std::remove(temporary.c_str());
-      return Fail(error, "cannot write " + temporary);
-    }
-  }
-  if (std::rename(temporary.c_str(), outPath.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return Fail(error, "cannot rename " + temporary + " to " + outPath + ": " + std::strerror(errno));
-  }
+  // Built whole in memory, so that the one atomic save writes it: a failed
+  // build never leaves a half-written archive where the game would mount it.
+  std::string bytes = table;
+  bytes.reserve(static_cast<std::size_t>(total));
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (!AppendFileData(paths[i], entries[i].size, bytes, error)) return false;
+  if (!platform::replace_file(outPath, bytes)) return Fail(error, "cannot write " + outPath);
   return true;
 }
 

@@ -9,6 +9,8 @@
 
 namespace corva::kite {
 
+static LogChannel channel("KiteWrapper.PathManager", log_channel_info, 0);
+
 namespace {
 
 struct AppPaths {
@@ -22,11 +24,6 @@ struct AppPaths {
 AppPaths& paths() {
   static AppPaths state;
   return state;
-}
-
-LogChannel& path_channel() {
-  static LogChannel channel("KiteWrapper.PathManager", log_channel_info, 0);
-  return channel;
 }
 
 std::string lower_case(std::string text) {
@@ -77,10 +74,10 @@ void init_paths() {
   state.user = app_data_folder();
   state.user.append("/");
   if (!state.postfix.empty()) make_product_path(state);
-  path_channel() << "Postfix: " << state.postfix << std::endl;
-  path_channel() << "Process path: " << state.process.c_str() << std::endl;
-  path_channel() << "System's user path: " << state.user.c_str() << std::endl;
-  path_channel() << "System's product path: " << state.product.c_str() << std::endl;
+  channel << "Postfix: " << state.postfix << std::endl;
+  channel << "Process path: " << state.process.c_str() << std::endl;
+  channel << "System's user path: " << state.user.c_str() << std::endl;
+  channel << "System's product path: " << state.product.c_str() << std::endl;
 }
 
 std::string product_path(const std::string& rel) {

@@ -3,20 +3,17 @@
 #include "platform/crt_random.hpp"
 
 namespace corva::math {
-namespace {
 
-float unit_draw() { return static_cast<float>(platform::crt_rand()) / static_cast<float>(platform::crt_rand_max); }
-
-}  // namespace
+float random_unit() { return static_cast<float>(platform::crt_rand()) / static_cast<float>(platform::crt_rand_max); }
 
 float random_float(float lo, float hi) {
-  const float value = lo + unit_draw() * (hi - lo);
+  const float value = lo + random_unit() * (hi - lo);
   return value > hi ? hi : value;
 }
 
 int random_int(int lo, int hi) {
   const float low = static_cast<float>(lo), high = static_cast<float>(hi);
-  const float value = low + unit_draw() * (high - low + 1.0f);
+  const float value = low + random_unit() * (high - low + 1.0f);
   return static_cast<int>(value > high ? high : value);
 }
 

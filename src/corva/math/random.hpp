@@ -8,6 +8,9 @@
 // 0 <= r <= 1 and r = 1 reaches hi.
 namespace corva::math {
 
+// r = rand() / 32767 itself: 0 and 1 can both come out.
+float random_unit();
+
 // lo + r × (hi − lo), never above hi.
 float random_float(float lo, float hi);
 

@@ -139,6 +139,37 @@ TEST(FileBuf, BinarySeeksInsideAndOutsideTheBufferedText) {
   EXPECT_EQ(buffer.in_avail(), 9);
 }
 
+// A file longer than the buffer: what is available comes from the buffered
+// text and then from the file, and seeks reach past both ends of the text.
+TEST(FileBuf, AvailableBytesAndSeeksWhileReadingAFileLongerThanTheBuffer) {
+  const int block = static_cast<int>(BasicFileBuf::buffer_size());
+  std::string bytes(static_cast<std::size_t>(2 * block + 1000), '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 23);
+  const int size = static_cast<int>(bytes.size());
+  const auto at = [&bytes](int position) { return static_cast<unsigned char>(bytes[static_cast<std::size_t>(position)]); };
+  MemoryFile file(in | binary, bytes);
+  BasicFileBuf buffer;
+  buffer.attach(&file);
+
+  EXPECT_EQ(buffer.in_avail(), size) << "nothing buffered yet: the whole file";
+  EXPECT_EQ(buffer.sgetc(), at(0));
+  EXPECT_EQ(buffer.in_avail(), block) << "the buffered text";
+  EXPECT_EQ(buffer.pubseekoff(block, std::ios::cur), std::streampos(block)) << "to the end of the text";
+  EXPECT_EQ(buffer.in_avail(), size - block) << "the rest of the file";
+
+  EXPECT_EQ(buffer.pubseekoff(1000, std::ios::cur), std::streampos(block + 1000)) << "beyond the text";
+  EXPECT_EQ(buffer.sgetc(), at(block + 1000));
+  EXPECT_EQ(buffer.pubseekoff(-3 * block, std::ios::cur), std::streampos(-1)) << "before the start";
+  EXPECT_EQ(buffer.sgetc(), at(block + 1000)) << "a failed seek keeps the place";
+  EXPECT_EQ(buffer.pubseekoff(-block, std::ios::cur), std::streampos(1000)) << "back before the text";
+  EXPECT_EQ(buffer.sbumpc(), at(1000));
+  EXPECT_EQ(buffer.sgetc(), at(1001));
+
+  EXPECT_EQ(buffer.pubseekoff(0, std::ios::end), std::streampos(size));
+  EXPECT_EQ(buffer.in_avail(), 0);
+  EXPECT_EQ(buffer.sgetc(), EOF);
+}
+
 TEST(FileBuf, OutputSeeksBackToFillInASize) {
   // What the object streams do: a placeholder, the body, then the size in its place.
   TempFolder folder;

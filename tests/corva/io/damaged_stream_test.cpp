@@ -201,13 +201,15 @@ TEST(DamagedStream, RawBlockIdUsedAsObjectFails) {
   EXPECT_TRUE(in.rdstate() & Stream::failbit);
 }
 
-TEST(DamagedStream, RawBlockLargerThanTheDataFails) {
-  const std::string bytes = Bytes().marker().i32(2).i32(0).i32(0).sized("bytes").i32(0x7FFFFFFF).raw("xyz").str();
-  auto input = input_buffer(bytes);
-  IStream in(input.get());
-  EXPECT_EQ(in.load_object(nullptr), nullptr);
-  EXPECT_TRUE(in.rdstate() & Stream::failbit);
-  EXPECT_TRUE(logged("Invalid raw block size (2147483647)."));
+TEST(DamagedStream, RawBlockLargerThanTheDataOrNegativeFails) {
+  for (const std::int32_t size : {0x7FFFFFFF, -1}) {
+    const std::string bytes = Bytes().marker().i32(2).i32(0).i32(0).sized("bytes").i32(size).raw("xyz").str();
+    auto input = input_buffer(bytes);
+    IStream in(input.get());
+    EXPECT_EQ(in.load_object(nullptr), nullptr) << size;
+    EXPECT_TRUE(in.rdstate() & Stream::failbit) << size;
+    EXPECT_TRUE(logged("Invalid raw block size (" + std::to_string(size) + ").")) << size;
+  }
 }
 
 }  // namespace

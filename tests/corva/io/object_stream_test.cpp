@@ -210,6 +210,48 @@ TEST(ObjectStream, FailedStreamWritesNothingMore) {
   EXPECT_EQ(out.tellp(), -1);
 }
 
+// A buffer that takes bytes but can neither tell nor move its position, as
+// a pipe.
+struct UnseekableBuffer : std::streambuf {
+  std::string bytes;
+  int_type overflow(int_type c) override {
+    if (!traits_type::eq_int_type(c, traits_type::eof())) bytes.push_back(traits_type::to_char_type(c));
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char* data, std::streamsize n) override {
+    bytes.append(data, static_cast<std::size_t>(n));
+    return n;
+  }
+};
+
+TEST(ObjectStream, ObjectOnAStreamThatCannotSeekKeepsNoSizeAndSetsSkipbit) {
+  UnseekableBuffer buffer;
+  OStream out(&buffer);
+  const Point point(3, 4);
+  out.write_tagged_object(&point, point_name, false);
+  EXPECT_EQ(out.rdstate(), Stream::skipbit);
+  // The same bytes as on a seekable stream, but the size before the 8-byte
+  // body stays -1: a reader cannot skip the object.
+  std::string expected = written_alone(point, point_name);
+  expected.replace(expected.size() - 12, 4, Bytes().i32(-1).str());
+  EXPECT_EQ(buffer.bytes, expected);
+}
+
+TEST(ObjectStream, NegativeOrOversizedBlocksFailAndWriteNothing) {
+  std::stringbuf buffer;
+  OStream negative(&buffer);
+  const char data[4] = {};
+  negative.write_blob_object(data, -1, "bytes", false);
+  EXPECT_EQ(negative.rdstate(), Stream::failbit);
+  EXPECT_EQ(buffer.str(), "");
+
+  OStream oversized(&buffer);
+  // The size alone is refused: the bytes behind it are never touched.
+  oversized.write_sized(data, std::size_t{0x80000000});
+  EXPECT_EQ(oversized.rdstate(), Stream::failbit);
+  EXPECT_EQ(buffer.str(), "");
+}
+
 TEST(ObjectStream, StreamWithoutBufferIsBad) {
   OStream out(nullptr);
   EXPECT_EQ(out.rdstate(), Stream::badbit);

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "display/display_window_support.hpp"
+#include "engine/BaseCursorDrawer.hpp"
+#include "engine/DDImage.hpp"
+#include "engine/Graphics.hpp"
+
+namespace display_test {
+namespace {
+
+using Kite::DDInterface;
+using namespace platform;
+
+constexpr std::uint32_t kBlue = 0xFF336699;
+constexpr std::uint32_t kRed = 0xFFFF0000;
+
+// Draws a 4 × 4 block of red centred on the point.
+class BlockCursor : public Kite::BaseCursorDrawer {
+ public:
+  void Draw(Kite::Graphics* g, int x, int y) override {
+    g->SetColor(Kite::Color(kRed));
+    g->FillRect(x - 2, y - 2, 4, 4);
+  }
+};
+
+class PresentTest : public DisplayWindowTest {
+ protected:
+  // Where the window's client area lies on the desktop primary.
+  static Kite::Rect ClientArea() { return Kite::Rect(kWindowX, kWindowY, 640, 480); }
+
+  std::vector<std::uint32_t> Frame() { return Pixels(display->mDrawSurface, Kite::Rect(0, 0, 640, 480)); }
+};
+
+TEST_F(PresentTest, AWindowedPresentCopiesTheFrameIntoTheClientArea) {
+  ASSERT_EQ(Init(true), DDInterface::RESULT_OK);
+  FillFrame(kBlue);
+  Kite::Graphics g(display->GetScreenImage());
+  g.SetColor(Kite::Color(kRed));
+  g.FillRect(10, 20, 30, 40);
+  const int uploads = display_driver_counters().uploads;
+  ASSERT_TRUE(display->Redraw(nullptr));
+  const std::vector<std::uint32_t> frame = Frame();
+  EXPECT_EQ(frame[20 * 640 + 10], kRed);
+  EXPECT_EQ(frame[0], kBlue);
+  EXPECT_EQ(Pixels(display->mPrimarySurface, ClientArea()), frame);
+  EXPECT_EQ(Pixels(display->mPrimarySurface, Kite::Rect(kWindowX - 1, kWindowY, 1, 1))[0], 0xFF000000u);
+  EXPECT_GT(display_driver_counters().uploads, uploads);  // the window shows it
+  EXPECT_FALSE(display->mInRedraw);
+}
+
+TEST_F(PresentTest, ASixteenBitDesktopShowsTheFrameInItsOwnFormat) {
+  display_driver().desktop_bits = 16;
+  ASSERT_EQ(Init(true), DDInterface::RESULT_OK);
+  EXPECT_EQ(display->mRGBBits, 16u);
+  EXPECT_EQ((std::vector<std::uint32_t>{display->mRedShift, display->mRedBits, display->mGreenShift,
+                                        display->mGreenBits, display->mBlueShift, display->mBlueBits}),
+            (std::vector<std::uint32_t>{11, 5, 5, 6, 0, 5}));
+  // Additive sums of two channel values clamp at the channel's own maximum.
+  EXPECT_EQ(display->mRedAddTable[30], 30);
+  EXPECT_EQ(display->mRedAddTable[62], 31);
+  EXPECT_EQ(display->mGreenAddTable[62], 62);
+  EXPECT_EQ(display->mGreenAddTable[126], 63);
+  EXPECT_EQ(display->mBlueAddTable[62], 31);
+  FillFrame(kBlue);
+  ASSERT_TRUE(display->Redraw(nullptr));
+  // 0x33, 0x66, 0x99 keep their top 5, 6 and 5 bits.
+  EXPECT_EQ(Frame()[0], 0xFF306498u);
+  EXPECT_EQ(Pixels(display->mPrimarySurface, ClientArea()), Frame());
+  EXPECT_EQ(display->GetScreenImage()->GetBits()[0], 0xFF306498u);
+}
+
+TEST_F(PresentTest, FullScreenFlipsTheFrameWithTheCursorOntoTheScreen) {
+  ASSERT_EQ(Init(false), DDInterface::RESULT_OK);
+  display->SetCursorDrawer(std::make_shared<BlockCursor>());
+  display->mCursorX = 20;
+  display->mCursorY = 30;
+  FillFrame(kBlue);
+  const int flips = display_driver_counters().flips;
+  ASSERT_TRUE(display->Redraw(nullptr));
+  EXPECT_EQ(display_driver_counters().flips, flips + 1);
+  const std::vector<std::uint32_t> screen = Pixels(display->mPrimarySurface, Kite::Rect(0, 0, 640, 480));
+  EXPECT_EQ(screen[30 * 640 + 20], kRed);
+  EXPECT_EQ(screen[0], kBlue);
+  EXPECT_EQ(Frame()[30 * 640 + 20], kBlue);  // the frame itself has no cursor
+
+  FillFrame(kRed);
+  ASSERT_TRUE(display->Redraw(nullptr));
+  EXPECT_EQ(Pixels(display->mPrimarySurface, Kite::Rect(0, 0, 1, 1))[0], kRed);
+}
+
+TEST_F(PresentTest, WhileASystemBoxShowsFullScreenIsBlittedWithoutCursor) {
+  ASSERT_EQ(Init(false), DDInterface::RESULT_OK);
+  display->SetCursorDrawer(std::make_shared<BlockCursor>());
+  display->mCursorX = 20;
+  display->mCursorY = 30;
+  FillFrame(kBlue);
+  app->inputBlocked = true;
+  const int flips = display_driver_counters().flips;
+  ASSERT_TRUE(display->Redraw(nullptr));
+  EXPECT_EQ(display_driver_counters().flips, flips);
+  EXPECT_EQ(Pixels(display->mPrimarySurface, Kite::Rect(0, 0, 640, 480)), Frame());
+}
+
+TEST_F(PresentTest, LostSurfacesFailThePresentWithTheStep) {
+  const struct {
+    bool windowed;
+    const char* error;
+  } cases[] = {{true, "Redraw Windowed: DDERR_SURFACELOST"}, {false, "Redraw FullScreen Flip: DDERR_SURFACELOST"}};
+  for (const auto& c : cases) {
+    MakeWindow(c.windowed);
+    ASSERT_EQ(Init(c.windowed), DDInterface::RESULT_OK);
+    lose_direct_draw_surfaces();
+    EXPECT_FALSE(display->Redraw(nullptr));
+    EXPECT_EQ(display->mErrorString, c.error);
+    EXPECT_FALSE(display->mInRedraw);
+    // A new initialisation brings the display back.
+    ASSERT_EQ(Init(c.windowed), DDInterface::RESULT_OK);
+    EXPECT_TRUE(display->Redraw(nullptr));
+  }
+}
+
+TEST_F(PresentTest, AnUninitialisedDisplayPresentsNothing) {
+  display = std::make_unique<DDInterface>(app.get());
+  EXPECT_FALSE(display->Redraw(nullptr));
+  display_driver().fail_surface_creation = 2;
+  EXPECT_EQ(Init(true), DDInterface::RESULT_SURFACE_FAIL);
+  EXPECT_FALSE(display->Redraw(nullptr));
+}
+
+class VSyncTest : public PresentTest {
+ protected:
+  VSyncTest() {
+    app->windowedVSync = true;
+    EXPECT_EQ(Init(true), DDInterface::RESULT_OK);
+    FillFrame(kBlue);
+  }
+  // Beam lines around the window's middle (50 + 240) and bottom (50 + 480).
+  static constexpr std::uint32_t kAboveMiddle = 100;
+  static constexpr std::uint32_t kBelowMiddle = 300;
+};
+
+TEST_F(VSyncTest, TheSplitBlitWaitsForTheBeamToPassTheMiddleAndComeBack) {
+  display_driver().scan_lines = {kAboveMiddle, kBelowMiddle, 10};
+  const int waits = display_driver_counters().vertical_blank_waits;
+  ASSERT_TRUE(display->Redraw(nullptr));
+  EXPECT_EQ(display->mScanLineFailCount, 0);
+  EXPECT_EQ(display_driver_counters().vertical_blank_waits, waits);
+  EXPECT_EQ(Pixels(display->mPrimarySurface, ClientArea()), Frame());
+}
+
+// A beam that stops below the middle would hold the bottom half for ever:
+// after 200 ms it goes out all the same.
+TEST_F(VSyncTest, ABeamThatNeverComesBackDelaysTheBottomHalfOnlySoLong) {
+  display_driver().scan_lines = {kAboveMiddle, kBelowMiddle};
+  ASSERT_TRUE(display->Redraw(nullptr));
+  EXPECT_EQ(display->mScanLineFailCount, 0);
+  EXPECT_EQ(Pixels(display->mPrimarySurface, ClientArea()), Frame());
+}
+
+TEST_F(VSyncTest, ABeamThatNeverPassesTheMiddleGivesUpTheSplitBlit) {
+  display_driver().scan_lines = {kAboveMiddle};
+  const int waits = display_driver_counters().vertical_blank_waits;
+  ASSERT_TRUE(display->Redraw(nullptr));
+  EXPECT_EQ(display->mScanLineFailCount, 1);
+  EXPECT_EQ(display_driver_counters().vertical_blank_waits, waits + 1);
+  EXPECT_EQ(Pixels(display->mPrimarySurface, ClientArea()), Frame());
+}
+
+TEST_F(VSyncTest, AfterThreeFailedTriesOnlyTheVerticalBlankIsAwaited) {
+  display_driver().scan_line_fails = true;
+  for (int present = 1; present <= 5; ++present) {
+    const int reads = display_driver_counters().scan_line_reads;
+    const int waits = display_driver_counters().vertical_blank_waits;
+    ASSERT_TRUE(display->Redraw(nullptr));
+    EXPECT_EQ(display_driver_counters().scan_line_reads - reads, present <= 3 ? 1 : 0) << present;
+    EXPECT_EQ(display_driver_counters().vertical_blank_waits - waits, 1) << present;
+  }
+  EXPECT_EQ(display->mScanLineFailCount, 3);
+}
+
+TEST_F(PresentTest, TheThreeDPathPresentsThroughDirect3DAndKeepsTheCursorThreadOut) {
+  FakeDirect3D& direct3D = Give3DPath();
+  display = std::make_unique<DDInterface>(app.get());
+  display->mIs3D = true;
+  ASSERT_EQ(Init(true), DDInterface::RESULT_OK);
+  ASSERT_TRUE(display->Redraw(nullptr));
+  EXPECT_EQ(direct3D.flushes, 1);
+  EXPECT_TRUE(display->mInRedraw);
+  display->SetCursorPos(40, 50);
+  EXPECT_EQ(display->mCursorX.load(), 40);
+  EXPECT_EQ(display->mCursorDrawnX.load(), 0);
+}
+
+// Video-only drawing goes straight to the video-memory copy, which is as big
+// as the frame: the cursor goes in at its client position and comes out again.
+TEST_F(PresentTest, AVideoOnlyFrameShowsTheCursorWhereItIsAndKeepsNoTrail) {
+  ASSERT_EQ(Init(true), DDInterface::RESULT_OK);
+  display->SetVideoOnlyDraw(true);
+  ASSERT_TRUE(display->mVideoOnlyDraw);
+  Kite::DDImage* screen = display->GetScreenImage();
+  ASSERT_EQ(screen->mSurface, display->mSecondarySurface);
+  EXPECT_TRUE(screen->mDrawNothing);
+  DDSURFACEDESC desc;
+  desc.dwSize = DDSURFACEDESC_SIZE;
+  ASSERT_EQ(display->mSecondarySurface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      std::memcpy(static_cast<std::uint8_t*>(desc.lpSurface) + y * desc.lPitch + x * 4, &kBlue, 4);
+  display->mSecondarySurface->Unlock(nullptr);
+
+  display->SetCursorDrawer(std::make_shared<BlockCursor>());
+  display->mCursorX = 20;
+  display->mCursorY = 30;
+  ASSERT_TRUE(display->Redraw(nullptr));
+  const std::vector<std::uint32_t> shown = Pixels(display->mPrimarySurface, ClientArea());
+  EXPECT_EQ(shown[30 * 640 + 20], kRed);
+  EXPECT_EQ(shown[(30 + kWindowY) * 640 + 20 + kWindowX], kBlue);
+  const std::vector<std::uint32_t> frame = Pixels(display->mSecondarySurface, Kite::Rect(0, 0, 640, 480));
+  EXPECT_EQ(frame, std::vector<std::uint32_t>(640 * 480, kBlue));
+}
+
+}  // namespace
+}  // namespace display_test

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct SDL_Window;
+
+// The window's pixels as the X server holds them, 0x00RRGGBB, row by row, from
+// its top-left corner; empty when they cannot be read. Kept apart from the
+// engine's headers, whose names the X headers' macros would take.
+std::vector<std::uint32_t> WindowPixels(SDL_Window* window, int width, int height);
