@@ -4,7 +4,7 @@
 #include "engine/PictureFile.hpp"
 #include "engine/pak_file.hpp"
 #include "platform/j2k_codec.hpp"
-#include "platform/shared_library.hpp"
+#include "platform/builtin_module.hpp"
 
 namespace ImageLib {
 

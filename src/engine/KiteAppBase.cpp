@@ -88,7 +88,7 @@ KiteAppBase::~KiteAppBase() {
   if (switched3DThisSession) RegistryWriteBoolean("Is3D", Is3DAccelerated());
 
   for (Dialog* dialog : dialogList) {
-    widgetManager->DetachWidget(dialog);
+    widgetManager->RemoveWidget(dialog);
     delete dialog;
   }
   dialogMap.clear();
@@ -259,14 +259,14 @@ double KiteAppBase::GetLoadingProgress() {
   return std::min(1.0, static_cast<double>(loadingProgress) / loadingTotal);
 }
 
-void KiteAppBase::DialogButtonPress(int dialogId, int buttonId) {
-  if (buttonId == 1000) ButtonPress(dialogId + 2000);
-  if (buttonId == 1001) ButtonPress(dialogId + 3000);
+void KiteAppBase::DialogButtonPressed(int dialogId, int buttonId) {
+  if (buttonId == 1000) ButtonPressed(dialogId + 2000);
+  if (buttonId == 1001) ButtonPressed(dialogId + 3000);
 }
 
-void KiteAppBase::DialogButtonDepress(int dialogId, int buttonId) {
-  if (buttonId == 1000) ButtonDepress(dialogId + 2000);
-  if (buttonId == 1001) ButtonDepress(dialogId + 3000);
+void KiteAppBase::DialogButtonReleased(int dialogId, int buttonId) {
+  if (buttonId == 1000) ButtonReleased(dialogId + 2000);
+  if (buttonId == 1001) ButtonReleased(dialogId + 3000);
 }
 
 std::string KiteAppBase::UserFolderPath(const std::string& name) {

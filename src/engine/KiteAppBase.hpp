@@ -236,8 +236,8 @@ class KiteAppBase : public ButtonListener, public DialogListener, public ImageHo
   virtual bool CanRestoreWindow() { return !windowDisabled; }
 
   // ---- DialogListener ----------------------------------------------------
-  void DialogButtonPress(int dialogId, int buttonId) override;
-  void DialogButtonDepress(int dialogId, int buttonId) override;
+  void DialogButtonPressed(int dialogId, int buttonId) override;
+  void DialogButtonReleased(int dialogId, int buttonId) override;
 
   // ---- Non-virtual operations ------------------------------------------------
   // Window and input.

@@ -9,6 +9,7 @@
 #include "corva/string_conversions.hpp"
 #include "engine/DDImage.hpp"
 #include "engine/DDInterface.hpp"
+#include "engine/Graphics.hpp"
 #include "engine/SoundManager.hpp"
 #include "engine/ImageLib.hpp"
 #include "engine/ImageTextureGrid.hpp"
@@ -199,7 +200,8 @@ void KiteAppBase::TakeScreenshot() {
   if (!ReadScreenSurface(displayInterface.get(), pixels, width, height)) {
     MemoryImage screen;
     screen.Create(logicalWidth, logicalHeight);
-    widgetManager->DrawTree(&screen);
+    Graphics g(&screen);
+    widgetManager->DrawScreenTo(&g);
     width = screen.GetWidth();
     height = screen.GetHeight();
     pixels.assign(screen.GetBits(), screen.GetBits() + static_cast<std::size_t>(width) * height);
@@ -328,7 +330,7 @@ void KiteAppBase::CheckIdle(std::uint32_t now) {
   if (idleSuspended) {
     if (platform::screen_saver_state().running || idle >= screenSaverTimeoutMs) return;
     idleSuspended = false;
-    widgetManager->FlagAllDirty();
+    widgetManager->MarkAllDirty();
   } else if (idle > screenSaverTimeoutMs) {
     idleSuspended = true;
   }

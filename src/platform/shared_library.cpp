@@ -1,48 +1,29 @@
 #include "platform/shared_library.hpp"
 
-#include <map>
-#include <mutex>
+#include <dlfcn.h>
 
-#include "platform/j2k_codec.hpp"
+#include <filesystem>
+
+#include "platform/process.hpp"
 
 namespace platform {
 
-struct LoadedModule {
-  SymbolLookup lookup;
-};
+std::string library_file_name(const std::string& name) { return name + ".so"; }
 
-namespace {
-
-std::mutex modulesLock;
-
-std::map<std::string, SymbolLookup>& Modules() {
-  static std::map<std::string, SymbolLookup> modules{{"j2k-codec.dll", j2k_codec_symbol}};
-  return modules;
+LibraryHandle load_library_beside_executable(const std::string& name) {
+  const std::filesystem::path executable(executable_path());
+  if (executable.empty()) return nullptr;
+  const std::filesystem::path full_path = executable.parent_path() / library_file_name(name);
+  if (!std::filesystem::is_regular_file(full_path)) return nullptr;
+  return static_cast<LibraryHandle>(dlopen(full_path.c_str(), RTLD_NOW | RTLD_LOCAL));
 }
 
-}  // namespace
-
-void register_module(const std::string& fileName, SymbolLookup lookup) {
-  std::lock_guard<std::mutex> lock(modulesLock);
-  if (lookup == nullptr)
-    Modules().erase(fileName);
-  else
-    Modules()[fileName] = lookup;
+void* library_symbol(LibraryHandle library, const char* name) {
+  return library != nullptr ? dlsym(library, name) : nullptr;
 }
 
-ModuleHandle LoadLibraryA(const char* fileName) {
-  std::lock_guard<std::mutex> lock(modulesLock);
-  const auto found = Modules().find(fileName);
-  return found == Modules().end() ? nullptr : new LoadedModule{found->second};
-}
-
-void* GetProcAddress(ModuleHandle module, const char* symbol) {
-  return module == nullptr ? nullptr : module->lookup(symbol);
-}
-
-bool FreeLibrary(ModuleHandle module) {
-  delete module;
-  return module != nullptr;
+void free_library(LibraryHandle library) {
+  if (library != nullptr) dlclose(library);
 }
 
 }  // namespace platform

@@ -2,27 +2,21 @@
 
 #include <string>
 
-// Libraries the program loads by file name and uses through entry points
-// looked up by name. Every such library is built into the program: a file
-// name selects one of the modules registered here, never a file found on a
-// search path.
+// Optional libraries of the program. A library is loaded only from the
+// executable's own folder by its full path, never by a bare name that a
+// search path could resolve elsewhere.
 namespace platform {
 
-struct LoadedModule;
-using ModuleHandle = LoadedModule*;
+struct SharedLibraryObject;
+using LibraryHandle = SharedLibraryObject*;
 
-// The entry point of a built-in module by its exported name; null when the
-// module has none of that name.
-using SymbolLookup = void* (*)(const char* symbol);
-
-// Enters the module under its file name (compared exactly), replacing one of
-// that name; a null lookup removes it. Tests stand in modules this way.
-void register_module(const std::string& fileName, SymbolLookup lookup);
-
-// A handle of the module, null when none of that name is built in.
-ModuleHandle LoadLibraryA(const char* fileName);
-void* GetProcAddress(ModuleHandle module, const char* symbol);
-// False for a null handle.
-bool FreeLibrary(ModuleHandle module);
+// The file name the platform gives a library of that name ("name.so").
+std::string library_file_name(const std::string& name);
+// Loads the library of that name from the executable's folder; null when it
+// is absent or cannot be loaded.
+LibraryHandle load_library_beside_executable(const std::string& name);
+// The address of an exported function, or null.
+void* library_symbol(LibraryHandle library, const char* name);
+void free_library(LibraryHandle library);
 
 }  // namespace platform

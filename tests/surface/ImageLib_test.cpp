@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "platform/j2k_codec.hpp"
-#include "platform/shared_library.hpp"
+#include "platform/builtin_module.hpp"
 #include "support/TempFolder.hpp"
 #include "surface/picture_fixtures.hpp"
 
