@@ -276,14 +276,18 @@ void DDImage::BltNormalWorker(Image* source, int x, int y, const Rect& srcRect, 
     WalkRuns<Pixel>(surface, entries, area, mirror, [&](int i, int n, Pixel* d, int step) {
       const std::uint32_t first = entries.Entry(i) >> 24;
       if (first == 0) return;
-      for (int k = 0; k < n; ++k) {
-        Pixel& p = d[k * step];
-        const std::uint32_t v = entries.Entry(i + k);
-        if (stores.White())
-          p = static_cast<Pixel>(first == 255 ? stores.Opaque(v) : stores.Blend(p, v));
-        else
-          p = static_cast<Pixel>(first == 255 && colorAlpha == 255 ? stores.TintOpaque(v) : stores.TintBlend(p, v));
-      }
+      // One store for the whole run, chosen by its class.
+      auto each = [&](auto store) {
+        for (int k = 0; k < n; ++k) d[k * step] = static_cast<Pixel>(store(d[k * step], entries.Entry(i + k)));
+      };
+      if (stores.White() && first == 255)
+        each([&](std::uint32_t, std::uint32_t v) { return stores.Opaque(v); });
+      else if (stores.White())
+        each([&](std::uint32_t p, std::uint32_t v) { return stores.Blend(p, v); });
+      else if (first == 255 && colorAlpha == 255)
+        each([&](std::uint32_t, std::uint32_t v) { return stores.TintOpaque(v); });
+      else
+        each([&](std::uint32_t p, std::uint32_t v) { return stores.TintBlend(p, v); });
     });
   });
   UnlockSurface();
