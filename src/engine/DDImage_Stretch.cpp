@@ -29,22 +29,27 @@ class StretchStore {
            static_cast<std::uint32_t>(color.green * color.alpha / 255),
            static_cast<std::uint32_t>(color.blue * color.alpha / 255)} {}
 
-  std::uint32_t operator()(std::uint32_t d, std::uint32_t v) const {
-    if (additive_) {
-      if (v == 0) return d;
-      auto add = [&](const SurfaceChannel& ch, std::uint32_t k) {
-        const std::uint32_t i = white_ ? ((d & ch.mask) + (v & ch.mask)) >> ch.shift
-                                       : ((v & ch.mask) >> ch.shift) * k / 256 + ((d & ch.mask) >> ch.shift);
-        return static_cast<std::uint32_t>(ch.table[i]) << ch.shift;
-      };
-      return add(s_.red, k_[0]) | add(s_.green, k_[1]) | add(s_.blue, k_[2]);
-    }
-    if (white_) {
-      const std::uint32_t a = v >> 24;
-      if (a == 0) return d;
-      auto keep = [&](const SurfaceChannel& ch) { return (((d & ch.mask) * (256 - a)) >> 8) & ch.mask; };
-      return v + keep(s_.red) + keep(s_.green) + keep(s_.blue);
-    }
+  bool Additive() const { return additive_; }
+  bool White() const { return white_; }
+
+  std::uint32_t Add(std::uint32_t d, std::uint32_t v) const {
+    if (v == 0) return d;
+    auto add = [&](const SurfaceChannel& ch, std::uint32_t k) {
+      const std::uint32_t i = white_ ? ((d & ch.mask) + (v & ch.mask)) >> ch.shift
+                                     : ((v & ch.mask) >> ch.shift) * k / 256 + ((d & ch.mask) >> ch.shift);
+      return static_cast<std::uint32_t>(ch.table[i]) << ch.shift;
+    };
+    return add(s_.red, k_[0]) | add(s_.green, k_[1]) | add(s_.blue, k_[2]);
+  }
+
+  std::uint32_t Over(std::uint32_t d, std::uint32_t v) const {
+    const std::uint32_t a = v >> 24;
+    if (a == 0) return d;
+    auto keep = [&](const SurfaceChannel& ch) { return (((d & ch.mask) * (256 - a)) >> 8) & ch.mask; };
+    return v + keep(s_.red) + keep(s_.green) + keep(s_.blue);
+  }
+
+  std::uint32_t Tinted(std::uint32_t d, std::uint32_t v) const {
     const std::uint32_t a = (v >> 24) * alpha_ / 255;
     if (a == 0) return d;
     auto mix = [&](const SurfaceChannel& ch, std::uint32_t k) {
@@ -85,19 +90,29 @@ void DDImage::StretchNearest(MemoryImage* source, const Rect& dest, const DRect&
   auto index = [](std::int64_t position, int size) {
     return static_cast<std::size_t>(std::clamp<std::int64_t>(position >> 16, 0, size - 1));
   };
-  WithPixelType(s, [&](auto* tag) {
-    using Pixel = std::remove_pointer_t<decltype(tag)>;
-    std::int64_t yPos = TruncateToInt(src.y * 65536);
-    for (int r = 0; r < dest.height; ++r, yPos += yStep) {
-      const std::size_t row = index(yPos, source->mHeight) * source->mWidth;
-      Pixel* d = s.At<Pixel>(mirror ? dest.x + dest.width - 1 : dest.x, dest.y + r);
-      std::int64_t xPos = TruncateToInt(src.x * 65536);
-      for (int i = 0; i < dest.width; ++i, xPos += xStep, d += mirror ? -1 : 1) {
-        const std::size_t at = row + index(xPos, source->mWidth);
-        *d = static_cast<Pixel>(store(*d, indices != nullptr ? native[indices[at]] : native[at]));
+  // The pixel operation is chosen once, outside the loops.
+  auto rows = [&](auto op) {
+    WithPixelType(s, [&](auto* tag) {
+      using Pixel = std::remove_pointer_t<decltype(tag)>;
+      const int step = mirror ? -1 : 1;
+      std::int64_t yPos = TruncateToInt(src.y * 65536);
+      for (int r = 0; r < dest.height; ++r, yPos += yStep) {
+        const std::size_t row = index(yPos, source->mHeight) * source->mWidth;
+        Pixel* d = s.At<Pixel>(mirror ? dest.x + dest.width - 1 : dest.x, dest.y + r);
+        std::int64_t xPos = TruncateToInt(src.x * 65536);
+        for (int i = 0; i < dest.width; ++i, xPos += xStep, d += step) {
+          const std::size_t at = row + index(xPos, source->mWidth);
+          *d = static_cast<Pixel>(op(*d, indices != nullptr ? native[indices[at]] : native[at]));
+        }
       }
-    }
-  });
+    });
+  };
+  if (store.Additive())
+    rows([&](std::uint32_t d, std::uint32_t v) { return store.Add(d, v); });
+  else if (store.White())
+    rows([&](std::uint32_t d, std::uint32_t v) { return store.Over(d, v); });
+  else
+    rows([&](std::uint32_t d, std::uint32_t v) { return store.Tinted(d, v); });
   UnlockSurface();
 }
 
