@@ -6,6 +6,7 @@
 #include "engine/BaseCursorDrawer.hpp"
 #include "engine/DDInterface.hpp"
 #include "engine/DSoundManager.hpp"
+#include "engine/ImageLib.hpp"
 #include "engine/Dialog.hpp"
 #include "engine/Direct3DPath.hpp"
 #include "engine/KiteAppServices.hpp"
@@ -73,6 +74,7 @@ KiteAppBase::KiteAppBase() {
   lastDrawStart = Now();
   nextDrawAllowed = Now();
 
+  ImageLib::LoadJPEG2000Codec();
   demoFileName = demoFilePrefix + ".dmo";
   widgetManager = std::make_unique<WidgetManager>(this);
   // From here on a crash is reported with the application's status and demo.
@@ -97,6 +99,7 @@ KiteAppBase::~KiteAppBase() {
   statsOverlay.reset();
   for (auto& [key, entry] : sharedImages) delete entry.image;
   sharedImages.clear();
+  imageLinks.reset();
   displayInterface.reset();
   musicInterface.reset();
   soundManager.reset();
@@ -107,6 +110,7 @@ KiteAppBase::~KiteAppBase() {
   platform::destroy_cursor(dragCursor);
   gAppBase = nullptr;
   if (gImageHost == this) gImageHost = nullptr;
+  ImageLib::FreeJPEG2000Codec();
 
   SaveDemoFile();
 
