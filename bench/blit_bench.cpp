@@ -5,6 +5,11 @@
 // opaque background, 150 sprites of 64 × 64, 40 translucent panels). pixman
 // gets the same pixels premultiplied, as it wants them, and composites with
 // OVER or ADD onto x8r8g8b8, bilinear where ours filters.
+//
+// The same work on a 5-6-5 surface image of the DirectDraw display (surface
+// only, as the screen is) against pixman compositing onto r5g6b5: the alpha
+// and additive blits, the solid fill, the nearest-pixel stretch and the
+// rotated blit.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -14,7 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/DDImage.hpp"
+#include "engine/DDInterface.hpp"
 #include "engine/MemoryImage.hpp"
+#include "platform/direct_draw.hpp"
 #include "ratio_reporter.hpp"
 
 namespace {
@@ -98,6 +106,48 @@ Fixture& Shared() {
 
 const Kite::Rect kFrame(0, 0, kWidth, kHeight);
 
+// A 5-6-5 display without a window, its screen-sized surface image, and the
+// sprite sheets as images of that display; pixman's r5g6b5 screen beside it.
+struct Surface565 {
+  Surface565() {
+    platform::display_driver().desktop_bits = 16;
+    platform::display_driver().sixteen_bit_555 = false;
+    platform::DirectDrawCreate(nullptr, &display.mDD, nullptr);
+    display.mRGBBits = 16;
+    display.SetChannelMasks(0xF800, 0x07E0, 0x001F);
+    Kite::gDisplayRedHigh = true;
+    screen = Make(kWidth, kHeight, std::vector<std::uint32_t>(kWidth * kHeight, 0xFF204060));
+    screen->mWantSurface = true;
+    screen->DropBits();  // the pixels live on the surface only, as the screen's do
+    sheet = Make(kWidth, kHeight, SpriteSheet(kWidth, kHeight, 64));
+    small = Make(kWidth / 2, kHeight / 2, SpriteSheet(kWidth / 2, kHeight / 2, 48));
+    theirScreen = pixman_image_create_bits(PIXMAN_r5g6b5, kWidth, kHeight,
+                                           reinterpret_cast<std::uint32_t*>(pixels.data()), kWidth * 2);
+  }
+  ~Surface565() {
+    pixman_image_unref(theirScreen);
+    screen.reset();
+    sheet.reset();
+    small.reset();
+  }
+
+  std::unique_ptr<Kite::DDImage> Make(int width, int height, const std::vector<std::uint32_t>& bits) {
+    auto image = std::make_unique<Kite::DDImage>(&display);
+    image->SetBits(bits.data(), width, height, true);
+    return image;
+  }
+
+  Kite::DDInterface display{nullptr};
+  std::unique_ptr<Kite::DDImage> screen, sheet, small;
+  std::vector<std::uint16_t> pixels = std::vector<std::uint16_t>(kWidth * kHeight, 0x2208);
+  pixman_image_t* theirScreen = nullptr;
+};
+
+Surface565& Shared565() {
+  static Surface565 surface;
+  return surface;
+}
+
 void SetRate(benchmark::State& state) {
   state.counters["Mpix/s"] = benchmark::Counter(kWidth * kHeight / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
@@ -124,13 +174,14 @@ pixman_transform_t Transform(double scale, double angle) {
   return t;
 }
 
-void PixmanTransformed(benchmark::State& state, Picture& source, double scale, double angle) {
-  Fixture& f = Shared();
+void PixmanTransformed(benchmark::State& state, Picture& source, double scale, double angle,
+                       pixman_image_t* screen = nullptr, pixman_filter_t filter = PIXMAN_FILTER_BILINEAR) {
+  if (screen == nullptr) screen = Shared().theirScreen;
   const pixman_transform_t transform = Transform(scale, angle);
   pixman_image_set_transform(source.theirs, &transform);
-  pixman_image_set_filter(source.theirs, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  pixman_image_set_filter(source.theirs, filter, nullptr, 0);
   Run(state, [&] {
-    pixman_image_composite32(PIXMAN_OP_OVER, source.theirs, nullptr, f.theirScreen, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+    pixman_image_composite32(PIXMAN_OP_OVER, source.theirs, nullptr, screen, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
   });
   pixman_image_set_transform(source.theirs, nullptr);
   pixman_image_set_filter(source.theirs, PIXMAN_FILTER_NEAREST, nullptr, 0);
@@ -142,11 +193,17 @@ void OursBlit(benchmark::State& state, int drawMode) {
   Run(state, [&] { f.canvas->Blt(f.sheet.ours.get(), 0, 0, kFrame, Kite::Color::White, drawMode); });
 }
 
-void PixmanComposite(benchmark::State& state, pixman_op_t op) {
+void PixmanComposite(benchmark::State& state, pixman_op_t op, pixman_image_t* screen = nullptr) {
   Fixture& f = Shared();
+  if (screen == nullptr) screen = f.theirScreen;
   Run(state, [&] {
-    pixman_image_composite32(op, f.sheet.theirs, nullptr, f.theirScreen, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+    pixman_image_composite32(op, f.sheet.theirs, nullptr, screen, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
   });
+}
+
+void SurfaceBlit(benchmark::State& state, int drawMode) {
+  Surface565& s = Shared565();
+  Run(state, [&] { s.screen->Blt(s.sheet.get(), 0, 0, kFrame, Kite::Color::White, drawMode); });
 }
 
 // A frame: the background, 150 sprites, 40 translucent panels.
@@ -240,6 +297,40 @@ int main(int argc, char** argv) {
          });
          pixman_image_unref(solid);
        }},
+      {"Surface565AlphaBlit", [](benchmark::State& state) { SurfaceBlit(state, 0); },
+       [](benchmark::State& state) { PixmanComposite(state, PIXMAN_OP_OVER, Shared565().theirScreen); }},
+      {"Surface565AdditiveBlit", [](benchmark::State& state) { SurfaceBlit(state, 1); },
+       [](benchmark::State& state) { PixmanComposite(state, PIXMAN_OP_ADD, Shared565().theirScreen); }},
+      {"Surface565SolidFill",
+       [](benchmark::State& state) {
+         Surface565& s = Shared565();
+         Run(state, [&] { s.screen->FillRect(kFrame, Kite::Color(30, 60, 90), 0); });
+       },
+       [](benchmark::State& state) {
+         Surface565& s = Shared565();
+         Run(state, [&] {
+           pixman_fill(reinterpret_cast<std::uint32_t*>(s.pixels.data()), kWidth / 2, 16, 0, 0, kWidth, kHeight,
+                       0x19E7);
+         });
+       }},
+      {"Surface565StretchNearest",
+       [](benchmark::State& state) {
+         Surface565& s = Shared565();
+         const Kite::Rect source(0, 0, kWidth / 2, kHeight / 2);
+         Run(state, [&] { s.screen->StretchBlt(s.small.get(), kFrame, source, kFrame, Kite::Color::White, 0, true); });
+       },
+       [](benchmark::State& state) {
+         PixmanTransformed(state, Shared().small, 0.5, 0, Shared565().theirScreen, PIXMAN_FILTER_NEAREST);
+       }},
+      {"Surface565Rotated",
+       [](benchmark::State& state) {
+         Surface565& s = Shared565();
+         Run(state, [&] {
+           s.screen->BltRotated(s.sheet.get(), 0, 0, kFrame, kFrame, Kite::Color::White, 0, kAngle, kWidth / 2.0f,
+                                kHeight / 2.0f);
+         });
+       },
+       [](benchmark::State& state) { PixmanTransformed(state, Shared().sheet, 1, kAngle, Shared565().theirScreen); }},
   };
   RegisterInTurns(pairs);
 

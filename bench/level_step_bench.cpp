@@ -1,6 +1,9 @@
 // The level simulation stepped as the desktop steps it, one fixed update of
 // 10 ms per frame, on a crowded beach: 30 buildings, about 40 customers on
 // the beach, three sharks hunting and a customer bonus on every customer.
+// A whole level is also played with the crowd doubled and quadrupled (every
+// building, every wave and the line that many times over): the cost of a
+// level should grow with its crowd, no faster.
 // The scripted player of the level driver test stands in for the interface.
 // The reference is the bare frame that every level costs anyway: the queued
 // actions taken, processed and handed to one listener that counts them, and
@@ -61,9 +64,9 @@ constexpr int level_steps = 15 * 60 * steps_per_second;
 // Two minutes of play: the beach has filled and the first sharks hunt.
 constexpr int warm_up_steps = 2 * 60 * steps_per_second;
 constexpr unsigned seed = 20;
-// The lounges seat 18; the line in front of the beach holds the rest of the
-// crowd, and a customer who finds it full walks away again.
-constexpr int line_limit = 21;
+// The lounges seat 18 per crowd; the line in front of the beach holds the
+// rest of the crowd, and a customer who finds it full walks away again.
+constexpr int line_limit_per_crowd = 21;
 constexpr int sharks_per_wave = 3;
 
 // `count` buildings of one id, numbered from 0, each with the items on its
@@ -84,9 +87,10 @@ void add_buildings(std::vector<std::shared_ptr<logic::Building>>& buildings, log
 // The crowded level: every kind of building the customers can be sent to,
 // waves that bring more customers than the lounges seat, a bonus on every
 // customer, and waves of three sharks that each last until the next wave.
+// `crowd` multiplies the buildings and the waves.
 class CrowdedBeach : public logic::GameCreator {
  public:
-  CrowdedBeach() {
+  explicit CrowdedBeach(int crowd) {
     logic::GameParameters& p = parameters;
     float sum = 0;
     for (logic::CustomerKind kind = logic::customer_muscularman; kind < logic::customer_kind_count;
@@ -125,21 +129,25 @@ class CrowdedBeach : public logic::GameCreator {
     p.shark_speed = 55;
     p.shark_bonus_enabled = 1;
     p.shark_waves = {logic::Wave(sharks_per_wave, sharks_per_wave, 60)};
-    waves = {logic::Wave(2, 4, 3)};
+    waves = {logic::Wave(2 * crowd, 4 * crowd, 3)};
 
-    add_buildings(buildings, logic::building_cloakroom, "changing-booth", 2, {});
-    add_buildings(buildings, logic::building_cloakroom, "changing-cabana", 1, {});
-    add_buildings(buildings, logic::building_lounge, "deck-chair", 9, {"cream", "umbrella-open", "umbrella-close"});
-    add_buildings(buildings, logic::building_lounge, "towel-mat", 9, {"cream", "umbrella-open", "umbrella-close"});
-    add_buildings(buildings, logic::building_bathing, "float-shack", 1, {"rubber-ring", "matrass"});
-    add_buildings(buildings, logic::building_bathing, "dive-hut", 1, {"diving", "rubber-ring", "matrass"});
-    add_buildings(buildings, logic::building_rolling, "board-rack", 1, {"surfing", "ski"});
-    add_buildings(buildings, logic::building_souvenir, "shell-stand", 1, {"souvenir"});
-    add_buildings(buildings, logic::building_playground, "sand-pit", 1, {"playground"});
-    add_buildings(buildings, logic::building_food, "water-cart", 1, {"mineral-water", "juice"});
-    add_buildings(buildings, logic::building_food, "snack-hut", 1, {"sandwich", "ice-cream", "juice"});
-    add_buildings(buildings, logic::building_aquapark, "slide-tower", 1, {"aquapark"});
-    add_buildings(buildings, logic::building_toy, "toy-barrow", 1, {"toy"});
+    const auto add = [this, crowd](logic::BuildingKind kind, const std::string& id, int count,
+                                   std::initializer_list<const char*> items) {
+      add_buildings(buildings, kind, id, count * crowd, items);
+    };
+    add(logic::building_cloakroom, "changing-booth", 2, {});
+    add(logic::building_cloakroom, "changing-cabana", 1, {});
+    add(logic::building_lounge, "deck-chair", 9, {"cream", "umbrella-open", "umbrella-close"});
+    add(logic::building_lounge, "towel-mat", 9, {"cream", "umbrella-open", "umbrella-close"});
+    add(logic::building_bathing, "float-shack", 1, {"rubber-ring", "matrass"});
+    add(logic::building_bathing, "dive-hut", 1, {"diving", "rubber-ring", "matrass"});
+    add(logic::building_rolling, "board-rack", 1, {"surfing", "ski"});
+    add(logic::building_souvenir, "shell-stand", 1, {"souvenir"});
+    add(logic::building_playground, "sand-pit", 1, {"playground"});
+    add(logic::building_food, "water-cart", 1, {"mineral-water", "juice"});
+    add(logic::building_food, "snack-hut", 1, {"sandwich", "ice-cream", "juice"});
+    add(logic::building_aquapark, "slide-tower", 1, {"aquapark"});
+    add(logic::building_toy, "toy-barrow", 1, {"toy"});
   }
 
   void on_create(logic::GameSetup& setup) override {
@@ -187,7 +195,7 @@ class ActionCounter : public logic::GameActionListener {
 // can frighten customers at once.
 class BeachInterface : public logic::GameActionListener {
  public:
-  explicit BeachInterface(logic::Game& game) : game_(game), player_(game) {}
+  BeachInterface(logic::Game& game, int crowd) : game_(game), player_(game), line_limit_(line_limit_per_crowd * crowd) {}
 
   void on_game_action(const logic::GameAction& action) override {
     ++actions;
@@ -208,8 +216,9 @@ class BeachInterface : public logic::GameActionListener {
   // The customer has just joined the end of the line, so it is never the one
   // that the player seats next; it is gone from the line at the next frame.
   void walk_away_from_full_line(const std::shared_ptr<logic::Customer>& customer) {
-    std::shared_ptr<logic::Customer> line[line_limit + 1];
-    if (game_.customer_router().waiting_line(line, line_limit + 1) > line_limit) customer->set_left();
+    line_.resize(static_cast<std::size_t>(line_limit_ + 1));
+    if (game_.customer_router().waiting_line(line_.data(), line_limit_ + 1) > line_limit_) customer->set_left();
+    line_.clear();
   }
 
   void follow_shark(logic::GameActionKind kind, const std::shared_ptr<logic::BonusBase>& bonus) {
@@ -226,6 +235,8 @@ class BeachInterface : public logic::GameActionListener {
 
   logic::Game& game_;
   level_script::ScriptedPlayer player_;
+  const int line_limit_;
+  std::vector<std::shared_ptr<logic::Customer>> line_;
   int placed_ = 0;
 };
 
@@ -242,7 +253,7 @@ void hand_over_actions(logic::Game& game, std::vector<logic::GameAction>& batch,
 }
 
 struct CrowdedLevel {
-  CrowdedLevel() {
+  explicit CrowdedLevel(int crowd) : crowd(crowd), beach(crowd), interface(game, crowd) {
     platform::crt_srand(seed);
     game.start(beach);
   }
@@ -254,15 +265,16 @@ struct CrowdedLevel {
     ++steps;
   }
 
+  int crowd;
   CrowdedBeach beach;
   logic::Game game;
-  BeachInterface interface{game};
+  BeachInterface interface;
   std::vector<logic::GameAction> batch;
   int steps = 0;
 };
 
 std::unique_ptr<CrowdedLevel> warmed_up_level() {
-  auto level = std::make_unique<CrowdedLevel>();
+  auto level = std::make_unique<CrowdedLevel>(1);
   while (level->steps < warm_up_steps) level->step();
   return level;
 }
@@ -273,9 +285,10 @@ class CrowdCounters {
  public:
   void sample(CrowdedLevel& level) {
     logic::CustomerRouter& router = level.game.customer_router();
-    std::shared_ptr<logic::Customer> line[line_limit + 1];
+    const int line_limit = line_limit_per_crowd * level.crowd;
+    std::vector<std::shared_ptr<logic::Customer>> line(static_cast<std::size_t>(line_limit + 1));
     present_ += level.game.customer_waves_manager().present_count();
-    waiting_ += router.waiting_line(line, line_limit + 1);
+    waiting_ += router.waiting_line(line.data(), line_limit + 1);
     for (const auto& lounge : level.game.buildings().of_kind(logic::building_lounge))
       seated_ += router.occupant_of(lounge) ? 1 : 0;
     sharks_ += level.interface.sharks;
@@ -298,8 +311,9 @@ class CrowdCounters {
   long samples_ = 0;
 };
 
-// One step of the crowded level, from a beach that has filled; a level that
-// reaches its 15 minutes is replaced by a fresh one, untimed.
+// One step of the crowded level (the crowd of one), from a beach that has
+// filled; a level that reaches its 15 minutes is replaced by a fresh one,
+// untimed.
 void CrowdedLevelStep(benchmark::State& state) {
   auto level = warmed_up_level();
   for (auto _ : state) {
@@ -312,12 +326,12 @@ void CrowdedLevelStep(benchmark::State& state) {
   }
 }
 
-// A whole level: the start and 15 minutes of steps.
+// A whole level, the start and 15 minutes of steps, with the crowd given.
 void CrowdedLevel15Minutes(benchmark::State& state) {
   CrowdCounters crowd;
   long actions = 0;
   for (auto _ : state) {
-    CrowdedLevel level;
+    CrowdedLevel level(static_cast<int>(state.range(0)));
     while (level.steps < level_steps) {
       level.step();
       if (level.steps > warm_up_steps && level.steps % steps_per_second == 0) crowd.sample(level);
@@ -344,7 +358,7 @@ void EmptyLevelFrame(benchmark::State& state) {
 }
 
 BENCHMARK(CrowdedLevelStep);
-BENCHMARK(CrowdedLevel15Minutes)->Unit(benchmark::kMillisecond);
+BENCHMARK(CrowdedLevel15Minutes)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(EmptyLevelFrame);
 
 }  // namespace
@@ -352,5 +366,8 @@ BENCHMARK(EmptyLevelFrame);
 int main(int argc, char** argv) {
   corva::lower_log_levels(corva::log_mask_info, 0);
   corva::kite::application_config().sync_values();
-  return RunWithRatio(argc, argv, "CrowdedLevelStep", "EmptyLevelFrame");
+  return RunWithRatios(argc, argv,
+                       {{"CrowdedLevelStep", "EmptyLevelFrame"},
+                        {"CrowdedLevel15Minutes/2", "CrowdedLevel15Minutes/1"},
+                        {"CrowdedLevel15Minutes/4", "CrowdedLevel15Minutes/1"}});
 }

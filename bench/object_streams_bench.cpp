@@ -1,6 +1,8 @@
 // Saving and loading records through binary object streams (tags, object
 // headers, body sizes filled in by seeking back, factories) against fwrite and
-// fread of exactly the same bytes, one field at a time.
+// fread of exactly the same bytes, one field at a time. Opening, truncating
+// and closing the files (where the file system does its own work, and each
+// side hands it what it still buffers) are left out of the time on both sides.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -59,9 +61,13 @@ Fixture& shared() {
   return fixture;
 }
 
-void write_with_object_stream(const std::string& path) {
-  corva::io::OFStream out(path.c_str(), corva::file_mode::out | corva::file_mode::trunc,
-                          corva::io::Stream::badbit | corva::io::Stream::failbit | corva::io::Stream::skipbit);
+std::unique_ptr<corva::io::OFStream> open_object_stream(const std::string& path) {
+  return std::make_unique<corva::io::OFStream>(
+      path.c_str(), corva::file_mode::out | corva::file_mode::trunc,
+      corva::io::Stream::badbit | corva::io::Stream::failbit | corva::io::Stream::skipbit);
+}
+
+void write_with_object_stream(corva::io::OFStream& out) {
   for (const Record& record : shared().records) out.write_tagged_object(&record, record_name, true);
 }
 
@@ -69,8 +75,7 @@ void put_int32(std::FILE* file, std::int32_t value) { std::fwrite(&value, 4, 1, 
 
 // The same bytes: the stream header, then per record the object header, its
 // tag (the name the first time, its id after), the body size and the body.
-void write_with_fwrite(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+void write_with_fwrite(std::FILE* file) {
   std::fwrite("corva::io::Stream", 17, 1, file);
   put_int32(file, 2);
   bool first = true;
@@ -92,15 +97,16 @@ void write_with_fwrite(const std::string& path) {
     put_int32(file, static_cast<std::int32_t>(record.name.size()));
     std::fwrite(record.name.data(), record.name.size(), 1, file);
   }
-  std::fclose(file);
 }
 
 // Both writers must produce the same file, or the comparison means nothing.
 void check_same_bytes() {
   const std::string stream_path = shared().folder.file("stream.dat");
   const std::string raw_path = shared().folder.file("raw.dat");
-  write_with_object_stream(stream_path);
-  write_with_fwrite(raw_path);
+  write_with_object_stream(*open_object_stream(stream_path));
+  std::FILE* file = std::fopen(raw_path.c_str(), "wb");
+  write_with_fwrite(file);
+  std::fclose(file);
   if (test_support::read_file(stream_path) != test_support::read_file(raw_path)) {
     std::fprintf(stderr, "the two writers differ\n");
     std::abort();
@@ -108,12 +114,30 @@ void check_same_bytes() {
 }
 
 void ObjectStreamWrite(benchmark::State& state) {
-  for (auto _ : state) write_with_object_stream(shared().folder.file("stream.dat"));
+  const std::string path = shared().folder.file("stream.dat");
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto out = open_object_stream(path);
+    state.ResumeTiming();
+    write_with_object_stream(*out);
+    state.PauseTiming();
+    out.reset();
+    state.ResumeTiming();
+  }
 }
 BENCHMARK(ObjectStreamWrite);
 
 void FwriteSameBytes(benchmark::State& state) {
-  for (auto _ : state) write_with_fwrite(shared().folder.file("raw.dat"));
+  const std::string path = shared().folder.file("raw.dat");
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    state.ResumeTiming();
+    write_with_fwrite(file);
+    state.PauseTiming();
+    std::fclose(file);
+    state.ResumeTiming();
+  }
 }
 BENCHMARK(FwriteSameBytes);
 
@@ -165,11 +189,6 @@ BENCHMARK(FreadSameBytes);
 
 int main(int argc, char** argv) {
   check_same_bytes();
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio("ObjectStreamWrite", "FwriteSameBytes");
-  reporter.PrintRatio("ObjectStreamRead", "FreadSameBytes");
-  benchmark::Shutdown();
-  return 0;
+  return RunWithRatios(argc, argv,
+                       {{"ObjectStreamWrite", "FwriteSameBytes"}, {"ObjectStreamRead", "FreadSameBytes"}});
 }

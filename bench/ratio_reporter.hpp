@@ -2,20 +2,25 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Runs the registered benchmarks and prints how long ours takes per run
-// against the outside reference, as a ratio; with repetitions, of the fastest
-// repetition of each.
+// against the outside reference, as a ratio. The machine is shared, so the
+// times compared are processor times, and of repeated runs the shortest: what
+// other programs add can only lengthen a run.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration) continue;
-      const auto [entry, first] = times_.emplace(run.benchmark_name(), run.GetAdjustedRealTime());
-      if (!first && run.GetAdjustedRealTime() < entry->second) entry->second = run.GetAdjustedRealTime();
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      const auto [entry, added] = times_.emplace(run.run_name.str(), run.GetAdjustedCPUTime());
+      if (!added) entry->second = std::min(entry->second, run.GetAdjustedCPUTime());
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -24,18 +29,40 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const auto a = times_.find(ours);
     const auto b = times_.find(reference);
     if (a == times_.end() || b == times_.end() || b->second <= 0) return;
-    std::printf("ratio %s / %s: %.2f\n", ours.c_str(), reference.c_str(), a->second / b->second);
+    std::printf("ratio %s / %s: %.2f (processor time, shortest of the repetitions)\n", ours.c_str(),
+                reference.c_str(), a->second / b->second);
   }
 
  private:
   std::map<std::string, double> times_;
 };
 
-inline int RunWithRatio(int argc, char** argv, const std::string& ours, const std::string& reference) {
-  benchmark::Initialize(&argc, argv);
+using RatioPair = std::pair<std::string, std::string>;
+
+// Unless the command line says otherwise, five repetitions of each benchmark
+// run in random order, ours and the references interleaved: so the shortest
+// run of each means something, and what the rest of the machine does at one
+// moment does not weigh on one side only.
+inline int RunWithRatios(int argc, char** argv, const std::vector<RatioPair>& ratios) {
+  std::vector<char*> arguments(argv, argv + argc);
+  const auto add_default = [&arguments](char* option, const char* name) {
+    if (std::none_of(arguments.begin(), arguments.end(),
+                     [name](const char* argument) { return std::strstr(argument, name) != nullptr; }))
+      arguments.push_back(option);
+  };
+  char repetitions[] = "--benchmark_repetitions=5";
+  char interleaving[] = "--benchmark_enable_random_interleaving=true";
+  add_default(repetitions, "--benchmark_repetitions");
+  add_default(interleaving, "--benchmark_enable_random_interleaving");
+  int count = static_cast<int>(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio(ours, reference);
+  for (const RatioPair& ratio : ratios) reporter.PrintRatio(ratio.first, ratio.second);
   benchmark::Shutdown();
   return 0;
+}
+
+inline int RunWithRatio(int argc, char** argv, const std::string& ours, const std::string& reference) {
+  return RunWithRatios(argc, argv, {{ours, reference}});
 }

@@ -94,7 +94,7 @@ void BuildingsSettings_Impl::load_counts() {
 // are; the slots of each are its attributes position0, position1, ... up to
 // the first missing number.
 void BuildingsSettings_Impl::load_positions() {
-  const kite::xml::NodePtr positions = document_element(document_id_, path_ + "/positions");
+  const auto positions = document_element(document_id_, path_ + "/positions");
   if (!positions) {
     return;
   }

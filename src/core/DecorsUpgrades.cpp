@@ -28,7 +28,7 @@ DecorsUpgrades::~DecorsUpgrades() = default;
 bool DecorsUpgrades::load() {
   impl_->upgrades.clear();
   // The groups are the element names below the section, whatever they are.
-  const kite::xml::NodePtr section = document_element(impl_->document_id, impl_->path);
+  const auto section = document_element(impl_->document_id, impl_->path);
   if (!section) {
     return true;
   }

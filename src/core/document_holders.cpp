@@ -11,10 +11,13 @@ bool has_holder(const std::string& document_id, const std::string& path) {
   return document != nullptr && document->find_properties(path) != nullptr;
 }
 
-kite::xml::NodePtr document_element(const std::string& document_id, const std::string& path) {
+std::shared_ptr<const kite::xml::Node> document_element(const std::string& document_id, const std::string& path) {
   const kite::KitePropertyManager* document = kite::property_manager_by_id(document_id);
   if (document == nullptr) {
     return {};
+  }
+  if (const auto loaded = document->loaded_document()) {
+    return loaded->find_node(path);
   }
   const kite::xml::Document file(document->file_name());
   return file.find_node(path);

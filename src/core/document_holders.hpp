@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "corva/kite/xml/Node.hpp"
@@ -13,8 +14,9 @@ namespace corva::tidewell::core {
 bool has_holder(const std::string& document_id, const std::string& path);
 
 // The element at the path in the file of the document registered under the
-// id, parsed afresh; empty when the document, its file or the element is
-// missing.
-kite::xml::NodePtr document_element(const std::string& document_id, const std::string& path);
+// id, as the document's last load read the file (parsed afresh when it has
+// saved since); empty when the document, its file or the element is missing.
+// The element is shared with the document and read only.
+std::shared_ptr<const kite::xml::Node> document_element(const std::string& document_id, const std::string& path);
 
 }  // namespace corva::tidewell::core

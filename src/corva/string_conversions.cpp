@@ -2,13 +2,11 @@
 
 #include "platform/code_page.hpp"
 
-#include <vector>
-
 namespace corva {
 
 // Each conversion runs the Windows way in two passes: the first measures, the
-// second converts into a temporary buffer. An empty text converts to an empty
-// text.
+// second converts into a text of its own, which replaces the output only when
+// complete. An empty text converts to an empty text.
 
 int wide_to_multibyte(const wchar_t* text, int count, std::string& out, unsigned code_page) {
   if (count == 0) {
@@ -17,9 +15,9 @@ int wide_to_multibyte(const wchar_t* text, int count, std::string& out, unsigned
   }
   const int size = platform::wide_chars_to_multibyte(code_page, text, count, nullptr, 0);
   if (size <= 0) return -1;
-  std::vector<char> buffer(size);
-  if (platform::wide_chars_to_multibyte(code_page, text, count, buffer.data(), size) != size) return -1;
-  out.assign(buffer.data(), size);
+  std::string converted(static_cast<std::size_t>(size), '\0');
+  if (platform::wide_chars_to_multibyte(code_page, text, count, converted.data(), size) != size) return -1;
+  out.swap(converted);
   return size;
 }
 
@@ -30,9 +28,9 @@ int multibyte_to_wide(const char* text, int count, std::wstring& out) {
   }
   const int size = platform::multibyte_to_wide_chars(platform::cp_acp, text, count, nullptr, 0);
   if (size <= 0) return -1;
-  std::vector<wchar_t> buffer(size);
-  if (platform::multibyte_to_wide_chars(platform::cp_acp, text, count, buffer.data(), size) != size) return -1;
-  out.assign(buffer.data(), size);
+  std::wstring converted(static_cast<std::size_t>(size), L'\0');
+  if (platform::multibyte_to_wide_chars(platform::cp_acp, text, count, converted.data(), size) != size) return -1;
+  out.swap(converted);
   return size;
 }
 

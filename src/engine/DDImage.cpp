@@ -1,12 +1,15 @@
+// Surface images: the two stores (in-memory pixels and the surface), the
+// surface made from the pixels with its colour key, locks and read-back.
 #include "engine/DDImage.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
+#include <type_traits>
+#include <vector>
 
 #include "engine/DDInterface.hpp"
 #include "engine/KiteAppBase.hpp"
-#include "engine/NativeDisplay.hpp"
+#include "engine/SurfacePixels.hpp"
 
 namespace Kite {
 
@@ -14,16 +17,6 @@ namespace {
 
 using namespace platform;
 
-// The surface's channel layout, from the masks of its lock.
-NativeDisplay LayoutOf(const DDSURFACEDESC& desc) {
-  NativeDisplay layout;
-  layout.mRGBBits = desc.ddpfPixelFormat.dwRGBBitCount;
-  layout.SetChannelMasks(desc.ddpfPixelFormat.dwRBitMask, desc.ddpfPixelFormat.dwGBitMask,
-                         desc.ddpfPixelFormat.dwBBitMask);
-  return layout;
-}
-
-// The top `bits` bits of an 8-bit channel at `position` of an ARGB word, in the surface's place.
 std::uint32_t PackChannel(std::uint32_t argb, int position, std::uint32_t bits, std::uint32_t shift,
                           std::uint32_t mask) {
   if (mask == 0) return 0;
@@ -35,33 +28,32 @@ std::uint32_t UnpackChannel(std::uint32_t pixel, std::uint32_t bits, std::uint32
   return ((pixel >> shift) << (8 - bits)) & 0xFF;
 }
 
+// The top bits of each 8-bit channel in the surface's place; alpha is dropped.
 std::uint32_t ToSurface(std::uint32_t argb, const NativeDisplay& d) {
   return PackChannel(argb, 16, d.mRedBits, d.mRedShift, d.mRedMask) |
          PackChannel(argb, 8, d.mGreenBits, d.mGreenShift, d.mGreenMask) |
          PackChannel(argb, 0, d.mBlueBits, d.mBlueShift, d.mBlueMask);
 }
 
-// Alpha is 255 but on a 32-bit surface whose alpha is the top byte.
+// The low bits of each channel stay zero; alpha is 255 but on a 32-bit surface
+// whose alpha is the top byte.
 std::uint32_t FromSurface(std::uint32_t pixel, const NativeDisplay& d, bool alphaByte) {
   const std::uint32_t alpha = alphaByte ? pixel >> 24 : 255;
   return alpha << 24 | UnpackChannel(pixel, d.mRedBits, d.mRedShift) << 16 |
          UnpackChannel(pixel, d.mGreenBits, d.mGreenShift) << 8 | UnpackChannel(pixel, d.mBlueBits, d.mBlueShift);
 }
 
-// The pixels a line may touch: its end points' box grown by the widest pen.
-Rect LineBounds(double x1, double y1, double x2, double y2) {
-  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return Rect();
-  const double left = std::clamp(std::floor(std::min(x1, x2)) - 2, -1e9, 1e9);
-  const double top = std::clamp(std::floor(std::min(y1, y2)) - 2, -1e9, 1e9);
-  const double right = std::clamp(std::ceil(std::max(x1, x2)) + 3, -1e9, 1e9);
-  const double bottom = std::clamp(std::ceil(std::max(y1, y2)) + 3, -1e9, 1e9);
-  return Rect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-              static_cast<int>(bottom - top));
+// The smallest value below `limit` that no recorded value takes; `candidate`
+// when every value is taken.
+std::uint32_t FreeKey(const std::vector<bool>& used, std::uint32_t candidate) {
+  const auto free = std::find(used.begin(), used.end(), false);
+  return free == used.end() ? candidate : static_cast<std::uint32_t>(free - used.begin());
 }
 
 }  // namespace
 
-DDImage::DDImage(DDInterface* display) : MemoryImage(display != nullptr ? display->mApp : gImageHost), mDisplay(display) {
+DDImage::DDImage(DDInterface* display)
+    : MemoryImage(display != nullptr ? display->mApp : gImageHost), mDisplay(display) {
   if (mDisplay != nullptr) mDisplay->AddDDImage(this);
 }
 
@@ -76,20 +68,87 @@ bool DDImage::Uses3DScreen() const {
   return mDisplay != nullptr && mDisplay->mIs3D && mDisplay->GetScreenImage() == this;
 }
 
-void DDImage::AttachSurface(IDirectDrawSurface* surface) {
-  DropMemoryCopies();
-  if (mSurface != nullptr) mSurface->Release();
-  mExternalSurface = true;
-  mSurface = surface;
-  mDrawNothing = false;
-  if (mSurface == nullptr) return;
-  mSurface->AddRef();
-  DDSURFACEDESC desc;
-  desc.dwSize = DDSURFACEDESC_SIZE;
-  desc.dwFlags = DDSD_HEIGHT | DDSD_WIDTH;
-  if (mSurface->GetSurfaceDesc(&desc) != DD_OK) return;
-  mWidth = static_cast<std::int32_t>(desc.dwWidth);
-  mHeight = static_cast<std::int32_t>(desc.dwHeight);
+bool DDImage::IsDDImageOn3DScreen(Image* image) {
+  const auto* surfaceImage = dynamic_cast<DDImage*>(image);
+  return surfaceImage != nullptr && surfaceImage->Uses3DScreen();
+}
+
+// An image without a display can never get a surface: it draws in memory.
+bool DDImage::DrawsInMemory() const {
+  if (mSurface == nullptr && mDisplay == nullptr) return true;
+  return mHasAlpha || mHasTrans || (mDisplay != nullptr && mDisplay->mIs3D);
+}
+
+IDirectDrawSurface* DDImage::EnsureSurface() {
+  if (mSurface == nullptr) CreateSurfaceFromBits();
+  return mSurface;
+}
+
+bool DDImage::CreateSurfaceFromBits() {
+  if (mSurface != nullptr) return true;
+  ScanAlpha();
+  if (mHasAlpha) return false;
+  mWantSurface = true;
+  if (mDisplay == nullptr) return false;
+  if (mPalette) MemoryImage::GetBits();
+  DDSURFACEDESC2 desc;
+  desc.dwSize = DDSURFACEDESC2_SIZE;
+  desc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
+  desc.ddsCaps.dwCaps = mVideoMemory ? DDSCAPS_VIDEOMEMORY : DDSCAPS_SYSTEMMEMORY;
+  desc.dwWidth = static_cast<std::uint32_t>(mWidth);
+  desc.dwHeight = static_cast<std::uint32_t>(mHeight);
+  CriticalLock::Lock hold(mDisplay->mLock);
+  if (mDisplay->CreateSurface(desc, &mSurface) < 0) {
+    mSurface = nullptr;
+    return false;
+  }
+  mHasColorKey = false;
+  if (!LockSurface()) return false;
+  FillSurface();
+  UnlockSurface();
+  return true;
+}
+
+// Transparent pixels take the colour key; the key moves off any value an
+// opaque pixel holds, to the smallest value no visible pixel uses.
+void DDImage::FillSurface() {
+  if (!mBits) return;
+  SurfacePixels surface(mLockDesc, mSurfaceLayout);
+  const std::uint32_t* bits = mBits.get();
+  const std::size_t count = static_cast<std::size_t>(mWidth) * mHeight;
+  const bool keyed = mHasTrans;
+  WithPixelType(surface, [&](auto* tag) {
+    using Pixel = std::remove_pointer_t<decltype(tag)>;
+    constexpr bool wide = sizeof(Pixel) == 4;
+    const std::uint32_t valueMask = wide ? 0xFFFFFF : 0xFFFF;
+    auto valueOf = [&](std::uint32_t argb) { return wide ? argb & valueMask : ToSurface(argb, mSurfaceLayout); };
+    const std::uint32_t* firstClear = std::find_if(bits, bits + count, [](std::uint32_t p) { return p >> 24 != 255; });
+    std::uint32_t key = firstClear == bits + count ? 0 : (wide ? *firstClear : ToSurface(*firstClear, mSurfaceLayout));
+    if (keyed) {
+      const bool collides = std::any_of(bits, bits + count, [&](std::uint32_t p) {
+        return p >> 24 == 255 && valueOf(p) == (key & valueMask);
+      });
+      if (collides) {
+        std::vector<bool> used(std::size_t{valueMask} + 1, false);
+        for (std::size_t i = 0; i < count; ++i)
+          if (bits[i] >> 24 != 0) used[valueOf(bits[i])] = true;
+        key = FreeKey(used, key);
+      }
+    }
+    for (int y = 0; y < mHeight; ++y) {
+      Pixel* row = surface.Row<Pixel>(y);
+      const std::uint32_t* in = bits + static_cast<std::size_t>(y) * mWidth;
+      for (int x = 0; x < mWidth; ++x) {
+        const bool opaque = !keyed || in[x] >> 24 == 255;
+        row[x] = static_cast<Pixel>(opaque ? ToSurface(in[x], mSurfaceLayout) : key);
+      }
+    }
+    if (!keyed) return;
+    const DDCOLORKEY colorKey{key, key};
+    mSurface->SetColorKey(DDCKEY_SRCBLT, &colorKey);
+    mHasColorKey = true;
+    mColorKey = key & valueMask;
+  });
 }
 
 bool DDImage::LockSurface() {
@@ -97,7 +156,12 @@ bool DDImage::LockSurface() {
   if (mLockCount == 0) {
     mLockDesc = DDSURFACEDESC{};
     mLockDesc.dwSize = DDSURFACEDESC_SIZE;
-    if (mSurface == nullptr || mSurface->Lock(nullptr, &mLockDesc, DDLOCK_WAIT, nullptr) != DD_OK) return false;
+    if (EnsureSurface() == nullptr || mSurface->Lock(nullptr, &mLockDesc, DDLOCK_WAIT, nullptr) != DD_OK)
+      return false;
+    mSurfaceLayout = NativeDisplay();
+    mSurfaceLayout.mRGBBits = mLockDesc.ddpfPixelFormat.dwRGBBitCount;
+    mSurfaceLayout.SetChannelMasks(mLockDesc.ddpfPixelFormat.dwRBitMask, mLockDesc.ddpfPixelFormat.dwGBitMask,
+                                   mLockDesc.ddpfPixelFormat.dwBBitMask);
   }
   ++mLockCount;
   return true;
@@ -109,7 +173,34 @@ bool DDImage::UnlockSurface() {
   return true;
 }
 
+void DDImage::AttachSurface(IDirectDrawSurface* surface) {
+  if (mSurface != nullptr) mSurface->Release();
+  mExternalSurface = true;
+  mHasColorKey = false;
+  mSurface = surface;
+  mDrawNothing = false;
+  if (mSurface == nullptr) return;
+  mSurface->AddRef();
+  DropMemoryCopies();
+  DDSURFACEDESC desc;
+  desc.dwSize = DDSURFACEDESC_SIZE;
+  desc.dwFlags = DDSD_HEIGHT | DDSD_WIDTH;
+  if (mSurface->GetSurfaceDesc(&desc) != DD_OK) return;
+  mWidth = static_cast<std::int32_t>(desc.dwWidth);
+  mHeight = static_cast<std::int32_t>(desc.dwHeight);
+}
+
+void DDImage::ReleaseSurface() {
+  if (mSurface == nullptr) return;
+  if (!mPalette && !mBits && mTextureData == nullptr) GetBits();
+  mSurface->Release();
+  mSurface = nullptr;
+  mHasColorKey = false;
+}
+
+// Without a surface the in-memory forms are the only store, and stay.
 void DDImage::DropMemoryCopies() {
+  if (mSurface == nullptr) return;
   mBits.reset();
   mNativeAlpha.reset();
   mRLAdditive.reset();
@@ -122,168 +213,115 @@ void DDImage::NoteSurfaceWritten(const Rect& rect) {
   if (!mBits) return;
   const Rect inside = rect.Intersection(Rect(0, 0, mWidth, mHeight));
   if (inside.width <= 0 || inside.height <= 0) return;
-  if (!LockSurface()) {
-    DropMemoryCopies();
-    return;
-  }
-  ReadSurface(inside);
-  UnlockSurface();
-  NoteBitsChanged();
+  // The kept copies no longer match the surface; the next GetBits reads it.
+  DropMemoryCopies();
 }
 
-void DDImage::ReadSurface(const Rect& rect) {
-  const NativeDisplay layout = LayoutOf(mLockDesc);
-  const std::uint32_t bits = layout.mRGBBits;
-  const bool alphaByte = bits == 32 && mLockDesc.ddpfPixelFormat.dwRGBAlphaBitMask == 0xFF000000;
-  const auto* surface = static_cast<const std::uint8_t*>(mLockDesc.lpSurface);
-  for (int y = rect.y; y < rect.y + rect.height; ++y) {
-    const std::uint8_t* row = surface + static_cast<std::ptrdiff_t>(y) * mLockDesc.lPitch;
-    std::uint32_t* out = mBits.get() + static_cast<std::size_t>(y) * mWidth;
-    for (int x = rect.x; x < rect.x + rect.width; ++x) {
-      std::uint32_t pixel = 0;
-      if (bits == 16) {
-        std::uint16_t word = 0;
-        std::memcpy(&word, row + x * 2, 2);
-        pixel = word;
-      } else if (bits == 32) {
-        std::memcpy(&pixel, row + x * 4, 4);
-      }
-      out[x] = FromSurface(pixel, layout, alphaByte);
-    }
-  }
+void DDImage::SetUseVideoMemory(bool videoMemory) {
+  if (videoMemory == mVideoMemory) return;
+  mVideoMemory = videoMemory;
+  GetBits();
+  ReleaseSurface();
 }
 
-void DDImage::WriteSurface(const Rect& rect) {
-  const NativeDisplay layout = LayoutOf(mLockDesc);
-  const std::uint32_t bits = layout.mRGBBits;
-  if (bits != 16 && bits != 32) return;
-  auto* surface = static_cast<std::uint8_t*>(mLockDesc.lpSurface);
-  for (int y = rect.y; y < rect.y + rect.height; ++y) {
-    std::uint8_t* row = surface + static_cast<std::ptrdiff_t>(y) * mLockDesc.lPitch;
-    const std::uint32_t* in = mBits.get() + static_cast<std::size_t>(y) * mWidth;
-    for (int x = rect.x; x < rect.x + rect.width; ++x) {
-      const std::uint32_t pixel = ToSurface(in[x], layout);
-      if (bits == 16) {
-        const auto word = static_cast<std::uint16_t>(pixel);
-        std::memcpy(row + x * 2, &word, 2);
-      } else {
-        std::memcpy(row + x * 4, &pixel, 4);
-      }
-    }
-  }
-}
-
+// A transparent pixel comes back as the colour key's value; it is read as
+// transparent again, so that the image keeps its transparency when its pixels
+// return to memory.
 std::uint32_t* DDImage::GetBits() {
-  if (mBits || mSurface == nullptr || mDrawNothing) return MemoryImage::GetBits();
+  if (mBits) return mBits.get();
+  if (mSurface == nullptr) return MemoryImage::GetBits();
+  if (mDrawNothing) return nullptr;
+  // A surface that cannot be read (lost) gives black pixels.
   if (!LockSurface()) return MemoryImage::GetBits();
   const std::size_t pixels = static_cast<std::size_t>(mWidth) * mHeight;
   mBits.reset(new std::uint32_t[pixels + 1]);
   mBits[pixels] = BitsGuard;
-  ReadSurface(Rect(0, 0, mWidth, mHeight));
+  SurfacePixels surface(mLockDesc, mSurfaceLayout);
+  const bool alphaByte = surface.depth == 32 && mLockDesc.ddpfPixelFormat.dwRGBAlphaBitMask == 0xFF000000;
+  const bool keyed = mHasColorKey && mHasTrans;
+  const std::uint32_t channels = surface.red.mask | surface.green.mask | surface.blue.mask;
+  std::fill_n(mBits.get(), pixels, 0u);
+  WithPixelType(surface, [&](auto* tag) {
+    using Pixel = std::remove_pointer_t<decltype(tag)>;
+    for (int y = 0; y < mHeight; ++y) {
+      const Pixel* row = surface.Row<Pixel>(y);
+      std::uint32_t* out = mBits.get() + static_cast<std::size_t>(y) * mWidth;
+      for (int x = 0; x < mWidth; ++x) {
+        const std::uint32_t pixel = row[x];
+        out[x] = keyed && (pixel & channels) == mColorKey ? 0 : FromSurface(pixel, mSurfaceLayout, alphaByte);
+      }
+    }
+  });
   UnlockSurface();
   return mBits.get();
 }
 
+Color DDImage::do_get_pixel(int x, int y) {
+  if (x < 0 || y < 0 || x >= mWidth || y >= mHeight) return Color(0u);
+  const std::uint32_t* bits = GetBits();
+  return bits == nullptr ? Color(0u) : Color(bits[static_cast<std::size_t>(y) * mWidth + x]);
+}
+
 void DDImage::DropBits() {
-  if (!mExternalSurface) MemoryImage::DropBits();
+  if (mExternalSurface) return;
+  mDropBitsWanted = true;
+  ScanAlpha();
+  if (mApp != nullptr && mApp->Is3DAccelerated()) {
+    if (mSurface != nullptr) {
+      GetBits();
+      ReleaseSurface();
+    }
+    MemoryImage::DropBits();
+  } else if (mWantSurface && CreateSurfaceFromBits()) {
+    mBits.reset();
+    mPaletteIndices.reset();
+    mPalette.reset();
+  } else {
+    MemoryImage::DropBits();
+  }
 }
 
 void DDImage::FreeDerivedData() {
-  if (!mExternalSurface) MemoryImage::FreeDerivedData();
+  if (mExternalSurface) return;
+  MemoryImage::FreeDerivedData();
+  ReleaseSurface();
 }
 
 void DDImage::FreeNativeAlpha() {
-  if (!mExternalSurface) MemoryImage::FreeNativeAlpha();
+  if (mExternalSurface) return;
+  MemoryImage::FreeNativeAlpha();
+  ReleaseSurface();
 }
 
-bool DDImage::DrawsInMemory() {
-  if (mSurface == nullptr) return true;
-  ScanAlpha();
-  return mHasAlpha || mHasTrans || (mDisplay != nullptr && mDisplay->mIs3D);
+void DDImage::NoteBitsChanged() {
+  MemoryImage::NoteBitsChanged();
+  if (mSurface != nullptr) mSurface->Release();
+  mSurface = nullptr;
+  mHasColorKey = false;
 }
 
-template <class Draw>
-void DDImage::DrawThrough(const Rect& touched, Draw draw) {
-  // The 3-D path draws the screen image of a 3-D display.
-  if (Uses3DScreen()) return;
-  if (DrawsInMemory()) {
-    draw();
-    return;
-  }
-  const Rect inside = touched.Intersection(Rect(0, 0, mWidth, mHeight));
-  if (mDrawNothing || inside.width <= 0 || inside.height <= 0 || !LockSurface()) return;
-  draw();
-  if (mBits) {
-    // The kept pixels take the surface's precision, as a read would give them.
-    WriteSurface(inside);
-    ReadSurface(inside);
-  }
-  UnlockSurface();
+void DDImage::ScanAlpha() {
+  if (mSurface == nullptr) MemoryImage::ScanAlpha();
 }
 
-void DDImage::FillRect(const Rect& rect, const Color& color, int drawMode) {
-  DrawThrough(rect, [&] { MemoryImage::FillRect(rect, color, drawMode); });
+bool DDImage::MakePalettised() {
+  if (!MemoryImage::MakePalettised()) return false;
+  ReleaseSurface();
+  return true;
 }
 
-void DDImage::EraseRect(const Rect& rect) {
-  DrawThrough(rect, [&] { MemoryImage::EraseRect(rect); });
+void DDImage::Create(int width, int height) {
+  mBits.reset();
+  mPaletteIndices.reset();
+  mPalette.reset();
+  mWidth = std::max(width, 0);
+  mHeight = std::max(height, 0);
+  NoteBitsChanged();
 }
 
-void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
-  DrawThrough(LineBounds(x1, y1, x2, y2), [&] { MemoryImage::DrawLine(x1, y1, x2, y2, color, drawMode); });
-}
-
-void DDImage::DrawLineSmooth(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
-  DrawThrough(LineBounds(x1, y1, x2, y2), [&] { MemoryImage::DrawLineSmooth(x1, y1, x2, y2, color, drawMode); });
-}
-
-void DDImage::FillSpansCoverage(const Span* spans, int count, const Color& color, int drawMode,
-                                const std::uint8_t* coverage, int coverageX, int coverageY, int coverageRowLength,
-                                int coverageHeight) {
-  DrawThrough(Rect(coverageX, coverageY, coverageRowLength, coverageHeight), [&] {
-    MemoryImage::FillSpansCoverage(spans, count, color, drawMode, coverage, coverageX, coverageY, coverageRowLength,
-                                   coverageHeight);
-  });
-}
-
-void DDImage::Blt(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
-  DrawThrough(Rect(x, y, srcRect.width, srcRect.height),
-              [&] { MemoryImage::Blt(source, x, y, srcRect, color, drawMode); });
-}
-
-void DDImage::BltF(Image* source, float x, float y, const Rect& srcRect, const Rect& clipRect, const Color& color,
-                   int drawMode) {
-  DrawThrough(clipRect, [&] { MemoryImage::BltF(source, x, y, srcRect, clipRect, color, drawMode); });
-}
-
-void DDImage::BltRotated(Image* source, float x, float y, const Rect& srcRect, const Rect& clipRect,
-                         const Color& color, int drawMode, double angle, float centerX, float centerY) {
-  DrawThrough(clipRect, [&] {
-    MemoryImage::BltRotated(source, x, y, srcRect, clipRect, color, drawMode, angle, centerX, centerY);
-  });
-}
-
-void DDImage::StretchBlt(Image* source, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
-                         const Color& color, int drawMode, bool fast) {
-  DrawThrough(clipRect, [&] { MemoryImage::StretchBlt(source, destRect, srcRect, clipRect, color, drawMode, fast); });
-}
-
-void DDImage::BltMatrix(Image* source, float x, float y, const Matrix3& matrix, const Rect& clipRect,
-                        const Color& color, int drawMode, const Rect& srcRect, bool blend) {
-  DrawThrough(clipRect,
-              [&] { MemoryImage::BltMatrix(source, x, y, matrix, clipRect, color, drawMode, srcRect, blend); });
-}
-
-void DDImage::BltTrianglesTex(Image* texture, const TriVertex (*triangles)[3], int count, const Rect& clipRect,
-                              const Color& color, int drawMode, float x, float y, bool blend) {
-  DrawThrough(clipRect, [&] {
-    MemoryImage::BltTrianglesTex(texture, triangles, count, clipRect, color, drawMode, x, y, blend);
-  });
-}
-
-void DDImage::BltMirror(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
-  DrawThrough(Rect(x, y, srcRect.width, srcRect.height),
-              [&] { MemoryImage::BltMirror(source, x, y, srcRect, color, drawMode); });
+// The Direct3D interface fills polygons on the screen of the 3-D path.
+bool DDImage::FillPolygon(const Point*, int, const Rect*, const Color&, int, int, int, bool) {
+  return Uses3DScreen();
 }
 
 }  // namespace Kite

@@ -6,8 +6,14 @@ namespace Kite {
 class DialogListener {
  public:
   virtual ~DialogListener() = default;
-  virtual void DialogButtonPress(int dialogId, int buttonId) = 0;
-  virtual void DialogButtonDepress(int dialogId, int buttonId) = 0;
+  virtual void DialogButtonPressed(int dialogId, int buttonId) {
+    (void)dialogId;
+    (void)buttonId;
+  }
+  virtual void DialogButtonReleased(int dialogId, int buttonId) {
+    (void)dialogId;
+    (void)buttonId;
+  }
 };
 
 }  // namespace Kite

@@ -1,111 +1,115 @@
 #include "engine/ImageLib.hpp"
 
-#include <png.h>
+#include <algorithm>
+#include <cctype>
 
-#include <csetjmp>
-#include <cstdlib>
-#include <cstdio>
-#include <vector>
+#include "corva/LogChannel.hpp"
+#include "engine/PictureFile.hpp"
+#include "engine/pak_file.hpp"
 
-// jpeglib.h needs the standard types declared first.
-#include <jpeglib.h>
-
-#include "platform/replace_file.hpp"
+static corva::LogChannel channel("ImageLib", corva::log_channel_error, 0);
 
 namespace ImageLib {
 
+thread_local std::uint32_t gAlphaFillColor = 0x00FFFFFF;
+
+Image::Image(int width, int height, std::vector<std::uint32_t> bits)
+    : mWidth(width), mHeight(height), mBits(std::move(bits)) {}
+
+PictureFile::PictureFile(const std::string& name) : mHandle(Kite::PakFOpen(name.c_str(), "rb")) {}
+
+PictureFile::~PictureFile() {
+  if (mHandle != nullptr) Kite::PakFClose(mHandle);
+}
+
+int PictureFile::Read(void* buffer, int size) {
+  return size <= 0 ? 0 : Kite::PakFRead(buffer, 1, size, mHandle);
+}
+
+int PictureFile::ReadByte() {
+  std::uint8_t byte = 0;
+  return Read(&byte, 1) == 1 ? byte : -1;
+}
+
+std::unique_ptr<Image> NewPicture(std::int64_t width, std::int64_t height, const std::string& name) {
+  if (width <= 0 || height <= 0) {
+    channel << "Picture without pixels: " << name << std::endl;
+    return nullptr;
+  }
+  if (width > kMaxPictureSide || height > kMaxPictureSide ||
+      static_cast<std::uint64_t>(width * height) > kMaxPicturePixels) {
+    channel << "Picture too large: " << name << " is " << width << " x " << height << " pixels" << std::endl;
+    return nullptr;
+  }
+  const auto w = static_cast<int>(width);
+  const auto h = static_cast<int>(height);
+  return std::make_unique<Image>(w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w) * h, 0u));
+}
+
+std::size_t ExtensionStart(const std::string& name) {
+  const std::size_t dot = name.rfind('.');
+  const std::size_t separator = name.find_last_of("\\/");
+  if (dot == std::string::npos || (separator != std::string::npos && dot < separator)) return std::string::npos;
+  return dot;
+}
+
 namespace {
 
-void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
-  auto* out = static_cast<std::string*>(png_get_io_ptr(png));
-  out->append(reinterpret_cast<const char*>(data), length);
-}
+using Reader = std::unique_ptr<Image> (*)(const std::string&);
 
-void NoFlush(png_structp) {}
-
-bool Valid(const Image& image) { return image.bits != nullptr && image.width > 0 && image.height > 0; }
-
-// One row of ARGB pixels as bytes in the order R, G, B (and A).
-void RowBytes(const Image& image, int y, bool alpha, std::vector<std::uint8_t>& row) {
-  row.clear();
-  for (int x = 0; x < image.width; ++x) {
-    const std::uint32_t pixel = image.bits[static_cast<std::size_t>(y) * image.width + x];
-    row.push_back(static_cast<std::uint8_t>(pixel >> 16));
-    row.push_back(static_cast<std::uint8_t>(pixel >> 8));
-    row.push_back(static_cast<std::uint8_t>(pixel));
-    if (alpha) row.push_back(static_cast<std::uint8_t>(pixel >> 24));
-  }
-}
-
-struct JpegErrors {
-  jpeg_error_mgr manager;
-  std::jmp_buf failed;
+struct Decoder {
+  const char* extension;
+  Reader read;
 };
 
-void JpegFailed(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->failed, 1); }
+// Tried in this order when a name has no extension.
+constexpr Decoder decoders[] = {
+    {".tga", ReadTGAImage}, {".jpg", ReadJPEGImage},     {".gif", ReadGIFImage},
+    {".png", ReadPNGImage}, {".j2k", ReadJPEG2000Image}, {".jp2", ReadJPEG2000Image},
+};
+
+std::unique_ptr<Image> DecodeByExtension(const std::string& name) {
+  const std::size_t dot = ExtensionStart(name);
+  const std::string base = name.substr(0, dot);
+  std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (const Decoder& decoder : decoders) {
+    if (!extension.empty() && extension != decoder.extension) continue;
+    if (std::unique_ptr<Image> image = decoder.read(base + decoder.extension)) return image;
+  }
+  return nullptr;
+}
+
+// "images/ball.png" → "images/_ball.png", then "images/ball_" (every decoder).
+std::unique_ptr<Image> LoadAlphaPicture(const std::string& name) {
+  const std::size_t separator = name.find_last_of("\\/");
+  const std::size_t insertAt = separator == std::string::npos ? 0 : separator + 1;
+  const std::string leading = name.substr(0, insertAt) + "_" + name.substr(insertAt);
+  if (std::unique_ptr<Image> alpha = DecodeByExtension(leading)) return alpha;
+  return DecodeByExtension(name.substr(0, ExtensionStart(name)) + "_");
+}
 
 }  // namespace
 
-bool SavePng(const std::string& path, const Image& image) {
-  if (!Valid(image)) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-  if (info == nullptr) {
-    png_destroy_write_struct(&png, nullptr);
-    return false;
+std::unique_ptr<Image> LoadImageByName(const std::string& name, bool lookForAlpha) {
+  std::unique_ptr<Image> colour = DecodeByExtension(name);
+  if (!lookForAlpha) return colour;
+  std::unique_ptr<Image> alpha = LoadAlphaPicture(name);
+  if (alpha == nullptr) return colour;
+  const std::size_t count = static_cast<std::size_t>(alpha->GetWidth()) * alpha->GetHeight();
+  if (colour == nullptr) {
+    const std::uint32_t fill = gAlphaFillColor;
+    std::uint32_t* bits = alpha->GetBits();
+    for (std::size_t i = 0; i < count; ++i) bits[i] = (bits[i] << 24) | fill;
+    return alpha;
   }
-  std::string bytes;
-  std::vector<std::uint8_t> row;
-  if (setjmp(png_jmpbuf(png)) != 0) {
-    png_destroy_write_struct(&png, &info);
-    return false;
+  if (colour->GetWidth() == alpha->GetWidth() && colour->GetHeight() == alpha->GetHeight()) {
+    std::uint32_t* bits = colour->GetBits();
+    const std::uint32_t* alphaBits = alpha->GetBits();
+    for (std::size_t i = 0; i < count; ++i) bits[i] = (alphaBits[i] << 24) | (bits[i] & 0x00FFFFFF);
   }
-  png_set_write_fn(png, &bytes, AppendBytes, NoFlush);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < image.height; ++y) {
-    RowBytes(image, y, true, row);
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return platform::replace_file(path, bytes);
-}
-
-bool SaveJpeg(const std::string& path, const Image& image, int quality) {
-  if (!Valid(image)) return false;
-  jpeg_compress_struct info{};
-  JpegErrors errors{};
-  info.err = jpeg_std_error(&errors.manager);
-  errors.manager.error_exit = JpegFailed;
-  unsigned char* memory = nullptr;
-  unsigned long size = 0;
-  std::vector<std::uint8_t> row;
-  if (setjmp(errors.failed) != 0) {
-    jpeg_destroy_compress(&info);
-    std::free(memory);
-    return false;
-  }
-  jpeg_create_compress(&info);
-  jpeg_mem_dest(&info, &memory, &size);
-  info.image_width = static_cast<JDIMENSION>(image.width);
-  info.image_height = static_cast<JDIMENSION>(image.height);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, quality, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  for (int y = 0; y < image.height; ++y) {
-    RowBytes(image, y, false, row);
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  const std::string bytes(reinterpret_cast<const char*>(memory), size);
-  jpeg_destroy_compress(&info);
-  std::free(memory);
-  return platform::replace_file(path, bytes);
+  return colour;
 }
 
 }  // namespace ImageLib

@@ -6,6 +6,7 @@
 #include "engine/BaseCursorDrawer.hpp"
 #include "engine/DDInterface.hpp"
 #include "engine/DSoundManager.hpp"
+#include "engine/ImageLib.hpp"
 #include "engine/Dialog.hpp"
 #include "engine/Direct3DPath.hpp"
 #include "engine/KiteAppServices.hpp"
@@ -73,6 +74,7 @@ KiteAppBase::KiteAppBase() {
   lastDrawStart = Now();
   nextDrawAllowed = Now();
 
+  ImageLib::LoadJPEG2000Codec();
   demoFileName = demoFilePrefix + ".dmo";
   widgetManager = std::make_unique<WidgetManager>(this);
   // From here on a crash is reported with the application's status and demo.
@@ -86,7 +88,7 @@ KiteAppBase::~KiteAppBase() {
   if (switched3DThisSession) RegistryWriteBoolean("Is3D", Is3DAccelerated());
 
   for (Dialog* dialog : dialogList) {
-    widgetManager->DetachWidget(dialog);
+    widgetManager->RemoveWidget(dialog);
     delete dialog;
   }
   dialogMap.clear();
@@ -97,6 +99,7 @@ KiteAppBase::~KiteAppBase() {
   statsOverlay.reset();
   for (auto& [key, entry] : sharedImages) delete entry.image;
   sharedImages.clear();
+  imageLinks.reset();
   displayInterface.reset();
   musicInterface.reset();
   soundManager.reset();
@@ -107,6 +110,7 @@ KiteAppBase::~KiteAppBase() {
   platform::destroy_cursor(dragCursor);
   gAppBase = nullptr;
   if (gImageHost == this) gImageHost = nullptr;
+  ImageLib::FreeJPEG2000Codec();
 
   SaveDemoFile();
 
@@ -255,14 +259,14 @@ double KiteAppBase::GetLoadingProgress() {
   return std::min(1.0, static_cast<double>(loadingProgress) / loadingTotal);
 }
 
-void KiteAppBase::DialogButtonPress(int dialogId, int buttonId) {
-  if (buttonId == 1000) ButtonPress(dialogId + 2000);
-  if (buttonId == 1001) ButtonPress(dialogId + 3000);
+void KiteAppBase::DialogButtonPressed(int dialogId, int buttonId) {
+  if (buttonId == 1000) ButtonPressed(dialogId + 2000);
+  if (buttonId == 1001) ButtonPressed(dialogId + 3000);
 }
 
-void KiteAppBase::DialogButtonDepress(int dialogId, int buttonId) {
-  if (buttonId == 1000) ButtonDepress(dialogId + 2000);
-  if (buttonId == 1001) ButtonDepress(dialogId + 3000);
+void KiteAppBase::DialogButtonReleased(int dialogId, int buttonId) {
+  if (buttonId == 1000) ButtonReleased(dialogId + 2000);
+  if (buttonId == 1001) ButtonReleased(dialogId + 3000);
 }
 
 std::string KiteAppBase::UserFolderPath(const std::string& name) {

@@ -15,6 +15,7 @@
 #include "engine/CriticalLock.hpp"
 #include "engine/DialogListener.hpp"
 #include "engine/ImageHost.hpp"
+#include "engine/ImageLinkRegistry.hpp"
 #include "engine/Ratio.hpp"
 #include "engine/Rect.hpp"
 #include "engine/SharedImage.hpp"
@@ -235,8 +236,8 @@ class KiteAppBase : public ButtonListener, public DialogListener, public ImageHo
   virtual bool CanRestoreWindow() { return !windowDisabled; }
 
   // ---- DialogListener ----------------------------------------------------
-  void DialogButtonPress(int dialogId, int buttonId) override;
-  void DialogButtonDepress(int dialogId, int buttonId) override;
+  void DialogButtonPressed(int dialogId, int buttonId) override;
+  void DialogButtonReleased(int dialogId, int buttonId) override;
 
   // ---- Non-virtual operations ------------------------------------------------
   // Window and input.
@@ -544,6 +545,7 @@ class KiteAppBase : public ButtonListener, public DialogListener, public ImageHo
   std::map<std::string, std::wstring> texts;
   std::set<MemoryImage*> imageList;
   std::map<std::pair<std::string, std::string>, SharedImageEntry> sharedImages;
+  std::unique_ptr<ImageLinkRegistry> imageLinks = std::make_unique<ImageLinkRegistry>();
   std::atomic<bool> sharedImagesReleased{false};
   std::map<int, Dialog*> dialogMap;
   std::list<Dialog*> dialogList;

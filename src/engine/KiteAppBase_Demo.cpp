@@ -45,18 +45,18 @@ bool ReadWholeFile(const std::string& name, std::string& bytes) {
 int RecordedButton(std::uint32_t message, bool& down) {
   down = true;
   switch (message) {
-    case WM_LBUTTONDOWN: return WidgetManager::LEFT;
-    case WM_LBUTTONDBLCLK: return WidgetManager::LEFT_DOUBLE;
-    case WM_RBUTTONDOWN: return WidgetManager::RIGHT;
-    case WM_RBUTTONDBLCLK: return WidgetManager::RIGHT_DOUBLE;
-    case WM_MBUTTONDOWN: return WidgetManager::MIDDLE;
+    case WM_LBUTTONDOWN: return ClickLeft;
+    case WM_LBUTTONDBLCLK: return ClickLeftDouble;
+    case WM_RBUTTONDOWN: return ClickRight;
+    case WM_RBUTTONDBLCLK: return ClickRightDouble;
+    case WM_MBUTTONDOWN: return ClickMiddle;
     default: break;
   }
   down = false;
   switch (message) {
-    case WM_LBUTTONUP: return WidgetManager::LEFT;
-    case WM_RBUTTONUP: return WidgetManager::RIGHT;
-    case WM_MBUTTONUP: return WidgetManager::MIDDLE;
+    case WM_LBUTTONUP: return ClickLeft;
+    case WM_RBUTTONUP: return ClickRight;
+    case WM_MBUTTONUP: return ClickMiddle;
     default: return 0;
   }
 }
@@ -223,14 +223,14 @@ void KiteAppBase::ApplyDemoCommand() {
     if (commandKind == DEMO_MOUSE_MOVE) {
       demoMouseX += demoBuffer.ReadNumBits(6, true);
       demoMouseY += demoBuffer.ReadNumBits(6, true);
-      widgetManager->OnMouseMoved(demoMouseX, demoMouseY);
+      widgetManager->MouseMove(demoMouseX, demoMouseY);
     } else {
       const bool down = demoBuffer.ReadNumBits(1, false) == 1;
       const int button = demoBuffer.ReadNumBits(3, true);
       if (down)
-        widgetManager->OnMousePressed(demoMouseX, demoMouseY, button);
+        widgetManager->MouseDown(demoMouseX, demoMouseY, button);
       else
-        widgetManager->OnMouseReleased(demoMouseX, demoMouseY, button);
+        widgetManager->MouseUp(demoMouseX, demoMouseY, button);
     }
     return;
   }
@@ -238,7 +238,7 @@ void KiteAppBase::ApplyDemoCommand() {
     case DEMO_MOUSE_ABSOLUTE:
       demoMouseX = demoBuffer.ReadNumBits(12, false);
       demoMouseY = demoBuffer.ReadNumBits(12, false);
-      widgetManager->OnMouseMoved(demoMouseX, demoMouseY);
+      widgetManager->MouseMove(demoMouseX, demoMouseY);
       break;
     case DEMO_ACTIVATE:
       active = demoBuffer.ReadNumBits(1, false) == 1;
@@ -250,11 +250,11 @@ void KiteAppBase::ApplyDemoCommand() {
       UpdateFocus();
       break;
     }
-    case DEMO_KEY_DOWN: widgetManager->OnKeyPressed(demoBuffer.ReadNumBits(8, false)); break;
-    case DEMO_KEY_UP: widgetManager->OnKeyReleased(demoBuffer.ReadNumBits(8, false)); break;
+    case DEMO_KEY_DOWN: widgetManager->KeyDown(demoBuffer.ReadNumBits(8, false)); break;
+    case DEMO_KEY_UP: widgetManager->KeyUp(demoBuffer.ReadNumBits(8, false)); break;
     case DEMO_CHARACTER: {
       const bool wide = demoBuffer.ReadNumBits(1, false) == 1;
-      widgetManager->OnCharacter(static_cast<std::uint16_t>(demoBuffer.ReadNumBits(wide ? 16 : 8, false)));
+      widgetManager->KeyChar(static_cast<wchar_t>(static_cast<std::uint16_t>(demoBuffer.ReadNumBits(wide ? 16 : 8, false))));
       break;
     }
     case DEMO_CLOSE: RequestShutdown(); break;
@@ -263,12 +263,12 @@ void KiteAppBase::ApplyDemoCommand() {
       ApplyCursor();
       break;
     case DEMO_MOUSE_EXIT:
-      widgetManager->OnMouseLeft(demoMouseX, demoMouseY);
+      widgetManager->MouseExit();
       mouseInWindow = false;
       ApplyCursor();
       break;
     case DEMO_LOADING_DONE: demoLoadingDone = true; break;
-    case DEMO_MOUSE_WHEEL: widgetManager->OnMouseWheel(demoBuffer.ReadNumBits(8, true)); break;
+    case DEMO_MOUSE_WHEEL: widgetManager->MouseWheel(demoBuffer.ReadNumBits(8, true)); break;
     case DEMO_DISPLAY:
       windowed = demoBuffer.ReadByte() != 0;
       refreshRate = demoBuffer.ReadByte();

@@ -9,6 +9,7 @@
 #include "corva/string_conversions.hpp"
 #include "engine/DDImage.hpp"
 #include "engine/DDInterface.hpp"
+#include "engine/Graphics.hpp"
 #include "engine/SoundManager.hpp"
 #include "engine/ImageLib.hpp"
 #include "engine/ImageTextureGrid.hpp"
@@ -199,13 +200,14 @@ void KiteAppBase::TakeScreenshot() {
   if (!ReadScreenSurface(displayInterface.get(), pixels, width, height)) {
     MemoryImage screen;
     screen.Create(logicalWidth, logicalHeight);
-    widgetManager->DrawTree(&screen);
+    Graphics g(&screen);
+    widgetManager->DrawScreenTo(&g);
     width = screen.GetWidth();
     height = screen.GetHeight();
     pixels.assign(screen.GetBits(), screen.GetBits() + static_cast<std::size_t>(width) * height);
   }
   if (pixels.empty()) return;
-  ImageLib::SavePng(path, ImageLib::Image{width, height, pixels.data()});
+  ImageLib::WritePNGImage(path, ImageLib::Image(width, height, std::move(pixels)));
   ResetFrameClock();
 }
 
@@ -253,12 +255,12 @@ void KiteAppBase::DumpImages() {
     const int width = image.GetWidth();
     const int height = image.GetHeight();
     const std::uint32_t* bits = image.GetBits();
-    const std::vector<std::uint32_t> pixels(bits, bits + static_cast<std::size_t>(width) * height);
-    const std::vector<std::uint32_t> thumbnail = Thumbnail(pixels, width, height);
-    ImageLib::SaveJpeg(folder + FormatString("/thumb%04d.jpg", static_cast<int>(i)),
-                       ImageLib::Image{thumbnailSize, thumbnailSize, thumbnail.data()}, thumbnailQuality);
-    ImageLib::SavePng(folder + FormatString("/img%04d.png", static_cast<int>(i)),
-                      ImageLib::Image{width, height, pixels.data()});
+    std::vector<std::uint32_t> pixels(bits, bits + static_cast<std::size_t>(width) * height);
+    ImageLib::WriteJPEGImage(folder + FormatString("/thumb%04d.jpg", static_cast<int>(i)),
+                             ImageLib::Image(thumbnailSize, thumbnailSize, Thumbnail(pixels, width, height)),
+                             thumbnailQuality);
+    ImageLib::WritePNGImage(folder + FormatString("/img%04d.png", static_cast<int>(i)),
+                            ImageLib::Image(width, height, std::move(pixels)));
   }
   html += "<TD>Totals</TD>\n";
   for (std::int64_t sum : {sums.total, sums.bits, sums.palette, sums.surface, sums.texture}) html += TotalCell(sum);
@@ -328,7 +330,7 @@ void KiteAppBase::CheckIdle(std::uint32_t now) {
   if (idleSuspended) {
     if (platform::screen_saver_state().running || idle >= screenSaverTimeoutMs) return;
     idleSuspended = false;
-    widgetManager->FlagAllDirty();
+    widgetManager->MarkAllDirty();
   } else if (idle > screenSaverTimeoutMs) {
     idleSuspended = true;
   }

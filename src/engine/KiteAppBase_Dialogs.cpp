@@ -37,7 +37,7 @@ void KiteAppBase::LeaveSystemDialog() {
   if (!framedWindow) inputBlocked = false;
   ResetFrameClock();
   ClearKeyStates();
-  if (widgetManager->heldButtons != 0) {
+  if (widgetManager->actualDownButtons != 0) {
     widgetManager->ReleaseHeldButtons();
     platform::release_capture();
   }
@@ -102,24 +102,24 @@ Dialog* KiteAppBase::FindDialog(int id) {
   return found != dialogMap.end() ? found->second : nullptr;
 }
 
-void KiteAppBase::AddDialog(Dialog* dialog) { AddDialog(dialog->id, dialog); }
+void KiteAppBase::AddDialog(Dialog* dialog) { AddDialog(dialog->dialogId, dialog); }
 
 void KiteAppBase::AddDialog(int id, Dialog* dialog) {
   RemoveDialog(id);
   if (dialog->width == 0) {
     const int width = logicalWidth / 2;
-    dialog->Place((logicalWidth - width) / 2, logicalHeight / 5, width, dialog->HeightForWidth(width));
+    dialog->Resize((logicalWidth - width) / 2, logicalHeight / 5, width, dialog->GetPreferredHeight(width));
   }
   dialogMap[id] = dialog;
   dialogList.push_back(dialog);
-  widgetManager->AttachWidget(dialog);
-  if (dialog->QueryModal()) {
-    widgetManager->PushBaseModal(dialog);
+  widgetManager->AddWidget(dialog);
+  if (dialog->IsModal()) {
+    widgetManager->AddBaseModal(dialog);
     OnDialogAdded();
   }
 }
 
-bool KiteAppBase::RemoveDialog(Dialog* dialog) { return RemoveDialog(dialog->id, true, true); }
+bool KiteAppBase::RemoveDialog(Dialog* dialog) { return RemoveDialog(dialog->dialogId, true, true); }
 
 bool KiteAppBase::RemoveDialog(int id) { return RemoveDialog(id, true, true); }
 
@@ -130,10 +130,10 @@ bool KiteAppBase::RemoveDialog(int id, bool removeWidget, bool deleteWidget) {
   if (dialog->result == -1) dialog->result = 0;
   dialogList.remove(dialog);
   dialogMap.erase(found);
-  if (removeWidget || deleteWidget) widgetManager->DetachWidget(dialog);
-  if (dialog->QueryModal()) {
+  if (removeWidget || deleteWidget) widgetManager->RemoveWidget(dialog);
+  if (dialog->IsModal()) {
     OnModalDialogRemoved();
-    widgetManager->PopBaseModal(dialog);
+    widgetManager->RemoveBaseModal(dialog);
   }
   if (deleteWidget) QueueWidgetDeletion(dialog);
   return true;

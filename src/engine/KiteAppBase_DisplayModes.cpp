@@ -173,7 +173,7 @@ void KiteAppBase::FinishWindow() {
 void KiteAppBase::AttachScreenImage() {
   RebindImages();
   widgetManager->screenImage = displayInterface != nullptr ? displayInterface->GetScreenImage() : nullptr;
-  widgetManager->FlagAllDirty();
+  widgetManager->MarkAllDirty();
 }
 
 int KiteAppBase::InitDisplay() {
@@ -247,7 +247,7 @@ void KiteAppBase::SetScreenInVideoMemory(bool videoMemory) {
   videoMemoryScreen = videoMemory;
   if (displayInterface != nullptr) displayInterface->SetVideoOnlyDraw(videoMemory);
   widgetManager->screenImage = displayInterface != nullptr ? displayInterface->GetScreenImage() : nullptr;
-  widgetManager->FlagAllDirty();
+  widgetManager->MarkAllDirty();
 }
 
 }  // namespace Kite

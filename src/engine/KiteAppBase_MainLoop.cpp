@@ -281,14 +281,14 @@ bool KiteAppBase::DoUpdateFrames() {
 void KiteAppBase::UpdateFrames() {
   corva::ProfileScope scope("UpdateFrames()");
   ++updateCount;
-  if (!minimized && widgetManager->UpdateWidgets()) ++changedUpdateCount;
+  if (!minimized && widgetManager->UpdateFrame()) ++changedUpdateCount;
   if (musicInterface != nullptr) musicInterface->Update();
   if (soundManager != nullptr) soundManager->Update();
   CleanSharedImages();
 }
 
 void KiteAppBase::UpdateFractionalFrame(float fraction) {
-  if (waitForVSync && !minimized) widgetManager->UpdateWidgetsFraction(fraction);
+  if (waitForVSync && !minimized) widgetManager->UpdateFrameFractional(fraction);
 }
 
 bool KiteAppBase::DrawDirtyStuff() {
@@ -308,7 +308,7 @@ bool KiteAppBase::DrawDirtyStuff() {
   drawing = true;
   drawCounters = DrawCounters{};
   if (++drawCountersDraws % 101 == 0) drawCountersMax = DrawCounters{};
-  const bool drewSomething = widgetManager->DrawDirtyWidgets();
+  const bool drewSomething = widgetManager->DrawScreen();
   drawCountersMax.triangles = std::max(drawCountersMax.triangles, drawCounters.triangles);
   drawCountersMax.texels = std::max(drawCountersMax.texels, drawCounters.texels);
   drawCountersMax.pixels = std::max(drawCountersMax.pixels, drawCounters.pixels);

@@ -4,6 +4,7 @@
 #include "engine/DDInterface.hpp"
 #include "engine/Direct3DPath.hpp"
 #include "engine/Graphics.hpp"
+#include "engine/ImageLib.hpp"
 #include "engine/SoundInstance.hpp"
 #include "engine/SoundManager.hpp"
 #include "engine/KiteAppBase.hpp"
@@ -102,9 +103,9 @@ bool KiteAppBase::ReadBackImageBits(MemoryImage* image) {
   return d3dInterface != nullptr && d3dInterface->ReadBackImageBits(image);
 }
 
-// The image-link registry comes with the picture decoders; until then no
-// image owns a link.
-void KiteAppBase::ReleaseImageLink(Image*) {}
+void KiteAppBase::ReleaseImageLink(Image* texture) {
+  if (imageLinks != nullptr) imageLinks->Release(texture);
+}
 
 // After a display initialisation every image takes its wished forms again.
 void KiteAppBase::RebindImages() {
@@ -122,9 +123,17 @@ void KiteAppBase::PurgeImageData() {
   for (MemoryImage* image : imageList) image->FreeDerivedData();
 }
 
-// The picture decoders and image links arrive with the surface images; until
-// then no file gives an image.
-MemoryImage* KiteAppBase::GetImage(const std::string&, bool) { return nullptr; }
+// An image-link file of the name gives a rectangle of its atlas texture;
+// otherwise the picture file is decoded, with its alpha picture.
+MemoryImage* KiteAppBase::GetImage(const std::string& fileName, bool commitBits) {
+  if (DDImage* linked = imageLinks->GetImage(fileName, commitBits)) return linked;
+  const std::unique_ptr<ImageLib::Image> decoded = ImageLib::LoadImageByName(fileName, true);
+  if (decoded == nullptr) return nullptr;
+  auto* image = new DDImage(displayInterface.get());
+  image->mFilePath = fileName;
+  image->SetBits(decoded->GetBits(), decoded->GetWidth(), decoded->GetHeight(), commitBits);
+  return image;
+}
 
 SharedImageHandle KiteAppBase::AcquireSharedImage(const std::string& fileName, const std::string& variant,
                                                   bool* created) {

@@ -52,13 +52,13 @@ bool IsQueuedMessage(std::uint32_t message) {
 int ButtonCode(std::uint32_t message) {
   switch (message) {
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP: return WidgetManager::LEFT;
-    case WM_LBUTTONDBLCLK: return WidgetManager::LEFT_DOUBLE;
+    case WM_LBUTTONUP: return ClickLeft;
+    case WM_LBUTTONDBLCLK: return ClickLeftDouble;
     case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP: return WidgetManager::RIGHT;
-    case WM_RBUTTONDBLCLK: return WidgetManager::RIGHT_DOUBLE;
+    case WM_RBUTTONUP: return ClickRight;
+    case WM_RBUTTONDBLCLK: return ClickRightDouble;
     case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP: return WidgetManager::MIDDLE;
+    case WM_MBUTTONUP: return ClickMiddle;
     default: return 0;
   }
 }
@@ -96,13 +96,7 @@ LRESULT KiteAppBase::HandleWindowMessage(WindowHandle window, std::uint32_t mess
       if (!initialized || windowHidden) return DefaultProcessing(window, message, wparam, lparam);
       if (loopRunning) Redraw(nullptr);
       return 0;
-    case WM_SIZE: {
-      ScreenRect client;
-      if (client_rect(window, client) && client.right - client.left >= 1 && client.bottom - client.top >= 1)
-        widgetManager->windowRect =
-            Rect(client.left, client.top, client.right - client.left, client.bottom - client.top);
-      return QueueWindowMessage(window, message, wparam, lparam);
-    }
+    case WM_SIZE: return QueueWindowMessage(window, message, wparam, lparam);
     case WM_ENABLE: windowDisabled = wparam == 0; return DefaultProcessing(window, message, wparam, lparam);
     case WM_QUERYOPEN:
       if (!CanRestoreWindow()) return 0;
@@ -202,15 +196,15 @@ void KiteAppBase::HandleDeferredMessage(const DeferredMessage& entry) {
     case WM_KEYUP:
     case WM_SYSKEYUP:
       lastInputTick = lastTimerPollTick;
-      widgetManager->OnKeyReleased(static_cast<int>(entry.wparam));
+      widgetManager->KeyUp(static_cast<int>(entry.wparam));
       return;
     case WM_CHAR:
       lastInputTick = lastTimerPollTick;
-      widgetManager->OnCharacter(static_cast<std::uint16_t>(entry.wparam));
+      widgetManager->KeyChar(static_cast<wchar_t>(static_cast<std::uint16_t>(entry.wparam)));
       return;
     case WM_TIMER: HandleTimerPoll(entry.window); return;
     case WM_MOUSEWHEEL:
-      widgetManager->OnMouseWheel(static_cast<std::int8_t>(signed_high_word(entry.wparam) / WHEEL_DELTA));
+      widgetManager->MouseWheel(static_cast<std::int8_t>(signed_high_word(entry.wparam) / WHEEL_DELTA));
       return;
     case WM_MOVE:
       if (entry.window == mainWindow && windowed) {
@@ -232,8 +226,8 @@ void KiteAppBase::HandleDeferredMessage(const DeferredMessage& entry) {
       return;
     case WM_SYSCOLORCHANGE:
     case WM_DISPLAYCHANGE:
-      widgetManager->OnSystemColorsChanged();
-      widgetManager->FlagAllDirty();
+      widgetManager->DisplayChangedAll();
+      widgetManager->MarkAllDirty();
       return;
     case WM_ACTIVATEAPP:
       if (entry.window == mainWindow && !windowHidden && !shutdownRequested) ApplyActivation();
@@ -251,13 +245,13 @@ void KiteAppBase::SetMinimized(bool nowMinimized) {
     if (muteWhenUnfocused) Mute(true);
   } else {
     if (muteWhenUnfocused) Unmute(true);
-    widgetManager->FlagAllDirty();
+    widgetManager->MarkAllDirty();
   }
 }
 
 void KiteAppBase::ApplyActivation() {
   UpdateFocus();
-  if (active && !framedWindow) widgetManager->FlagAllDirty();
+  if (active && !framedWindow) widgetManager->MarkAllDirty();
   if (urlLaunchPending && !active) UrlLaunchConfirmed(pendingUrl);
 }
 
@@ -270,7 +264,7 @@ void KiteAppBase::HandleKeyDown(std::uint32_t message, int key) {
     }
     return;
   }
-  if (widgetManager->KeyDown(VK_CONTROL) && widgetManager->KeyDown(VK_MENU)) {
+  if (widgetManager->IsKeyDown(VK_CONTROL) && widgetManager->IsKeyDown(VK_MENU)) {
     if (key == VK_RETURN) {
       forceAltSize = !forceAltSize;
       ChangeScreenMode(windowed, Is3DAccelerated(), true);
@@ -279,7 +273,7 @@ void KiteAppBase::HandleKeyDown(std::uint32_t message, int key) {
     }
   }
   if (debugKeysEnabled && DebugKeyDown(key)) return;
-  widgetManager->OnKeyPressed(key);
+  widgetManager->KeyDown(key);
 }
 
 void KiteAppBase::HandleTimerPoll(WindowHandle window) {
@@ -308,7 +302,7 @@ void KiteAppBase::HandleTimerPoll(WindowHandle window) {
   RecordDemoCommand(false, inside ? DEMO_MOUSE_ENTER : DEMO_MOUSE_EXIT);
   if (!inside) {
     widgetManager->RemapMouse(x, y);
-    widgetManager->OnMouseLeft(x, y);
+    widgetManager->MouseExit();
   }
   mouseInWindow = inside;
   ApplyCursor();
@@ -319,7 +313,7 @@ void KiteAppBase::HandleMouseMessage(const DeferredMessage& entry) {
   int y = signed_high_word(static_cast<std::uintptr_t>(entry.lparam));
   widgetManager->RemapMouse(x, y);
   lastInputTick = lastTimerPollTick;
-  widgetManager->OnMouseMoved(x, y);
+  widgetManager->MouseMove(x, y);
   if (!mouseInWindow) {
     RecordDemoCommand(false, DEMO_MOUSE_ENTER);
     mouseInWindow = true;
@@ -329,10 +323,10 @@ void KiteAppBase::HandleMouseMessage(const DeferredMessage& entry) {
   if (code == 0) return;
   if (IsButtonDown(entry.message)) {
     set_capture(entry.window);
-    widgetManager->OnMousePressed(x, y, code);
+    widgetManager->MouseDown(x, y, code);
   } else if (IsButtonUp(entry.message)) {
-    if ((widgetManager->heldButtons & ~WidgetManager::ButtonBit(code)) == 0) release_capture();
-    widgetManager->OnMouseReleased(x, y, code);
+    if ((widgetManager->actualDownButtons & ~WidgetManager::ButtonBit(code)) == 0) release_capture();
+    widgetManager->MouseUp(x, y, code);
   }
 }
 
@@ -342,11 +336,11 @@ void KiteAppBase::UpdateFocus() {
   hasFocus = focus;
   if (focus) {
     if (muteWhenUnfocused) Unmute(true);
-    widgetManager->OnFocusGained();
+    widgetManager->AppGotFocus();
     GotFocus();
   } else {
     if (muteWhenUnfocused) Mute(true);
-    widgetManager->OnFocusLost();
+    widgetManager->AppLostFocus();
     LostFocus();
     release_capture();
     widgetManager->ReleaseHeldButtons();
@@ -371,8 +365,8 @@ void KiteAppBase::HandleNotifyMessage(WPARAM wparam, LPARAM) {
 }
 
 bool KiteAppBase::DebugKeyDown(int virtualKey) {
-  const bool shift = widgetManager->KeyDown(VK_SHIFT);
-  const bool ctrl = widgetManager->KeyDown(VK_CONTROL);
+  const bool shift = widgetManager->IsKeyDown(VK_SHIFT);
+  const bool ctrl = widgetManager->IsKeyDown(VK_CONTROL);
   switch (virtualKey) {
     case VK_F2:
       if (SectionProfiler::IsActive()) {
@@ -388,11 +382,11 @@ bool KiteAppBase::DebugKeyDown(int virtualKey) {
       if (shift) {
         statsOverlayOn = true;
         statsOverlayMode = statsOverlayMode == 0 ? 1 : 0;
-        widgetManager->FlagAllDirty();
+        widgetManager->MarkAllDirty();
         Overlay().RestartCounters();
       } else {
         statsOverlayOn = !statsOverlayOn;
-        widgetManager->FlagAllDirty();
+        widgetManager->MarkAllDirty();
         if (statsOverlayOn) Overlay().RestartCounters();
       }
       return false;
@@ -425,7 +419,7 @@ bool KiteAppBase::DebugKeyDown(int virtualKey) {
     case 'R':
       // Tweakable constants are re-read from their sources; when nothing
       // changed the keys held for the warning box must not stay down.
-      if (widgetManager->KeyDown(VK_MENU) && !ReparseTweakables()) ClearKeyStates();
+      if (widgetManager->IsKeyDown(VK_MENU) && !ReparseTweakables()) ClearKeyStates();
       return false;
     default: return false;
   }

@@ -13,36 +13,6 @@ namespace Kite {
 
 namespace {
 
-// The visible part of a blit: the destination rectangle and where its first
-// row starts in the source (the source always runs left to right).
-struct BlitArea {
-  Rect dest;
-  int srcX = 0;
-  int srcY = 0;
-};
-
-// Source columns falling off the destination's left come off the source's
-// left; mirrored, off its right, so that the visible part of a mirrored image
-// is the mirror of the visible part of the plain one.
-bool ClipBlit(const Rect& srcRect, const Rect& sourceBounds, int x, int y, bool mirror, const Rect& destBounds,
-              BlitArea& area) {
-  const Rect src = srcRect.Intersection(sourceBounds);
-  if (src.width <= 0 || src.height <= 0) return false;
-  const std::int64_t left = std::int64_t{x} + (mirror ? (std::int64_t{srcRect.x} + srcRect.width) - (src.x + src.width)
-                                                      : std::int64_t{src.x} - srcRect.x);
-  const std::int64_t top = std::int64_t{y} + src.y - srcRect.y;
-  if (left < std::numeric_limits<int>::min() || left > std::numeric_limits<int>::max() ||
-      top < std::numeric_limits<int>::min() || top > std::numeric_limits<int>::max())
-    return false;
-  const Rect placed(static_cast<int>(left), static_cast<int>(top), src.width, src.height);
-  area.dest = placed.Intersection(destBounds);
-  if (area.dest.width <= 0 || area.dest.height <= 0) return false;
-  area.srcY = src.y + area.dest.y - placed.y;
-  area.srcX = mirror ? src.x + (placed.x + placed.width) - (area.dest.x + area.dest.width)
-                     : src.x + area.dest.x - placed.x;
-  return true;
-}
-
 // A row of the per-pixel path: each texel over its pixel with its own alpha,
 // split rounding.
 template <int Step>

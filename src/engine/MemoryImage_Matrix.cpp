@@ -65,15 +65,7 @@ void MemoryImage::BltMatrix(Image* source, float x, float y, const Matrix3& matr
 void MemoryImage::BltTrianglesTex(Image* texture, const TriVertex (*triangles)[3], int count, const Rect& clipRect,
                                   const Color& color, int drawMode, float x, float y, bool blend) {
   float uScale = 1, vScale = 1, uOffset = 0, vOffset = 0;
-  while (texture != nullptr && texture->mLinkedImage != nullptr) {
-    const Image& parent = *texture->mLinkedImage;
-    const auto parentWidth = static_cast<float>(parent.mWidth), parentHeight = static_cast<float>(parent.mHeight);
-    uOffset = uOffset * static_cast<float>(texture->mWidth) / parentWidth + static_cast<float>(texture->mLinkRect.x) / parentWidth;
-    vOffset = vOffset * static_cast<float>(texture->mHeight) / parentHeight + static_cast<float>(texture->mLinkRect.y) / parentHeight;
-    uScale *= static_cast<float>(texture->mWidth) / parentWidth;
-    vScale *= static_cast<float>(texture->mHeight) / parentHeight;
-    texture = texture->mLinkedImage;
-  }
+  texture = ResolveTexture(texture, uOffset, vOffset, uScale, vScale);
   BltTrianglesTexSoftware(texture, triangles, count, clipRect.Intersection(Rect(0, 0, mWidth, mHeight)), color,
                           drawMode, GetBits(), mWidth * 4, RasterFormat(), x, y, blend, uOffset, vOffset, uScale,
                           vScale);

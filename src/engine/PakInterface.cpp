@@ -38,6 +38,48 @@ const char* SkipWorkingFolder(const char* name) {
   return IsSeparator(name[i]) ? name + i + 1 : name;
 }
 
+// Every read from an archive unscrambles what it copies, so the copy goes a
+// block of bytes at a time, as wide as the processor's vectors: 64 bytes with
+// AVX-512, 32 with AVX2, else 16.
+typedef std::uint8_t Bytes16 __attribute__((vector_size(16)));
+typedef std::uint8_t Bytes32 __attribute__((vector_size(32)));
+typedef std::uint8_t Bytes64 __attribute__((vector_size(64)));
+
+template <class Block>
+[[gnu::always_inline]] inline void UnscrambleBlocks(std::uint8_t* target, const std::uint8_t* source, std::size_t size) {
+  std::size_t i = 0;
+  for (; size - i >= sizeof(Block); i += sizeof(Block)) {
+    Block block;
+    std::memcpy(&block, source + i, sizeof block);
+    block ^= pakScrambleKey;
+    std::memcpy(target + i, &block, sizeof block);
+  }
+  for (; i < size; ++i) target[i] = ScramblePakByte(source[i]);
+}
+
+[[gnu::target("avx512f,avx512bw")]] void UnscrambleAvx512(std::uint8_t* target, const std::uint8_t* source,
+                                                          std::size_t size) {
+  UnscrambleBlocks<Bytes64>(target, source, size);
+}
+
+[[gnu::target("avx2")]] void UnscrambleAvx2(std::uint8_t* target, const std::uint8_t* source, std::size_t size) {
+  UnscrambleBlocks<Bytes32>(target, source, size);
+}
+
+void UnscrambleSse2(std::uint8_t* target, const std::uint8_t* source, std::size_t size) {
+  UnscrambleBlocks<Bytes16>(target, source, size);
+}
+
+void Unscramble(std::uint8_t* target, const std::uint8_t* source, std::size_t size) {
+  using Unscrambler = void (*)(std::uint8_t*, const std::uint8_t*, std::size_t);
+  static const Unscrambler widest = [] {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512bw")) return UnscrambleAvx512;
+    return __builtin_cpu_supports("avx2") ? UnscrambleAvx2 : UnscrambleSse2;
+  }();
+  widest(target, source, size);
+}
+
 // Reads the unscrambled header and table of a mapped archive.
 class TableReader {
  public:
@@ -291,9 +333,7 @@ int PakInterface::FRead(void* buffer, int elementSize, int count, PakFileHandle*
   const std::int64_t wanted = static_cast<std::int64_t>(elementSize) * count;
   const std::int64_t available = record.size - handle->position;
   const auto length = static_cast<std::size_t>(std::min(wanted, available));
-  const std::uint8_t* source = record.collection->mapped + record.start + handle->position;
-  auto* target = static_cast<std::uint8_t*>(buffer);
-  for (std::size_t i = 0; i < length; ++i) target[i] = ScramblePakByte(source[i]);
+  Unscramble(static_cast<std::uint8_t*>(buffer), record.collection->mapped + record.start + handle->position, length);
   handle->position += static_cast<std::int32_t>(length);
   return static_cast<int>(length / static_cast<std::size_t>(elementSize));
 }

@@ -10,9 +10,32 @@
 namespace Kite {
 
 // Follows the source's links to the image that holds the pixels, moving the
+// source rectangle by each link's offset; null for a null source.
+Image* ResolveLinkedImage(Image* source, Rect& srcRect);
+// Follows the source's links to the image that holds the pixels, moving the
 // source rectangle by each link's offset; null when that image is not an
 // in-memory one.
 MemoryImage* ResolveSource(Image* source, Rect& srcRect);
+
+// Follows a texture's links to the image that holds its pixels; the factors
+// map coordinates over the linked texture onto that image's.
+Image* ResolveTexture(Image* texture, float& uOffset, float& vOffset, float& uScale, float& vScale);
+
+// The visible part of a blit: the destination rectangle and where its first
+// row starts in the source (the source always runs left to right).
+struct BlitArea {
+  Rect dest;
+  int srcX = 0;
+  int srcY = 0;
+};
+
+// Cuts the source rectangle to the source's bounds and the placed rectangle to
+// the destination's. Source columns falling off the destination's left come off
+// the source's left; mirrored, off its right, so that the visible part of a
+// mirrored image is the mirror of the visible part of the plain one. False
+// when nothing shows.
+bool ClipBlit(const Rect& srcRect, const Rect& sourceBounds, int x, int y, bool mirror, const Rect& destBounds,
+              BlitArea& area);
 
 // The texels of a source: from its palette when it has one (the palette form
 // stays), else from its 32-bit form.

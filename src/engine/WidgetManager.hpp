@@ -1,79 +1,125 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
+#include <list>
+#include <utility>
 
 #include "engine/Rect.hpp"
+#include "engine/Widget.hpp"
 
 namespace Kite {
 
 class KiteAppBase;
-class MemoryImage;
-class Widget;
+class Image;
 
-// The root of the widget tree, as far as the application object drives it:
-// input goes in, updates and draws are asked for, and the manager keeps the
-// key states, the held mouse buttons, the last mouse position and the mouse
-// mapping that the application reads. The tree itself (widgets, modal
-// widgets, drawing) lives in the overriding operations.
-class WidgetManager {
+// One modal layer: the widget that opened it and what it replaced.
+struct ModalLayer {
+  Widget* modalWidget = nullptr;
+  Widget* previousModalWidget = nullptr;
+  Widget* previousFocusWidget = nullptr;
+  FlagsModifier previousBelowModalModifier;
+};
+
+// The root of the widget tree and the one place where input enters it. It
+// decides which widget the mouse is over, which one holds the pressed
+// buttons, which one has the keyboard focus and which lie below a modal layer,
+// runs the update passes and draws the dirty top-level widgets.
+//
+// The input operations are virtual so that a double of the application can
+// watch what reaches the tree.
+class WidgetManager : public WidgetContainer {
  public:
   static constexpr int KeyCount = 255;
-  // Mouse button codes of the press and release operations.
-  enum ButtonCode : int { LEFT = 1, LEFT_DOUBLE = 2, RIGHT = -1, RIGHT_DOUBLE = -2, MIDDLE = 3 };
+  static constexpr int NoDeferredPriority = std::numeric_limits<int>::max();
 
-  explicit WidgetManager(KiteAppBase* app) : app(app) {}
-  virtual ~WidgetManager() = default;
-  WidgetManager(const WidgetManager&) = delete;
-  WidgetManager& operator=(const WidgetManager&) = delete;
+  explicit WidgetManager(KiteAppBase* app);
+  ~WidgetManager() override;
 
-  virtual void AttachWidget(Widget* widget) { (void)widget; }
-  virtual void DetachWidget(Widget* widget) { (void)widget; }
-  virtual void PushBaseModal(Widget* widget) { (void)widget; }
-  virtual void PopBaseModal(Widget* widget) { (void)widget; }
-  virtual void FlagAllDirty() {}
-  virtual void OnSystemColorsChanged() {}
-  // One update of every widget; true when something changed.
-  virtual bool UpdateWidgets() { return false; }
-  virtual bool UpdateWidgetsFraction(float fraction) {
-    (void)fraction;
-    return false;
-  }
-  // Draws the dirty widgets into the screen image; true when something was drawn.
-  virtual bool DrawDirtyWidgets() { return false; }
-  // Draws the whole tree into the image.
-  virtual void DrawTree(MemoryImage* target) { (void)target; }
+  void ForgetWidget(Widget* widget) override;
+  void SetFocus(Widget* widget) override;
 
-  // Input. Each answers whether a widget took it.
-  virtual bool OnMouseMoved(int x, int y);
-  virtual bool OnMousePressed(int x, int y, int buttonCode);
-  virtual bool OnMouseReleased(int x, int y, int buttonCode);
-  virtual bool OnMouseLeft(int x, int y);
-  virtual bool OnMouseWheel(int steps);
-  virtual bool OnKeyPressed(int virtualKey);
-  virtual bool OnKeyReleased(int virtualKey);
-  virtual bool OnCharacter(std::uint16_t character);
-  virtual void OnFocusGained() {}
-  // Clears the held buttons and releases every key still down.
-  virtual void OnFocusLost();
-  // Releases the buttons still held down on a widget.
-  virtual void ReleaseHeldButtons() {}
+  int GetWidgetFlags() const { return widgetFlags; }
+  void InitModalFlags(ModalFlags& modalFlags) const;
+  Widget* GetAnyWidgetAt(int px, int py, int* localX, int* localY);
+  // Null also when the widget found is disabled.
+  Widget* GetWidgetAt(int px, int py, int* localX, int* localY);
+  bool IsLeftButtonDown() const { return (actualDownButtons & 1) != 0; }
+  bool IsKeyDown(int key) const { return key >= 0 && key < KeyCount && keyDown[key]; }
 
+  // Returns the manager's own dirty flag.
+  virtual bool UpdateFrame();
+  virtual bool UpdateFrameFractional(float fraction);
+  // Draws the dirty top-level widgets into the screen image; true when one was drawn.
+  virtual bool DrawScreen();
+  // Draws every visible top-level widget, dirty or not.
+  virtual void DrawScreenTo(Graphics* g);
+
+  virtual bool MouseMove(int px, int py);
+  virtual bool MouseDrag(int px, int py);
+  virtual bool MouseDown(int px, int py, int clickCode);
+  virtual bool MouseUp(int px, int py, int clickCode);
+  virtual bool MouseExit();
+  virtual void MouseWheel(int delta);
+  virtual bool KeyDown(int key);
+  virtual bool KeyUp(int key);
+  virtual bool KeyChar(wchar_t character);
+  virtual void AppGotFocus();
+  virtual void AppLostFocus();
+  virtual void ReleaseHeldButtons();
+
+  void AddBaseModal(Widget* widget, const FlagsModifier& modifier);
+  void AddBaseModal(Widget* widget);
+  void RemoveBaseModal(Widget* widget);
+  void SetBaseModal(Widget* widget, const FlagsModifier& modifier);
+  void SetPopupCommandWidget(Widget* widget);
+  void RemovePopupCommandWidget();
+  // Maps a window position to manager coordinates with integer arithmetic.
+  void RemapMouse(int& px, int& py) const;
   void SetMouseRects(const Rect& destination, const Rect& source);
-  // Maps a window position to the logical picture with integer arithmetic.
-  void RemapMouse(int& x, int& y) const;
-  // The held-button bit of a button code: 2 right, 4 middle, 1 left.
-  static int ButtonBit(int buttonCode);
-  bool KeyDown(int virtualKey) const { return virtualKey >= 0 && virtualKey < KeyCount && keyDown[virtualKey]; }
+  void TrackMouse(int px, int py);
+  // Re-evaluates the widget under the mouse after the tree changed.
+  void RecheckMouse();
+  // Queues a widget's DrawDeferred in the draw under way.
+  void DeferDraw(Widget* widget, int drawPriority);
+  // Draws the queued deferred draws of the lowest priorities up to limit.
+  void FlushDeferred(int limit);
 
+  // The held-button bit of a click code: 2 right, 4 middle, 1 left.
+  static int ButtonBit(int clickCode);
+
+  Widget* defaultTabWidget = nullptr;
+  Graphics* currentGraphics = nullptr;
   KiteAppBase* app;
+  Image* screenImage = nullptr;
+  Widget* popupWidget = nullptr;
+  std::list<std::pair<Widget*, int>> deferredDraws;
+  int minDeferredPriority = NoDeferredPriority;
+  bool appHasFocus = true;
+  Widget* focusWidget = nullptr;
+  Widget* lastDownWidget = nullptr;
+  Widget* overWidget = nullptr;
+  Widget* baseModalWidget = nullptr;
+  FlagsModifier belowModalModifier;
+  FlagsModifier defaultBelowModalModifier{0, WidgetFlagMouse | WidgetFlagFocus};
+  std::list<ModalLayer> modalLayers;
+  Rect mouseDestRect;
+  Rect mouseSourceRect;
+  bool mouseIn = false;
+  int lastMouseX = 0;
+  int lastMouseY = 0;
+  int downButtons = 0;
+  int actualDownButtons = 0;
   bool keyDown[KeyCount] = {};
-  std::int32_t heldButtons = 0;
-  Rect windowRect;
-  MemoryImage* screenImage = nullptr;
-  std::int32_t lastMouseX = 0;
-  std::int32_t lastMouseY = 0;
-  Rect mouseDestination;
-  Rect mouseSource;
+  int widgetFlags = WidgetFlagUpdate | WidgetFlagDraw | WidgetFlagClip | WidgetFlagMouse | WidgetFlagFocus;
+
+ private:
+  Widget* FindWidgetAt(WidgetContainer* container, int px, int py, int flags, int* localX, int* localY);
+  void EnterWidget(Widget* widget);
+  void LeaveWidget(Widget* widget);
+  // Takes the over widget out and sends it MouseLeave.
+  void DropOverWidget();
+  void SendButtonReleases(Widget* widget, int buttons);
 };
 
 }  // namespace Kite

@@ -1,5 +1,7 @@
 #include "engine/XMLParser.hpp"
 
+#include <algorithm>
+#include <cstring>
 #include <cwctype>
 
 #include "engine/pak_file.hpp"
@@ -8,12 +10,13 @@
 namespace Kite {
 namespace {
 
-constexpr std::size_t chunkSize = 16384;
 constexpr wchar_t replacementCharacter = 0xFFFD;
+
+bool IsAsciiSpace(std::uint8_t byte) { return byte == ' ' || (byte >= '\t' && byte <= '\r'); }
 
 // The standard wide classification, answered directly for ASCII.
 bool IsSpace(wchar_t c) {
-  if (c < 0x80) return c == L' ' || (c >= L'\t' && c <= L'\r');
+  if (c < 0x80) return IsAsciiSpace(static_cast<std::uint8_t>(c));
   return std::iswspace(static_cast<wint_t>(c)) != 0;
 }
 
@@ -21,8 +24,31 @@ bool EndsWith(const std::wstring& text, const wchar_t* suffix, std::size_t lengt
   return text.size() >= length && text.compare(text.size() - length, length, suffix) == 0;
 }
 
-// The state of one record while it is being read.
-struct RecordState {
+// Appends bytes as the characters of the same numbers.
+void AppendBytes(std::wstring& text, const std::uint8_t* first, const std::uint8_t* last) {
+  const std::size_t size = text.size();
+  text.resize(size + static_cast<std::size_t>(last - first));
+  std::copy(first, last, text.begin() + static_cast<std::ptrdiff_t>(size));
+}
+
+// Entities are rare: a text without "&" is its own decoding.
+void DecodeInPlace(std::wstring& text, std::wstring& scratch) {
+  if (text.find(L'&') == std::wstring::npos) return;
+  scratch = DecodeXMLEntities(text);
+  text.swap(scratch);
+}
+
+// Characters with a meaning of their own in a name or an unquoted value.
+bool EndsNameRun(std::uint8_t byte) {
+  return byte < 0x21 || byte >= 0x80 || byte == '"' || byte == '<' || byte == '>' || byte == '/' || byte == '?' ||
+         byte == '=';
+}
+
+}  // namespace
+
+// The state of one record while it is being read. The attribute being read
+// lives in the parser, which keeps its room from record to record.
+struct XMLParser::RecordState {
   bool quoted = false;
   bool spacePending = false;
   bool inAttributes = false;
@@ -31,57 +57,15 @@ struct RecordState {
   // The last character of the tag so far was a "/" outside quotes: only such
   // a slash can end an empty-element tag, so a quoted value may end in "/".
   bool lastCharIsBareSlash = false;
-  std::wstring key;
-  std::wstring value;
+  std::wstring& key;
+  std::wstring& value;
+
+  // Where the next character of a start tag goes, once it has ended no
+  // attribute: the element name, the attribute name or its value.
+  std::wstring& StartTarget(XMLElement* element) { return !inAttributes ? element->value : afterEquals ? value : key; }
 };
 
-void StoreAttribute(XMLElement* element, const std::wstring& key, const std::wstring& value) {
-  element->attributes[DecodeXMLEntities(key)] = DecodeXMLEntities(value);
-}
-
-// A character that belongs to a start tag: the element name or an attribute.
-void TakeStartChar(XMLElement* element, RecordState& state, wchar_t c) {
-  if (state.spacePending) {
-    const bool attributeEnds = !state.inAttributes || (!state.afterEquals && c != L'=') ||
-                               (state.afterEquals && (!state.value.empty() || state.closingQuoteSeen));
-    if (attributeEnds) {
-      if (state.inAttributes) {
-        StoreAttribute(element, state.key, state.value);
-        state.key.clear();
-        state.value.clear();
-      } else {
-        state.inAttributes = true;
-      }
-      state.afterEquals = false;
-    }
-    state.spacePending = false;
-  }
-  if (!state.inAttributes) {
-    element->value.push_back(c);
-  } else if (c == L'=' && !state.quoted) {
-    state.afterEquals = true;
-    state.closingQuoteSeen = false;
-  } else {
-    (state.afterEquals ? state.value : state.key).push_back(c);
-  }
-}
-
-void TakeRecordChar(XMLElement* element, RecordState& state, wchar_t c) {
-  if (element->kind == XMLElement::None) element->kind = XMLElement::Text;
-  if (element->kind == XMLElement::Start) {
-    TakeStartChar(element, state, c);
-    return;
-  }
-  if (state.spacePending) {
-    element->value.push_back(L' ');
-    state.spacePending = false;
-  }
-  element->value.push_back(c);
-}
-
-}  // namespace
-
-XMLParser::XMLParser() : chunk(chunkSize) {}
+XMLParser::XMLParser() = default;
 
 XMLParser::~XMLParser() {
   if (file) PakFClose(file);
@@ -89,6 +73,7 @@ XMLParser::~XMLParser() {
 
 bool XMLParser::Open(const std::string& name) {
   if (file) PakFClose(file);
+  chunkPos = chunkLen = 0;
   file = PakFOpen(name.c_str(), "r");
   if (!file) {
     lineNumber = 0;
@@ -96,7 +81,6 @@ bool XMLParser::Open(const std::string& name) {
     errorText = L"Unable to open file " + WidenBytes(name);
     return false;
   }
-  chunkPos = chunkLen = 0;
   pushback.clear();
 
   // The byte-order mark picks the decoder; it stays in the input, and the
@@ -136,10 +120,6 @@ bool XMLParser::NextByte(std::uint8_t* byte) {
   }
   *byte = chunk[chunkPos++];
   return true;
-}
-
-void XMLParser::PushBack(const std::wstring& text) {
-  for (auto it = text.rbegin(); it != text.rend(); ++it) pushback.push_back(*it);
 }
 
 bool XMLParser::DecodeByte(wchar_t* c) {
@@ -248,6 +228,151 @@ bool XMLParser::TakeChar(wchar_t* c) {
   return got;
 }
 
+void XMLParser::StoreAttribute(XMLElement* element, std::wstring& key, std::wstring& value) {
+  DecodeInPlace(key, decoded);
+  DecodeInPlace(value, decoded);
+  std::map<std::wstring, std::wstring>& attributes = element->attributes;
+  const auto place = attributes.lower_bound(key);
+  if (place != attributes.end() && place->first == key) {
+    place->second = value;  // the last occurrence of a name wins
+    return;
+  }
+  if (spareAttributes.empty()) {
+    attributes.emplace_hint(place, key, value);
+    return;
+  }
+  AttributeNode node = std::move(spareAttributes.back());
+  spareAttributes.pop_back();
+  node.key() = key;
+  node.mapped() = value;
+  attributes.insert(place, std::move(node));
+}
+
+// The previous record's attributes become room for the next one's.
+void XMLParser::RecycleAttributes(XMLElement* element) {
+  while (!element->attributes.empty()) spareAttributes.push_back(element->attributes.extract(element->attributes.begin()));
+}
+
+// A character that belongs to a start tag: the element name or an attribute.
+void XMLParser::TakeStartChar(XMLElement* element, RecordState& state, wchar_t c) {
+  if (state.spacePending) {
+    const bool attributeEnds = !state.inAttributes || (!state.afterEquals && c != L'=') ||
+                               (state.afterEquals && (!state.value.empty() || state.closingQuoteSeen));
+    if (attributeEnds) {
+      if (state.inAttributes) {
+        StoreAttribute(element, state.key, state.value);
+        state.key.clear();
+        state.value.clear();
+      } else {
+        state.inAttributes = true;
+      }
+      state.afterEquals = false;
+    }
+    state.spacePending = false;
+  }
+  if (state.inAttributes && c == L'=' && !state.quoted) {
+    state.afterEquals = true;
+    state.closingQuoteSeen = false;
+  } else {
+    state.StartTarget(element).push_back(c);
+  }
+}
+
+void XMLParser::TakeRecordChar(XMLElement* element, RecordState& state, wchar_t c) {
+  if (element->kind == XMLElement::None) element->kind = XMLElement::Text;
+  if (element->kind == XMLElement::Start) {
+    TakeStartChar(element, state, c);
+    return;
+  }
+  if (state.spacePending) {
+    element->value.push_back(L' ');
+    state.spacePending = false;
+  }
+  element->value.push_back(c);
+}
+
+// The runs below take from the chunk at once what the character loop would
+// take one by one, with the same effect; they stop before any character
+// that could change the state of the record.
+
+void XMLParser::TakeRun(XMLElement* element, RecordState& state) {
+  if (!pushback.empty() || chunkPos == chunkLen || decoder == Decoder::Utf16) return;
+  if (element->kind == XMLElement::Text && !state.quoted) {
+    TakeTextRun(element, state);
+  } else if (element->kind == XMLElement::Start && !state.spacePending) {
+    if (state.quoted)
+      TakeQuotedRun(state.StartTarget(element), state);
+    else
+      TakeNameRun(state.StartTarget(element), state);
+  }
+}
+
+// Text outside quotes: white space becomes one pending space.
+void XMLParser::TakeTextRun(XMLElement* element, RecordState& state) {
+  const std::uint8_t* const begin = chunk.data() + chunkPos;
+  const std::uint8_t* const end = chunk.data() + chunkLen;
+  const std::uint8_t* next = begin;
+  std::wstring& text = element->value;
+  for (; next != end && StandsForItself(*next); ++next) {
+    const std::uint8_t byte = *next;
+    if (IsAsciiSpace(byte) || (byte >= 0x80 && IsSpace(byte))) {
+      state.spacePending = true;
+      if (byte == '\n') ++lineNumber;
+      continue;
+    }
+    if (byte < 0x21 || byte == '"' || byte == '<' || byte == '>') break;
+    if (state.spacePending) {
+      text.push_back(L' ');
+      state.spacePending = false;
+    }
+    text.push_back(byte);
+  }
+  if (next == begin) return;
+  state.lastCharIsBareSlash = next[-1] == '/';
+  chunkPos += static_cast<std::size_t>(next - begin);
+}
+
+// Inside quotes everything but the closing quote belongs to the target.
+void XMLParser::TakeQuotedRun(std::wstring& target, RecordState& state) {
+  const std::uint8_t* const begin = chunk.data() + chunkPos;
+  const std::uint8_t* const end = chunk.data() + chunkLen;
+  const std::uint8_t* next = begin;
+  if (decoder == Decoder::Byte) {
+    const void* quote = std::memchr(begin, '"', static_cast<std::size_t>(end - begin));
+    next = quote ? static_cast<const std::uint8_t*>(quote) : end;
+  } else {
+    while (next != end && *next != '"' && StandsForItself(*next)) ++next;
+  }
+  if (next == begin) return;
+  lineNumber += static_cast<int>(std::count(begin, next, '\n'));
+  AppendBytes(target, begin, next);
+  state.lastCharIsBareSlash = false;
+  chunkPos += static_cast<std::size_t>(next - begin);
+}
+
+// A name or an unquoted value, up to the first character with a meaning.
+void XMLParser::TakeNameRun(std::wstring& target, RecordState& state) {
+  const std::uint8_t* const begin = chunk.data() + chunkPos;
+  const std::uint8_t* const end = chunk.data() + chunkLen;
+  const std::uint8_t* next = begin;
+  while (next != end && !EndsNameRun(*next)) ++next;
+  if (next == begin) return;
+  AppendBytes(target, begin, next);
+  state.lastCharIsBareSlash = false;
+  chunkPos += static_cast<std::size_t>(next - begin);
+}
+
+// After a white space outside quotes, more white space changes nothing.
+void XMLParser::SkipSpaceRun() {
+  if (!pushback.empty() || decoder == Decoder::Utf16) return;
+  const std::uint8_t* const begin = chunk.data() + chunkPos;
+  const std::uint8_t* const end = chunk.data() + chunkLen;
+  const std::uint8_t* next = begin;
+  for (; next != end && IsAsciiSpace(*next); ++next)
+    if (*next == '\n') ++lineNumber;
+  chunkPos += static_cast<std::size_t>(next - begin);
+}
+
 void XMLParser::CloseStartTag(XMLElement* element, std::wstring& key, std::wstring& value,
                               bool lastCharIsBareSlash) {
   bool emptyElement = false;
@@ -267,7 +392,11 @@ void XMLParser::CloseStartTag(XMLElement* element, std::wstring& key, std::wstri
     emptyElement = true;
   }
   if (emptyElement) {
-    PushBack(L"</" + element->value + L">");
+    // "</name>" is read next, as if the file held it.
+    pushback.push_back(L'>');
+    pushback.insert(pushback.end(), element->value.rbegin(), element->value.rend());
+    pushback.push_back(L'/');
+    pushback.push_back(L'<');
   }
   key.clear();
   if (!currentPath.empty()) currentPath.push_back(L'/');
@@ -278,9 +407,8 @@ bool XMLParser::CloseEndTag(XMLElement* element) {
   const std::size_t slash = currentPath.rfind(L'/');
   if (slash == std::wstring::npos && currentPath.empty()) return Fail(L"Unexpected End");
   const std::size_t start = slash == std::wstring::npos ? 0 : slash + 1;
-  const std::wstring component = currentPath.substr(start);
-  if (component != element->value)
-    return Fail(L"End '" + element->value + L"' Doesn't Match Start '" + component + L"'");
+  if (currentPath.compare(start, std::wstring::npos, element->value) != 0)
+    return Fail(L"End '" + element->value + L"' Doesn't Match Start '" + currentPath.substr(start) + L"'");
   currentPath.erase(slash == std::wstring::npos ? 0 : slash);
   return true;
 }
@@ -290,14 +418,17 @@ bool XMLParser::ReadElement(XMLElement* element) {
     element->kind = XMLElement::None;
     element->path = currentPath;
     element->value.clear();
-    element->attributes.clear();
+    RecycleAttributes(element);
     element->body.clear();
-    RecordState state;
+    attributeKey.clear();
+    attributeValue.clear();
+    RecordState state{.key = attributeKey, .value = attributeValue};
 
     bool finished = false;
     while (!finished) {
+      TakeRun(element, state);
       wchar_t c;
-      if (!TakeChar(&c)) {
+      if (!NextChar(&c)) {
         if (element->kind != XMLElement::None) return Fail(L"Unexpected End of File");
         return false;
       }
@@ -352,7 +483,10 @@ bool XMLParser::ReadElement(XMLElement* element) {
         element->kind = XMLElement::Instruction;
       } else if (IsSpace(c)) {
         if (!element->value.empty()) state.spacePending = true;
-        if (kind == XMLElement::Start && element->value == L"!--") element->kind = XMLElement::Comment;
+        if (kind == XMLElement::Start && element->value == L"!--")
+          element->kind = XMLElement::Comment;
+        else
+          SkipSpaceRun();
       } else if (c < 0x21) {
         return Fail(L"Illegal Character");
       } else {
@@ -362,7 +496,7 @@ bool XMLParser::ReadElement(XMLElement* element) {
     }
 
     if (!state.key.empty()) StoreAttribute(element, state.key, state.value);
-    element->value = DecodeXMLEntities(element->value);
+    DecodeInPlace(element->value, decoded);
     if (element->kind != XMLElement::Comment) return true;
   }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,14 +39,40 @@ class XMLParser {
   Decoder ActiveDecoder() const { return decoder; }
 
  private:
+  using AttributeNode = std::map<std::wstring, std::wstring>::node_type;
+  struct RecordState;
+
   bool Fail(const std::wstring& text);
+  // The next character: a byte that stands for itself straight from the
+  // chunk, anything else through TakeChar.
+  bool NextChar(wchar_t* c) {
+    if (pushback.empty() && chunkPos < chunkLen && StandsForItself(chunk[chunkPos])) {
+      *c = chunk[chunkPos++];
+      if (*c == L'\n') ++lineNumber;
+      return true;
+    }
+    return TakeChar(c);
+  }
+  // Whether the byte is one whole character of the file: every byte of a
+  // byte-for-byte file, ASCII in UTF-8.
+  bool StandsForItself(std::uint8_t byte) const {
+    return decoder == Decoder::Byte || (byte < 0x80 && decoder == Decoder::Utf8);
+  }
   bool TakeChar(wchar_t* c);
   bool NextByte(std::uint8_t* byte);
   bool DecodeByte(wchar_t* c);
   bool DecodeUtf8(wchar_t* c, bool* error);
   bool DecodeUtf16(wchar_t* c);
   bool ReadUtf16Unit(std::uint16_t* unit);
-  void PushBack(const std::wstring& text);
+  void TakeStartChar(XMLElement* element, RecordState& state, wchar_t c);
+  void TakeRecordChar(XMLElement* element, RecordState& state, wchar_t c);
+  void TakeRun(XMLElement* element, RecordState& state);
+  void TakeTextRun(XMLElement* element, RecordState& state);
+  void TakeQuotedRun(std::wstring& target, RecordState& state);
+  void TakeNameRun(std::wstring& target, RecordState& state);
+  void SkipSpaceRun();
+  void StoreAttribute(XMLElement* element, std::wstring& key, std::wstring& value);
+  void RecycleAttributes(XMLElement* element);
   void CloseStartTag(XMLElement* element, std::wstring& key, std::wstring& value, bool lastCharIsBareSlash);
   bool CloseEndTag(XMLElement* element);
 
@@ -59,10 +87,20 @@ class XMLParser {
   bool firstChar = false;
   bool byteSwap = false;
 
-  // The file is read in chunks; the decoders take their bytes from here.
-  std::vector<std::uint8_t> chunk;
+  // The file is read in chunks; the decoders take their bytes from here. The
+  // chunk lies in the parser: a parser per document, and no allocation of a
+  // block that large for each.
+  std::array<std::uint8_t, 16384> chunk;
   std::size_t chunkPos = 0;
   std::size_t chunkLen = 0;
+
+  // Kept from record to record so that reading allocates only while the
+  // records grow: the attribute being read, the map nodes of the records
+  // before, and room for decoding entities.
+  std::wstring attributeKey;
+  std::wstring attributeValue;
+  std::vector<AttributeNode> spareAttributes;
+  std::wstring decoded;
 };
 
 }  // namespace Kite

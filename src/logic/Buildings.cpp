@@ -1,6 +1,7 @@
 #include "logic/Buildings.hpp"
 
 #include <algorithm>
+#include <map>
 
 #include "corva/LogChannel.hpp"
 #include "logic/Building.hpp"
@@ -14,6 +15,9 @@ static corva::LogChannel channel("Logic.Buildings", corva::log_channel_info, 0);
 struct Buildings::Impl {
   Game* game;
   std::vector<std::shared_ptr<Building>> buildings;
+  // The number of buildings of each kind, which the interface asks for every
+  // frame; a building's kind never changes.
+  std::map<BuildingKind, int> counts;
   ItemSystem items;
 };
 
@@ -32,10 +36,17 @@ ItemSystem& Buildings::items() { return impl->items; }
 
 void Buildings::set(const std::shared_ptr<Building>* buildings, int n) {
   impl->buildings.assign(buildings, buildings + std::max(n, 0));
-  for (const auto& building : impl->buildings) impl->items.add_all(building->items());
+  impl->counts.clear();
+  for (const auto& building : impl->buildings) {
+    impl->items.add_all(building->items());
+    ++impl->counts[building->kind()];
+  }
 }
 
-void Buildings::clear() { impl->buildings.clear(); }
+void Buildings::clear() {
+  impl->buildings.clear();
+  impl->counts.clear();
+}
 
 std::vector<std::shared_ptr<Building>> Buildings::of_kind(BuildingKind kind) const {
   std::vector<std::shared_ptr<Building>> found;
@@ -45,8 +56,8 @@ std::vector<std::shared_ptr<Building>> Buildings::of_kind(BuildingKind kind) con
 }
 
 int Buildings::count_of_kind(BuildingKind kind) const {
-  return static_cast<int>(std::count_if(impl->buildings.begin(), impl->buildings.end(),
-                                        [&](const std::shared_ptr<Building>& each) { return each->kind() == kind; }));
+  const auto found = impl->counts.find(kind);
+  return found == impl->counts.end() ? 0 : found->second;
 }
 
 int Buildings::copy_of_kind(BuildingKind kind, std::shared_ptr<Building>* out, int n) const {

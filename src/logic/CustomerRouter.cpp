@@ -25,7 +25,7 @@ static corva::LogChannel channel("Logic.CustomerRouter", corva::log_channel_info
 namespace {
 
 using CustomerSet = std::set<std::shared_ptr<Customer>, ObjIdentityLess>;
-using BuildingCustomers = std::map<std::shared_ptr<Building>, CustomerSet, ObjIdentityLess>;
+using BuildingSet = std::set<std::shared_ptr<Building>, ObjIdentityLess>;
 
 CustomerBuildingCompatibility make_compatibility() {
   CustomerBuildingCompatibility table;
@@ -62,21 +62,51 @@ bool serves_when_taken(ItemKind kind) {
   }
 }
 
-int count_in(const BuildingCustomers& sets, const std::shared_ptr<Building>& building) {
-  const auto found = sets.find(building);
-  return found == sets.end() ? 0 : static_cast<int>(found->second.size());
-}
+// The customers of each building (its visitors, or those walking to it),
+// with their number per building kind kept as the sets change: the interface
+// asks for those numbers every frame. A building's kind never changes.
+class BuildingCustomers {
+ public:
+  using Sets = std::map<std::shared_ptr<Building>, CustomerSet, ObjIdentityLess>;
 
-int count_of_kind(const BuildingCustomers& sets, BuildingKind kind) {
-  int count = 0;
-  for (const auto& [building, customers] : sets)
-    if (building->kind() == kind) count += static_cast<int>(customers.size());
-  return count;
-}
+  // False when the building has the customer already.
+  bool insert(const std::shared_ptr<Building>& building, const std::shared_ptr<Customer>& customer) {
+    if (!sets_[building].insert(customer).second) return false;
+    ++of_kind_[building->kind()];
+    return true;
+  }
 
-void erase_everywhere(BuildingCustomers& sets, const std::shared_ptr<Customer>& customer) {
-  for (auto& entry : sets) entry.second.erase(customer);
-}
+  void erase(const std::shared_ptr<Building>& building, const std::shared_ptr<Customer>& customer) {
+    if (sets_[building].erase(customer) != 0) --of_kind_[building->kind()];
+  }
+
+  void erase_everywhere(const std::shared_ptr<Customer>& customer) {
+    for (auto& [building, customers] : sets_)
+      if (customers.erase(customer) != 0) --of_kind_[building->kind()];
+  }
+
+  void clear(const std::shared_ptr<Building>& building) {
+    CustomerSet& customers = sets_[building];
+    of_kind_[building->kind()] -= static_cast<int>(customers.size());
+    customers.clear();
+  }
+
+  int count(const std::shared_ptr<Building>& building) const {
+    const auto found = sets_.find(building);
+    return found == sets_.end() ? 0 : static_cast<int>(found->second.size());
+  }
+
+  int count_of_kind(BuildingKind kind) const {
+    const auto found = of_kind_.find(kind);
+    return found == of_kind_.end() ? 0 : found->second;
+  }
+
+  const Sets& sets() const { return sets_; }
+
+ private:
+  Sets sets_;
+  std::map<BuildingKind, int> of_kind_;
+};
 
 }  // namespace
 
@@ -86,13 +116,30 @@ struct CustomerRouter::Impl {
   void add(BuildingCustomers& sets, const std::shared_ptr<Customer>& customer,
            const std::shared_ptr<Building>& building, const char* duplicate_message) {
     if (!customer->in_game()) return;
-    if (!sets[building].insert(customer).second) corva::raise_runtime_error(CORVA_HERE, duplicate_message);
+    if (!sets.insert(building, customer)) corva::raise_runtime_error(CORVA_HERE, duplicate_message);
   }
   void add_follower(const std::shared_ptr<Customer>& customer, const std::shared_ptr<Building>& building) {
     add(followers, customer, building, "Attempt to add an existent customer to the building followers");
   }
   void add_visitor(const std::shared_ptr<Customer>& customer, const std::shared_ptr<Building>& building) {
     add(visitors, customer, building, "Attempt to add an existent customer to the building visitors");
+    if (customer->in_game()) visited[customer->serial()].insert(building);
+  }
+
+  void erase_visitor(const std::shared_ptr<Customer>& customer) {
+    if (!customer) return;
+    const auto found = visited.find(customer->serial());
+    if (found == visited.end()) return;
+    for (const auto& building : found->second) visitors.erase(building, customer);
+    visited.erase(found);
+  }
+
+  // The buildings each customer visits, ordered as the visitors are, follow
+  // every change of the visitors.
+  void index_visitors() {
+    visited.clear();
+    for (const auto& [building, customers] : visitors.sets())
+      for (const auto& customer : customers) visited[customer->serial()].insert(building);
   }
 
   void queue_served(const std::shared_ptr<Customer>& customer) {
@@ -114,22 +161,23 @@ struct CustomerRouter::Impl {
   // A ready cloakroom that nobody visits or walks to, in the game's order.
   std::shared_ptr<Building> free_cloakroom() const {
     for (const auto& building : game->buildings().of_kind(building_cloakroom))
-      if (building->is_ready() && count_in(visitors, building) == 0 && count_in(followers, building) == 0)
+      if (building->is_ready() && visitors.count(building) == 0 && followers.count(building) == 0)
         return building;
     return {};
   }
 
   void on_game_started() {
     for (const std::shared_ptr<Building>& building : game->buildings()) {
-      visitors[building].clear();
-      followers[building].clear();
+      visitors.clear(building);
+      followers.clear(building);
     }
+    index_visitors();
     for (const auto& lounge : game->buildings().of_kind(building_lounge)) lounges[lounge].reset();
   }
 
   void on_customer_wants_to_leave(const std::shared_ptr<Customer>& customer) {
-    erase_everywhere(visitors, customer);
-    erase_everywhere(followers, customer);
+    erase_visitor(customer);
+    followers.erase_everywhere(customer);
     // The lounge stays occupied for the rest of the batch: later readers of
     // the same actions still find it.
     for (const auto& [lounge, occupant] : lounges)
@@ -171,6 +219,9 @@ struct CustomerRouter::Impl {
   // In order of appearance.
   std::list<std::shared_ptr<Customer>> waiting_line;
   BuildingCustomers visitors;
+  // The visitors by customer serial: visited_building asks for every pending
+  // order of every frame.
+  std::map<std::uint64_t, BuildingSet> visited;
   BuildingCustomers followers;
   // Lounge to occupant; an empty occupant is a lounge nobody holds.
   std::map<std::shared_ptr<Building>, std::shared_ptr<Customer>, ObjIdentityLess> lounges;
@@ -211,7 +262,7 @@ void CustomerRouter::welcome_customer(const std::shared_ptr<Customer>& customer)
 void CustomerRouter::visit_building(const std::shared_ptr<Customer>& customer,
                                     const std::shared_ptr<Building>& building) {
   impl_->add_visitor(customer, building);
-  erase_everywhere(impl_->followers, customer);
+  impl_->followers.erase_everywhere(customer);
   impl_->game->add_action(make_game_action_customer_visit_building(customer, building));
 }
 
@@ -219,7 +270,7 @@ void CustomerRouter::leave_building(const std::shared_ptr<Customer>& customer) {
   const std::shared_ptr<Building> building = visited_building(customer);
   if (!building) return;
   impl_->game->add_action(make_game_action_customer_left_building(customer, building));
-  erase_everywhere(impl_->visitors, customer);
+  impl_->erase_visitor(customer);
 }
 
 void CustomerRouter::begin_special_action(const std::shared_ptr<Customer>& customer) {
@@ -235,10 +286,11 @@ void CustomerRouter::finish_special_action(const std::shared_ptr<Customer>& cust
   impl_->special_action_customers.erase(customer);
 }
 
+// The first building, in the visitors' order, whose visitors hold the customer.
 std::shared_ptr<Building> CustomerRouter::visited_building(const std::shared_ptr<Customer>& customer) const {
-  for (const auto& [building, customers] : impl_->visitors)
-    if (customers.count(customer) != 0) return building;
-  return {};
+  if (!customer) return {};
+  const auto found = impl_->visited.find(customer->serial());
+  return found == impl_->visited.end() ? nullptr : *found->second.begin();
 }
 
 std::shared_ptr<Building> CustomerRouter::lounge_of(const std::shared_ptr<Customer>& customer) const {
@@ -266,20 +318,20 @@ void CustomerRouter::unavailable_lounges(std::vector<std::shared_ptr<Building>>&
 }
 
 int CustomerRouter::visitors_count(const std::shared_ptr<Building>& building) const {
-  return count_in(impl_->visitors, building);
+  return impl_->visitors.count(building);
 }
 
 int CustomerRouter::followers_count(const std::shared_ptr<Building>& building) const {
-  return count_in(impl_->followers, building);
+  return impl_->followers.count(building);
 }
 
-int CustomerRouter::visitors_of_kind_count(BuildingKind kind) const { return count_of_kind(impl_->visitors, kind); }
+int CustomerRouter::visitors_of_kind_count(BuildingKind kind) const { return impl_->visitors.count_of_kind(kind); }
 
-int CustomerRouter::followers_of_kind_count(BuildingKind kind) const { return count_of_kind(impl_->followers, kind); }
+int CustomerRouter::followers_of_kind_count(BuildingKind kind) const { return impl_->followers.count_of_kind(kind); }
 
 void CustomerRouter::visitors_with_orders(std::vector<std::shared_ptr<Customer>>& out) const {
   for (BuildingKind kind = building_cloakroom; kind <= building_tower; corva::increment_enum(kind))
-    for (const auto& [building, customers] : impl_->visitors)
+    for (const auto& [building, customers] : impl_->visitors.sets())
       if (building->kind() == kind)
         for (const std::shared_ptr<Customer>& customer : customers)
           if (customer->order().unserved_count() > 0) out.push_back(customer);

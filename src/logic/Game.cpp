@@ -54,6 +54,12 @@ struct Game::Impl {
   float elapsed = 0;
   GameParameters parameters;
   std::vector<std::shared_ptr<Obj>> objects;
+  // While a frame runs: the objects listed when it began, which it steps,
+  // and those of them that left the list meanwhile, which live on to the end
+  // of the frame as they did in the frame's own copy of the list.
+  bool in_frame = false;
+  std::vector<Obj*> frame_objects;
+  std::vector<std::pair<std::size_t, std::shared_ptr<Obj>>> left_in_frame;
   std::deque<GameAction> actions;
   OrderCallback order_callback;
   bool over = false;
@@ -66,6 +72,29 @@ struct Game::Impl {
   OrdersController orders_controller;
   CustomerRouter customer_router;
   SellerTarget seller_target;
+
+  void begin_frame() {
+    in_frame = true;
+    frame_objects.clear();
+    for (const auto& object : objects) frame_objects.push_back(object.get());
+  }
+
+  // An object that leaves the list while a frame steps it stays until the frame ends.
+  void keep_to_frame_end(const std::shared_ptr<Obj>& object) {
+    if (!in_frame) return;
+    const auto last = std::find(frame_objects.rbegin(), frame_objects.rend(), object.get());
+    if (last != frame_objects.rend())
+      left_in_frame.emplace_back(static_cast<std::size_t>(frame_objects.rend() - last - 1), object);
+  }
+
+  // The objects that left go in the order of the list the frame began with.
+  void end_frame() {
+    in_frame = false;
+    std::stable_sort(left_in_frame.begin(), left_in_frame.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    left_in_frame.clear();
+    frame_objects.clear();
+  }
 
   void register_item_holder(const std::shared_ptr<ItemHolder>& holder) {
     if (std::find(item_holders.begin(), item_holders.end(), holder) == item_holders.end())
@@ -156,8 +185,12 @@ void Game::update(float dt) {
   impl->elapsed += dt;
   if (!impl->over) impl->let_next_customer_appear();
   // An object's step may add or remove objects; step those listed now.
-  const std::vector<std::shared_ptr<Obj>> stepped = impl->objects;
-  for (const auto& object : stepped) object->update_all(dt);
+  impl->begin_frame();
+  struct Frame {
+    Impl& impl;
+    ~Frame() { impl.end_frame(); }
+  } frame{*impl};
+  for (Obj* object : impl->frame_objects) object->update_all(dt);
   impl->bonus_manager.update(dt);
   impl->customer_waves.update(dt);
   impl->buildings.update(dt);
@@ -175,6 +208,7 @@ bool Game::is_started() const { return impl->started; }
 void Game::reset() {
   for (const auto& object : impl->objects) object->detach();
   for (const auto& object : impl->objects) object->clear_properties();
+  for (const auto& object : impl->objects) impl->keep_to_frame_end(object);
   impl->objects.clear();
   impl->actions.clear();
   impl->mission.reset();
@@ -251,6 +285,7 @@ void Game::add_object(const std::shared_ptr<Obj>& object) {
 void Game::remove_object(const std::shared_ptr<Obj>& object) {
   object->detach();
   object->clear_properties();
+  impl->keep_to_frame_end(object);
   std::erase(impl->objects, object);
 }
 

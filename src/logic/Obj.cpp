@@ -24,17 +24,36 @@ struct Obj::Impl {
   Game* game = nullptr;
   corva::math::Point2<float> position = undefined_position;
   std::map<std::string, std::shared_ptr<ObjProperty>> properties;
-  std::uint64_t serial = next_serial();
+  // The properties in key order for the frame's step. A list is never changed
+  // once made: a change of the map makes a new one, so a step keeps the list
+  // it began with while a property's update changes the map, and the list
+  // keeps those properties alive.
+  using Properties = std::vector<std::shared_ptr<ObjProperty>>;
+  std::shared_ptr<const Properties> in_key_order;
+
+  void list_properties() {
+    if (properties.empty()) {
+      in_key_order.reset();
+      return;
+    }
+    auto list = std::make_shared<Properties>();
+    list->reserve(properties.size());
+    for (const auto& [key, property] : properties) list->push_back(property);
+    in_key_order = std::move(list);
+  }
 };
 
-Obj::Obj() : impl(std::make_unique<Impl>()) {}
+Obj::Obj() : impl(std::make_unique<Impl>()), serial_(next_serial()) {}
 
-Obj::Obj(const Obj& other) : corva::io::Object(), impl(std::make_unique<Impl>()) { *this = other; }
+Obj::Obj(const Obj& other) : corva::io::Object(), impl(std::make_unique<Impl>()), serial_(next_serial()) {
+  *this = other;
+}
 
 Obj& Obj::operator=(const Obj& other) {
   impl->game = other.impl->game;
   impl->position = other.impl->position;
   impl->properties = other.impl->properties;
+  impl->in_key_order = other.impl->in_key_order;
   return *this;
 }
 
@@ -66,12 +85,9 @@ void Obj::detach() {
 
 void Obj::update_all(float dt) {
   update(dt);
-  // A property's update may change the map; step the properties as they
-  // stood when the step began.
-  std::vector<std::shared_ptr<ObjProperty>> stepped;
-  stepped.reserve(impl->properties.size());
-  for (const auto& [key, property] : impl->properties) stepped.push_back(property);
-  for (const auto& property : stepped) property->update(dt);
+  const std::shared_ptr<const Impl::Properties> stepping = impl->in_key_order;
+  if (!stepping) return;
+  for (const auto& property : *stepping) property->update(dt);
 }
 
 bool Obj::has_property(const std::string& type_name) const { return impl->properties.count(type_name) != 0; }
@@ -84,6 +100,7 @@ std::shared_ptr<ObjProperty> Obj::property(const std::string& type_name) const {
 void Obj::set_property(const std::string& type_name, const std::shared_ptr<ObjProperty>& property) {
   remove_property(type_name);
   impl->properties[type_name] = property;
+  impl->list_properties();
   property->set_owner(this);
   if (in_game()) property->on_attach(impl->game);
 }
@@ -94,10 +111,12 @@ void Obj::remove_property(const std::string& type_name) {
   const std::shared_ptr<ObjProperty> removed = found->second;
   if (in_game()) removed->on_detach(impl->game);
   impl->properties.erase(type_name);
+  impl->list_properties();
 }
 
-void Obj::clear_properties() { impl->properties.clear(); }
-
-std::uint64_t Obj::serial() const { return impl->serial; }
+void Obj::clear_properties() {
+  impl->properties.clear();
+  impl->in_key_order.reset();
+}
 
 }  // namespace corva::tidewell::logic

@@ -68,11 +68,14 @@ class Obj : public corva::io::Object {
   // A number unique to this object for the life of the process (0 is never
   // used): the order of maps and sets keyed by game objects, so that no order
   // depends on where objects happen to lie in memory.
-  std::uint64_t serial() const;
+  std::uint64_t serial() const { return serial_; }
 
  private:
   struct Impl;
   std::unique_ptr<Impl> impl;
+  // Beside the object rather than behind Impl: every lookup in a map keyed
+  // by game objects compares it.
+  std::uint64_t serial_;
 };
 
 // Orders pointers to game objects by identity; an empty pointer comes first.

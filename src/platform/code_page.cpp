@@ -4,11 +4,15 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <map>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -102,10 +106,83 @@ bool is_ascii(std::string_view text) {
   return true;
 }
 
+// iconv drops the Unicode tag characters (U+E0000 to U+E007F) instead of
+// converting them: a text that has one is left to iconv.
+bool has_tag_character(const wchar_t* text, int count) {
+  for (int i = 0; i < count; ++i)
+    if ((static_cast<std::uint32_t>(text[i]) >> 7) == (0xE0000u >> 7)) return true;
+  return false;
+}
+
+template <class Char>
+bool all_ascii(const Char* text, int count) {
+  for (int i = 0; i < count; ++i)
+    if (static_cast<std::make_unsigned_t<Char>>(text[i]) >= 0x80) return false;
+  return true;
+}
+
+bool is_ansi(unsigned code_page) {
+  return code_page == cp_acp || code_page == cp_thread_acp || code_page == ansi_code_page;
+}
+
+// windows-1251 has one byte per character, so a text converts character by
+// character: one table per direction, filled once with iconv's own answer for
+// each character, takes the place of an iconv call per text.
+class AnsiTables {
+ public:
+  AnsiTables() {
+    std::string wide;
+    for (int byte = 0; byte < 256; ++byte) {
+      const char narrow = static_cast<char>(byte);
+      if (!convert(iconv_name(cp_acp), wide_encoding, &narrow, 1, 1, wide_replacement(), wide) ||
+          wide.size() != sizeof(wchar_t))
+        return;
+      std::memcpy(&to_wide_[byte], wide.data(), sizeof(wchar_t));
+      if (to_wide_[byte] != L'\xFFFD') from_wide_.emplace_back(to_wide_[byte], narrow);
+    }
+    std::sort(from_wide_.begin(), from_wide_.end());
+    complete_ = true;
+  }
+
+  // False when iconv lacks the code page: the conversions fail as iconv does.
+  bool complete() const { return complete_; }
+  wchar_t to_wide(char byte) const { return to_wide_[static_cast<unsigned char>(byte)]; }
+  char from_wide(wchar_t c) const {
+    if (c >= 0 && c < 0x80) return static_cast<char>(c);  // ASCII is itself in windows-1251
+    const auto found = std::lower_bound(from_wide_.begin(), from_wide_.end(), c,
+                                        [](const auto& entry, wchar_t key) { return entry.first < key; });
+    return found != from_wide_.end() && found->first == c ? found->second : '?';
+  }
+
+ private:
+  std::array<wchar_t, 256> to_wide_{};
+  std::vector<std::pair<wchar_t, char>> from_wide_;  // by wide character
+  bool complete_ = false;
+};
+
+const AnsiTables* ansi_tables(unsigned code_page) {
+  if (!is_ansi(code_page)) return nullptr;
+  static const AnsiTables tables;
+  return tables.complete() ? &tables : nullptr;
+}
+
+// Delivers a conversion of one unit per unit the Windows way, as deliver does.
+template <class From, class To, class Convert>
+int convert_each(const From* text, int count, To* out, int capacity, Convert convert_unit) {
+  if (capacity == 0) return count;
+  if (out == nullptr || capacity < count) return 0;
+  for (int i = 0; i < count; ++i) out[i] = convert_unit(text[i]);
+  return count;
+}
+
 }  // namespace
 
 int multibyte_to_wide_chars(unsigned code_page, const char* text, int count, wchar_t* out, int capacity) {
   if (text == nullptr || count <= 0 || capacity < 0) return 0;
+  if (const AnsiTables* tables = ansi_tables(code_page))
+    return convert_each(text, count, out, capacity, [tables](char c) { return tables->to_wide(c); });
+  if (code_page == cp_utf8 && all_ascii(text, count))
+    return convert_each(text, count, out, capacity, [](char c) { return static_cast<wchar_t>(c); });
   std::string bytes;
   if (!convert(iconv_name(code_page), wide_encoding, text, count, 1, wide_replacement(), bytes)) return 0;
   return deliver(bytes, out, capacity);
@@ -113,6 +190,11 @@ int multibyte_to_wide_chars(unsigned code_page, const char* text, int count, wch
 
 int wide_chars_to_multibyte(unsigned code_page, const wchar_t* text, int count, char* out, int capacity) {
   if (text == nullptr || count <= 0 || capacity < 0) return 0;
+  const AnsiTables* tables = ansi_tables(code_page);
+  if (tables && !has_tag_character(text, count))
+    return convert_each(text, count, out, capacity, [tables](wchar_t c) { return tables->from_wide(c); });
+  if (code_page == cp_utf8 && all_ascii(text, count))
+    return convert_each(text, count, out, capacity, [](wchar_t c) { return static_cast<char>(c); });
   std::string bytes;
   if (!convert(wide_encoding, iconv_name(code_page), reinterpret_cast<const char*>(text), count * sizeof(wchar_t),
                sizeof(wchar_t), "?", bytes))

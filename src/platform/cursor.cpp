@@ -72,4 +72,10 @@ void set_cursor(CursorHandle cursor) {
   SDL_ShowCursor(SDL_ENABLE);
 }
 
+bool cursor_showing() { return start_windowing() && SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
+
+void show_cursor(bool show) {
+  if (start_windowing()) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
 }  // namespace platform

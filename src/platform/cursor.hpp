@@ -27,5 +27,9 @@ CursorHandle create_cursor(const std::uint32_t* argb, int width, int height, int
 void destroy_cursor(CursorHandle cursor);
 // Shows the cursor over our windows; null hides it.
 void set_cursor(CursorHandle cursor);
+// Whether the cursor shows over our windows; false without a display.
+bool cursor_showing();
+// Shows or hides the cursor that is set.
+void show_cursor(bool show);
 
 }  // namespace platform

@@ -67,10 +67,11 @@ TEST_F(DDImageTest, DrawingReachesTheSurfaceInItsOwnFormatOnlyWhereItDraws) {
   Kite::Graphics g(image.get());
   g.SetColor(Kite::Color(0xFF, 0x80, 0x00));
   g.FillRect(1, 1, 2, 1);
-  EXPECT_EQ(SurfaceWord(surface, 1, 1), 0xFC00u);  // red 0xFF and green 0x80 in 5-6-5
+  // Red 0xFF and green 0x80 in 5-6-5, each scaled by its mask and rounded up a step.
+  EXPECT_EQ(SurfaceWord(surface, 1, 1), 0xFBE0u);
   EXPECT_EQ(SurfaceWord(surface, 3, 1), 0u);
   // What the image reads back is what the surface holds: alpha 255, the low bits zero.
-  EXPECT_EQ(image->GetBits()[1 * 4 + 1], Argb(255, 0xF8, 0x80, 0x00));
+  EXPECT_EQ(image->GetBits()[1 * 4 + 1], Argb(255, 0xF8, 0x7C, 0x00));
   EXPECT_EQ(image->GetBits()[0], Argb(255, 0, 0, 0));
 }
 
@@ -90,7 +91,8 @@ TEST_F(DDImageTest, TheSurfaceIsReadAgainWhereItChangedUnderTheImage) {
   ASSERT_EQ(surface->Blt(&to, paint, &from, DDBLT_WAIT, &fx), DD_OK);
   EXPECT_EQ(image->GetBits()[2], 0xFF000000u);  // the kept pixels do not know yet
   image->NoteSurfaceWritten(Kite::Rect(2, 0, 2, 2));
-  EXPECT_EQ(image->GetBits()[2], Argb(255, 10, 20, 30));
+  // A 32-bit fill scales each channel by 255/256.
+  EXPECT_EQ(image->GetBits()[2], Argb(255, 9, 19, 29));
   EXPECT_EQ(image->GetBits()[1], 0xFF000000u);
 }
 

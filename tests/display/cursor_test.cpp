@@ -14,6 +14,9 @@ using namespace platform;
 
 constexpr std::uint32_t kBlue = 0xFF336699;
 constexpr std::uint32_t kRed = 0xFFFF0000;
+// What fills of these colours leave on a 32-bit surface: each channel scaled by 255/256.
+constexpr std::uint32_t kBlueFilled = 0xFF326598;
+constexpr std::uint32_t kRedFilled = 0xFFFE0000;
 constexpr int kCursorSize = 8;
 
 // The software cursor is an 8 × 8 red image, drawn centred on the mouse, over
@@ -35,7 +38,7 @@ class CursorTest : public DisplayWindowTest {
   }
   // The blue frame with the cursor at each of the points.
   static std::vector<std::uint32_t> FrameWithCursorAt(std::initializer_list<std::pair<int, int>> points) {
-    std::vector<std::uint32_t> picture(640 * 480, kBlue);
+    std::vector<std::uint32_t> picture(640 * 480, kBlueFilled);
     for (const auto& [x, y] : points) {
       for (int py = y - kCursorSize / 2; py < y + kCursorSize / 2; ++py)
         for (int px = x - kCursorSize / 2; px < x + kCursorSize / 2; ++px)

@@ -37,21 +37,11 @@ std::vector<std::uint32_t> Pixels(MemoryImage& image) {
 }
 
 test_support::RgbaPicture PictureOf(MemoryImage& image) {
-  test_support::RgbaPicture picture{image.mWidth, image.mHeight, {}};
-  for (std::uint32_t p : Pixels(image))
-    picture.rgba.insert(picture.rgba.end(), {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
-                                             static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(p >> 24)});
-  return picture;
+  return test_support::PictureFromArgb(image.GetBits(), image.mWidth, image.mHeight);
 }
 
-std::string CompareWithGolden(const std::string& name, MemoryImage& image) {
-  const std::string path = test_support::GoldenPath("display", name);
-  const test_support::RgbaPicture drawn = PictureOf(image);
-  if (test_support::UpdatingGolden()) return test_support::WritePng(path, drawn) ? "" : "cannot write " + path;
-  const std::optional<test_support::RgbaPicture> golden = test_support::ReadPng(path);
-  if (!golden) return "no golden picture " + path + "; rerun with CORAL_UPDATE_GOLDEN=1 to make it";
-  const std::string difference = test_support::FirstDifference(drawn, *golden);
-  return difference.empty() ? "" : difference + "; rerun with CORAL_UPDATE_GOLDEN=1 after an intended change";
+std::string CompareWithGolden(const std::string& name, MemoryImage& image, const std::string& area) {
+  return test_support::CompareWithGolden(area, name, PictureOf(image));
 }
 
 NativeDisplay MakeDisplay(std::uint32_t bits, std::uint32_t red, std::uint32_t green, std::uint32_t blue) {

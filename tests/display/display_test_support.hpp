@@ -39,9 +39,10 @@ std::uint32_t PixelAt(Kite::MemoryImage& image, int x, int y);
 std::vector<std::uint32_t> Pixels(Kite::MemoryImage& image);
 
 test_support::RgbaPicture PictureOf(Kite::MemoryImage& image);
-// Compares with tests/display/golden/<name>.png, or writes it when updating;
+// Compares with tests/<area>/golden/<name>.png, or writes it when updating;
 // "" when they agree.
-std::string CompareWithGolden(const std::string& name, Kite::MemoryImage& image);
+std::string CompareWithGolden(const std::string& name, Kite::MemoryImage& image,
+                              const std::string& area = "display");
 
 // A display pixel format of the given masks.
 Kite::NativeDisplay MakeDisplay(std::uint32_t bits, std::uint32_t red, std::uint32_t green, std::uint32_t blue);

@@ -15,6 +15,9 @@ using namespace platform;
 
 constexpr std::uint32_t kBlue = 0xFF336699;
 constexpr std::uint32_t kRed = 0xFFFF0000;
+// What fills of these colours leave on a 32-bit surface: each channel scaled by 255/256.
+constexpr std::uint32_t kBlueFilled = 0xFF326598;
+constexpr std::uint32_t kRedFilled = 0xFFFE0000;
 
 // Draws a 4 × 4 block of red centred on the point.
 class BlockCursor : public Kite::BaseCursorDrawer {
@@ -42,8 +45,8 @@ TEST_F(PresentTest, AWindowedPresentCopiesTheFrameIntoTheClientArea) {
   const int uploads = display_driver_counters().uploads;
   ASSERT_TRUE(display->Redraw(nullptr));
   const std::vector<std::uint32_t> frame = Frame();
-  EXPECT_EQ(frame[20 * 640 + 10], kRed);
-  EXPECT_EQ(frame[0], kBlue);
+  EXPECT_EQ(frame[20 * 640 + 10], kRedFilled);
+  EXPECT_EQ(frame[0], kBlueFilled);
   EXPECT_EQ(Pixels(display->mPrimarySurface, ClientArea()), frame);
   EXPECT_EQ(Pixels(display->mPrimarySurface, Kite::Rect(kWindowX - 1, kWindowY, 1, 1))[0], 0xFF000000u);
   EXPECT_GT(display_driver_counters().uploads, uploads);  // the window shows it
@@ -53,12 +56,22 @@ TEST_F(PresentTest, AWindowedPresentCopiesTheFrameIntoTheClientArea) {
 TEST_F(PresentTest, ASixteenBitDesktopShowsTheFrameInItsOwnFormat) {
   display_driver().desktop_bits = 16;
   ASSERT_EQ(Init(true), DDInterface::RESULT_OK);
+  EXPECT_EQ(display->mRGBBits, 16u);
+  EXPECT_EQ((std::vector<std::uint32_t>{display->mRedShift, display->mRedBits, display->mGreenShift,
+                                        display->mGreenBits, display->mBlueShift, display->mBlueBits}),
+            (std::vector<std::uint32_t>{11, 5, 5, 6, 0, 5}));
+  // Additive sums of two channel values clamp at the channel's own maximum.
+  EXPECT_EQ(display->mRedAddTable[30], 30);
+  EXPECT_EQ(display->mRedAddTable[62], 31);
+  EXPECT_EQ(display->mGreenAddTable[62], 62);
+  EXPECT_EQ(display->mGreenAddTable[126], 63);
+  EXPECT_EQ(display->mBlueAddTable[62], 31);
   FillFrame(kBlue);
   ASSERT_TRUE(display->Redraw(nullptr));
-  // 0x33, 0x66, 0x99 keep their top 5, 6 and 5 bits.
-  EXPECT_EQ(Frame()[0], 0xFF306498u);
+  // 0x33, 0x66, 0x99 scaled by each channel's mask, rounded up a step.
+  EXPECT_EQ(Frame()[0], 0xFF306490u);
   EXPECT_EQ(Pixels(display->mPrimarySurface, ClientArea()), Frame());
-  EXPECT_EQ(display->GetScreenImage()->GetBits()[0], 0xFF306498u);
+  EXPECT_EQ(display->GetScreenImage()->GetBits()[0], 0xFF306490u);
 }
 
 TEST_F(PresentTest, FullScreenFlipsTheFrameWithTheCursorOntoTheScreen) {
@@ -71,13 +84,13 @@ TEST_F(PresentTest, FullScreenFlipsTheFrameWithTheCursorOntoTheScreen) {
   ASSERT_TRUE(display->Redraw(nullptr));
   EXPECT_EQ(display_driver_counters().flips, flips + 1);
   const std::vector<std::uint32_t> screen = Pixels(display->mPrimarySurface, Kite::Rect(0, 0, 640, 480));
-  EXPECT_EQ(screen[30 * 640 + 20], kRed);
-  EXPECT_EQ(screen[0], kBlue);
-  EXPECT_EQ(Frame()[30 * 640 + 20], kBlue);  // the frame itself has no cursor
+  EXPECT_EQ(screen[30 * 640 + 20], kRedFilled);
+  EXPECT_EQ(screen[0], kBlueFilled);
+  EXPECT_EQ(Frame()[30 * 640 + 20], kBlueFilled);  // the frame itself has no cursor
 
   FillFrame(kRed);
   ASSERT_TRUE(display->Redraw(nullptr));
-  EXPECT_EQ(Pixels(display->mPrimarySurface, Kite::Rect(0, 0, 1, 1))[0], kRed);
+  EXPECT_EQ(Pixels(display->mPrimarySurface, Kite::Rect(0, 0, 1, 1))[0], kRedFilled);
 }
 
 TEST_F(PresentTest, WhileASystemBoxShowsFullScreenIsBlittedWithoutCursor) {
@@ -205,7 +218,7 @@ TEST_F(PresentTest, AVideoOnlyFrameShowsTheCursorWhereItIsAndKeepsNoTrail) {
   display->mCursorY = 30;
   ASSERT_TRUE(display->Redraw(nullptr));
   const std::vector<std::uint32_t> shown = Pixels(display->mPrimarySurface, ClientArea());
-  EXPECT_EQ(shown[30 * 640 + 20], kRed);
+  EXPECT_EQ(shown[30 * 640 + 20], kRedFilled);
   EXPECT_EQ(shown[(30 + kWindowY) * 640 + 20 + kWindowX], kBlue);
   const std::vector<std::uint32_t> frame = Pixels(display->mSecondarySurface, Kite::Rect(0, 0, 640, 480));
   EXPECT_EQ(frame, std::vector<std::uint32_t>(640 * 480, kBlue));

@@ -78,6 +78,9 @@ class DisplayRealWindow : public ::testing::TestWithParam<DesktopFormat> {
 // X server's copy of the window's pixels is that frame, 16-bit desktops'
 // channels widened as a monitor shows them.
 TEST_P(DisplayRealWindow, APresentedFrameIsWhatTheWindowShows) {
+  // The X server that xvfb-run started, whatever driver the environment names.
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
   test_support::TempFolder folder;
   setenv("XDG_CONFIG_HOME", folder.file("config").c_str(), 1);
   setenv("XDG_DATA_HOME", folder.file("data").c_str(), 1);

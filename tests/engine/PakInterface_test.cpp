@@ -166,6 +166,22 @@ TEST_F(PakTest, ReadsCountWholeElementsAndStopAtTheEnd) {
   pak().FClose(handle);
 }
 
+// Reads unscramble whole blocks of bytes and then the rest one by one: reads
+// of every length from 0 to 70, from every offset the lengths lead to, give
+// the entry's bytes.
+TEST_F(PakTest, ReadsOfAnyLengthAndOffsetGiveTheEntrysBytes) {
+  std::string data(3000, '\0');
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 7 + i / 256);
+  ASSERT_TRUE(Mount("data.pak", {{"bytes.bin", data, 0}}));
+  PakFileHandle* handle = pak().FOpen("bytes.bin", "rb");
+  std::string read;
+  char buffer[70];
+  for (int length = 0; read.size() < data.size(); length = (length + 1) % 71)
+    read.append(buffer, static_cast<std::size_t>(pak().FRead(buffer, 1, length, handle)));
+  EXPECT_EQ(read, data);
+  pak().FClose(handle);
+}
+
 TEST_F(PakTest, TextReadsDropCarriageReturns) {
   ASSERT_TRUE(Mount("data.pak", {{"crlf.txt", "a\r\nb", 0}, {"long.txt", "0123456789", 0}}));
   PakFileHandle* handle = pak().FOpen("crlf.txt", "rt");

@@ -208,6 +208,36 @@ TEST_F(XMLParserTest, LongDocumentsCrossReadChunks) {
   EXPECT_EQ(outcome.line, 3003);
 }
 
+// A file read byte for byte is taken in runs of names, quoted values, white
+// space and text; lengths that vary from element to element put the ends of
+// the read chunks inside every kind of run.
+TEST_F(XMLParserTest, ByteDocumentsCrossReadChunksInsideEveryRun) {
+  std::string document = "<root>\r\n";
+  std::wstring expected = L"S[]root";
+  int lines = 2;
+  for (int i = 0; i < 2000; ++i) {
+    const std::string n = std::to_string(i);
+    const std::string name = "item" + std::string(i % 7, 'x');
+    const std::string pad(i % 11, 'v');
+    const std::string spaces(i % 5, ' ');
+    document += "<" + name + "\r\n  key" + n + "=\"\xCF\xF0 " + pad + "\n&amp;\"" + spaces + "\r\n  bare=" + n +
+                " bare=" + pad + "z>" + spaces + "\xC0  \t" + pad + "  \xE9" + spaces + "</" + name + ">\r\n";
+    lines += 4;
+    const std::wstring wide_name(name.begin(), name.end());
+    const std::wstring wide_pad(pad.begin(), pad.end());
+    expected += L" S[root]" + wide_name + L"{bare=" + wide_pad + L"z;key" + std::to_wstring(i) + L"=\xCF\xF0 " +
+                wide_pad + L"\n&;} T[root/" + wide_name + L"]\xC0 " + wide_pad + (pad.empty() ? L"" : L" ") +
+                L"\xE9 E[root/" + wide_name + L"]" + wide_name;
+  }
+  document += "</root>";
+  expected += L" E[root]root";
+  const Outcome outcome = Parse(document);
+  ASSERT_GT(document.size(), 3u * 16384);
+  EXPECT_EQ(outcome.records, expected);
+  EXPECT_EQ(outcome.error, L"");
+  EXPECT_EQ(outcome.line, lines);
+}
+
 // Documents of random markup characters always come to an end, once.
 TEST_F(XMLParserTest, RandomMarkupAlwaysEnds) {
   const char alphabet[] = "<>/?!-=\"' \nab&;\x01\xEF\xBB\xBF\xFF\xFE\xD0\x96";

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
 #include "customers_fixture.hpp"
+#include "logic/Buildings.hpp"
 #include "logic/OrdersController.hpp"
 
 namespace {
@@ -209,6 +213,68 @@ TEST_F(CustomerRouterTest, CountsAndListsVisitorsWithOrders) {
   router().visitors_with_orders(with_orders);
   EXPECT_EQ(with_orders, (Customers{dressing, eating})) << "by building kind, cloakrooms first";
   EXPECT_EQ(router().visitors_count(kiosk), 2);
+}
+
+// The counts per kind and each customer's visited building are kept as the
+// visitors and followers change; they must stay what a search of the
+// buildings gives: the counts summed over the buildings of each kind, the
+// visited building the first (in the order of identities) that the customer
+// reached and did not leave.
+TEST_F(CustomerRouterTest, KeptCountsAndVisitedBuildingsMatchASearch) {
+  Customers customers;
+  for (int i = 0; i < 6; ++i) customers.push_back(add_customer());
+  frame();
+  using BuildingSet = std::set<std::shared_ptr<logic::Building>, logic::ObjIdentityLess>;
+  std::map<std::shared_ptr<logic::Customer>, BuildingSet> visits, follows;
+  const Lounges buildings(game.buildings().begin(), game.buildings().end());
+  std::uint32_t seed = 12;
+  const auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) & 0xFFFFu;
+  };
+  for (int step = 0; step < 600; ++step) {
+    const auto& customer = customers[next() % 6];
+    const auto& building = buildings[next() % buildings.size()];
+    switch (next() % 8) {
+      case 0:
+        router().leave_building(customer);
+        visits[customer].clear();
+        break;
+      case 1:
+        customer->leave();
+        visits[customer].clear();
+        follows[customer].clear();
+        break;
+      case 2:
+      case 3:
+        if (follows[customer].insert(building).second)
+          game.add_action(logic::make_game_action_customer_wants_to_building(customer, building));
+        break;
+      default:
+        if (!visits[customer].insert(building).second) break;
+        router().visit_building(customer, building);
+        follows[customer].clear();
+        break;
+    }
+    frame();
+    for (logic::BuildingKind kind = logic::building_cloakroom; kind < logic::building_kind_count;
+         kind = logic::BuildingKind(kind + 1)) {
+      int visitors = 0, followers = 0, count = 0;
+      for (const auto& each : buildings) {
+        if (each->kind() != kind) continue;
+        visitors += router().visitors_count(each);
+        followers += router().followers_count(each);
+        ++count;
+      }
+      ASSERT_EQ(router().visitors_of_kind_count(kind), visitors) << step;
+      ASSERT_EQ(router().followers_of_kind_count(kind), followers) << step;
+      ASSERT_EQ(game.buildings().count_of_kind(kind), count);
+    }
+    for (const auto& each : customers) {
+      const BuildingSet& visited = visits[each];
+      ASSERT_EQ(router().visited_building(each), visited.empty() ? nullptr : *visited.begin()) << step;
+    }
+  }
 }
 
 TEST_F(CustomerRouterTest, TheEndOfASpecialActionServes) {

@@ -73,6 +73,36 @@ TEST(Obj, ReplacingAPropertyCallsItsHooksOnlyInAGame) {
   EXPECT_EQ(inside.game(), nullptr);
 }
 
+// A property whose step takes another off its object and puts a new one on.
+class ReshufflingProperty : public TracedProperty {
+ public:
+  using TracedProperty::TracedProperty;
+  void update(float dt) override {
+    TracedProperty::update(dt);
+    owner()->remove_property("c");
+    owner()->set_property("b", std::make_shared<TracedProperty>(trace_of_new, "new"));
+  }
+  std::vector<std::string>* trace_of_new = nullptr;
+};
+
+// A step goes through the properties as they stood when it began, in key
+// order: one taken off meanwhile still steps (and lives to the end of the
+// step), one put on meanwhile waits for the next step.
+TEST(Obj, AStepTakesThePropertiesAsTheyStoodWhenItBegan) {
+  std::vector<std::string> trace;
+  Item item("juice");
+  auto reshuffling = std::make_shared<ReshufflingProperty>(&trace, "a");
+  reshuffling->trace_of_new = &trace;
+  item.set_property("a", reshuffling);
+  item.set_property("c", std::make_shared<TracedProperty>(&trace, "c"));
+  reshuffling.reset();
+  item.update_all(0.1f);
+  EXPECT_EQ(trace, (std::vector<std::string>{"a stepped", "c stepped"}));
+  trace.clear();
+  item.update_all(0.1f);
+  EXPECT_EQ(trace, (std::vector<std::string>{"a stepped", "new stepped"}));
+}
+
 TEST(Obj, TypedPropertiesAndSharedCopies) {
   const auto original = std::make_shared<Item>("umbrella-open");
   original->set_id("umbrella-1");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "logic/Building.hpp"
@@ -260,6 +262,56 @@ TEST(Game, RemoveObjectDetachesClearsAndUnlists) {
   EXPECT_EQ(stepper->steps, 0);
   EXPECT_FALSE(stepper->in_game());
   EXPECT_EQ(property<ItemNormalProperty>(stepper), nullptr);
+}
+
+// An object that writes its steps and its end into a shared log; the first
+// one's step takes others out of the game.
+class Logger : public Obj {
+ public:
+  Logger(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
+  ~Logger() override { log_.push_back("end " + name_); }
+  void update(float) override {
+    log_.push_back("step " + name_);
+    if (on_step) on_step();
+  }
+  std::function<void()> on_step;
+
+ private:
+  std::vector<std::string>& log_;
+  std::string name_;
+};
+
+// A frame steps every object listed when it began; one taken out meanwhile
+// lives to the end of the frame and then goes, in the order of that list,
+// while one that both came and went within the frame goes at once.
+TEST(Game, ObjectsThatLeaveDuringAFrameGoWhenItEnds) {
+  std::vector<std::string> log;
+  TestCreator creator;
+  Game game;
+  game.start(creator);
+  auto first = std::make_shared<Logger>(log, "first");
+  auto second = std::make_shared<Logger>(log, "second");
+  auto third = std::make_shared<Logger>(log, "third");
+  for (const auto& object : {first, second, third}) game.add_object(object);
+  const std::weak_ptr<Obj> weak_second = second, weak_third = third;
+  first->on_step = [&] {
+    auto passing = std::make_shared<Logger>(log, "passing");
+    game.add_object(passing);
+    game.remove_object(passing);
+    passing.reset();
+    game.remove_object(weak_third.lock());
+    game.remove_object(weak_second.lock());
+    log.push_back("removed");
+  };
+  second.reset();  // the game holds them alone
+  third.reset();
+  game.update(1);
+  log.push_back("after the frame");
+  EXPECT_EQ(log, (std::vector<std::string>{"step first", "end passing", "removed", "step second", "step third",
+                                           "end second", "end third", "after the frame"}));
+  first->on_step = nullptr;
+  game.update(1);
+  EXPECT_EQ(log.back(), "step first");
 }
 
 TEST(Game, ResetReturnsToMadeKeepingParametersAndCleaner) {

@@ -3,7 +3,9 @@
 #include "platform/locale.hpp"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
+#include <cstdint>
 #include <locale>
 #include <map>
 #include <string>
@@ -54,6 +56,64 @@ TEST(CodePage, MeasuringAndFailures) {
   EXPECT_EQ(platform::multibyte_to_wide_chars(platform::cp_acp, text.data(), 3, small, 2), 0);
   EXPECT_EQ(platform::multibyte_to_wide_chars(platform::cp_acp, text.data(), 0, nullptr, 0), 0);
   EXPECT_EQ(platform::multibyte_to_wide_chars(4242424, text.data(), 3, nullptr, 0), 0);
+}
+
+// What iconv itself makes of a text; empty when it fails.
+class Iconv {
+ public:
+  Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Iconv() { iconv_close(cd_); }
+
+  std::string operator()(const void* input, std::size_t size) const {
+    std::string output(size * 4 + 8, '\0');
+    char* in = static_cast<char*>(const_cast<void*>(input));
+    char* out = output.data();
+    std::size_t in_left = size, out_left = output.size();
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd_, &in, &in_left, &out, &out_left) == static_cast<std::size_t>(-1)) return {};
+    output.resize(output.size() - out_left);
+    return output;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+// windows-1251 converts through tables that must answer as iconv does, for
+// every byte and every wide character, one at a time and in whole texts.
+TEST(CodePage, AnsiTablesAnswerAsIconvDoes) {
+  const Iconv to_wide_iconv("WCHAR_T", "CP1251");
+  const Iconv to_ansi_iconv("CP1251", "WCHAR_T");
+  std::string all_bytes;
+  std::wstring all_wide;
+  for (int byte = 0; byte < 256; ++byte) {
+    const char narrow = static_cast<char>(byte);
+    const std::string expected = to_wide_iconv(&narrow, 1);
+    const std::wstring wide = to_wide(platform::cp_acp, std::string(1, narrow));
+    ASSERT_EQ(wide, expected.empty() ? L"\uFFFD" : std::wstring(reinterpret_cast<const wchar_t*>(expected.data()), 1))
+        << byte;
+    all_bytes += narrow;
+    all_wide += wide;
+  }
+  EXPECT_EQ(to_wide(platform::cp_acp, all_bytes), all_wide);
+
+  std::string converted;
+  std::string expected_text;
+  std::wstring text;
+  const auto check = [&](char32_t c) {
+    const wchar_t wide = static_cast<wchar_t>(c);
+    const std::string expected = to_ansi_iconv(&wide, sizeof wide);
+    // iconv drops the tag characters; it fails on the rest that windows-1251 lacks.
+    const std::string answer = (c >> 7) == (0xE0000 >> 7) ? "" : expected.empty() ? "?" : expected;
+    const std::string narrow = to_narrow(platform::cp_acp, std::wstring(1, wide));
+    ASSERT_EQ(narrow, answer) << std::hex << static_cast<std::uint32_t>(c);
+    text += wide;
+    expected_text += answer;
+  };
+  for (char32_t c = 0; c <= 0xFFFF; ++c) check(c);
+  for (char32_t c : {0x10000u, 0x1F600u, 0xE0000u, 0xE0041u, 0xE007Fu, 0xE0080u, 0x10FFFFu, 0x110000u}) check(c);
+  EXPECT_EQ(to_narrow(platform::cp_acp, text), expected_text);
+  EXPECT_EQ(to_narrow(platform::cp_acp, L"\x0416\xE0041!"), "\xC6!");
 }
 
 TEST(CodePage, UpperCaseCoversCyrillic) {

@@ -10,6 +10,7 @@
 #include "corva/kite/PropertyManagerRegistry.hpp"
 #include "corva/kite/properties/Properties.hpp"
 #include "corva/kite/properties/Property.hpp"
+#include "corva/kite/xml/Document.hpp"
 #include "platform/message_box.hpp"
 #include "support/FileSizeLimit.hpp"
 #include "support/TempFolder.hpp"
@@ -191,6 +192,30 @@ TEST_F(PropertiesXmlTest, AMissingOrBrokenFileGivesAnEmptyManagerWithoutAMessage
   write_file(path(), "\x01\x02 not xml at all <<<");
   EXPECT_TRUE(reopened()->groups().empty());
   EXPECT_TRUE(recorder.boxes.empty());
+}
+
+// Lookups of elements read the XML that the load read, elements without
+// attributes included, until the manager writes its file anew.
+TEST_F(PropertiesXmlTest, TheXmlAsLoadedIsKeptUntilTheManagerSavesOverIt) {
+  write_file(path(), std::string(declaration) + "<root><positions><hut position0=\"1; 2\"/><cart/></positions></root>");
+  auto manager = reopened();
+  const std::shared_ptr<const xml::Document> loaded = manager->loaded_document();
+  ASSERT_NE(loaded, nullptr);
+  const xml::Document afresh(path());
+  const xml::NodePtr positions = loaded->find_node("root/positions");
+  ASSERT_NE(positions, nullptr);
+  ASSERT_EQ(positions->children.size(), 2u);
+  EXPECT_EQ(positions->children[1]->name, "cart");
+  EXPECT_EQ(loaded->find_node("root/positions/hut")->attributes, afresh.find_node("root/positions/hut")->attributes);
+
+  manager->find_properties("root/positions/hut")->find_property("position0")->set_value("3; 4");
+  manager->flush();
+  EXPECT_EQ(manager->loaded_document(), nullptr);
+  EXPECT_EQ(reopened()->loaded_document()->find_node("root/positions/hut")->attributes.at("position0"), L"3; 4");
+
+  KitePropertyManager missing;
+  missing.open(folder.file("missing.xml"));
+  EXPECT_EQ(missing.loaded_document(), nullptr);
 }
 
 TEST_F(PropertiesXmlTest, TheManagerSavesItsXmlWhenDestroyedModified) {

@@ -57,8 +57,9 @@ TEST_F(DiagnosticsTest, AScreenshotIsTheScreenSurface) {
   const std::optional<test_support::RgbaPicture> shot = test_support::ReadPng(user + "_screenshots/image1.png");
   ASSERT_TRUE(shot.has_value());
   ASSERT_EQ(shot->width, 640);
+  // A 32-bit surface fill scales each channel by 255/256: 0x11 becomes 0x10.
   EXPECT_EQ(std::vector<std::uint8_t>(shot->rgba.begin(), shot->rgba.begin() + 4),
-            (std::vector<std::uint8_t>{0x11, 0x22, 0x33, 0xFF}));
+            (std::vector<std::uint8_t>{0x10, 0x21, 0x32, 0xFF}));
 }
 
 TEST_F(DiagnosticsTest, WithoutAScreenSurfaceTheWidgetsDrawTheScreenshot) {

@@ -72,9 +72,9 @@ TEST_F(DialogsTest, TheSystemInformationTellsHowLongTheProgramRan) {
 }
 
 TEST_F(DialogsTest, AMessageBoxLeavesNoKeyHeld) {
-  app.widgets().OnKeyPressed('A');
+  app.widgets().KeyDown('A');
   EXPECT_EQ(app.ShowMessageBox(std::string("text"), std::string("caption"), platform::MB_OKCANCEL), platform::IDCANCEL);
-  EXPECT_FALSE(app.widgets().KeyDown('A'));
+  EXPECT_FALSE(app.widgets().IsKeyDown('A'));
   EXPECT_EQ(boxes.back(), "caption: text");
 }
 

@@ -101,16 +101,16 @@ TEST_F(ServicesTest, TextsFallBackToTheirDefaults) {
 
 class ButtonLog : public TestApp {
  public:
-  void ButtonPress(int id) override { log.push_back(id); }
-  void ButtonDepress(int id) override { log.push_back(-id); }
+  void ButtonPressed(int id) override { log.push_back(id); }
+  void ButtonReleased(int id) override { log.push_back(-id); }
   std::vector<int> log;
 };
 
 TEST_F(ShellTest, DialogButtonsReachTheButtonOperationsWithOffsetIds) {
   ButtonLog app;
-  app.DialogButtonPress(5, 1000);
-  app.DialogButtonDepress(5, 1001);
-  app.DialogButtonPress(5, 7);
+  app.DialogButtonPressed(5, 1000);
+  app.DialogButtonReleased(5, 1001);
+  app.DialogButtonPressed(5, 7);
   EXPECT_EQ(app.log, (std::vector<int>{2005, -3005}));
 }
 

@@ -39,49 +39,60 @@ class FakeCanvas : public Kite::PanelCanvas {
 
 }  // namespace
 
-bool FakeWidgets::UpdateWidgets() {
+bool FakeWidgets::UpdateFrame() {
   journal.push_back("update " + std::to_string(app->updateCount));
+  WidgetManager::UpdateFrame();
   return true;
 }
 
-bool FakeWidgets::OnMouseMoved(int x, int y) {
+void FakeWidgets::AddWidget(Kite::Widget* widget) {
+  ++attached;
+  WidgetManager::AddWidget(widget);
+}
+
+void FakeWidgets::RemoveWidget(Kite::Widget* widget) {
+  ++detached;
+  WidgetManager::RemoveWidget(widget);
+}
+
+bool FakeWidgets::MouseMove(int x, int y) {
   journal.push_back("move " + std::to_string(x) + "," + std::to_string(y));
-  return WidgetManager::OnMouseMoved(x, y);
+  return WidgetManager::MouseMove(x, y);
 }
 
-bool FakeWidgets::OnMousePressed(int x, int y, int code) {
+bool FakeWidgets::MouseDown(int x, int y, int code) {
   journal.push_back("press " + std::to_string(code));
-  return WidgetManager::OnMousePressed(x, y, code);
+  return WidgetManager::MouseDown(x, y, code);
 }
 
-bool FakeWidgets::OnMouseReleased(int x, int y, int code) {
+bool FakeWidgets::MouseUp(int x, int y, int code) {
   journal.push_back("release " + std::to_string(code));
-  return WidgetManager::OnMouseReleased(x, y, code);
+  return WidgetManager::MouseUp(x, y, code);
 }
 
-bool FakeWidgets::OnMouseLeft(int x, int y) {
-  journal.push_back("left " + std::to_string(x) + "," + std::to_string(y));
-  return false;
+bool FakeWidgets::MouseExit() {
+  journal.push_back("left");
+  return WidgetManager::MouseExit();
 }
 
-bool FakeWidgets::OnMouseWheel(int steps) {
+void FakeWidgets::MouseWheel(int steps) {
   journal.push_back("wheel " + std::to_string(steps));
-  return false;
+  WidgetManager::MouseWheel(steps);
 }
 
-bool FakeWidgets::OnKeyPressed(int key) {
+bool FakeWidgets::KeyDown(int key) {
   journal.push_back("key down " + std::to_string(key));
-  return WidgetManager::OnKeyPressed(key);
+  return WidgetManager::KeyDown(key);
 }
 
-bool FakeWidgets::OnKeyReleased(int key) {
+bool FakeWidgets::KeyUp(int key) {
   journal.push_back("key up " + std::to_string(key));
-  return WidgetManager::OnKeyReleased(key);
+  return WidgetManager::KeyUp(key);
 }
 
-bool FakeWidgets::OnCharacter(std::uint16_t character) {
-  journal.push_back("char " + std::to_string(character));
-  return false;
+bool FakeWidgets::KeyChar(wchar_t character) {
+  journal.push_back("char " + std::to_string(static_cast<int>(character)));
+  return WidgetManager::KeyChar(character);
 }
 
 TestApp::TestApp() {

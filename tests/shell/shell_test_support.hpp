@@ -46,24 +46,24 @@ class FakeSound : public Kite::SoundManager {
   int stops = 0;
 };
 
-// A widget manager that keeps the base's bookkeeping and writes a journal of
-// what reached it, one line per call.
+// A widget manager that keeps the real one's bookkeeping and writes a journal
+// of what reached it, one line per call.
 class FakeWidgets : public Kite::WidgetManager {
  public:
   using WidgetManager::WidgetManager;
-  bool UpdateWidgets() override;
-  bool DrawDirtyWidgets() override { return drawsSomething; }
-  void FlagAllDirty() override { ++dirtyFlags; }
-  void AttachWidget(Kite::Widget*) override { ++attached; }
-  void DetachWidget(Kite::Widget*) override { ++detached; }
-  bool OnMouseMoved(int x, int y) override;
-  bool OnMousePressed(int x, int y, int code) override;
-  bool OnMouseReleased(int x, int y, int code) override;
-  bool OnMouseLeft(int x, int y) override;
-  bool OnMouseWheel(int steps) override;
-  bool OnKeyPressed(int key) override;
-  bool OnKeyReleased(int key) override;
-  bool OnCharacter(std::uint16_t character) override;
+  bool UpdateFrame() override;
+  bool DrawScreen() override { return drawsSomething; }
+  void MarkAllDirty() override { ++dirtyFlags; }
+  void AddWidget(Kite::Widget* widget) override;
+  void RemoveWidget(Kite::Widget* widget) override;
+  bool MouseMove(int x, int y) override;
+  bool MouseDown(int x, int y, int code) override;
+  bool MouseUp(int x, int y, int code) override;
+  bool MouseExit() override;
+  void MouseWheel(int steps) override;
+  bool KeyDown(int key) override;
+  bool KeyUp(int key) override;
+  bool KeyChar(wchar_t character) override;
 
   std::vector<std::string> journal;
   bool drawsSomething = false;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/sdl_window.hpp"
+#include "platform/window.hpp"
 #include "shell/shell_test_support.hpp"
 
 namespace shell_test {
@@ -24,6 +25,12 @@ TEST_F(ShellTest, TheRealWindowOpensTakesRealEventsAndCloses) {
 
   bool warped = false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  // The client area the system reports for the window, empty until it is mapped.
+  const auto clientArea = [&] {
+    platform::ScreenRect client{};
+    if (!platform::client_rect(app.mainWindow, client)) return Kite::Rect();
+    return Kite::Rect(client.left, client.top, client.right - client.left, client.bottom - client.top);
+  };
   const auto moved = [&] {
     const auto& journal = app.widgets().journal;
     return std::find(journal.begin(), journal.end(), "move 20,30") != journal.end();
@@ -31,7 +38,7 @@ TEST_F(ShellTest, TheRealWindowOpensTakesRealEventsAndCloses) {
   while (!moved() && std::chrono::steady_clock::now() < deadline) {
     bool updated = false;
     app.UpdateAppStep(updated);
-    if (!warped && app.widgets().windowRect.width > 0) {
+    if (!warped && clientArea().width > 0) {
       // The window is mapped: move the pointer over it for real.
       SDL_WarpMouseInWindow(platform::sdl_window(app.mainWindow), 20, 30);
       warped = true;
@@ -41,7 +48,7 @@ TEST_F(ShellTest, TheRealWindowOpensTakesRealEventsAndCloses) {
   EXPECT_TRUE(warped);
   EXPECT_TRUE(moved());
   EXPECT_TRUE(app.mouseInWindow);
-  EXPECT_EQ(app.widgets().windowRect, Kite::Rect(0, 0, 640, 480));
+  EXPECT_EQ(clientArea(), Kite::Rect(0, 0, 640, 480));
 
   app.RequestShutdown();
   EXPECT_TRUE(app.windowHidden || !(SDL_GetWindowFlags(platform::sdl_window(app.mainWindow)) & SDL_WINDOW_SHOWN));

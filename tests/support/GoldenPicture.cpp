@@ -47,4 +47,23 @@ std::string FirstDifference(const RgbaPicture& drawn, const RgbaPicture& golden)
   return "";
 }
 
+RgbaPicture PictureFromArgb(const std::uint32_t* pixels, int width, int height) {
+  RgbaPicture picture{width, height, {}};
+  for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
+    const std::uint32_t p = pixels[i];
+    picture.rgba.insert(picture.rgba.end(), {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+                                             static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(p >> 24)});
+  }
+  return picture;
+}
+
+std::string CompareWithGolden(const std::string& area, const std::string& name, const RgbaPicture& drawn) {
+  const std::string path = GoldenPath(area, name);
+  if (UpdatingGolden()) return WritePng(path, drawn) ? "" : "cannot write " + path;
+  const std::optional<RgbaPicture> golden = ReadPng(path);
+  if (!golden) return "no golden picture " + path + "; rerun with CORAL_UPDATE_GOLDEN=1 to make it";
+  const std::string difference = FirstDifference(drawn, *golden);
+  return difference.empty() ? "" : difference + "; rerun with CORAL_UPDATE_GOLDEN=1 after an intended change";
+}
+
 }  // namespace test_support

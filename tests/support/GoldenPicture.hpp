@@ -25,6 +25,11 @@ std::optional<RgbaPicture> ReadPng(const std::string& path);
 bool UpdatingGolden();
 // tests/<area>/golden/<name>.png in the source tree.
 std::string GoldenPath(const std::string& area, const std::string& name);
+// The picture of width × height 32-bit ARGB pixels, row by row.
+RgbaPicture PictureFromArgb(const std::uint32_t* pixels, int width, int height);
+// "" when the drawn picture matches tests/<area>/golden/<name>.png (or was
+// written there, when updating); else what differs and how to update it.
+std::string CompareWithGolden(const std::string& area, const std::string& name, const RgbaPicture& drawn);
 // Where two pictures first differ, or "" when they are equal.
 std::string FirstDifference(const RgbaPicture& drawn, const RgbaPicture& golden);
 

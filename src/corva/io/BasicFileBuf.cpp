@@ -207,9 +207,15 @@ BasicFileBuf::int_type BasicFileBuf::overflow(int_type c) {
 }
 
 bool BasicFileBuf::write_put_area() {
-  const int count = static_cast<int>(pptr() - pbase());
-  const bool written = no_conversion_ ? count == 0 || file_->write(pbase(), count) == count
-                                      : write_converted(pbase(), pptr());
+  char* const end = put_area_end();
+  const int count = static_cast<int>(end - pbase());
+  bool written = no_conversion_ ? count == 0 || file_->write(pbase(), count) == count
+                                : write_converted(pbase(), pptr());
+  // Output written past the position goes before the file is left where the
+  // position is: a seek back to a buffered position writes out later.
+  const int ahead = static_cast<int>(end - pptr());
+  put_end_ = nullptr;
+  if (written && ahead > 0) written = file_->seek(-ahead, from_current) >= 0;
   if (!written) {
     output_ = false;
     error_ = true;
@@ -257,6 +263,22 @@ bool BasicFileBuf::leave_output() {
   return written;
 }
 
+// The object streams come back for every object they save to fill in its
+// size; while those bytes are still buffered, the seek there writes nothing
+// out. Only a file that knows its position takes this way, so that a file
+// that cannot seek fails the seek as before.
+bool BasicFileBuf::seek_in_put_area(off_type position) {
+  if (!output_ || !no_conversion_ || (file_->mode() & file_mode::app)) return false;
+  const int base = file_->seek(0, from_current);  // where the buffered output begins
+  if (base < 0) return false;
+  char* const end = put_area_end();
+  if (position < base || position > base + (end - pbase())) return false;
+  put_end_ = end;
+  setp(pbase(), epptr());
+  pbump(static_cast<int>(position - base));
+  return true;
+}
+
 void BasicFileBuf::leave_input() {
   input_ = false;
   setg(nullptr, nullptr, nullptr);
@@ -264,6 +286,7 @@ void BasicFileBuf::leave_input() {
 }
 
 void BasicFileBuf::reset() {
+  put_end_ = nullptr;
   putback_ = false;
   input_ = output_ = error_ = false;
   setg(nullptr, nullptr, nullptr);
@@ -339,6 +362,10 @@ BasicFileBuf::pos_type BasicFileBuf::seekoff(off_type offset, std::ios_base::see
 }
 
 BasicFileBuf::pos_type BasicFileBuf::seekpos(pos_type position, std::ios_base::openmode) {
+  if (is_open() && seek_in_put_area(static_cast<off_type>(position))) {
+    state_ = position.state();
+    return position_of(static_cast<int>(static_cast<off_type>(position)));
+  }
   if (!is_open() || !leave_output()) return pos_type(off_type(-1));
   leave_putback();
   leave_input();

@@ -17,8 +17,10 @@ namespace corva::io {
 // input mode or in output mode, or in error mode after a failed write or
 // conversion; the first read enters input mode and the first write output
 // mode, and a seek (or closing) returns it to idle. Asking for the position
-// while writing is no seek: the buffer stays in output mode. Characters pass
-// through the code conversion facet of the imbued locale.
+// while writing is no seek: the buffer stays in output mode, and so does a
+// seek to a position whose output is still in the buffer, of a file that can
+// tell its position. Characters pass through the code conversion facet of the
+// imbued locale.
 class BasicFileBuf : public StreamBufEx {
  public:
   BasicFileBuf();
@@ -74,6 +76,10 @@ class BasicFileBuf : public StreamBufEx {
   int_type fill_get_area();
   int_type fill_converted();
   bool write_put_area();
+  // Moves the put pointer to the position when its output is still buffered.
+  bool seek_in_put_area(off_type position);
+  // The end of the buffered output, which a seek back leaves past the pointer.
+  char* put_area_end() const { return put_end_ != nullptr && put_end_ > pptr() ? put_end_ : pptr(); }
   bool write_converted(const char* first, const char* last);
   // Leaving output writes out what is pending; false (and error mode) when that fails.
   bool leave_output();
@@ -94,6 +100,7 @@ class BasicFileBuf : public StreamBufEx {
 
   char* buffer_ = nullptr;
   std::size_t buffer_size_ = 0;
+  char* put_end_ = nullptr;  // the buffered output's end after a seek back, else null
   bool owns_buffer_ = false;
   std::vector<char> external_;
   std::size_t external_begin_ = 0;  // unconverted bytes read from the file

@@ -156,11 +156,12 @@ KitePropertyManager::~KitePropertyManager() {
 }
 
 void KitePropertyManager::load(const char* path) {
-  xml::Document document;
-  if (!document.load(path)) {
+  loaded_.reset();
+  auto document = std::make_shared<xml::Document>();
+  if (!document->load(path)) {
     return;
   }
-  if (!document.complete) {
+  if (!document->complete) {
     // Only the part before the error is known; keep the whole file so that a
     // save of what was read cannot lose the rest.
     platform::keep_copy_aside(path);
@@ -183,10 +184,17 @@ void KitePropertyManager::load(const char* path) {
       self(self, node->children, group_name);
     }
   };
-  walk(walk, document.nodes, std::string());
+  walk(walk, document->nodes, std::string());
+  loaded_ = std::move(document);
+  loaded_path_ = path;
+}
+
+std::shared_ptr<const xml::Document> KitePropertyManager::loaded_document() const {
+  return loaded_path_ == file_name() ? loaded_ : nullptr;
 }
 
 bool KitePropertyManager::save(const char* path) {
+  loaded_.reset();  // the file will no longer be what was read
   make_writable(path);
   const std::string content = properties_xml(groups());
   if (create_path_directories(path)) {

@@ -189,6 +189,33 @@ TEST(FileBuf, OutputSeeksBackToFillInASize) {
   EXPECT_EQ(read_file(path), "0004body!");
 }
 
+// A seek back into output that is still buffered writes nothing out; the
+// file ends up as if every seek had gone to the file, also when the buffer
+// is written out while the position stands before the end of its output.
+TEST(FileBuf, SeeksIntoBufferedOutputWriteNothingOut) {
+  MemoryFile file(out | binary);
+  BasicFileBuf buffer;
+  buffer.attach(&file);
+  EXPECT_EQ(buffer.sputc('x'), 'x');  // goes out as output mode begins
+  EXPECT_EQ(buffer.sputn("????body", 8), 8);
+  EXPECT_EQ(buffer.pubseekpos(1), std::streampos(1));
+  EXPECT_EQ(buffer.sputn("0004", 4), 4);
+  EXPECT_EQ(buffer.pubseekoff(0, std::ios::cur), std::streampos(5));
+  EXPECT_EQ(buffer.pubseekpos(9), std::streampos(9));
+  EXPECT_EQ(file.bytes(), "x");
+  EXPECT_EQ(buffer.sputc('!'), '!');
+  EXPECT_EQ(buffer.pubseekpos(2), std::streampos(2));
+  EXPECT_EQ(buffer.sputn("11", 2), 2);
+  EXPECT_EQ(buffer.pubsync(), 0);
+  EXPECT_EQ(file.bytes(), "x0114body!");
+  EXPECT_EQ(buffer.pubseekoff(0, std::ios::cur), std::streampos(4));
+  EXPECT_EQ(buffer.sputc('Z'), 'Z');
+  EXPECT_EQ(buffer.pubseekoff(-2, std::ios::cur), std::streampos(3));
+  EXPECT_EQ(buffer.sputc('Y'), 'Y');
+  EXPECT_EQ(buffer.pubseekpos(0), std::streampos(0));  // before the buffered output: written out first
+  EXPECT_EQ(file.bytes(), "x01YZbody!");
+}
+
 TEST(FileBuf, PositionWhileWritingComesFromTheBuffer) {
   MemoryFile file(out | binary, "0123");
   BasicFileBuf buffer;

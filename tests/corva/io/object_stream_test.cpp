@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "corva/AbstractFile.hpp"
 #include "corva/io/Failure.hpp"
+#include "corva/io/FileBuf.hpp"
 #include "corva/io/IFStream.hpp"
 #include "corva/io/OFStream.hpp"
 #include "corva/io/IStream.hpp"
@@ -195,6 +198,26 @@ TEST(ObjectStream, NullObjectIsANullReferenceEvenByValue) {
   OStream out(&buffer);
   out.write_tagged_object(nullptr, point_name, true);
   EXPECT_EQ(buffer.str(), Bytes().marker().i32(0).i32(0).str());
+}
+
+// A file that cannot seek cannot take an object's size afterwards, even
+// while the object is still in the buffer: the size stays -1 and the stream
+// says that it could not record it.
+TEST(ObjectStream, OnAFileThatCannotSeekTheSizeStaysUnknown) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  {
+    corva::io::FileBuf buffer(ends[1], corva::file_mode::out | corva::file_mode::binary);
+    OStream out(&buffer);
+    const Point point(3, 4);
+    out.write_tagged_object(&point, point_name, false);
+    EXPECT_EQ(out.rdstate(), Stream::skipbit);
+  }
+  ::close(ends[1]);
+  std::string written(256, '\0');
+  written.resize(static_cast<std::size_t>(std::max<ssize_t>(::read(ends[0], written.data(), written.size()), 0)));
+  ::close(ends[0]);
+  EXPECT_EQ(written, Bytes().marker().i32(2).i32(0).i32(0).sized(point_name).i32(-1).i32(3).i32(4).str());
 }
 
 TEST(ObjectStream, FailedStreamWritesNothingMore) {

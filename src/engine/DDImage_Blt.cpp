@@ -1,0 +1,354 @@
+// Blits of surface images at integer positions: normal (run-length,
+// volatile, plain and DirectDraw copies), additive and multiply, each in both
+// directions, written in the surface's own pixel format. The source rectangle
+// is cut to the source image and the destination to this image first.
+#include <algorithm>
+#include <cstdint>
+#include <type_traits>
+
+#include "engine/DDImage.hpp"
+#include "engine/DDInterface.hpp"
+#include "engine/SoftwareSource.hpp"
+#include "engine/SurfacePixels.hpp"
+#include "engine/Truncate.hpp"
+
+namespace Kite {
+
+namespace {
+
+using namespace platform;
+
+RECT ToRECT(const Rect& r) { return RECT{r.x, r.y, r.x + r.width, r.y + r.height}; }
+
+// The source's display-format entries (premultiplied, alpha on top) and its
+// run bytes, read row by row; a palette source goes through its indices.
+class NativeSource {
+ public:
+  NativeSource(MemoryImage& image, const std::uint32_t* native, const std::uint8_t* runs)
+      : native_(native), runs_(runs), indices_(image.mPalette ? image.mPaletteIndices.get() : nullptr),
+        width_(image.mWidth) {}
+
+  void StartRow(int x, int y) { at_ = static_cast<std::size_t>(y) * width_ + x; }
+  std::uint32_t Entry(int i) const { return indices_ != nullptr ? native_[indices_[at_ + i]] : native_[at_ + i]; }
+  int Run(int i) const { return std::max<int>(runs_[at_ + i], 1); }
+
+ private:
+  const std::uint32_t* native_;
+  const std::uint8_t* runs_;
+  const std::uint8_t* indices_;
+  int width_;
+  std::size_t at_ = 0;
+};
+
+// Walks the runs of each row of the area: handle(first pixel of the run, its
+// length, the destination's first pixel, its step). Classes come from the
+// run's first entry.
+template <class Pixel, class Handle>
+void WalkRuns(const SurfacePixels& surface, NativeSource& source, const BlitArea& area, bool mirror, Handle handle) {
+  const int step = mirror ? -1 : 1;
+  for (int r = 0; r < area.dest.height; ++r) {
+    source.StartRow(area.srcX, area.srcY + r);
+    Pixel* d = surface.At<Pixel>(mirror ? area.dest.x + area.dest.width - 1 : area.dest.x, area.dest.y + r);
+    for (int i = 0; i < area.dest.width;) {
+      const int n = std::min(source.Run(i), area.dest.width - i);
+      handle(i, n, d, step);
+      d += n * step;
+      i += n;
+    }
+  }
+}
+
+// The colour's premultiplied factors r' = red × alpha / 255 and so on.
+struct Tint {
+  explicit Tint(const Color& c)
+      : red(static_cast<std::uint32_t>(c.red * c.alpha / 255)),
+        green(static_cast<std::uint32_t>(c.green * c.alpha / 255)),
+        blue(static_cast<std::uint32_t>(c.blue * c.alpha / 255)),
+        alpha(static_cast<std::uint32_t>(c.alpha)) {}
+  bool Grey() const { return red == green && green == blue; }
+  std::uint32_t red, green, blue, alpha;
+};
+
+// The run-length blend's stores for one surface.
+class NormalStores {
+ public:
+  NormalStores(const SurfacePixels& s, const Color& color)
+      : s_(s), tint_(color), white_(color == Color::White), spread_(s.SpreadMask()) {}
+
+  bool White() const { return white_; }
+
+  std::uint32_t Opaque(std::uint32_t v) const { return s_.depth == 16 ? v & 0xFFFF : v; }
+
+  // Untinted blend of premultiplied v over d, keeping 256 - a of d.
+  std::uint32_t Blend(std::uint32_t d, std::uint32_t v) const {
+    const std::uint32_t w = 256 - (v >> 24);
+    if (s_.depth == 32)
+      return ((((d & 0xFF00FF) * w) >> 8) & 0xFF00FF) + v + ((((d & 0xFF00) * w) >> 8) & 0xFF00);
+    if (spread_ != 0) return (Fold(((Spread(d, spread_) * (w >> 3)) >> 5) & spread_) + v) & 0xFFFF;
+    auto keep = [&](const SurfaceChannel& ch) { return (((d & ch.mask) * w) >> 8) & ch.mask; };
+    return (keep(s_.red) + keep(s_.green) + keep(s_.blue) + v) & 0xFFFF;
+  }
+
+  std::uint32_t TintOpaque(std::uint32_t v) const {
+    if (tint_.Grey() && spread_ != 0) return Fold(((Spread(v & 0xFFFF, spread_) * (tint_.red >> 3)) >> 5) & spread_);
+    if (tint_.Grey() && s_.depth == 32)
+      return ((((v & 0xFF00FF) * tint_.red) >> 8) & 0xFF00FF) | ((((v & 0xFF00) * tint_.red) >> 8) & 0xFF00);
+    auto scale = [&](const SurfaceChannel& ch, std::uint32_t f) { return (((v & ch.mask) * f) >> 8) & ch.mask; };
+    return scale(s_.red, tint_.red) + scale(s_.green, tint_.green) + scale(s_.blue, tint_.blue);
+  }
+
+  std::uint32_t TintBlend(std::uint32_t d, std::uint32_t v) const {
+    const std::uint32_t a = ((v >> 24) * tint_.alpha) / 255;
+    if (tint_.Grey() && spread_ != 0)
+      return Fold(((Spread(d, spread_) * ((256 - a) >> 3) + Spread(v & 0xFFFF, spread_) * (tint_.red >> 3)) >> 5) &
+                  spread_);
+    if (tint_.Grey() && s_.depth == 32)
+      return ((((d & 0xFF00FF) * (256 - a) + (v & 0xFF00FF) * tint_.red) >> 8) & 0xFF00FF) |
+             ((((d & 0xFF00) * (256 - a) + (v & 0xFF00) * tint_.red) >> 8) & 0xFF00);
+    auto mix = [&](const SurfaceChannel& ch, std::uint32_t f) {
+      return (((d & ch.mask) * (256 - a) + (v & ch.mask) * f) >> 8) & ch.mask;
+    };
+    return mix(s_.red, tint_.red) + mix(s_.green, tint_.green) + mix(s_.blue, tint_.blue);
+  }
+
+ private:
+  const SurfacePixels& s_;
+  Tint tint_;
+  bool white_;
+  std::uint32_t spread_;
+};
+
+// Straight 32-bit source s over d by its alpha, for volatile sources.
+std::uint32_t VolatileStore(const SurfacePixels& surface, bool fast, std::uint32_t d, std::uint32_t s) {
+  const std::uint32_t a = s >> 24;
+  if (surface.depth == 16) {
+    const std::uint32_t k = surface.SpreadMask();
+    if (fast && k != 0) {
+      const std::uint32_t source = k == kSpread565
+                                       ? ((s & 0xFC00) << 11) + ((s >> 8) & 0xF800) + ((s >> 3) & 0x1F)
+                                       : ((s & 0xF800) << 10) + ((s >> 9) & 0x7C00) + ((s >> 3) & 0x1F);
+      const std::uint32_t spread = Spread(d, k);
+      return Fold(((((source - spread) * (s >> 27)) >> 5) + spread) & k);
+    }
+    auto part = [&](const SurfaceChannel& ch, std::uint32_t c) {
+      return ((((c * a * ch.mask) >> 8) + (d & ch.mask) * (256 - a) + (ch.mask >> 1)) >> 8) & ch.mask;
+    };
+    return (part(surface.red, s >> 16 & 0xFF) + part(surface.green, s >> 8 & 0xFF) + part(surface.blue, s & 0xFF)) &
+           0xFFFF;
+  }
+  if (fast) {
+    const std::uint32_t rb = (((((s & 0xFF00FF) - (d & 0xFF00FF)) * a) >> 8) + (d & 0xFF00FF)) & 0xFF00FF;
+    const std::uint32_t g = (((((s & 0xFF00) - (d & 0xFF00)) * a) >> 8) + (d & 0xFF00)) & 0xFF00;
+    return rb | g;
+  }
+  auto part = [&](const SurfaceChannel& ch, std::uint32_t c) {
+    return (((((c * a) >> 8) * ch.mask) + (d & ch.mask) * (256 - a) + (ch.mask >> 1)) >> 8) & ch.mask;
+  };
+  return part(surface.red, s >> 16 & 0xFF) + part(surface.green, s >> 8 & 0xFF) + part(surface.blue, s & 0xFF);
+}
+
+}  // namespace
+
+void DDImage::SurfaceBlt(const RECT& dest, DDImage* source, const RECT& src, bool keyed) {
+  IDirectDrawSurface* target = EnsureSurface();
+  IDirectDrawSurface* from = source->EnsureSurface();
+  if (target == nullptr || from == nullptr) return;
+  if (mLockCount > 0) target->Unlock(nullptr);
+  DDBLTFX fx;
+  fx.dwSize = DDBLTFX_SIZE;
+  target->Blt(&dest, from, &src, DDBLT_WAIT | (keyed ? DDBLT_KEYSRC : 0), &fx);
+  if (mLockCount > 0) target->Lock(nullptr, &mLockDesc, DDLOCK_WAIT, nullptr);
+}
+
+void DDImage::Blt(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
+  Rect src = srcRect;
+  Image* image = ResolveLinkedImage(source, src);
+  BlitArea area;
+  if (image == nullptr ||
+      !ClipBlit(src, Rect(0, 0, image->mWidth, image->mHeight), x, y, false, Rect(0, 0, mWidth, mHeight), area))
+    return;
+  const Rect clipped(area.srcX, area.srcY, area.dest.width, area.dest.height);
+  ScanAlpha();
+  if (Uses3DScreen()) {
+    auto* surfaceSource = dynamic_cast<DDImage*>(image);
+    if (surfaceSource != nullptr && surfaceSource->mSurface != nullptr && drawMode == 0 && color == Color::White &&
+        !surfaceSource->mHasAlpha)
+      SurfaceBlt(ToRECT(area.dest), surfaceSource, ToRECT(clipped), surfaceSource->mHasTrans);
+    return;  // otherwise the Direct3D interface draws the screen of the 3-D path
+  }
+  const bool cursorArea = mDisplay != nullptr && (this == mDisplay->mOldCursorAreaImage.get() ||
+                                                  this == mDisplay->mNewCursorAreaImage.get());
+  const bool software = !(mSurface == nullptr && mDisplay == nullptr) && !mHasAlpha && !mHasTrans &&
+                        (mDisplay == nullptr || !mDisplay->mIs3D || cursorArea);
+  if (!software) {
+    if (GetBits() != nullptr) MemoryImage::Blt(image, area.dest.x, area.dest.y, clipped, color, drawMode);
+    return;
+  }
+  if (drawMode == 0) BltNormal(image, area.dest.x, area.dest.y, clipped, color);
+  if (drawMode == 1) BltAdditive(image, area.dest.x, area.dest.y, clipped, color);
+  if (drawMode == 2) BltMultiply(image, area.dest.x, area.dest.y, clipped, color);
+  DropMemoryCopies();
+}
+
+void DDImage::BltMirror(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
+  Rect src = srcRect;
+  Image* image = ResolveLinkedImage(source, src);
+  if (image == nullptr) return;
+  ScanAlpha();
+  if (Uses3DScreen()) return;  // the Direct3D interface draws the screen of the 3-D path
+  if (mSurface == nullptr && mDisplay == nullptr) {
+    MemoryImage::BltMirror(image, x, y, src, color, drawMode);
+    return;
+  }
+  if (drawMode == 0) BltNormalMirror(image, x, y, src, color);
+  if (drawMode == 1) BltAdditiveMirror(image, x, y, src, color);
+  if (drawMode == 2) BltMultiplyMirror(image, x, y, src, color);
+  DropMemoryCopies();
+}
+
+void DDImage::BltF(Image* source, float x, float y, const Rect& srcRect, const Rect& clipRect, const Color& color,
+                   int drawMode) {
+  Rect src = srcRect;
+  Image* image = ResolveLinkedImage(source, src);
+  if (image == nullptr) return;
+  // The Direct3D interface draws the screen of the 3-D path.
+  if (!Uses3DScreen()) BltRotated(image, x, y, src, clipRect, color, drawMode, 0.0, 0.0f, 0.0f);
+}
+
+void DDImage::BltNormal(Image* source, int x, int y, const Rect& srcRect, const Color& color) {
+  BltNormalWorker(source, x, y, srcRect, color, false);
+}
+
+void DDImage::BltNormalMirror(Image* source, int x, int y, const Rect& srcRect, const Color& color) {
+  BltNormalWorker(source, x, y, srcRect, color, true);
+}
+
+void DDImage::BltNormalWorker(Image* source, int x, int y, const Rect& srcRect, const Color& color, bool mirror) {
+  Rect src = srcRect;
+  auto* image = dynamic_cast<MemoryImage*>(ResolveLinkedImage(source, src));
+  if (image == nullptr) return;
+  image->ScanAlpha();
+  auto* surfaceSource = dynamic_cast<DDImage*>(image);
+  const bool sourceSurface = surfaceSource != nullptr && surfaceSource->mSurface != nullptr;
+  const bool white = color == Color::White;
+  const bool volatileBlend = !mirror && image->mVolatile && !sourceSurface && !mDrawNothing && white;
+  const bool runLength = mirror || image->mHasAlpha || !white;
+  BlitArea area;
+  if (!ClipBlit(src, Rect(0, 0, image->mWidth, image->mHeight), x, y, mirror, Rect(0, 0, mWidth, mHeight), area))
+    return;
+  if (!volatileBlend && !runLength && sourceSurface && (mVideoMemory || !surfaceSource->mVideoMemory)) {
+    SurfaceBlt(ToRECT(area.dest), surfaceSource, ToRECT(Rect(area.srcX, area.srcY, area.dest.width, area.dest.height)),
+               surfaceSource->mHasTrans);
+    return;
+  }
+  if (mDrawNothing || !LockSurface()) return;
+  const SurfacePixels surface(mLockDesc, mSurfaceLayout);
+  WithPixelType(surface, [&](auto* tag) {
+    using Pixel = std::remove_pointer_t<decltype(tag)>;
+    if (volatileBlend) {
+      SourceTexels texels(*image);
+      const bool fast = gDisplayRedHigh;
+      for (int r = 0; r < area.dest.height; ++r) {
+        const std::uint32_t* s = texels.Row(area.srcX, area.srcY + r, area.dest.width);
+        Pixel* d = surface.At<Pixel>(area.dest.x, area.dest.y + r);
+        for (int i = 0; i < area.dest.width; ++i)
+          d[i] = static_cast<Pixel>(VolatileStore(surface, fast, d[i], s[i]));
+      }
+      return;
+    }
+    const std::uint32_t* native = image->GetNativeAlpha(&mSurfaceLayout);
+    if (!runLength) {
+      NativeSource entries(*image, native, nullptr);
+      const bool skipClear = image->mHasTrans;
+      for (int r = 0; r < area.dest.height; ++r) {
+        entries.StartRow(area.srcX, area.srcY + r);
+        Pixel* d = surface.At<Pixel>(area.dest.x, area.dest.y + r);
+        for (int i = 0; i < area.dest.width; ++i) {
+          const std::uint32_t v = entries.Entry(i);
+          if (!skipClear || v >> 24 != 0) d[i] = static_cast<Pixel>(v);
+        }
+      }
+      return;
+    }
+    NativeSource entries(*image, native, image->GetRLAlpha());
+    const NormalStores stores(surface, color);
+    const std::uint32_t colorAlpha = static_cast<std::uint32_t>(color.alpha);
+    WalkRuns<Pixel>(surface, entries, area, mirror, [&](int i, int n, Pixel* d, int step) {
+      const std::uint32_t first = entries.Entry(i) >> 24;
+      if (first == 0) return;
+      // One store for the whole run, chosen by its class.
+      auto each = [&](auto store) {
+        for (int k = 0; k < n; ++k) d[k * step] = static_cast<Pixel>(store(d[k * step], entries.Entry(i + k)));
+      };
+      if (stores.White() && first == 255)
+        each([&](std::uint32_t, std::uint32_t v) { return stores.Opaque(v); });
+      else if (stores.White())
+        each([&](std::uint32_t p, std::uint32_t v) { return stores.Blend(p, v); });
+      else if (first == 255 && colorAlpha == 255)
+        each([&](std::uint32_t, std::uint32_t v) { return stores.TintOpaque(v); });
+      else
+        each([&](std::uint32_t p, std::uint32_t v) { return stores.TintBlend(p, v); });
+    });
+  });
+  UnlockSurface();
+}
+
+void DDImage::BltAdditive(Image* source, int x, int y, const Rect& srcRect, const Color& color) {
+  BltAddOrMultiply(source, x, y, srcRect, color, false, false);
+}
+
+void DDImage::BltAdditiveMirror(Image* source, int x, int y, const Rect& srcRect, const Color& color) {
+  BltAddOrMultiply(source, x, y, srcRect, color, false, true);
+}
+
+void DDImage::BltMultiply(Image* source, int x, int y, const Rect& srcRect, const Color& color) {
+  BltAddOrMultiply(source, x, y, srcRect, color, true, false);
+}
+
+void DDImage::BltMultiplyMirror(Image* source, int x, int y, const Rect& srcRect, const Color& color) {
+  BltAddOrMultiply(source, x, y, srcRect, color, true, true);
+}
+
+// Black runs, which cover every transparent area, are skipped; the colour
+// does not enter a multiply.
+void DDImage::BltAddOrMultiply(Image* source, int x, int y, const Rect& srcRect, const Color& color, bool multiply,
+                               bool mirror) {
+  Rect src = srcRect;
+  auto* image = dynamic_cast<MemoryImage*>(ResolveLinkedImage(source, src));
+  if (mDrawNothing || image == nullptr) return;
+  BlitArea area;
+  if (!ClipBlit(src, Rect(0, 0, image->mWidth, image->mHeight), x, y, mirror, Rect(0, 0, mWidth, mHeight), area) ||
+      !LockSurface())
+    return;
+  const SurfacePixels s(mLockDesc, mSurfaceLayout);
+  const std::uint32_t* native = image->GetNativeAlpha(&mSurfaceLayout);
+  image->ScanAlpha();
+  NativeSource entries(*image, native, image->GetRLAdditive(&mSurfaceLayout));
+  const bool white = color == Color::White;
+  const Tint tint(color);
+  auto add = [&](std::uint32_t d, std::uint32_t v, const SurfaceChannel& ch, std::uint32_t k) {
+    const std::uint32_t i = white ? ((d & ch.mask) + (v & ch.mask)) >> ch.shift
+                                  : ((d & ch.mask) >> ch.shift) + ((((v & ch.mask) >> ch.shift) * k) >> 8);
+    return static_cast<std::uint32_t>(ch.table[i]) << ch.shift;
+  };
+  auto times = [](std::uint32_t d, std::uint32_t v, const SurfaceChannel& ch) {
+    return ((((d & ch.mask) >> ch.shift) * ((v & ch.mask) >> ch.shift)) >> ch.bits) << ch.shift;
+  };
+  WithPixelType(s, [&](auto* tag) {
+    using Pixel = std::remove_pointer_t<decltype(tag)>;
+    WalkRuns<Pixel>(s, entries, area, mirror, [&](int i, int n, Pixel* d, int step) {
+      if ((entries.Entry(i) & 0xFFFFFF) == 0) return;
+      for (int k = 0; k < n; ++k) {
+        Pixel& p = d[k * step];
+        const std::uint32_t v = entries.Entry(i + k);
+        const std::uint32_t dv = p;
+        p = static_cast<Pixel>(multiply ? times(dv, v, s.red) | times(dv, v, s.green) | times(dv, v, s.blue)
+                                        : add(dv, v, s.red, tint.red) | add(dv, v, s.green, tint.green) |
+                                              add(dv, v, s.blue, tint.blue));
+      }
+    });
+  });
+  UnlockSurface();
+}
+
+}  // namespace Kite

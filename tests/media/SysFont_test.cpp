@@ -1,0 +1,88 @@
+// System fonts: metrics and measuring from the system font, the glyph sheet
+// built at the first draw, copies, and one font really installed.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/FontData.hpp"
+#include "engine/Graphics.hpp"
+#include "engine/ImageFont.hpp"
+#include "engine/SysFont.hpp"
+#include "media/font_test_support.hpp"
+
+namespace {
+
+using namespace Kite;
+
+class SysFontTest : public ::testing::Test {
+ protected:
+  font_test::FixedSystemFonts fixed;
+};
+
+TEST_F(SysFontTest, MeasuresThroughTheSystemFontWithoutAGlyphSheet) {
+  SysFont font("Arial", 12, true, false, true);
+  ASSERT_EQ(fixed.requests().size(), 1u);
+  const platform::SystemFontRequest& asked = fixed.requests()[0];
+  EXPECT_EQ(asked.face, "Arial");
+  EXPECT_EQ(asked.pixel_height, 16) << "12 points at 96 pixels per inch";
+  EXPECT_TRUE(asked.bold);
+  EXPECT_TRUE(asked.underline);
+  EXPECT_EQ(font.GetAscent(), 8);
+  EXPECT_EQ(font.GetHeight(), 11);
+
+  EXPECT_EQ(font.StringWidth(L""), 0);
+  EXPECT_EQ(font.StringWidth(L"a&b"), 6 + 5 + 6) << "an ampersand is a character";
+  EXPECT_EQ(font.StringWidth(L"ab\r\nWWW\nc"), 27) << "the widest line";
+  EXPECT_EQ(font.CharWidth(L'W'), 9);
+  EXPECT_EQ(font.mGlyphFont, nullptr);
+}
+
+TEST_F(SysFontTest, TheFirstDrawBuildsTheGlyphSheetOfTwoRanges) {
+  SysFont font(nullptr, "Arial Unicode MS", 10, 0, false, false, false);
+  MemoryImage canvas;
+  canvas.Create(120, 20);
+  Graphics g(&canvas);
+  g.SetFont(&font);
+  g.SetColor(Color(255, 0, 0));
+  g.DrawString(L"Hi \u0416!\u2022", 3, 12);
+  EXPECT_EQ(font_test::CompareWithGolden("SystemFontText", canvas), "");
+
+  ASSERT_NE(font.mGlyphFont, nullptr);
+  const FontLayer& layer = font.mGlyphFont->mFontData->mLayerList.front();
+  for (int block = 0; block < 256; ++block)
+    EXPECT_EQ(layer.mCharData[block] != nullptr, block == 0 || block == 4) << block;
+  const int cell = 18;  // twice the width of W
+  EXPECT_EQ(layer.FindChar(31)->mImageRect, Rect(0, 0, cell, 22));
+  EXPECT_EQ(layer.FindChar(0x400)->mImageRect, Rect(225 * cell, 0, cell, 22));
+  EXPECT_EQ(layer.FindChar(30)->mWidth, 0) << "codes below 31 have no glyph";
+  EXPECT_EQ(layer.FindChar('A')->mOffset.x, -4);
+  EXPECT_EQ(layer.FindChar('A')->mOffset.y, -5);
+  for (int code = 128; code < 256; ++code)
+    EXPECT_EQ(layer.FindChar(static_cast<std::uint16_t>(code))->mWidth, font.CharWidth(static_cast<wchar_t>(code)));
+
+  // A copy measures alike and builds a sheet of its own when it draws.
+  std::unique_ptr<Font> copy(font.Duplicate());
+  auto& copied = static_cast<SysFont&>(*copy);
+  EXPECT_EQ(copied.mGlyphFont, nullptr);
+  EXPECT_EQ(copied.GetHeight(), font.GetHeight());
+  EXPECT_EQ(fixed.requests().back().face, "Arial Unicode MS");
+}
+
+// The installed fonts through fontconfig and FreeType: any face name finds a
+// font, and text has width and coverage.
+TEST(InstalledSysFont, FindsAFontForAnyFaceAndDrawsIt) {
+  SysFont font("No Such Face", 12, false, false, false);
+  EXPECT_GT(font.GetHeight(), 12);
+  EXPECT_GT(font.GetAscent(), 0);
+  EXPECT_GT(font.StringWidth(L"Hello"), font.StringWidth(L"Hell"));
+  MemoryImage canvas;
+  canvas.Create(60, 24);
+  Graphics g(&canvas);
+  font.DrawString(&g, 2, 18, L"Hello", Color::White, Rect());
+  const std::uint32_t* bits = canvas.GetBits();
+  int covered = 0;
+  for (int i = 0; i < 60 * 24; ++i) covered += (bits[i] >> 24) != 0;
+  EXPECT_GT(covered, 20);
+}
+
+}  // namespace
