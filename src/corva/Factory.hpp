@@ -20,6 +20,9 @@ template <class T, int Kind = 3>
 class Factory : public AbstractFactory {
  public:
   Factory() : AbstractFactory(type_name<T>()) { register_type_name(typeid(T), type_name<T>()); }
+  // T's factory under a second name (another spelling of T that files may
+  // carry); what is written for T stays its own type name.
+  explicit Factory(const char* alias) : AbstractFactory(alias) {}
 
   void* allocate() override { return ::operator new(sizeof(T)); }
 

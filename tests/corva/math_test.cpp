@@ -1,3 +1,4 @@
+#include "corva/math/Matrix3.hpp"
 #include "corva/math/Point2.hpp"
 #include "corva/math/Rectangle2.hpp"
 #include "corva/math/Vector2.hpp"
@@ -70,6 +71,58 @@ TEST(MathPrimitives, ProjectionMatrices) {
                 Matrix4{{1, 0, 0, 0, 0, 0.75f, 0, 0, 0, 0, 1.1f, 1, 0, 0, -1.1f, 0}});
   expect_matrix(corva::math::ortho_matrix(1.0f, 5.0f, 1024.0f, 768.0f),
                 Matrix4{{2.0f / 1024, 0, 0, 0, 0, 2.0f / 768, 0, 0, 0, 0, 0.25f, 0, 0, 0, -0.25f, 1}});
+}
+
+TEST(MathPrimitives, TransformPointAddsTheTranslationRowWithoutDividing) {
+  Matrix4 m = Matrix4::identity();
+  m.set(3, 0, 10), m.set(3, 1, 20), m.set(3, 2, 30), m.set(2, 3, 5);
+  EXPECT_EQ(m.transform_point(Vector3<float>(1, 2, 3)), Vector3<float>(11, 22, 33));
+}
+
+TEST(MathPrimitives, ProductsScaleTranslateAndViewport) {
+  Matrix4 m = Matrix4::diagonal(2, 3, 4, 1);
+  m.translate(Vector3<float>(1, 1, 1));
+  EXPECT_EQ(m.transform_point(Vector3<float>(1, 1, 1)), Vector3<float>(3, 4, 5));
+  m.scale(1, 2, 1, 1);
+  EXPECT_EQ(m.transform_point(Vector3<float>(1, 1, 1)), Vector3<float>(3, 8, 5));
+  // A applies first in A × B.
+  const Matrix4 product = Matrix4::diagonal(2, 2, 2, 1) * Matrix4{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 0, 0, 1}};
+  EXPECT_EQ(product.transform_point(Vector3<float>(1, 0, 0)), Vector3<float>(7, 0, 0));
+  expect_matrix(Matrix4::viewport(10, 20, 100, 50, 0, 1),
+                Matrix4{{50, 0, 0, 0, 0, 25, 0, 0, 0, 0, 1, 0, 60, 45, 0, 1}});
+}
+
+TEST(MathPrimitives, RotationsTurnXTowardsYAboutZ) {
+  using corva::math::Matrix3;
+  const Matrix3 quarter = Matrix3::rotation(Vector3<float>(0, 0, 1), 1.5707964f);
+  Matrix4 m = Matrix4::identity();
+  m.rotate3(quarter);
+  const Vector3<float> turned = m.transform_point(Vector3<float>(1, 0, 0));
+  EXPECT_NEAR(turned.x, 0, 1e-6f);
+  EXPECT_NEAR(turned.y, 1, 1e-6f);
+  // The rotation vector's length is its angle.
+  const Matrix3 by_vector = Matrix3::rotation(Vector3<float>(0, 0, 1.5707964f));
+  for (int i = 0; i < 9; ++i) EXPECT_FLOAT_EQ(by_vector.m[i], quarter.m[i]);
+  // A zero axis or vector is no rotation, whatever the angle.
+  for (const Matrix3& none : {Matrix3::rotation(Vector3<float>(), 2.0f), Matrix3::rotation(Vector3<float>())})
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(none.m[i], Matrix3::identity().m[i]);
+}
+
+TEST(MathPrimitives, InverseUndoesAMatrixAndSurvivesASingularOne) {
+  Matrix4 m{{0, 2, 0, 0, 1, 0, 0, 0, 0, 0, 4, 0, 3, -1, 2, 1}};
+  expect_matrix(m * m.inverse(), Matrix4::identity());
+  const Matrix4 singular{{1, 2, 3, 0, 2, 4, 6, 0, 0, 0, 0, 0, 0, 0, 0, 1}};
+  const Matrix4 inverse = singular.inverse();
+  for (int i = 0; i < 16; ++i) EXPECT_FALSE(std::isnan(inverse[i])) << i;
+}
+
+TEST(MathPrimitives, FloatRectanglesGrowToTakeInPoints) {
+  Rectangle2<float> box(0, 0, 0, 0);
+  box.extend(Point2<float>(3, -2)).extend(Point2<float>(-1, 5));
+  EXPECT_EQ(box, Rectangle2<float>(-1, -2, 3, 5));
+  EXPECT_FALSE(box.contains(Point2<float>(3, 0)));
+  EXPECT_FALSE(box.contains(Point2<float>(0, 5)));
+  EXPECT_TRUE(box.contains(Point2<float>(-1, -2)));
 }
 
 }  // namespace

@@ -31,6 +31,16 @@ struct Rectangle2 {
   }
 
   constexpr bool contains(const Point2<T>& p) const { return left <= p.x && p.x < right && top <= p.y && p.y < bottom; }
+
+  // Grows the rectangle as far as needed to take in p (p may lie on its
+  // right or bottom edge afterwards).
+  constexpr Rectangle2& extend(const Point2<T>& p) {
+    if (p.x < left) left = p.x;
+    if (p.y < top) top = p.y;
+    if (p.x > right) right = p.x;
+    if (p.y > bottom) bottom = p.y;
+    return *this;
+  }
 };
 
 template <class T>

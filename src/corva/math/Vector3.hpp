@@ -43,6 +43,12 @@ constexpr Vector3<T> cross(const Vector3<T>& a, const Vector3<T>& b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
+// a × (1 − t) + b × t, coordinate by coordinate.
+template <class T>
+constexpr Vector3<T> lerp(const Vector3<T>& a, const Vector3<T>& b, T t) {
+  return {a.x * (T(1) - t) + b.x * t, a.y * (T(1) - t) + b.y * t, a.z * (T(1) - t) + b.z * t};
+}
+
 // The vector divided by its length.
 Vector3<float> normalize(const Vector3<float>& v);
 
