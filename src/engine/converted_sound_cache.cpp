@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/PakInterface.hpp"
+#include "engine/little_endian.hpp"
 #include "engine/pak_file.hpp"
 #include "engine/path_utilities.hpp"
 #include "platform/file_system.hpp"
@@ -15,18 +16,6 @@ namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-void PutU16(std::string& out, std::uint32_t value) {
-  out.push_back(static_cast<char>(value & 0xFF));
-  out.push_back(static_cast<char>((value >> 8) & 0xFF));
-}
-void PutU32(std::string& out, std::uint32_t value) {
-  PutU16(out, value & 0xFFFF);
-  PutU16(out, value >> 16);
-}
-void PutU64(std::string& out, std::uint64_t value) {
-  PutU32(out, static_cast<std::uint32_t>(value));
-  PutU32(out, static_cast<std::uint32_t>(value >> 32));
-}
 void PutChunk(std::string& out, const char* id, const std::string& body) {
   out.append(id, 4);
   PutU32(out, static_cast<std::uint32_t>(body.size()));

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/little_endian.hpp"
 #include "engine/pak_format.hpp"
 #include "platform/code_page.hpp"
 #include "platform/replace_file.hpp"
@@ -13,6 +14,8 @@ namespace pakbuild {
 namespace {
 
 namespace fs = std::filesystem;
+using Kite::PutU32;
+using Kite::PutU64;
 
 constexpr std::size_t maxNameLength = 255;
 constexpr std::uint64_t unixEpochAsFileTime = 116444736000000000ull;
@@ -23,15 +26,6 @@ struct TableEntry {
   std::uint64_t size = 0;
   std::uint64_t fileTime = 0;
 };
-
-void PutU32(std::string& out, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-void PutU64(std::string& out, std::uint64_t value) {
-  PutU32(out, static_cast<std::uint32_t>(value));
-  PutU32(out, static_cast<std::uint32_t>(value >> 32));
-}
 
 // FILETIME of a file's last write time.
 std::uint64_t FileTimeOf(fs::file_time_type written) {
