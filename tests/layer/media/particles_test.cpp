@@ -8,6 +8,7 @@
 
 #include "corva/kite/particles/ParticleManager.hpp"
 #include "engine/Graphics.hpp"
+#include "engine/KiteAppBase.hpp"
 #include "layer_pictures.hpp"
 #include "platform/crt_random.hpp"
 #include "support/TempFolder.hpp"
@@ -292,6 +293,41 @@ TEST(ParticleDrawing, FountainsDrawnAdditiveAndNormal) {
   EXPECT_EQ(g.GetDrawMode(), 0);
   EXPECT_FALSE(g.GetColorizeImages());
   EXPECT_EQ(layer_media_test::compare_with_golden("particles_fountains", *screen), "");
+}
+
+// The width of what was drawn on the ground colour.
+int drawn_width(Kite::MemoryImage& screen, std::uint32_t ground) {
+  int left = screen.GetWidth(), right = -1;
+  for (int y = 0; y < screen.GetHeight(); ++y)
+    for (int x = 0; x < screen.GetWidth(); ++x)
+      if (screen.GetBits()[y * screen.GetWidth() + x] != ground) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  return right - left + 1;
+}
+
+// An application whose display draws through the 3-D device.
+struct Accelerated : Kite::KiteAppBase {
+  bool Is3DAccelerated() override { return true; }
+};
+
+TEST(ParticleDrawing, OnlyThe3dPathScalesParticlesBySize) {
+  auto image = spark();
+  ParticleSettings big = steady(100);
+  big.size_start = big.size_end = 3;
+  big.flags = ParticleSettings::normal_blending;
+  const auto width_drawn = [&] {
+    ParticleManager manager;
+    manager.add_emitter(image.get(), big, 32, 32)->step(sub_step);
+    auto screen = layer_media_test::make_filled(64, 64, 0xFF000000);
+    Kite::Graphics g(screen.get());
+    manager.draw(&g);
+    return drawn_width(*screen, 0xFF000000);
+  };
+  EXPECT_LE(width_drawn(), 7);  // the software path draws the image's own size
+  Accelerated app;
+  EXPECT_GE(width_drawn(), 15);
 }
 
 }  // namespace
