@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "corva/kite/KitePropertyManager.hpp"
 #include "corva/kite/PropertyManagerRegistry.hpp"
 #include "engine/KiteAppBase.hpp"
 #include "engine/ResourceManager.hpp"
@@ -41,6 +42,9 @@ class SkinTest : public ::testing::Test {
   std::string write(const std::string& name, const std::string& text) const;
   // A skin document: the XML declaration and `root` as the whole document.
   std::string write_document(const std::string& name, const std::string& root) const;
+
+  corva::kite::KitePropertyManager& common() const { return *corva::kite::common_property_manager(); }
+  corva::kite::KitePropertyManager& lang() const { return *corva::kite::lang_property_manager(); }
 
   test_support::TempFolder folder;
   ImageFilesApp app;
