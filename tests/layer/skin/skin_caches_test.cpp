@@ -28,6 +28,12 @@ class SkinCachesTest : public skin_test::SkinTest {
   SkinCachesTest() {
     corva::kite::set_skin_language("xx");
     test_support::make_folder(folder.file("gui"));
+    // The resource list of the skins made by the tests: one image in group "menu".
+    app.add_image("img/logo.png", 4, 4);
+    write("resources.xml",
+          "<ResourceManifest><Resources id=\"menu\"><Image id=\"logo\" path=\"img/logo.png\"/></Resources>"
+          "</ResourceManifest>");
+    corva::kite::set_resources_path(folder.file("resources.xml"));
   }
   ~SkinCachesTest() override {
     corva::kite::set_skin_language("");
@@ -142,11 +148,6 @@ TEST_F(SkinCachesTest, AnimationsAndFontFilesThatLoad) {
 }
 
 TEST_F(SkinCachesTest, ResourcesById) {
-  app.add_image("img/logo.png", 4, 4);
-  write("resources.xml",
-        "<ResourceManifest><Resources id=\"menu\"><Image id=\"logo\" path=\"img/logo.png\"/></Resources>"
-        "</ResourceManifest>");
-  corva::kite::set_resources_path(folder.file("resources.xml"));
   Skin with_lists(&resources, "", "xx", "");
 
   EXPECT_EQ(with_lists.find_image("logo"), nullptr) << "not loaded yet";
@@ -164,11 +165,6 @@ TEST_F(SkinCachesTest, ResourcesById) {
 }
 
 TEST_F(SkinCachesTest, OnDemandResourcesLoadAtTheFirstRequest) {
-  app.add_image("img/logo.png", 4, 4);
-  write("resources.xml",
-        "<ResourceManifest><Resources id=\"menu\"><Image id=\"logo\" path=\"img/logo.png\"/></Resources>"
-        "</ResourceManifest>");
-  corva::kite::set_resources_path(folder.file("resources.xml"));
   Skin with_lists(&resources, "", "xx", "");
   corva::kite::set_load_on_demand(true);
   EXPECT_NE(with_lists.find_image("logo"), nullptr);
