@@ -162,6 +162,7 @@ TEST_F(SkinCachesTest, ResourcesById) {
   EXPECT_EQ(with_lists.image("logo")->GetWidth(), 4);
   EXPECT_EQ(with_lists.find_font("none"), nullptr);
   EXPECT_THROW(with_lists.font("none"), std::runtime_error);
+  EXPECT_EQ(with_lists.font_by_id("root/no-id"), nullptr) << "an empty id names no font";
 }
 
 TEST_F(SkinCachesTest, OnDemandResourcesLoadAtTheFirstRequest) {

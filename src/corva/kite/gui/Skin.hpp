@@ -30,6 +30,7 @@ class KiteXMLParser;
 }  // namespace xml
 
 class AnimationData;
+struct ParticleSettings;
 
 // One skin document in memory: the positions, sizes, colours, paths, ids and
 // tuning numbers of every screen and control, flattened once into a map from
@@ -100,6 +101,9 @@ class Skin {
   std::string path(const std::string& element_path);
   std::string path_collecting(const std::string& element_path, std::set<std::string>& used_paths);
 
+  // The particle settings of the file named by the "psi" attribute, relative
+  // to the data root (all zero for a missing file).
+  ParticleSettings particle_settings(const std::string& element_path);
   // The font resource named by the "id" attribute; null when it is empty.
   Kite::Font* font_by_id(const std::string& element_path);
 
