@@ -68,8 +68,8 @@ class Skin {
   // ---- Values ----------------------------------------------------------
   // Every getter takes a value edited in the property editor first, then the
   // document's, and registers the value it used with the skin's property
-  // manager, so that the editor lists everything the program read. P is an
-  // element path, N an attribute name.
+  // manager, so that the editor lists everything the program read. A value
+  // is named by its element path and attribute name.
 
   // The document's text alone, or the default when the key is absent.
   std::string raw_value(const std::string& path, const std::string& name, const std::string& default_text) const;
