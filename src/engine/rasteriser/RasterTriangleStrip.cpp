@@ -91,19 +91,6 @@ bool HasFiniteCoordinates(const RasterVertex& vertex, bool textured) {
          (!textured || (std::isfinite(vertex.u) && std::isfinite(vertex.v)));
 }
 
-int FormatBlock(std::int32_t format) {
-  switch (format) {
-    case kRasterFormat888:
-      return 1;
-    case kRasterFormat565:
-      return 2;
-    case kRasterFormat555:
-      return 3;
-    default:
-      return 0;
-  }
-}
-
 // The routines of one format block: the untextured slots by vertex and global
 // colour, the textured slots in slot order (A V G L counting up).
 struct FormatRoutines {
@@ -126,6 +113,19 @@ void FillBlock(int block, const FormatRoutines& routines) {
 }
 
 }  // namespace
+
+int RasterFormatBlock(std::int32_t format) {
+  switch (format) {
+    case kRasterFormat888:
+      return 1;
+    case kRasterFormat565:
+      return 2;
+    case kRasterFormat555:
+      return 3;
+    default:
+      return 0;
+  }
+}
 
 std::uint32_t RasterClipLeft(const RasterVertex* const* input, const RasterVertex** output, float bound) {
   return ClipStage<&RasterVertex::x, true>(input, output, bound);
@@ -223,7 +223,7 @@ void InitRasterTable() {
 void RasterTriangle(bool textured, bool blended, bool vertexColors, bool globalColor, const FixedVertex* vertices,
                     void* bits, std::int32_t pitch, const RasterTexture& texture, const RasterColor& color,
                     std::int32_t format, bool linearFiltering, const RasterClip& clip) {
-  const int slot = 32 * FormatBlock(format) + 16 * textured + 8 * blended + 4 * vertexColors + 2 * globalColor +
+  const int slot = 32 * RasterFormatBlock(format) + 16 * textured + 8 * blended + 4 * vertexColors + 2 * globalColor +
                    linearFiltering;
   if (const RasterFunc routine = gRasterTable[slot]) routine(vertices, bits, pitch, texture, color, clip);
 }
@@ -231,7 +231,9 @@ void RasterTriangle(bool textured, bool blended, bool vertexColors, bool globalC
 void RasterTriangleStrip(const RasterVertex* vertices, std::int32_t count, RasterImage* texture, const Color& color,
                          std::int32_t drawMode, const Rect& clip, void* bits, std::int32_t pitch, std::int32_t format,
                          bool linearFiltering, bool vertexColors) {
-  if (drawMode != 0) return;  // only normal drawing is done in software
+  // Normal drawing, and additive drawing of textures; other modes draw nothing.
+  const bool additive = drawMode == 1;
+  if (drawMode != 0 && !(additive && texture != nullptr)) return;
 
   const RasterClip bounds{clip.x, clip.y, Saturated32(std::int64_t{clip.x} + clip.width - 1),
                           Saturated32(std::int64_t{clip.y} + clip.height - 1)};
@@ -272,8 +274,12 @@ void RasterTriangleStrip(const RasterVertex* vertices, std::int32_t count, Raste
         fixed[1] = fixed[m];
         fixed[2] = fixed[m + 1];
       }
-      RasterTriangle(textured, blended, vertexColors, tinted, fixed, bits, pitch, textureRecord, globalColor, format,
-                     linearFiltering, bounds);
+      if (additive)
+        RasterAdditiveTriangle(vertexColors, tinted, fixed, bits, pitch, textureRecord, globalColor, format,
+                               linearFiltering, bounds);
+      else
+        RasterTriangle(textured, blended, vertexColors, tinted, fixed, bits, pitch, textureRecord, globalColor,
+                       format, linearFiltering, bounds);
     }
   }
 }
