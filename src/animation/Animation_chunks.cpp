@@ -22,6 +22,10 @@ class ChunkVertices {
  public:
   explicit ChunkVertices(std::vector<Kite::TriVertex>& vertices) : vertices_(vertices) {}
 
+  // Room for the vertices to come, taken at once: a chunk is built anew
+  // every frame.
+  void reserve(std::size_t count) { vertices_.reserve(count); }
+
   void add(const MeshVertex& vertex) { add(vertex.position, vertex.u, vertex.v, vertex.color); }
 
   void add(const math::Vector3<float>& position, float u, float v, std::uint32_t color) {
@@ -56,6 +60,7 @@ std::uint32_t blend_color(std::uint32_t first, std::uint32_t second, float ratio
 }
 
 void add_mesh(const Mesh& mesh, ChunkVertices& out) {
+  out.reserve(mesh.indices.size());
   for (const std::uint16_t index : mesh.indices) out.add(mesh.vertices[index]);
 }
 
@@ -63,6 +68,7 @@ void add_morph(const MeshMorph& morph, ChunkVertices& out) {
   const MeshMorph::Blend blend = morph.blend_at_morph_time();
   if (blend.first < 0) return;
   const MeshMorph::Frame& first = morph.frames[static_cast<std::size_t>(blend.first)];
+  out.reserve(morph.indices.size());
   if (blend.second < 0) {
     for (const std::uint16_t index : morph.indices) out.add(first[index]);
     return;
@@ -146,6 +152,13 @@ math::Vector4<float> texture_point(const Map& map, float u, float v) {
   return map.texture_matrix().transform(math::Vector4<float>(u, v, 1.0f, 1.0f));
 }
 
+// Most maps never move their texture: through the identity every u and v
+// comes out as it went in, so the per-vertex product is skipped.
+bool moves_texture(const Map& map) {
+  const math::Matrix4 identity = math::Matrix4::identity();
+  return !std::equal(std::begin(map.texture_matrix().m), std::end(map.texture_matrix().m), std::begin(identity.m));
+}
+
 }  // namespace
 
 bool Animation::build_chunk(const Object& object, RenderChunk& chunk) const {
@@ -166,6 +179,8 @@ bool Animation::build_chunk(const Object& object, RenderChunk& chunk) const {
     placement = sprite_pivot(object) * placement;
   }
   const bool second_map = material.second_map.in_use();
+  const bool moves_first = moves_texture(material.map);
+  const bool moves_second = second_map && moves_texture(material.second_map);
   for (Kite::TriVertex& vertex : chunk.vertices) {
     const math::Vector4<float> p = placement.transform(math::Vector4<float>(vertex.x, vertex.y, vertex.z, 1.0f));
     const float k = camera_ ? 1.0f / p.w : 1.0f;
@@ -176,13 +191,18 @@ bool Animation::build_chunk(const Object& object, RenderChunk& chunk) const {
     chunk.depth = std::max(chunk.depth, camera_ ? -p.w : -(p.z * k));
     const float u = vertex.u;
     const float v = vertex.v;
-    const math::Vector4<float> first = texture_point(material.map, u, v);
-    vertex.u = first.x;
-    vertex.v = first.y;
-    if (second_map) {
+    if (moves_first) {
+      const math::Vector4<float> first = texture_point(material.map, u, v);
+      vertex.u = first.x;
+      vertex.v = first.y;
+    }
+    if (moves_second) {
       const math::Vector4<float> second = texture_point(material.second_map, u, v);
       vertex.u2 = second.x;
       vertex.v2 = second.y;
+    } else if (second_map) {
+      vertex.u2 = u;
+      vertex.v2 = v;
     }
   }
   // Wholly behind the camera: nothing to see.

@@ -2,6 +2,8 @@
 // that batches make, the drawing context's state, and pixel picking.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "anim/anim_test_support.hpp"
 #include "animation/Object.hpp"
 #include "engine/Graphics.hpp"
@@ -73,6 +75,150 @@ TEST_F(AnimationPixels, ScenesMatchTheirGoldenPictures) {
   placement.translate({47.5f, 0.5f, 0.0f});
   animation->render(m, placement, 0.0f, Kite::Color(255, 255, 255, 255), -1, -1);
   EXPECT_EQ(anim_test::compare_with_golden("two_quads_mirrored_scaled", mirrored), "");
+}
+
+// A 64 × 64 canvas filled with the colour, an opaque one unless the test
+// asks for the empty picture.
+std::unique_ptr<Kite::MemoryImage> canvas_of(const Kite::Color& background) {
+  auto canvas = std::make_unique<Kite::MemoryImage>();
+  canvas->Create(64, 64);
+  Kite::Graphics g(canvas.get());
+  g.SetColor(background);
+  g.FillRect(0, 0, 64, 64);
+  return canvas;
+}
+
+void draw_at(Animation& animation, Kite::MemoryImage& canvas, float x, float y, float t) {
+  Kite::Graphics g(&canvas);
+  animation.render_at(g, x, y, t, 1.0f, Kite::Color(255, 255, 255, 255), -1);
+}
+
+// A soft glow: a white disc whose alpha falls from the middle, over a
+// stripe of colours. Drawn additively it brightens what lies below, never
+// darkens it, and leaves the background where its alpha is 0.
+TEST_F(AnimationPixels, AnAdditiveAnimationBrightensTheBackground) {
+  auto glow = std::make_shared<Kite::MemoryImage>();
+  glow->Create(16, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const int d2 = (2 * x - 15) * (2 * x - 15) + (2 * y - 15) * (2 * y - 15);
+      const int alpha = std::max(0, 255 - d2 * 255 / 225);
+      glow->GetBits()[y * 16 + x] = static_cast<std::uint32_t>(alpha) << 24 | 0xFFC060;
+    }
+  glow->NoteBitsChanged();
+  const std::string white = "      diffuse 255 255 255 255\n";
+  auto animation = textured(animation_of(quad("glow", 8, 8, 1, 48, white + "      draw_mode 1\n")), glow);
+  auto canvas = canvas_of(Kite::Color(40, 40, 90));
+  {
+    Kite::Graphics g(canvas.get());
+    g.SetColor(Kite::Color(200, 30, 30));
+    g.FillRect(0, 24, 64, 16);
+  }
+  draw_at(*animation, *canvas, 0.0f, 0.0f, 0.0f);
+  EXPECT_EQ(anim_test::compare_with_golden("additive_glow", *canvas), "");
+  const std::uint32_t middle = canvas->GetBits()[32 * 64 + 32];
+  EXPECT_EQ(middle >> 16 & 0xFF, 255u);  // red 200 plus the glow's full red saturates
+  EXPECT_EQ(canvas->GetBits()[2 * 64 + 2], 0xFF28285Au);  // outside the quad: the background
+}
+
+// A quad morphing from a small blue square to a large red one, its vertex
+// colours blended channel by channel, half way between its two keys.
+TEST_F(AnimationPixels, AMorphHalfWayBetweenItsKeys) {
+  auto frame = [](float size, const std::string& color) {
+    const std::string s = std::to_string(size), n = std::to_string(-size);
+    return "      frame {\n        vertex 0 0 0 0 0 " + color + "\n        vertex " + s + " 0 0 1 0 " + color +
+           "\n        vertex 0 " + n + " 0 0 1 " + color + "\n        vertex " + s + " " + n + " 0 1 1 " + color +
+           "\n      }\n";
+  };
+  const std::string morph = "  object {\n    name wave\n    render_mode 1\n    morph {\n" +
+                            frame(20, "0xFF2040FF") + frame(56, "0xFFFF4020") +
+                            "      frame_keys {\n        key 0 0\n        key 1 1\n      }\n"
+                            "      indices 0 1 2 2 1 3\n      center 10 -10 0\n      center 28 -28 0\n"
+                            "      controller morph_time {\n        track {\n          key 0 0\n"
+                            "          key 1 1\n        }\n      }\n    }\n"
+                            "    material {\n      diffuse 255 255 255 255\n      map {\n"
+                            "        texture t.png\n      }\n    }\n  }\n";
+  auto animation = textured(animation_of(morph), checker(0xFFFFFFFF, 0xFFA0A0A0));
+  auto canvas = canvas_of(Kite::Color(0, 0, 0));
+  draw_at(*animation, *canvas, 4.5f, 4.5f, 0.5f);
+  EXPECT_EQ(anim_test::compare_with_golden("morph_half_way", *canvas), "");
+}
+
+// A camera over the 64 × 64 picture, looking from +y at the origin (its own
+// −y), z up, moving along its track from the first position to the second in
+// one second.
+std::string camera_of(const std::string& from, const std::string& to) {
+  return "  camera eye {\n    viewport 0 0 64 64\n    fov 0.8\n    fov_aux 0.536\n    near 1\n    far 1000\n"
+         "    transformation {\n      position " + from + "\n      position_track {\n        key 0 " + from +
+         "\n        key 1 " + to + "\n      }\n    }\n  }\n  camera_track {\n    key 0 eye\n  }\n";
+}
+
+// A square of the x-z plane, standing upright before the camera, at depth y.
+std::string upright(const std::string& name, float x, float z, float y, float size) {
+  auto corner = [&](float cx, float cz, int u, int v) {
+    return "      vertex " + std::to_string(cx) + " " + std::to_string(y) + " " + std::to_string(cz) + " " +
+           std::to_string(u) + " " + std::to_string(v) + " 0\n";
+  };
+  return "  object {\n    name " + name + "\n    render_mode 0\n    mesh {\n" + corner(x, z + size, 0, 0) +
+         corner(x + size, z + size, 1, 0) + corner(x, z, 0, 1) + corner(x + size, z, 1, 1) +
+         "      indices 0 1 2 2 1 3\n    }\n    material {\n      diffuse 255 255 255 255\n      map {\n"
+         "        texture t.png\n      }\n    }\n  }\n";
+}
+
+// Two squares, the far one larger, seen by a camera half way along its track
+// (off to the side and nearer than at its start): in perspective, the near
+// square drawn over a corner of the far one.
+TEST_F(AnimationPixels, ACameraHalfWayAlongItsTrack) {
+  auto animation = textured(animation_of(upright("far", -10, -10, -30, 24) + upright("near", -8, -6, 0, 10) +
+                                         camera_of("0 80 0", "16 40 4")),
+                            checker(0xFFF0E0A0, 0xFF307040));
+  auto canvas = canvas_of(Kite::Color(20, 20, 40));
+  draw_at(*animation, *canvas, 0.0f, 0.0f, 0.5f);
+  EXPECT_EQ(anim_test::compare_with_golden("camera_half_way", *canvas), "");
+}
+
+// A sprite of two frames, each its own image, cut from a larger source
+// picture: the sequence shows the second frame after a quarter second.
+TEST_F(AnimationPixels, ASpriteShowsTheFrameItsSequencePicks) {
+  const std::string sprite = R"(  object {
+    name spark
+    render_mode 2
+    material {
+      diffuse 255 255 255 255
+      map {
+        frame {
+          name spark_0.png
+          uv 0 0 1 1
+          source 8 8
+          rect 0 0 8 8
+        }
+        frame {
+          name spark_1.png
+          uv 0 0 0.75 1
+          offset 2 0
+          source 8 8
+          rect 0 0 6 8
+        }
+        controller texture_animation {
+          sequence {
+            frames 2
+            duration 0.25
+            start 0
+          }
+        }
+      }
+    }
+  }
+)";
+  auto animation = anim_test::read_animation(anim_test::file_of(animation_of(sprite + camera_of("0 40 0", "0 40 0"))));
+  Map& map = animation->objects()[0]->material.map;
+  map.set_images({checker(0xFFFF8000, 0xFFFFFF00), checker(0xFF00C0FF, 0xFF0040FF)}, "");
+  auto first = canvas_of(Kite::Color(0, 0, 0));
+  draw_at(*animation, *first, 0.0f, 0.0f, 0.1f);
+  auto second = canvas_of(Kite::Color(0, 0, 0));
+  draw_at(*animation, *second, 0.0f, 0.0f, 0.3f);
+  EXPECT_EQ(anim_test::compare_with_golden("sprite_first_frame", *first), "");
+  EXPECT_EQ(anim_test::compare_with_golden("sprite_second_frame", *second), "");
 }
 
 // Records every triangle draw with the drawing context's state at the time.

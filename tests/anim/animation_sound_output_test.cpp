@@ -7,7 +7,7 @@
 #include "animation/AnimationRender.hpp"
 #include "animation/SoundManagerLayer.hpp"
 #include "engine/DSoundManager.hpp"
-#include "media/media_test_support.hpp"
+#include "support/SoundFixtures.hpp"
 
 namespace {
 
@@ -19,7 +19,7 @@ class AnimationSoundOutput : public ::testing::Test {
  protected:
   void SetUp() override {
     // A long constant tone, so that whatever plays is heard in every frame.
-    world_.Write("bell.wav", media_test::WaveFile(1, 44100, 16, media_test::Pcm16(std::vector<std::int16_t>(44100, 8000))));
+    world_.Write("bell.wav", test_support::WaveFile(1, 44100, 16, test_support::Pcm16(std::vector<std::int16_t>(44100, 8000))));
     manager_.SetCacheFolder(world_.file("cache"));
     animation_->sounds() = {bell(0.5f, 1.0f)};
   }
@@ -33,10 +33,10 @@ class AnimationSoundOutput : public ::testing::Test {
     return info;
   }
 
-  bool heard() { return media_test::IsAudible(world_.audio().render(256)); }
+  bool heard() { return test_support::IsAudible(world_.audio().render(256)); }
 
-  media_test::MediaWorld world_;
-  Kite::DSoundManager manager_{media_test::TestWindow(), false};
+  test_support::SoundWorld world_;
+  Kite::DSoundManager manager_{test_support::TestWindow(), false};
   SoundManagerLayer layer_{manager_};
   anim_test::InstalledSounds installed_{layer_};
   // A 2-second animation of one empty object.

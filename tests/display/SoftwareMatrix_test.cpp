@@ -45,17 +45,23 @@ TEST_F(SoftwareMatrix, TheMatrixPlacesTheSourcesCentre) {
   EXPECT_EQ(DrawnArea(*scaled, 0xFF000000u), Rect(2, 12, 16, 16));
 }
 
-TEST_F(SoftwareMatrix, OnlyNormalModeDrawsButEveryCallCountsAChange) {
+// Additive drawing adds the texture; the multiplying mode draws nothing.
+TEST_F(SoftwareMatrix, NormalAndAdditiveModesDrawButEveryCallCountsAChange) {
   auto source = MakeImage(4, 4, 0xFFFF0000u);
   auto canvas = MakeOpaqueCanvas(16, 16, 0xFF000000u);
   const int changes = canvas->mChangeCount;
-  canvas->BltMatrix(source.get(), 8, 8, Matrix3(), Rect(0, 0, 16, 16), Color::White, 1, Rect(0, 0, 4, 4), true);
+  canvas->BltMatrix(source.get(), 8, 8, Matrix3(), Rect(0, 0, 16, 16), Color::White, 2, Rect(0, 0, 4, 4), true);
   const TriVertex triangle[1][3] = {{{0, 0, 0, 0, 0, 0}, {8, 0, 0, 0, 1, 0}, {0, 8, 0, 0, 0, 1}}};
-  canvas->BltTrianglesTex(source.get(), triangle, 1, Rect(0, 0, 16, 16), Color::White, 1, 0, 0, true);
+  canvas->BltTrianglesTex(source.get(), triangle, 1, Rect(0, 0, 16, 16), Color::White, 2, 0, 0, true);
   Image plain;
   canvas->BltMatrix(&plain, 8, 8, Matrix3(), Rect(0, 0, 16, 16), Color::White, 0, Rect(0, 0, 4, 4), true);
   EXPECT_EQ(Pixels(*canvas), std::vector<std::uint32_t>(256, 0xFF000000u));
   EXPECT_EQ(canvas->mChangeCount, changes + 3);
+
+  auto lit = MakeOpaqueCanvas(16, 16, 0xFF000080u);
+  lit->BltTrianglesTex(source.get(), triangle, 1, Rect(0, 0, 16, 16), Color::White, 1, 0, 0, false);
+  EXPECT_EQ(Pixels(*lit)[2 * 16 + 2], 0xFFFF0080u);  // the red added to the blue
+  EXPECT_EQ(Pixels(*lit)[12 * 16 + 12], 0xFF000080u);
 }
 
 // The clip the caller hands on is held inside the destination.

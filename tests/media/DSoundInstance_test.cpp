@@ -9,8 +9,8 @@
 
 namespace {
 
-using media_test::Pcm16;
-using media_test::WaveFile;
+using test_support::Pcm16;
+using test_support::WaveFile;
 
 class DSoundInstanceTest : public ::testing::Test {
  protected:
@@ -21,14 +21,14 @@ class DSoundInstanceTest : public ::testing::Test {
     ramp_ = manager_.LoadSound("ramp");
   }
 
-  std::vector<std::int16_t> Left(std::size_t frames) { return media_test::Channel(world_.audio().render(frames), 0); }
+  std::vector<std::int16_t> Left(std::size_t frames) { return test_support::Channel(world_.audio().render(frames), 0); }
   static std::int16_t At(double volume) {
     return static_cast<std::int16_t>(
         (10000 * platform::gain_of_millibels(Kite::DSoundManager::VolumeToAttenuation(volume))) >> 16);
   }
 
-  media_test::MediaWorld world_;
-  Kite::DSoundManager manager_{media_test::TestWindow(), false};
+  test_support::SoundWorld world_;
+  Kite::DSoundManager manager_{test_support::TestWindow(), false};
   int flat_ = -1;
   int ramp_ = -1;
 };

@@ -10,8 +10,8 @@
 
 namespace {
 
-using media_test::Pcm16;
-using media_test::WaveFile;
+using test_support::Pcm16;
+using test_support::WaveFile;
 
 class DSoundManagerTest : public ::testing::Test {
  protected:
@@ -21,10 +21,10 @@ class DSoundManagerTest : public ::testing::Test {
   }
   void TearDown() override { platform::set_wave_output_volume(65535); }
 
-  std::vector<std::int16_t> Left(std::size_t frames) { return media_test::Channel(world_.audio().render(frames), 0); }
+  std::vector<std::int16_t> Left(std::size_t frames) { return test_support::Channel(world_.audio().render(frames), 0); }
 
-  media_test::MediaWorld world_;
-  Kite::DSoundManager manager_{media_test::TestWindow(), false};
+  test_support::SoundWorld world_;
+  Kite::DSoundManager manager_{test_support::TestWindow(), false};
 };
 
 TEST_F(DSoundManagerTest, LoadsByNameFromTheTopOfTheTableAndOnlyOncePerName) {
@@ -53,7 +53,7 @@ TEST_F(DSoundManagerTest, AFailedLoadKeepsItsNameSoTheNextLoadByNameAnswersThatI
 
 TEST_F(DSoundManagerTest, ADamagedMp3FailsToLoadInsteadOfReportingSuccess) {
   world_.Write("broken.mp3", std::string(600, '\x55'));
-  Kite::DSoundManager withLibrary(media_test::TestWindow(), true);
+  Kite::DSoundManager withLibrary(test_support::TestWindow(), true);
   EXPECT_FALSE(withLibrary.LoadSound(1u, "broken"));
   EXPECT_EQ(withLibrary.GetNumSounds(), 0);
 }
@@ -152,7 +152,7 @@ TEST_F(DSoundManagerTest, SetDefaultFadeOutStoresOnlyForIdsInRange) {
 }
 
 TEST(DSoundManagerSilentTest, WithoutAWindowOrADeviceEverythingSucceedsSilently) {
-  media_test::MediaWorld world;
+  test_support::SoundWorld world;
   world.Write("beep.wav", WaveFile(1, 44100, 16, Pcm16({10000, 10000})));
   Kite::DSoundManager windowless(nullptr, false);
   EXPECT_FALSE(windowless.Initialized());
@@ -165,10 +165,10 @@ TEST(DSoundManagerSilentTest, WithoutAWindowOrADeviceEverythingSucceedsSilently)
   EXPECT_EQ(instance->GetLength(), 0.0f);
 
   world.audio().refuse_start(true);  // a machine without a sound device
-  Kite::DSoundManager deviceless(media_test::TestWindow(), false);
+  Kite::DSoundManager deviceless(test_support::TestWindow(), false);
   EXPECT_FALSE(deviceless.Initialized());
   EXPECT_TRUE(deviceless.LoadSound(4u, "beep"));
-  EXPECT_FALSE(media_test::IsAudible(world.audio().render(4)));
+  EXPECT_FALSE(test_support::IsAudible(world.audio().render(4)));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/DSoundManager.hpp"
+#include "engine/PakInterface.hpp"
 #include "engine/SoundInstance.hpp"
 #include "media_test_support.hpp"
 #include "pakbuild/PakBuilder.hpp"
@@ -44,20 +45,20 @@ class ConvertedSoundCacheTest : public ::testing::Test {
   void ForgeCache(const std::string& cacheFile, const std::string& source, std::int16_t value) {
     Kite::SoundPcm pcm;
     pcm.SetFormat(1, 44100, 16);
-    const std::string bytes = media_test::Pcm16({value, value});
+    const std::string bytes = test_support::Pcm16({value, value});
     pcm.bytes.assign(bytes.begin(), bytes.end());
     const std::string file = Kite::EncodeConvertedSound(source, pcm);
     ASSERT_FALSE(file.empty());
     test_support::write_file(cacheFile, file);
   }
 
-  media_test::MediaWorld world_;
+  test_support::SoundWorld world_;
   std::string ogg_;
 };
 
 TEST_F(ConvertedSoundCacheTest, AnArchivedSoundIsCachedInsideTheFolderAndRefreshedWhenTheArchiveChanges) {
   Mount("sfx\\pop.ogg", ogg_, 1000);
-  Kite::DSoundManager manager(media_test::TestWindow(), false);
+  Kite::DSoundManager manager(test_support::TestWindow(), false);
   manager.SetCacheFolder(world_.file("cached"));
   const std::string cacheFile = world_.file("cached/sfx/pop.wav");
   ASSERT_TRUE(manager.LoadSound(1u, "sfx\\pop"));
@@ -77,7 +78,7 @@ TEST_F(ConvertedSoundCacheTest, AnArchivedSoundIsCachedInsideTheFolderAndRefresh
 
 TEST_F(ConvertedSoundCacheTest, ALooseSourceThatChangesMakesItsCacheStale) {
   world_.Write("loose.ogg", ogg_);
-  Kite::DSoundManager manager(media_test::TestWindow(), false);
+  Kite::DSoundManager manager(test_support::TestWindow(), false);
   manager.SetCacheFolder(world_.file("cached"));
   ASSERT_TRUE(manager.LoadSound(2u, "loose"));
   ForgeCache(world_.file("cached/loose.wav"), "loose.ogg", 1234);
@@ -90,7 +91,7 @@ TEST_F(ConvertedSoundCacheTest, ALooseSourceThatChangesMakesItsCacheStale) {
 
 TEST_F(ConvertedSoundCacheTest, TheFileLaysItsChunksOutAsRiffDoes) {
   world_.Write("odd.ogg", ogg_);
-  Kite::DSoundManager manager(media_test::TestWindow(), false);
+  Kite::DSoundManager manager(test_support::TestWindow(), false);
   manager.SetCacheFolder(world_.file("cached"));
   ASSERT_TRUE(manager.LoadSound(3u, "odd"));  // "odd.ogg": a source name of odd length
   const std::string file = test_support::read_file(world_.file("cached/odd.wav"));
@@ -118,15 +119,15 @@ TEST_F(ConvertedSoundCacheTest, TheFileLaysItsChunksOutAsRiffDoes) {
 TEST_F(ConvertedSoundCacheTest, EachCompressedKindIsCachedButPlainWavesAndAbsoluteNamesAreNot) {
   world_.Write("tone.mp3", media_test::Mp3Fixture());
   world_.Write("bell.au", media_test::AuFile(1, 8000, 1, "\x81\x01\x81\x01"));
-  world_.Write("plain.wav", media_test::WaveFile(1, 22050, 16, media_test::Pcm16({1, 2})));
+  world_.Write("plain.wav", test_support::WaveFile(1, 22050, 16, test_support::Pcm16({1, 2})));
   world_.Write("absolute.ogg", ogg_);
-  Kite::DSoundManager withoutLibrary(media_test::TestWindow(), false);
+  Kite::DSoundManager withoutLibrary(test_support::TestWindow(), false);
   withoutLibrary.SetCacheFolder(world_.file("cached"));
   EXPECT_FALSE(withoutLibrary.LoadSound(1u, "tone"));  // MP3 only with the music library
   EXPECT_TRUE(withoutLibrary.LoadSound(2u, "bell"));
   EXPECT_TRUE(withoutLibrary.LoadSound(3u, "plain"));
   EXPECT_TRUE(withoutLibrary.LoadSound(4u, world_.file("absolute")));
-  Kite::DSoundManager withLibrary(media_test::TestWindow(), true);
+  Kite::DSoundManager withLibrary(test_support::TestWindow(), true);
   withLibrary.SetCacheFolder(world_.file("cached"));
   EXPECT_TRUE(withLibrary.LoadSound(1u, "tone"));
   std::vector<std::string> cached;
@@ -161,7 +162,7 @@ TEST_F(ConvertedSoundCacheTest, AnEscapingNameIsDecodedButNothingIsWrittenOutsid
   world_.Write("outside.ogg", ogg_);
   fs::create_directories(world_.file("game"));
   fs::current_path(world_.file("game"));
-  Kite::DSoundManager manager(media_test::TestWindow(), false);
+  Kite::DSoundManager manager(test_support::TestWindow(), false);
   manager.SetCacheFolder(world_.file("game/cached"));
   EXPECT_TRUE(manager.LoadSound(5u, "..\\outside"));
   EXPECT_FALSE(fs::exists(world_.file("outside.wav")));

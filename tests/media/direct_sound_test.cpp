@@ -58,7 +58,7 @@ class DirectSoundTest : public ::testing::Test {
 
   std::vector<std::int16_t> Render(std::size_t frames) { return world_.audio().render(frames); }
 
-  media_test::MediaWorld world_;
+  test_support::SoundWorld world_;
   IDirectSound* device_ = nullptr;
   std::vector<IDirectSoundBuffer*> buffers_;
 };
@@ -106,7 +106,7 @@ TEST_F(DirectSoundTest, PitchResamplesLinearlyBetweenFrames) {
   // Half the output rate: every second output frame lies half-way between two samples.
   IDirectSoundBuffer* buffer = Buffer(1, 22050, 16, {0, 1000, 3000});
   buffer->Play(0, 0, 0);
-  EXPECT_EQ(media_test::Channel(Render(7), 0), (std::vector<std::int16_t>{0, 500, 1000, 2000, 3000, 3000, 0}));
+  EXPECT_EQ(test_support::Channel(Render(7), 0), (std::vector<std::int16_t>{0, 500, 1000, 2000, 3000, 3000, 0}));
 
   // Twice the output rate skips every second frame.
   IDirectSoundBuffer* fast = Buffer(1, 44100, 16, {10, 20, 30, 40, 50});
@@ -115,7 +115,7 @@ TEST_F(DirectSoundTest, PitchResamplesLinearlyBetweenFrames) {
   fast->GetFrequency(&frequency);
   EXPECT_EQ(frequency, 88200u);
   fast->Play(0, 0, 0);
-  EXPECT_EQ(media_test::Channel(Render(4), 0), (std::vector<std::int16_t>{10, 30, 50, 0}));
+  EXPECT_EQ(test_support::Channel(Render(4), 0), (std::vector<std::int16_t>{10, 30, 50, 0}));
   fast->SetFrequency(DSBFREQUENCY_ORIGINAL);
   fast->GetFrequency(&frequency);
   EXPECT_EQ(frequency, 44100u);
@@ -125,7 +125,7 @@ TEST_F(DirectSoundTest, PitchResamplesLinearlyBetweenFrames) {
 TEST_F(DirectSoundTest, ALoopingBufferWrapsAndInterpolatesAcrossTheSeam) {
   IDirectSoundBuffer* buffer = Buffer(1, 22050, 16, {0, 1000});
   buffer->Play(0, 0, DSBPLAY_LOOPING);
-  EXPECT_EQ(media_test::Channel(Render(6), 0), (std::vector<std::int16_t>{0, 500, 1000, 500, 0, 500}));
+  EXPECT_EQ(test_support::Channel(Render(6), 0), (std::vector<std::int16_t>{0, 500, 1000, 500, 0, 500}));
   std::uint32_t status = 0;
   buffer->GetStatus(&status);
   EXPECT_EQ(status, DSBSTATUS_PLAYING | DSBSTATUS_LOOPING);
@@ -146,7 +146,7 @@ TEST_F(DirectSoundTest, DuplicatesShareMemoryButPlayOnTheirOwn) {
   copy->SetCurrentPosition(2);  // bytes: the second frame
   copy->Play(0, 0, 0);
   original->Play(0, 0, 0);
-  EXPECT_EQ(media_test::Channel(Render(3), 0), (std::vector<std::int16_t>{200, 300, 0}));
+  EXPECT_EQ(test_support::Channel(Render(3), 0), (std::vector<std::int16_t>{200, 300, 0}));
   std::uint32_t position = 1;
   copy->GetCurrentPosition(&position, nullptr);
   EXPECT_EQ(position, 0u);  // rewound when it ran out
@@ -155,12 +155,12 @@ TEST_F(DirectSoundTest, DuplicatesShareMemoryButPlayOnTheirOwn) {
 TEST_F(DirectSoundTest, TheSumIsClippedAndScaledByTheWaveOutputVolume) {
   Buffer(1, 44100, 16, {30000, -30000})->Play(0, 0, 0);
   Buffer(1, 44100, 16, {30000, -30000})->Play(0, 0, 0);
-  EXPECT_EQ(media_test::Channel(Render(2), 0), (std::vector<std::int16_t>{32767, -32768}));
+  EXPECT_EQ(test_support::Channel(Render(2), 0), (std::vector<std::int16_t>{32767, -32768}));
 
   set_wave_output_volume(32768);
   IDirectSoundBuffer* buffer = Buffer(1, 44100, 16, {10000, 10000});
   buffer->Play(0, 0, 0);
-  EXPECT_EQ(media_test::Channel(Render(1), 0)[0], 10000LL * 32768 / 65535);
+  EXPECT_EQ(test_support::Channel(Render(1), 0)[0], 10000LL * 32768 / 65535);
   EXPECT_EQ(wave_output_volume(), 32768u);
 }
 
@@ -200,11 +200,11 @@ TEST_F(DirectSoundTest, BadRequestsAreRefusedWithTheirCodes) {
   EXPECT_EQ(device_->DuplicateSoundBuffer(primary, &copy), DSERR_INVALIDCALL);
   EXPECT_EQ(primary->Play(0, 0, 0), DSERR_INVALIDCALL);
   EXPECT_EQ(device_->SetCooperativeLevel(nullptr, DSSCL_NORMAL), DSERR_INVALIDPARAM);
-  EXPECT_EQ(device_->SetCooperativeLevel(media_test::TestWindow(), DSSCL_PRIORITY), DS_OK);
+  EXPECT_EQ(device_->SetCooperativeLevel(test_support::TestWindow(), DSSCL_PRIORITY), DS_OK);
 }
 
 TEST(DirectSoundCreateTest, FailsWithoutAnOutputAndTheOutputStopsWithTheLastDevice) {
-  media_test::MediaWorld world;
+  test_support::SoundWorld world;
   world.audio().refuse_start(true);
   IDirectSound* device = nullptr;
   EXPECT_EQ(DirectSoundCreate(nullptr, &device, nullptr), DSERR_NODRIVER);

@@ -1,58 +1,13 @@
 #include "media_test_support.hpp"
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "support/TempFolder.hpp"
 
 namespace media_test {
 
-void PutU16(std::string& out, std::uint32_t value) {
-  out.push_back(static_cast<char>(value & 0xFF));
-  out.push_back(static_cast<char>((value >> 8) & 0xFF));
-}
-
-void PutU32(std::string& out, std::uint32_t value) {
-  PutU16(out, value & 0xFFFF);
-  PutU16(out, value >> 16);
-}
-
 void PutU32BigEndian(std::string& out, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
-}
-
-std::string Pcm16(const std::vector<std::int16_t>& samples) {
-  std::string bytes;
-  for (std::int16_t sample : samples) PutU16(bytes, static_cast<std::uint16_t>(sample));
-  return bytes;
-}
-
-std::string Chunk(const char* id, const std::string& body, bool pad) {
-  std::string chunk(id, 4);
-  PutU32(chunk, static_cast<std::uint32_t>(body.size()));
-  chunk += body;
-  if (pad && body.size() % 2 != 0) chunk.push_back('\0');
-  return chunk;
-}
-
-std::string WaveFile(int channels, int rate, int bits, const std::string& data, const std::string& before, int fmtTag) {
-  std::string chunks = "WAVE";
-  if (fmtTag != 0) {
-    std::string format;
-    const int align = channels * bits / 8;
-    PutU16(format, fmtTag);
-    PutU16(format, channels);
-    PutU32(format, rate);
-    PutU32(format, rate * align);
-    PutU16(format, align);
-    PutU16(format, bits);
-    chunks += Chunk("fmt ", format);
-  }
-  chunks += before;
-  chunks += Chunk("data", data);
-  std::string file = "RIFF";
-  PutU32(file, static_cast<std::uint32_t>(chunks.size()));
-  return file + chunks;
 }
 
 std::string AuFile(std::uint32_t encoding, int rate, int channels, const std::string& data, std::uint32_t dataSize,
@@ -98,38 +53,5 @@ std::string TrackerModule() {
 }
 
 std::string Mp3Fixture() { return test_support::read_file(std::string(CORAL_SOURCE_DIR) + "/tests/media/fixtures/tone.mp3"); }
-
-MediaWorld::MediaWorld() : previousFolder_(std::filesystem::current_path().string()) {
-  std::filesystem::current_path(folder_.path());
-  delete Kite::gPakInterface;
-  Kite::gPakInterface = new Kite::PakInterface;
-}
-
-MediaWorld::~MediaWorld() {
-  delete Kite::gPakInterface;
-  Kite::gPakInterface = new Kite::PakInterface;
-  std::filesystem::current_path(previousFolder_);
-}
-
-void MediaWorld::Write(const std::string& name, const std::string& bytes) const {
-  test_support::write_file(folder_.file(name), bytes);
-}
-
-platform::WindowObject* TestWindow() {
-  static char window;
-  return reinterpret_cast<platform::WindowObject*>(&window);
-}
-
-std::vector<std::int16_t> Channel(const std::vector<std::int16_t>& stereo, int side) {
-  std::vector<std::int16_t> one;
-  for (std::size_t i = side; i < stereo.size(); i += 2) one.push_back(stereo[i]);
-  return one;
-}
-
-bool IsAudible(const std::vector<std::int16_t>& samples) {
-  for (std::int16_t sample : samples)
-    if (sample != 0) return true;
-  return false;
-}
 
 }  // namespace media_test

@@ -79,11 +79,11 @@ class BassMusicInterfaceTest : public ::testing::Test {
   void SetUp() override {
     world_.Write("song.mod", media_test::TrackerModule());
     world_.Write("theme.OGG", "ogg image");
-    world_.Write("jingle.WAV", media_test::WaveFile(1, 22050, 16, media_test::Pcm16({1, 2, 3, 4})));
+    world_.Write("jingle.WAV", test_support::WaveFile(1, 22050, 16, test_support::Pcm16({1, 2, 3, 4})));
     world_.Write("noextension", "module image");
   }
 
-  media_test::MediaWorld world_;
+  test_support::SoundWorld world_;
   std::shared_ptr<RecordingLibrary> library_ = std::make_shared<RecordingLibrary>();
   Kite::BassMusicInterface music_{library_};
 };
@@ -186,7 +186,7 @@ class FModMusicInterfaceTest : public ::testing::Test {
   }
   void TearDown() override { Kite::SetUserDataFolder(previousUserData_); }
 
-  media_test::MediaWorld world_;
+  test_support::SoundWorld world_;
   std::string previousUserData_;
   std::shared_ptr<RecordingLibrary> library_ = std::make_shared<RecordingLibrary>();
   Kite::FModMusicInterface music_{library_};
@@ -233,7 +233,7 @@ std::size_t AudibleFrames(const std::vector<std::int16_t>& stereo) {
 class MusicPlaybackTest : public ::testing::TestWithParam<bool> {
  protected:
   std::unique_ptr<Kite::MusicInterface> Music() { return Kite::CreateMusicInterface(false, GetParam()); }
-  media_test::MediaWorld world_;
+  test_support::SoundWorld world_;
 };
 
 TEST_P(MusicPlaybackTest, AGeneratedModulePlaysForItsLengthAndThenFallsSilent) {
@@ -255,18 +255,18 @@ TEST_P(MusicPlaybackTest, AFadeOutReachesSilenceAndStops) {
   std::unique_ptr<Kite::MusicInterface> music = Music();
   ASSERT_TRUE(music->LoadMusic(7, "song.mod"));
   music->PlayMusic(7, 0, false);
-  EXPECT_TRUE(media_test::IsAudible(world_.audio().render(4410)));
+  EXPECT_TRUE(test_support::IsAudible(world_.audio().render(4410)));
   music->FadeOut(7, true, 0.25);
   for (int i = 0; i < 5; ++i) music->Update();
   EXPECT_FALSE(music->IsPlaying(7));
-  EXPECT_FALSE(media_test::IsAudible(world_.audio().render(4410)));
+  EXPECT_FALSE(test_support::IsAudible(world_.audio().render(4410)));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBackEnds, MusicPlaybackTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "FMod" : "Bass"; });
 
 TEST(MusicStreamTest, AnOggStreamPlaysForItsLengthAtTheOutputRate) {
-  media_test::MediaWorld world;
+  test_support::SoundWorld world;
   ASSERT_TRUE(media_test::WriteOgg(world.file("theme.ogg"), 1, 22050, 11025, 440.0));
   std::unique_ptr<Kite::MusicInterface> music = Kite::CreateMusicInterface(false, false);
   ASSERT_TRUE(music->LoadMusic(1, "theme.ogg"));
@@ -276,11 +276,11 @@ TEST(MusicStreamTest, AnOggStreamPlaysForItsLengthAtTheOutputRate) {
   EXPECT_NEAR(static_cast<double>(AudibleFrames(output)), 22050.0, 64.0);
   EXPECT_FALSE(music->IsPlaying(1));
   music->PlayMusic(1, -1, false);  // looping on from where it ended: from the start again
-  EXPECT_TRUE(media_test::IsAudible(world.audio().render(4410)));
+  EXPECT_TRUE(test_support::IsAudible(world.audio().render(4410)));
 }
 
 TEST(CreateMusicInterfaceTest, WithoutSoundOrWithoutAnOutputTheMusicIsSilent) {
-  media_test::MediaWorld world;
+  test_support::SoundWorld world;
   world.Write("song.mod", media_test::TrackerModule());
   EXPECT_FALSE(Kite::CreateMusicInterface(true, false)->LoadMusic(1, "song.mod"));
   world.audio().refuse_start(true);

@@ -7,9 +7,9 @@
 
 namespace {
 
-using media_test::Chunk;
-using media_test::Pcm16;
-using media_test::WaveFile;
+using test_support::Chunk;
+using test_support::Pcm16;
+using test_support::WaveFile;
 
 Kite::SoundPcm DecodedWave(const std::string& file, bool* ok) {
   Kite::SoundPcm pcm;
@@ -166,7 +166,7 @@ TEST(Mp3DecoderTest, TheProjectsToneDecodesToSixteenBitMono) {
 
 class OggDecoderTest : public ::testing::Test {
  protected:
-  media_test::MediaWorld world_;
+  test_support::SoundWorld world_;
 };
 
 TEST_F(OggDecoderTest, EveryAnnouncedFrameIsDecoded) {
@@ -176,7 +176,7 @@ TEST_F(OggDecoderTest, EveryAnnouncedFrameIsDecoded) {
   EXPECT_EQ(pcm.format.nChannels, 2);
   EXPECT_EQ(pcm.format.nSamplesPerSec, 22050u);
   EXPECT_EQ(pcm.bytes.size(), 5000u * 4);
-  EXPECT_TRUE(media_test::IsAudible(std::vector<std::int16_t>(
+  EXPECT_TRUE(test_support::IsAudible(std::vector<std::int16_t>(
       reinterpret_cast<const std::int16_t*>(pcm.bytes.data()),
       reinterpret_cast<const std::int16_t*>(pcm.bytes.data() + pcm.bytes.size()))));
 }

@@ -49,8 +49,10 @@ const std::vector<RasterVertex> kTriangle = {{10, 10}, {20, 10}, {10, 20}};
 // The feature bits of a recorded slot.
 constexpr int kTextured = 16, kBlended = 8, kVertex = 4, kGlobal = 2, kLinear = 1;
 
-TEST(RasterTriangleStrip, OnlyNormalDrawingDraws) {
+// Additive drawing has routines of its own, outside the table.
+TEST(RasterTriangleStrip, OnlyNormalDrawingUsesTheTable) {
   EXPECT_TRUE(Draw({.vertices = kTriangle, .drawMode = 1}).empty());
+  EXPECT_TRUE(Draw({.vertices = kTriangle, .drawMode = 2}).empty());
   EXPECT_EQ(Draw({.vertices = kTriangle}).size(), 1u);
   EXPECT_TRUE(Draw({.vertices = {kTriangle[0], kTriangle[1]}}).empty());
 }

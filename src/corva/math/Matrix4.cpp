@@ -144,11 +144,6 @@ Vector3<float> Matrix4::transform_point(const Vector3<float>& p) const {
   return {moved.x, moved.y, moved.z};
 }
 
-Vector4<float> Matrix4::transform(const Vector4<float>& v) const {
-  const auto column = [&](int c) { return v.x * at(0, c) + v.y * at(1, c) + v.z * at(2, c) + v.w * at(3, c); };
-  return {column(0), column(1), column(2), column(3)};
-}
-
 Matrix4 Matrix4::inverse() const {
   Rows lu;
   for (int r = 0; r < size; ++r)

@@ -40,7 +40,11 @@ struct Matrix4 {
 
   // (p, 1) × this, keeping x, y and z: no division by w.
   Vector3<float> transform_point(const Vector3<float>& p) const;
-  Vector4<float> transform(const Vector4<float>& v) const;
+  // Inline: drawing transforms every vertex of every frame through it.
+  Vector4<float> transform(const Vector4<float>& v) const {
+    const auto column = [&](int c) { return v.x * at(0, c) + v.y * at(1, c) + v.z * at(2, c) + v.w * at(3, c); };
+    return {column(0), column(1), column(2), column(3)};
+  }
 
   // By LU decomposition with partial pivoting (each row scaled by its largest
   // element when the pivot is chosen); a zero pivot is replaced by 1e-20, so

@@ -224,6 +224,8 @@ struct Argb8888Pixels {
   [[gnu::always_inline]] static Pixel Blend(std::uint32_t weighted, std::uint32_t weight, Pixel destination) {
     return ArgbBlend(weight, weighted, destination);
   }
+  // The weighted colour's alpha byte is 0: the destination keeps its alpha.
+  static Pixel Add(std::uint32_t weighted, Pixel destination) { return SaturatingAddBytes(destination, weighted); }
   // The untextured source terms keep fraction bits: all 16 of red, 8 of green.
   [[gnu::always_inline]] static Pixel BlendChannels(std::uint32_t red, std::uint32_t green, std::uint32_t blue,
                                                     std::uint32_t weight, Pixel destination) {
@@ -242,6 +244,9 @@ struct Rgb888Pixels {
   }
   static constexpr Pixel Blend(std::uint32_t weighted, std::uint32_t weight, Pixel destination) {
     return RgbBlend(weighted, weight, destination);
+  }
+  static Pixel Add(std::uint32_t weighted, Pixel destination) {
+    return SaturatingAddBytes(destination, weighted) | 0xFF000000;
   }
   static constexpr Pixel BlendChannels(std::uint32_t red, std::uint32_t green, std::uint32_t blue,
                                        std::uint32_t weight, Pixel destination) {
@@ -262,6 +267,10 @@ struct Rgb16Layout {
   static constexpr std::uint16_t PackChannels(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
     return static_cast<std::uint16_t>(((red >> RedShift) & RedMask) | ((green >> (GreenShift + 8)) & GreenMask) |
                                       ((blue >> 19) & 0x001F));
+  }
+  // A colour word whose channels keep the pixel's bits at their top, 0 below.
+  static constexpr std::uint32_t Unpack(std::uint16_t pixel) {
+    return ((pixel & RedMask) << RedShift) | ((pixel & GreenMask) << GreenShift) | ((pixel & 0x001Fu) << 3);
   }
 };
 
@@ -289,6 +298,9 @@ struct Rgb16Pixels {
   static constexpr Pixel BlendChannels(std::uint32_t red, std::uint32_t green, std::uint32_t blue,
                                        std::uint32_t weight, Pixel destination) {
     return Blend(WeighChannels(red, green, blue, weight), weight, destination);
+  }
+  static Pixel Add(std::uint32_t weighted, Pixel destination) {
+    return Layout::Pack(SaturatingAddBytes(Layout::Unpack(destination), weighted));
   }
 };
 

@@ -84,8 +84,9 @@ enum class RasterSampling {
 };
 
 enum class RasterCoverage {
-  Opaque,   // every sample starts at weight 255, whatever its alpha
-  Blended,  // the sample's alpha is its weight; 8 or less skips the pixel
+  Opaque,    // every sample starts at weight 255, whatever its alpha
+  Blended,   // the sample's alpha is its weight; 8 or less skips the pixel
+  Additive,  // the sample's alpha is its weight; the weighted colour is added
 };
 
 enum class RasterModulation { None, Global, Vertex, Both };
@@ -94,7 +95,8 @@ enum class RasterModulation { None, Global, Vertex, Both };
 // modulators lower it and the colour (a filtered colour once more by the alpha
 // modulator, so that it stays premultiplied); from 240 up the colour is stored
 // without reading the destination, below it is blended: a straight colour
-// weighted by a, a premultiplied one as it is.
+// weighted by a, a premultiplied one as it is. Additive drawing adds that
+// weighted colour to the destination at every weight.
 template <class Pixels, RasterSampling Sampling, RasterCoverage Coverage, RasterModulation Modulation>
 struct TexturedShader {
   static constexpr bool kVertexColors = Modulation == RasterModulation::Vertex || Modulation == RasterModulation::Both;
@@ -147,21 +149,36 @@ struct TexturedShader {
     }
   }
 
+  // The weight and colour lowered by the modulators (a filtered colour once
+  // more by the alpha modulator, so that it stays premultiplied).
+  template <bool Guarded>
+  void Modulate(const Values& values, std::uint32_t& weight, std::uint32_t& color) const {
+    if constexpr (Modulation != RasterModulation::None) {
+      const Modulators modulators = ModulatorsAt<Guarded>(values);
+      weight = ModulateWeight(weight, modulators.alpha);
+      color = ModulateColor(color, modulators.red, modulators.green, modulators.blue);
+      if constexpr (Sampling == RasterSampling::Filtered)
+        color = ModulateColor(color, modulators.alpha, modulators.alpha, modulators.alpha);
+    }
+  }
+
   template <bool Guarded>
   void Shade(Pixel& pixel, const Values& values) const {
     std::uint32_t color = Sample<Guarded>(values);
-    if constexpr (kAlwaysStores) {
+    if constexpr (Coverage == RasterCoverage::Additive) {
+      std::uint32_t weight = color >> 24;
+      Modulate<Guarded>(values, weight, color);
+      // An opaque texel adds its whole colour, as the additive blits do.
+      if constexpr (Sampling == RasterSampling::Filtered)
+        pixel = Pixels::Add(WeighPremultiplied(color), pixel);
+      else
+        pixel = Pixels::Add(weight == 255 ? color & 0xFFFFFF : WeighStraight(color, weight), pixel);
+    } else if constexpr (kAlwaysStores) {
       pixel = Pixels::Store(color);
     } else {
       std::uint32_t weight = Coverage == RasterCoverage::Opaque ? 255 : color >> 24;
       if (Coverage == RasterCoverage::Blended && weight <= 8) return;
-      if constexpr (Modulation != RasterModulation::None) {
-        const Modulators modulators = ModulatorsAt<Guarded>(values);
-        weight = ModulateWeight(weight, modulators.alpha);
-        color = ModulateColor(color, modulators.red, modulators.green, modulators.blue);
-        if constexpr (Sampling == RasterSampling::Filtered)
-          color = ModulateColor(color, modulators.alpha, modulators.alpha, modulators.alpha);
-      }
+      Modulate<Guarded>(values, weight, color);
       if (weight >= 240)
         pixel = Pixels::Store(color);
       else if constexpr (Sampling == RasterSampling::Filtered)

@@ -85,23 +85,40 @@ constexpr std::int32_t Saturated32(std::int64_t value) {
                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
+// Written in place: the strip entry converts three or more vertices per
+// triangle, and a record returned and then copied costs more than the
+// conversion. Fields the flags leave out keep what they held.
+[[gnu::always_inline]] inline void FixVertex(FixedVertex& fixed, const RasterVertex& vertex, bool textured,
+                                             std::int32_t textureWidth, std::int32_t textureHeight,
+                                             bool vertexColors) {
+  fixed.x = SaturatedFixed(vertex.x * 65536.0);
+  fixed.y = SaturatedFixed(vertex.y * 65536.0);
+  if (textured) {
+    fixed.u = SaturatedFixed(textureWidth * double{vertex.u} * 65536.0);
+    fixed.v = SaturatedFixed(textureHeight * double{vertex.v} * 65536.0);
+  }
+  if (vertexColors) {
+    fixed.alpha = static_cast<std::int32_t>(((vertex.color >> 24) & 0xFF) << 16);
+    fixed.red = static_cast<std::int32_t>(((vertex.color >> 16) & 0xFF) << 16);
+    fixed.green = static_cast<std::int32_t>(((vertex.color >> 8) & 0xFF) << 16);
+    fixed.blue = static_cast<std::int32_t>((vertex.color & 0xFF) << 16);
+  }
+}
+
 // A coordinate that is not finite gives no meaningful triangle; it draws nothing.
 bool HasFiniteCoordinates(const RasterVertex& vertex, bool textured) {
   return std::isfinite(vertex.x) && std::isfinite(vertex.y) &&
          (!textured || (std::isfinite(vertex.u) && std::isfinite(vertex.v)));
 }
 
-int FormatBlock(std::int32_t format) {
-  switch (format) {
-    case kRasterFormat888:
-      return 1;
-    case kRasterFormat565:
-      return 2;
-    case kRasterFormat555:
-      return 3;
-    default:
-      return 0;
+// A triangle wholly inside the bounds is its own clipped polygon: the
+// clipper would hand back its three vertices as they are.
+bool Inside(const RasterVertex* const* triangle, float left, float right, float top, float bottom) {
+  for (int k = 0; k < 3; ++k) {
+    const RasterVertex& v = *triangle[k];
+    if (!(v.x >= left && v.x <= right && v.y >= top && v.y <= bottom)) return false;
   }
+  return true;
 }
 
 // The routines of one format block: the untextured slots by vertex and global
@@ -126,6 +143,19 @@ void FillBlock(int block, const FormatRoutines& routines) {
 }
 
 }  // namespace
+
+int RasterFormatBlock(std::int32_t format) {
+  switch (format) {
+    case kRasterFormat888:
+      return 1;
+    case kRasterFormat565:
+      return 2;
+    case kRasterFormat555:
+      return 3;
+    default:
+      return 0;
+  }
+}
 
 std::uint32_t RasterClipLeft(const RasterVertex* const* input, const RasterVertex** output, float bound) {
   return ClipStage<&RasterVertex::x, true>(input, output, bound);
@@ -162,18 +192,7 @@ std::uint32_t RasterClipTriangle(const RasterVertex** output, const RasterVertex
 FixedVertex RasterFixVertex(const RasterVertex& vertex, bool textured, std::int32_t textureWidth,
                             std::int32_t textureHeight, bool vertexColors) {
   FixedVertex fixed;
-  fixed.x = SaturatedFixed(vertex.x * 65536.0);
-  fixed.y = SaturatedFixed(vertex.y * 65536.0);
-  if (textured) {
-    fixed.u = SaturatedFixed(textureWidth * double{vertex.u} * 65536.0);
-    fixed.v = SaturatedFixed(textureHeight * double{vertex.v} * 65536.0);
-  }
-  if (vertexColors) {
-    fixed.alpha = static_cast<std::int32_t>(((vertex.color >> 24) & 0xFF) << 16);
-    fixed.red = static_cast<std::int32_t>(((vertex.color >> 16) & 0xFF) << 16);
-    fixed.green = static_cast<std::int32_t>(((vertex.color >> 8) & 0xFF) << 16);
-    fixed.blue = static_cast<std::int32_t>((vertex.color & 0xFF) << 16);
-  }
+  FixVertex(fixed, vertex, textured, textureWidth, textureHeight, vertexColors);
   return fixed;
 }
 
@@ -223,7 +242,7 @@ void InitRasterTable() {
 void RasterTriangle(bool textured, bool blended, bool vertexColors, bool globalColor, const FixedVertex* vertices,
                     void* bits, std::int32_t pitch, const RasterTexture& texture, const RasterColor& color,
                     std::int32_t format, bool linearFiltering, const RasterClip& clip) {
-  const int slot = 32 * FormatBlock(format) + 16 * textured + 8 * blended + 4 * vertexColors + 2 * globalColor +
+  const int slot = 32 * RasterFormatBlock(format) + 16 * textured + 8 * blended + 4 * vertexColors + 2 * globalColor +
                    linearFiltering;
   if (const RasterFunc routine = gRasterTable[slot]) routine(vertices, bits, pitch, texture, color, clip);
 }
@@ -231,7 +250,9 @@ void RasterTriangle(bool textured, bool blended, bool vertexColors, bool globalC
 void RasterTriangleStrip(const RasterVertex* vertices, std::int32_t count, RasterImage* texture, const Color& color,
                          std::int32_t drawMode, const Rect& clip, void* bits, std::int32_t pitch, std::int32_t format,
                          bool linearFiltering, bool vertexColors) {
-  if (drawMode != 0) return;  // only normal drawing is done in software
+  // Normal drawing, and additive drawing of textures; other modes draw nothing.
+  const bool additive = drawMode == 1;
+  if (drawMode != 0 && !(additive && texture != nullptr)) return;
 
   const RasterClip bounds{clip.x, clip.y, Saturated32(std::int64_t{clip.x} + clip.width - 1),
                           Saturated32(std::int64_t{clip.y} + clip.height - 1)};
@@ -250,7 +271,9 @@ void RasterTriangleStrip(const RasterVertex* vertices, std::int32_t count, Raste
   const std::int32_t textureHeight = textured ? texture->GetHeight() : 0;
 
   RasterTexture textureRecord;
-  FixedVertex fixed[kRasterPolygonSize];
+  // Kept between calls, like the clipper's pool, so that no call clears it:
+  // every record a routine reads is written first.
+  static FixedVertex fixed[kRasterPolygonSize];
   const RasterVertex* polygon[kRasterPolygonSize + 1];
   bool odd = false;  // every other triangle swaps its last two vertices to keep the winding
   for (std::int64_t i = 0; i + 3 <= count; ++i, odd = !odd) {
@@ -259,11 +282,15 @@ void RasterTriangleStrip(const RasterVertex* vertices, std::int32_t count, Raste
     if (!HasFiniteCoordinates(*triangle[0], textured) || !HasFiniteCoordinates(*triangle[1], textured) ||
         !HasFiniteCoordinates(*triangle[2], textured))
       continue;
-    const std::uint32_t n = RasterClipTriangle(polygon, triangle, left, right, top, bottom);
+    std::uint32_t n = 3;
+    if (Inside(triangle, left, right, top, bottom))
+      std::copy(std::begin(triangle), std::end(triangle), polygon);  // with its ending null
+    else
+      n = RasterClipTriangle(polygon, triangle, left, right, top, bottom);
     if (n == 0) continue;
 
     for (std::uint32_t k = 0; k < n; ++k)
-      fixed[k] = RasterFixVertex(*polygon[k], textured, textureWidth, textureHeight, vertexColors);
+      FixVertex(fixed[k], *polygon[k], textured, textureWidth, textureHeight, vertexColors);
     if (textured) textureRecord = MakeRasterTexture(texture->GetBits(), textureWidth, textureHeight);
 
     // The polygon as a fan around vertex 0: (0, m, m + 1) moved into places 0, 1, 2.
@@ -272,8 +299,12 @@ void RasterTriangleStrip(const RasterVertex* vertices, std::int32_t count, Raste
         fixed[1] = fixed[m];
         fixed[2] = fixed[m + 1];
       }
-      RasterTriangle(textured, blended, vertexColors, tinted, fixed, bits, pitch, textureRecord, globalColor, format,
-                     linearFiltering, bounds);
+      if (additive)
+        RasterAdditiveTriangle(vertexColors, tinted, fixed, bits, pitch, textureRecord, globalColor, format,
+                               linearFiltering, bounds);
+      else
+        RasterTriangle(textured, blended, vertexColors, tinted, fixed, bits, pitch, textureRecord, globalColor,
+                       format, linearFiltering, bounds);
     }
   }
 }

@@ -90,11 +90,21 @@ extern RasterFunc gRasterTable[kRasterTableSize];
 // Fills every slot of gRasterTable. Called once at start-up, before anything is drawn.
 void InitRasterTable();
 
+// The format block of a format code: 0 8888, 1 888, 2 565, 3 555.
+int RasterFormatBlock(std::int32_t format);
+
 // Draws one triangle by the routine of the slot the flags and format code select;
 // an empty slot draws nothing.
 void RasterTriangle(bool textured, bool blended, bool vertexColors, bool globalColor, const FixedVertex* vertices,
                     void* bits, std::int32_t pitch, const RasterTexture& texture, const RasterColor& color,
                     std::int32_t format, bool linearFiltering, const RasterClip& clip);
+
+// Draws one textured triangle additively: each channel of the destination plus
+// the texel's, weighted by its alpha and modulated as in normal drawing,
+// saturating at full; the destination's alpha stays. Served for every format.
+void RasterAdditiveTriangle(bool vertexColors, bool globalColor, const FixedVertex* vertices, void* bits,
+                            std::int32_t pitch, const RasterTexture& texture, const RasterColor& color,
+                            std::int32_t format, bool linearFiltering, const RasterClip& clip);
 
 // What the strip entry needs of its texture image. The engine's in-memory image
 // provides it; the pixels are straight (not multiplied by alpha) 0xAARRGGBB.
@@ -113,7 +123,8 @@ class RasterImage {
 
 // Draws the strip of count vertices (triangles 0 1 2, 1 3 2, 2 3 4, ... all of one
 // winding), textured when texture is not null, tinted by color unless it is opaque
-// white, clipped to clip. Only draw mode 0 (normal drawing) draws. Linear filtering
+// white, clipped to clip. Draw mode 0 (normal drawing) draws; draw mode 1 draws
+// textured triangles additively; any other mode draws nothing. Linear filtering
 // always blends a textured triangle; a triangle with a coordinate that is not a
 // finite number draws nothing.
 void RasterTriangleStrip(const RasterVertex* vertices, std::int32_t count, RasterImage* texture, const Color& color,

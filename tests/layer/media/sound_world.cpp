@@ -14,7 +14,7 @@ constexpr int loads_a_test_may_leave = 8;
 }  // namespace
 
 SoundWorld::SoundWorld() {
-  auto manager = std::make_unique<Kite::DSoundManager>(media_test::TestWindow(), false);
+  auto manager = std::make_unique<Kite::DSoundManager>(test_support::TestWindow(), false);
   manager->SetCacheFolder(media_.file("cache"));
   sounds_ = manager.get();
   app_.soundManager = std::move(manager);
@@ -27,7 +27,7 @@ SoundWorld::~SoundWorld() {
 }
 
 void SoundWorld::write_wave(const std::string& name, int frames) const {
-  media_.Write(name, media_test::WaveFile(1, 22050, 16, media_test::Pcm16(std::vector<std::int16_t>(frames, 1000))));
+  media_.Write(name, test_support::WaveFile(1, 22050, 16, test_support::Pcm16(std::vector<std::int16_t>(frames, 1000))));
 }
 
 }  // namespace layer_media_test

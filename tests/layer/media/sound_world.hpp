@@ -5,7 +5,7 @@
 
 #include "engine/DSoundManager.hpp"
 #include "engine/KiteAppBase.hpp"
-#include "media/media_test_support.hpp"
+#include "support/SoundFixtures.hpp"
 
 namespace layer_media_test {
 
@@ -19,14 +19,14 @@ class SoundWorld {
   SoundWorld();
   ~SoundWorld();
 
-  media_test::MediaWorld& media() { return media_; }
+  test_support::SoundWorld& media() { return media_; }
   Kite::DSoundManager& sounds() { return *sounds_; }
   Kite::KiteAppBase& app() { return app_; }
   // A short wave file of the given number of frames below the current folder.
   void write_wave(const std::string& name, int frames) const;
 
  private:
-  media_test::MediaWorld media_;
+  test_support::SoundWorld media_;
   Kite::KiteAppBase app_;
   Kite::DSoundManager* sounds_;
 };
