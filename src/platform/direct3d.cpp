@@ -445,9 +445,15 @@ IDirect3DSurface8::~IDirect3DSurface8() {
 }
 
 std::uint32_t IDirect3DSurface8::AddRef() {
-  ++references_;
-  if (texture_ != nullptr) texture_->AddRef();
-  if (device_ != nullptr) device_->AddRef();
+  const bool revived = references_++ == 0;
+  if (texture_ != nullptr) {
+    texture_->AddRef();
+  } else if (device_ != nullptr) {
+    device_->AddRef();
+  } else if (revived && memory_->device != nullptr) {
+    memory_->device->surface_objects.push_back(this);
+    RC::DeviceAddRef(memory_->device);
+  }
   return references_;
 }
 
@@ -502,7 +508,14 @@ IDirect3DTexture8::~IDirect3DTexture8() {
   --live().textures;
 }
 
-std::uint32_t IDirect3DTexture8::AddRef() { return ++references_; }
+std::uint32_t IDirect3DTexture8::AddRef() {
+  // A texture the device held alone is the program's again, and counts with its device again.
+  if (references_++ == 0 && state_->device != nullptr) {
+    state_->device->texture_objects.push_back(this);
+    RC::DeviceAddRef(state_->device);
+  }
+  return references_;
+}
 
 std::uint32_t IDirect3DTexture8::Release() {
   if (references_ == 0) return 0;
@@ -560,7 +573,13 @@ IDirect3DVertexBuffer8::IDirect3DVertexBuffer8(std::shared_ptr<D3DBufferMemory> 
 
 IDirect3DVertexBuffer8::~IDirect3DVertexBuffer8() { --live().vertex_buffers; }
 
-std::uint32_t IDirect3DVertexBuffer8::AddRef() { return ++references_; }
+std::uint32_t IDirect3DVertexBuffer8::AddRef() {
+  if (references_++ == 0 && memory_->device != nullptr) {
+    memory_->device->buffer_objects.push_back(this);
+    RC::DeviceAddRef(memory_->device);
+  }
+  return references_;
+}
 
 std::uint32_t IDirect3DVertexBuffer8::Release() {
   if (references_ == 0) return 0;
