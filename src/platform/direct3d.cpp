@@ -197,6 +197,7 @@ struct D3DDeviceState {
   std::vector<D3DJournalEntry> journal;
   D3DPicture presented;
   int presents = 0;
+  int uploads = 0;
 };
 
 // Counting and the device's own holds, for every kind of object.
@@ -854,12 +855,14 @@ HRESULT IDirect3DDevice8::Present(const RECT* source, const RECT* dest, WindowHa
   const WindowHandle window = dest_window_override != nullptr ? dest_window_override : device.parameters.hDeviceWindow;
   if (on_screen_thread()) {
     const D3DPicture& picture = device.presented;
-    show_in_window(window, picture.width, picture.height, [&picture](std::uint32_t* argb, int pitch) {
+    auto fill = [&picture](std::uint32_t* argb, int pitch) {
       for (int y = 0; y < picture.height; ++y)
         std::memcpy(argb + static_cast<std::ptrdiff_t>(y) * (pitch / 4),
                     picture.argb.data() + static_cast<std::size_t>(y) * picture.width,
                     static_cast<std::size_t>(picture.width) * 4);
-    });
+    };
+    const bool shown = show_in_window(window, picture.width, picture.height, fill);
+    if (shown) ++device.uploads;
   }
   return D3D_OK;
 }
@@ -1314,6 +1317,8 @@ D3DPicture back_buffer_picture(IDirect3DDevice8* device) {
 D3DPicture presented_picture(IDirect3DDevice8* device) { return RC::State(device).presented; }
 
 int device_presents(IDirect3DDevice8* device) { return RC::State(device).presents; }
+
+int device_uploads(IDirect3DDevice8* device) { return RC::State(device).uploads; }
 
 Direct3DLiveCounts live_direct3d_counts() {
   const LiveCounts& counts = live();

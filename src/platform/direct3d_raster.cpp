@@ -207,10 +207,10 @@ class Pipeline {
       const double major = step * static_cast<double>(i);
       const double t = std::clamp((major - from) / (to - from), 0.0, 1.0);
       const double minor = xMajor ? a.y + t * dy : a.x + t * dx;
-      const long m = static_cast<long>(std::floor(minor + 0.5));
+      const int across = static_cast<int>(major);
+      const int down = static_cast<int>(std::floor(minor + 0.5));
       const Weights w{1.0 - t, t, 0.0};
-      Shade(xMajor ? static_cast<int>(major) : static_cast<int>(m), xMajor ? static_cast<int>(m) : static_cast<int>(major),
-            a, b, a, w, a, 1.0);
+      Shade(xMajor ? across : down, xMajor ? down : across, a, b, a, w, a, 1.0);
     }
   }
 
