@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,11 @@ struct D3DSurfaceMemory {
   std::uint8_t* Row(std::uint32_t y) { return bytes.data() + static_cast<std::ptrdiff_t>(y) * pitch; }
   const std::uint8_t* Row(std::uint32_t y) const { return bytes.data() + static_cast<std::ptrdiff_t>(y) * pitch; }
   std::uint32_t Texel(std::uint32_t x, std::uint32_t y) const {
+    if (format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8) {  // the common cases, read in place
+      std::uint32_t word;
+      std::memcpy(&word, Row(y) + static_cast<std::ptrdiff_t>(x) * 4, 4);
+      return format == D3DFMT_A8R8G8B8 ? word : word | 0xFF000000u;
+    }
     return D3DReadPixel(Row(y) + static_cast<std::ptrdiff_t>(x) * D3DBytesPerPixel(format), format);
   }
 };
