@@ -178,6 +178,7 @@ struct D3DDeviceState {
   D3DDeviceState& operator=(const D3DDeviceState&) = delete;
 
   IDirect3DDevice8* self = nullptr;
+  std::shared_ptr<Direct3DObject> maker;  // the device keeps the object that made it
   WindowHandle focus_window = nullptr;
   D3DPRESENT_PARAMETERS parameters;
   Cooperation cooperation = Cooperation::ok;
@@ -307,7 +308,10 @@ D3DDrawStates DefaultStates() {
 }
 
 D3DJournalEntry& Record(D3DDeviceState& device, D3DCall call, HRESULT result) {
-  D3DJournalEntry& entry = device.journal.emplace_back();
+  std::vector<D3DJournalEntry>& journal = device.journal;
+  const std::size_t limit = std::max<std::size_t>(direct3d_driver().journal_limit, 2);
+  if (journal.size() >= limit) journal.erase(journal.begin(), journal.begin() + static_cast<std::ptrdiff_t>(limit / 2));
+  D3DJournalEntry& entry = journal.emplace_back();
   entry.call = call;
   entry.result = result;
   return entry;
@@ -368,6 +372,8 @@ bool CompleteParameters(D3DPRESENT_PARAMETERS& p, WindowHandle focus) {
   if (p.BackBufferCount == 0) p.BackBufferCount = 1;
   if (p.BackBufferCount > kMaxBackBuffers) return false;
   if (p.SwapEffect < D3DSWAPEFFECT_DISCARD || p.SwapEffect > D3DSWAPEFFECT_COPY_VSYNC) return false;
+  if ((p.SwapEffect == D3DSWAPEFFECT_COPY || p.SwapEffect == D3DSWAPEFFECT_COPY_VSYNC) && p.BackBufferCount != 1)
+    return false;
   if (p.MultiSampleType != D3DMULTISAMPLE_NONE) return false;
   if (p.Windowed != 0) {
     if (p.BackBufferFormat == D3DFMT_UNKNOWN) p.BackBufferFormat = settings.display_mode.Format;
@@ -1273,6 +1279,7 @@ HRESULT IDirect3D8::CreateDevice(std::uint32_t adapter, D3DDEVTYPE type, WindowH
   if (FailsNow(direct3d_driver().fail_device_creation)) return D3DERR_NOTAVAILABLE;
   *parameters = completed;
   auto state = std::make_shared<D3DDeviceState>();
+  state->maker = state_;
   state->focus_window = focus_window;
   state->parameters = completed;
   *device = new IDirect3DDevice8(state);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -541,7 +542,8 @@ class IDirect3D8 {
   HRESULT GetAdapterDisplayMode(std::uint32_t adapter, D3DDISPLAYMODE* mode);
   HRESULT GetDeviceCaps(std::uint32_t adapter, D3DDEVTYPE type, D3DCAPS8* caps);
   // Windowed devices take the display mode's format (or D3DFMT_UNKNOWN);
-  // back buffers are X8R8G8B8 or A8R8G8B8, one to three of them.
+  // back buffers are X8R8G8B8 or A8R8G8B8, one to three of them, and the
+  // copying swap effects allow only one.
   HRESULT CreateDevice(std::uint32_t adapter, D3DDEVTYPE type, WindowHandle focus_window, std::uint32_t behaviour,
                        D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice8** device);
 
@@ -580,6 +582,9 @@ struct Direct3DDriverSettings {
   // "LockRect", "SetTexture"), on any object, fails once with the result.
   std::string fail_call;
   HRESULT fail_call_result = D3DERR_INVALIDCALL;
+  // A device's journal keeps at most this many entries: past it, the older
+  // half goes, so that a game drawing in 3-D for hours stays in bounds.
+  std::size_t journal_limit = 16384;
 };
 Direct3DDriverSettings& direct3d_driver();
 
