@@ -3,7 +3,7 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/direct3d_memory.hpp"
+#include "platform/direct3d_state.hpp"
 
 namespace platform {
 
@@ -39,8 +39,7 @@ std::uint32_t D3DReadPixel(const std::uint8_t* at, D3DFORMAT format) {
     case D3DFMT_X8R8G8B8:
     case D3DFMT_R8G8B8: return 0xFF000000u | (word & 0xFFFFFF);
     case D3DFMT_R5G6B5:
-      return 0xFF000000u | Widen(word >> 11 & 0x1F, 5) << 16 | Widen(word >> 5 & 0x3F, 6) << 8 |
-             Widen(word & 0x1F, 5);
+      return 0xFF000000u | Widen(word >> 11 & 0x1F, 5) << 16 | Widen(word >> 5 & 0x3F, 6) << 8 | Widen(word & 0x1F, 5);
     case D3DFMT_X1R5G5B5:
     case D3DFMT_A1R5G5B5: {
       const std::uint32_t alpha = format == D3DFMT_X1R5G5B5 || (word & 0x8000) != 0 ? 0xFF000000u : 0;
@@ -72,7 +71,6 @@ void D3DWritePixel(std::uint8_t* at, D3DFORMAT format, std::uint32_t argb) {
   }
   std::memcpy(at, &word, D3DBytesPerPixel(format));
 }
-
 
 // ---------------------------------------------------------------------------
 // Drawing
@@ -106,12 +104,12 @@ int Product(int a, int b) { return (a * b + 127) / 255; }
 
 // A vertex on the screen, with what is interpolated across a primitive.
 struct ScreenVertex {
-  double x = 0, y = 0;          // pixels
-  std::int64_t fx = 0, fy = 0;  // snapped, in 1/256 pixel
-  std::array<double, 4> diffuse{};   // a, r, g, b
-  std::array<double, 3> specular{};  // r, g, b
+  double x = 0, y = 0;                        // pixels
+  std::int64_t fx = 0, fy = 0;                // snapped, in 1/256 pixel
+  std::array<double, 4> diffuse{};            // a, r, g, b
+  std::array<double, 3> specular{};           // r, g, b
   std::array<std::array<double, 2>, 2> uv{};  // of stages 0 and 1
-  bool visible = true;  // false behind the eye
+  bool visible = true;                        // false behind the eye
 };
 
 // Interpolation weights of the three corners at a pixel.
@@ -274,8 +272,8 @@ class Pipeline {
     if (flat_) {
       f.diffuse = Channels{Round(provoking.diffuse[0]), Round(provoking.diffuse[1]), Round(provoking.diffuse[2]),
                            Round(provoking.diffuse[3])};
-      f.specular = Channels{255, Round(provoking.specular[0]), Round(provoking.specular[1]),
-                            Round(provoking.specular[2])};
+      f.specular =
+          Channels{255, Round(provoking.specular[0]), Round(provoking.specular[1]), Round(provoking.specular[2])};
     } else {
       f.diffuse = Channels{Round(Mix(v0.diffuse[0], v1.diffuse[0], v2.diffuse[0], w)),
                            Round(Mix(v0.diffuse[1], v1.diffuse[1], v2.diffuse[1], w)),
@@ -388,8 +386,7 @@ class Pipeline {
     if (states_.textures[stage] == nullptr) return Channels{255, 255, 255, 255};
     const D3DSurfaceMemory& texture = *states_.textures[stage];
     const double u = uv[0] * texture.width, v = uv[1] * texture.height;
-    if (selected_[stage] != D3DTEXF_LINEAR)
-      return Texel(stage, Floor(u), Floor(v));
+    if (selected_[stage] != D3DTEXF_LINEAR) return Texel(stage, Floor(u), Floor(v));
     const double su = u - 0.5, sv = v - 0.5;
     const long x = Floor(su), y = Floor(sv);
     const double fu = su - static_cast<double>(x), fv = sv - static_cast<double>(y);
@@ -403,8 +400,8 @@ class Pipeline {
     return Channels{mix(&Channels::a), mix(&Channels::r), mix(&Channels::g), mix(&Channels::b)};
   }
 
-  static Channels Argument(std::uint32_t argument, const Fragment& f, const Channels& current,
-                           const Channels& texture, const Channels& factor) {
+  static Channels Argument(std::uint32_t argument, const Fragment& f, const Channels& current, const Channels& texture,
+                           const Channels& factor) {
     Channels value;
     switch (argument & D3DTA_SELECTMASK) {
       case D3DTA_DIFFUSE: value = f.diffuse; break;
@@ -460,9 +457,9 @@ class Pipeline {
       return;
     if (states_.render[D3DRS_ALPHABLENDENABLE] != 0)
       current = Blend(current, Unpack(target_.Texel(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y))));
-    D3DWritePixel(target_.Row(static_cast<std::uint32_t>(y)) +
-                      static_cast<std::ptrdiff_t>(x) * D3DBytesPerPixel(target_.format),
-                  target_.format, Pack(current));
+    D3DWritePixel(
+        target_.Row(static_cast<std::uint32_t>(y)) + static_cast<std::ptrdiff_t>(x) * D3DBytesPerPixel(target_.format),
+        target_.format, Pack(current));
   }
 
   static bool Passes(std::uint32_t function, int value, int reference) {

@@ -290,8 +290,7 @@ TEST_F(DeviceTest, MisuseIsRefusedWithInvalidCall) {
          device->EndScene();
          return result;
        }},
-      {"render into a surface that is no render target",
-       [&] { return device->SetRenderTarget(image, nullptr); }},
+      {"render into a surface that is no render target", [&] { return device->SetRenderTarget(image, nullptr); }},
       {"copy between formats",
        [&] {
          IDirect3DSurface8* level = nullptr;
