@@ -302,18 +302,14 @@ HRESULT MakeTexture(D3DDeviceState& device, std::uint32_t width, std::uint32_t h
   for (std::uint32_t level = 0; level < levels; ++level)
     state->levels.push_back(D3DNewSurfaceMemory(std::max(width >> level, 1u), std::max(height >> level, 1u), format,
                                                 usage, pool, D3DRTYPE_TEXTURE, lockable));
-  *texture = RC::Make(std::move(state));
-  device.texture_objects.push_back(*texture);
-  device.self->AddRef();
+  *texture = RC::Adopt(RC::Make(std::move(state)));
   return D3D_OK;
 }
 
 HRESULT MakeSurface(D3DDeviceState& device, std::shared_ptr<D3DSurfaceMemory> memory, IDirect3DSurface8** surface) {
   if (D3DFailsNow(direct3d_driver().fail_surface_creation)) return D3DERR_OUTOFVIDEOMEMORY;
   memory->device = &device;
-  *surface = RC::MakeSurface(std::move(memory));
-  device.surface_objects.push_back(*surface);
-  device.self->AddRef();
+  *surface = RC::Adopt(RC::MakeSurface(std::move(memory)));
   return D3D_OK;
 }
 
@@ -722,9 +718,7 @@ HRESULT IDirect3DDevice8::CreateVertexBuffer(std::uint32_t length, std::uint32_t
   memory->fvf = fvf;
   memory->pool = pool;
   memory->bytes.assign(length, 0);
-  *buffer = RC::Make(std::move(memory));
-  state_->buffer_objects.push_back(*buffer);
-  AddRef();
+  *buffer = RC::Adopt(RC::Make(std::move(memory)));
   return D3D_OK;
 }
 

@@ -56,33 +56,21 @@ IDirect3DSurface8::~IDirect3DSurface8() {
 }
 
 std::uint32_t IDirect3DSurface8::AddRef() {
-  const bool revived = references_++ == 0;
-  if (texture_ != nullptr) {
+  if (texture_ == nullptr && device_ == nullptr) return RC::AddProgramReference(this);
+  ++references_;
+  if (texture_ != nullptr)
     texture_->AddRef();
-  } else if (device_ != nullptr) {
+  else
     device_->AddRef();
-  } else if (revived && memory_->device != nullptr) {
-    memory_->device->surface_objects.push_back(this);
-    RC::DeviceAddRef(memory_->device);
-  }
   return references_;
 }
 
+// A level counts with its texture and a back buffer with its device.
 std::uint32_t IDirect3DSurface8::Release() {
+  if (texture_ == nullptr && device_ == nullptr) return RC::ReleaseProgramReference(this);
   if (references_ == 0) return 0;
-  const std::uint32_t left = --references_;
-  if (texture_ != nullptr) {
-    texture_->Release();
-  } else if (device_ != nullptr) {
-    device_->Release();
-  } else if (left == 0) {
-    // A standalone surface leaves its device's list when the program lets it go.
-    D3DDeviceState* device = memory_->device;
-    if (device != nullptr) std::erase(device->surface_objects, this);
-    RC::DeleteWhenFree(this);
-    RC::DeviceRelease(device);
-  }
-  return left;
+  --references_;
+  return texture_ != nullptr ? texture_->Release() : device_->Release();
 }
 
 HRESULT IDirect3DSurface8::GetDesc(D3DSURFACE_DESC* desc) {
@@ -118,26 +106,10 @@ IDirect3DTexture8::~IDirect3DTexture8() {
   --D3DLiveCounts().textures;
 }
 
-std::uint32_t IDirect3DTexture8::AddRef() {
-  // A texture the device held alone is the program's again, and counts with its device again.
-  if (references_++ == 0 && state_->device != nullptr) {
-    state_->device->texture_objects.push_back(this);
-    RC::DeviceAddRef(state_->device);
-  }
-  return references_;
-}
+// A texture the device held alone is the program's again, and counts with its device again.
+std::uint32_t IDirect3DTexture8::AddRef() { return RC::AddProgramReference(this); }
 
-std::uint32_t IDirect3DTexture8::Release() {
-  if (references_ == 0) return 0;
-  const std::uint32_t left = --references_;
-  if (left == 0) {
-    D3DDeviceState* device = state_->device;
-    if (device != nullptr) std::erase(device->texture_objects, this);
-    RC::DeleteWhenFree(this);
-    RC::DeviceRelease(device);
-  }
-  return left;
-}
+std::uint32_t IDirect3DTexture8::Release() { return RC::ReleaseProgramReference(this); }
 
 std::uint32_t IDirect3DTexture8::GetLevelCount() { return static_cast<std::uint32_t>(levels_.size()); }
 
@@ -181,25 +153,9 @@ IDirect3DVertexBuffer8::IDirect3DVertexBuffer8(std::shared_ptr<D3DBufferMemory> 
 
 IDirect3DVertexBuffer8::~IDirect3DVertexBuffer8() { --D3DLiveCounts().vertex_buffers; }
 
-std::uint32_t IDirect3DVertexBuffer8::AddRef() {
-  if (references_++ == 0 && memory_->device != nullptr) {
-    memory_->device->buffer_objects.push_back(this);
-    RC::DeviceAddRef(memory_->device);
-  }
-  return references_;
-}
+std::uint32_t IDirect3DVertexBuffer8::AddRef() { return RC::AddProgramReference(this); }
 
-std::uint32_t IDirect3DVertexBuffer8::Release() {
-  if (references_ == 0) return 0;
-  const std::uint32_t left = --references_;
-  if (left == 0) {
-    D3DDeviceState* device = memory_->device;
-    if (device != nullptr) std::erase(device->buffer_objects, this);
-    RC::DeleteWhenFree(this);
-    RC::DeviceRelease(device);
-  }
-  return left;
-}
+std::uint32_t IDirect3DVertexBuffer8::Release() { return RC::ReleaseProgramReference(this); }
 
 HRESULT IDirect3DVertexBuffer8::GetDesc(D3DVERTEXBUFFER_DESC* desc) {
   if (desc == nullptr) return D3DERR_INVALIDCALL;

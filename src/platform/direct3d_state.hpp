@@ -160,6 +160,42 @@ struct D3DReferenceCount {
   static void DeleteWhenFree(Object* object) {
     if (object->references_ == 0 && object->holds_ == 0) delete object;
   }
+  // The program's references to a resource. While it holds one, the
+  // resource is on its device's list and counts as a reference to the device.
+  template <class Object>
+  static std::uint32_t AddProgramReference(Object* object) {
+    if (object->references_++ == 0) Adopt(object);
+    return object->references_;
+  }
+  // A resource with its first program reference (as it is made).
+  template <class Object>
+  static Object* Adopt(Object* object) {
+    if (D3DDeviceState* device = Owner(object)) {
+      Registry(*device, object).push_back(object);
+      DeviceAddRef(device);
+    }
+    return object;
+  }
+  template <class Object>
+  static std::uint32_t ReleaseProgramReference(Object* object) {
+    if (object->references_ == 0) return 0;
+    const std::uint32_t left = --object->references_;
+    if (left == 0) {
+      D3DDeviceState* device = Owner(object);
+      if (device != nullptr) std::erase(Registry(*device, object), object);
+      DeleteWhenFree(object);
+      DeviceRelease(device);
+    }
+    return left;
+  }
+  static D3DDeviceState* Owner(const IDirect3DTexture8* t) { return t->state_->device; }
+  static D3DDeviceState* Owner(const IDirect3DVertexBuffer8* b) { return b->memory_->device; }
+  static D3DDeviceState* Owner(const IDirect3DSurface8* s) { return s->memory_->device; }
+  static std::vector<IDirect3DTexture8*>& Registry(D3DDeviceState& d, IDirect3DTexture8*) { return d.texture_objects; }
+  static std::vector<IDirect3DVertexBuffer8*>& Registry(D3DDeviceState& d, IDirect3DVertexBuffer8*) {
+    return d.buffer_objects;
+  }
+  static std::vector<IDirect3DSurface8*>& Registry(D3DDeviceState& d, IDirect3DSurface8*) { return d.surface_objects; }
   // A resource made by the device counts as a reference to it while the program holds it.
   static void DeviceAddRef(D3DDeviceState* device) {
     if (device != nullptr) device->self->AddRef();
