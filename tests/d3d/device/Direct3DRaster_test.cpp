@@ -273,6 +273,38 @@ TEST_F(Direct3DRaster, TextureTransformsMoveTwoCoordinatesByTheThirdRow) {
   EXPECT_EQ(At(2, 0), 0xFFFF0000u) << "then red again, wrapped";
 }
 
+// The linked texture of the engine: stage 1 keeps the colour and multiplies
+// the alpha by its texture, read at the second texture coordinates.
+TEST_F(Direct3DRaster, TheSecondStageMultipliesTheAlphaByItsTextureAtTheSecondCoordinates) {
+  ASSERT_TRUE(MakeDevice(4, 1));
+  IDirect3DTexture8* mask = Texture(2, 1, {0xFFFFFFFF, 0x00FFFFFF});
+  TwoDimensionalState();
+  ClearTo(0xFF000000);
+  device->SetTexture(1, mask);
+  device->SetTextureStageState(1, D3DTSS_TEXCOORDINDEX, 1);
+  device->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  device->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
+  device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+  device->SetTextureStageState(1, D3DTSS_ALPHAARG1, D3DTA_CURRENT);
+  device->SetTextureStageState(1, D3DTSS_ALPHAARG2, D3DTA_TEXTURE);
+  device->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+  std::vector<TLVertex> quad = Quad(-0.5f, -0.5f, 3.5f, 0.5f, 0xFFFF0000);
+  for (TLVertex& v : quad) v.tu2 = 1.0f - v.tu;  // the mask runs the other way
+  ASSERT_EQ(Draw(D3DPT_TRIANGLESTRIP, 2, quad), D3D_OK);
+  EXPECT_EQ(At(0, 0), 0xFF000000u) << "under the mask's clear half";
+  EXPECT_EQ(At(3, 0), 0xFFFF0000u) << "under its opaque half, the red of the first stage";
+}
+
+TEST_F(Direct3DRaster, WireframeDrawsTheEdgesOnly) {
+  ASSERT_TRUE(MakeDevice(8, 8));
+  TwoDimensionalState();
+  device->SetRenderState(D3DRS_FILLMODE, D3DFILL_WIREFRAME);
+  ASSERT_EQ(Draw(D3DPT_TRIANGLELIST, 1, {TLVertex{1, 1}, TLVertex{6, 1}, TLVertex{1, 6}}), D3D_OK);
+  EXPECT_EQ(At(3, 1), 0xFFFFFFFFu);
+  EXPECT_EQ(At(1, 3), 0xFFFFFFFFu);
+  EXPECT_EQ(At(2, 2), 0xFF000000u);
+}
+
 TEST_F(Direct3DRaster, GouraudTriangleGolden) {
   ASSERT_TRUE(MakeDevice(32, 32));
   TwoDimensionalState();
