@@ -13,6 +13,7 @@ using RC = D3DReferenceCount;
 
 constexpr std::uint32_t kMaxBackBuffers = 3;
 constexpr std::uint32_t kMaxSurfaceSide = 8192;
+constexpr std::uint32_t kMaxPrimitives = 0xFFFFF;  // as the caps say
 
 bool TextureFormat(D3DFORMAT format) {
   switch (format) {
@@ -270,7 +271,8 @@ void Rasterise(D3DDeviceState& device, const D3DDrawRecord& draw) {
 // What every draw must have: an open scene, a vertex format that fits the stride, a known type.
 HRESULT CheckDraw(const D3DDeviceState& device, D3DPRIMITIVETYPE type, std::uint32_t primitives, std::uint32_t stride,
                   std::uint32_t& count) {
-  if (!device.scene_open || device.fvf == 0 || primitives == 0) return D3DERR_INVALIDCALL;
+  if (!device.scene_open || device.fvf == 0 || primitives == 0 || primitives > kMaxPrimitives)
+    return D3DERR_INVALIDCALL;
   if (!VertexCount(type, primitives, count) || stride < VertexSize(device.fvf)) return D3DERR_INVALIDCALL;
   return D3D_OK;
 }
@@ -401,7 +403,7 @@ HRESULT IDirect3DDevice8::GetDeviceCaps(D3DCAPS8* caps) {
   caps->MaxTextureAspectRatio = settings.max_texture_aspect_ratio;
   caps->MaxTextureBlendStages = kD3DStageCount;
   caps->MaxSimultaneousTextures = 2;
-  caps->MaxPrimitiveCount = 0xFFFFF;
+  caps->MaxPrimitiveCount = kMaxPrimitives;
   caps->MaxVertexIndex = 0xFFFFF;
   caps->MaxStreams = 1;
   caps->MaxStreamStride = 255;
