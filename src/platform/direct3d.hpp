@@ -459,7 +459,8 @@ class IDirect3DDevice8 {
 
   // D3D_OK, D3DERR_DEVICELOST while lost, D3DERR_DEVICENOTRESET once it may be reset.
   HRESULT TestCooperativeLevel();
-  // Refused while lost and while default-pool resources are still held. A
+  // Refused while lost and while the program still holds default-pool
+  // resources or back buffers (what the device holds itself is let go). A
   // reset device has new back buffers, the default states, nothing bound,
   // the whole back buffer as viewport, no scene open.
   HRESULT Reset(D3DPRESENT_PARAMETERS* parameters);
