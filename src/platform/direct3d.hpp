@@ -33,7 +33,8 @@
 // target) keeps the memory alive without counting, so that a reset only looks
 // at what the program still holds.
 //
-// Main thread only.
+// Any thread may call; one lock serialises the calls, and the device draws
+// on the caller's thread. Present shows its picture only on the main thread.
 namespace platform {
 
 using D3DFORMAT = std::uint32_t;

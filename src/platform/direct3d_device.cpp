@@ -350,9 +350,13 @@ IDirect3DDevice8::~IDirect3DDevice8() {
   state_->back_buffers.clear();
 }
 
-std::uint32_t IDirect3DDevice8::AddRef() { return ++references_; }
+std::uint32_t IDirect3DDevice8::AddRef() {
+  D3DGuard guard(D3DLock());
+  return ++references_;
+}
 
 std::uint32_t IDirect3DDevice8::Release() {
+  D3DGuard guard(D3DLock());
   if (references_ == 0) return 0;
   const std::uint32_t left = --references_;
   if (left == 0) delete this;
@@ -360,6 +364,7 @@ std::uint32_t IDirect3DDevice8::Release() {
 }
 
 HRESULT IDirect3DDevice8::TestCooperativeLevel() {
+  D3DGuard guard(D3DLock());
   switch (state_->cooperation) {
     case Cooperation::lost: return D3DERR_DEVICELOST;
     case Cooperation::not_reset: return D3DERR_DEVICENOTRESET;
@@ -368,6 +373,7 @@ HRESULT IDirect3DDevice8::TestCooperativeLevel() {
 }
 
 HRESULT IDirect3DDevice8::Reset(D3DPRESENT_PARAMETERS* parameters) {
+  D3DGuard guard(D3DLock());
   D3DDeviceState& device = *state_;
   HRESULT result = D3D_OK;
   D3DPRESENT_PARAMETERS completed = parameters != nullptr ? *parameters : D3DPRESENT_PARAMETERS{};
@@ -391,6 +397,7 @@ HRESULT IDirect3DDevice8::Reset(D3DPRESENT_PARAMETERS* parameters) {
 }
 
 HRESULT IDirect3DDevice8::GetDeviceCaps(D3DCAPS8* caps) {
+  D3DGuard guard(D3DLock());
   HRESULT injected;
   if (D3DInjectedFailure("GetDeviceCaps", injected)) return injected;
   if (caps == nullptr || D3DFailsNow(direct3d_driver().fail_caps)) return D3DERR_INVALIDCALL;
@@ -411,12 +418,14 @@ HRESULT IDirect3DDevice8::GetDeviceCaps(D3DCAPS8* caps) {
 }
 
 HRESULT IDirect3DDevice8::GetDisplayMode(D3DDISPLAYMODE* mode) {
+  D3DGuard guard(D3DLock());
   if (mode == nullptr) return D3DERR_INVALIDCALL;
   *mode = direct3d_driver().display_mode;
   return D3D_OK;
 }
 
 HRESULT IDirect3DDevice8::BeginScene() {
+  D3DGuard guard(D3DLock());
   D3DDeviceState& device = *state_;
   HRESULT result = D3D_OK;
   if (!D3DInjectedFailure("BeginScene", result) && device.scene_open) result = D3DERR_INVALIDCALL;
@@ -426,6 +435,7 @@ HRESULT IDirect3DDevice8::BeginScene() {
 }
 
 HRESULT IDirect3DDevice8::EndScene() {
+  D3DGuard guard(D3DLock());
   D3DDeviceState& device = *state_;
   HRESULT result = D3D_OK;
   if (!D3DInjectedFailure("EndScene", result) && !device.scene_open) result = D3DERR_INVALIDCALL;
@@ -436,6 +446,7 @@ HRESULT IDirect3DDevice8::EndScene() {
 
 HRESULT IDirect3DDevice8::Present(const RECT* source, const RECT* dest, WindowHandle dest_window_override,
                                   const void* dirty_region) {
+  D3DGuard guard(D3DLock());
   D3DDeviceState& device = *state_;
   HRESULT result = D3D_OK;
   if (D3DInjectedFailure("Present", result)) {
@@ -465,6 +476,7 @@ HRESULT IDirect3DDevice8::Present(const RECT* source, const RECT* dest, WindowHa
 
 HRESULT IDirect3DDevice8::Clear(std::uint32_t count, const D3DRECT* rects, std::uint32_t flags, D3DCOLOR color, float,
                                 std::uint32_t) {
+  D3DGuard guard(D3DLock());
   D3DDeviceState& device = *state_;
   HRESULT result = D3D_OK;
   if (!D3DInjectedFailure("Clear", result) &&
@@ -490,6 +502,7 @@ HRESULT IDirect3DDevice8::Clear(std::uint32_t count, const D3DRECT* rects, std::
 }
 
 HRESULT IDirect3DDevice8::SetRenderState(D3DRENDERSTATETYPE state, std::uint32_t value) {
+  D3DGuard guard(D3DLock());
   D3DDeviceState& device = *state_;
   HRESULT result = D3D_OK;
   if (!D3DInjectedFailure("SetRenderState", result) && state >= kD3DRenderStateCount) result = D3DERR_INVALIDCALL;
@@ -501,6 +514,7 @@ HRESULT IDirect3DDevice8::SetRenderState(D3DRENDERSTATETYPE state, std::uint32_t
 }
 
 HRESULT IDirect3DDevice8::GetRenderState(D3DRENDERSTATETYPE state, std::uint32_t* value) {
+  D3DGuard guard(D3DLock());
   if (value == nullptr || state >= kD3DRenderStateCount) return D3DERR_INVALIDCALL;
   *value = state_->states.render[state];
   return D3D_OK;
@@ -508,6 +522,7 @@ HRESULT IDirect3DDevice8::GetRenderState(D3DRENDERSTATETYPE state, std::uint32_t
 
 HRESULT IDirect3DDevice8::SetTextureStageState(std::uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
                                                std::uint32_t value) {
+  D3DGuard guard(D3DLock());
   D3DDeviceState& device = *state_;
   HRESULT result = D3D_OK;
   if (!D3DInjectedFailure("SetTextureStageState", result) && (stage >= kD3DStageCount || type >= kD3DStageStateCount))
@@ -522,12 +537,14 @@ HRESULT IDirect3DDevice8::SetTextureStageState(std::uint32_t stage, D3DTEXTUREST
 
 HRESULT IDirect3DDevice8::GetTextureStageState(std::uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
                                                std::uint32_t* value) {
+  D3DGuard guard(D3DLock());
   if (value == nullptr || stage >= kD3DStageCount || type >= kD3DStageStateCount) return D3DERR_INVALIDCALL;
   *value = state_->states.stage[stage][type];
   return D3D_OK;
 }
 
 HRESULT IDirect3DDevice8::SetTexture(std::uint32_t stage, IDirect3DTexture8* texture) {
+  D3DGuard guard(D3DLock());
   D3DDeviceState& device = *state_;
   HRESULT result = D3D_OK;
   if (!D3DInjectedFailure("SetTexture", result) &&
@@ -544,6 +561,7 @@ HRESULT IDirect3DDevice8::SetTexture(std::uint32_t stage, IDirect3DTexture8* tex
 }
 
 HRESULT IDirect3DDevice8::GetTexture(std::uint32_t stage, IDirect3DTexture8** texture) {
+  D3DGuard guard(D3DLock());
   if (texture == nullptr || stage >= kD3DStageCount) return D3DERR_INVALIDCALL;
   *texture = state_->textures[stage];
   if (*texture != nullptr) (*texture)->AddRef();
@@ -551,6 +569,7 @@ HRESULT IDirect3DDevice8::GetTexture(std::uint32_t stage, IDirect3DTexture8** te
 }
 
 HRESULT IDirect3DDevice8::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) {
+  D3DGuard guard(D3DLock());
   D3DDeviceState& device = *state_;
   HRESULT result = D3D_OK;
   if (!D3DInjectedFailure("SetTransform", result) && matrix == nullptr) result = D3DERR_INVALIDCALL;
@@ -569,6 +588,7 @@ HRESULT IDirect3DDevice8::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMAT
 }
 
 HRESULT IDirect3DDevice8::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) {
+  D3DGuard guard(D3DLock());
   if (matrix == nullptr) return D3DERR_INVALIDCALL;
   const auto found = state_->transforms.find(state);
   *matrix = found != state_->transforms.end() ? found->second : D3DMATRIX{};
@@ -576,6 +596,7 @@ HRESULT IDirect3DDevice8::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* m
 }
 
 HRESULT IDirect3DDevice8::SetViewport(const D3DVIEWPORT8* viewport) {
+  D3DGuard guard(D3DLock());
   D3DDeviceState& device = *state_;
   HRESULT result = D3D_OK;
   if (!D3DInjectedFailure("SetViewport", result)) {
@@ -593,12 +614,14 @@ HRESULT IDirect3DDevice8::SetViewport(const D3DVIEWPORT8* viewport) {
 }
 
 HRESULT IDirect3DDevice8::GetViewport(D3DVIEWPORT8* viewport) {
+  D3DGuard guard(D3DLock());
   if (viewport == nullptr) return D3DERR_INVALIDCALL;
   *viewport = state_->states.viewport;
   return D3D_OK;
 }
 
 HRESULT IDirect3DDevice8::SetVertexShader(std::uint32_t fvf) {
+  D3DGuard guard(D3DLock());
   D3DDeviceState& device = *state_;
   HRESULT result = D3D_OK;
   const std::uint32_t position = fvf & D3DFVF_POSITION_MASK;
@@ -610,12 +633,14 @@ HRESULT IDirect3DDevice8::SetVertexShader(std::uint32_t fvf) {
 }
 
 HRESULT IDirect3DDevice8::GetVertexShader(std::uint32_t* fvf) {
+  D3DGuard guard(D3DLock());
   if (fvf == nullptr) return D3DERR_INVALIDCALL;
   *fvf = state_->fvf;
   return D3D_OK;
 }
 
 HRESULT IDirect3DDevice8::SetStreamSource(std::uint32_t stream, IDirect3DVertexBuffer8* buffer, std::uint32_t stride) {
+  D3DGuard guard(D3DLock());
   D3DDeviceState& device = *state_;
   HRESULT result = D3D_OK;
   if (!D3DInjectedFailure("SetStreamSource", result) &&
@@ -635,6 +660,7 @@ HRESULT IDirect3DDevice8::SetStreamSource(std::uint32_t stream, IDirect3DVertexB
 
 HRESULT IDirect3DDevice8::GetStreamSource(std::uint32_t stream, IDirect3DVertexBuffer8** buffer,
                                           std::uint32_t* stride) {
+  D3DGuard guard(D3DLock());
   if (buffer == nullptr || stride == nullptr || stream != 0) return D3DERR_INVALIDCALL;
   *buffer = state_->stream;
   *stride = state_->stream_stride;
@@ -644,6 +670,7 @@ HRESULT IDirect3DDevice8::GetStreamSource(std::uint32_t stream, IDirect3DVertexB
 
 HRESULT IDirect3DDevice8::DrawPrimitive(D3DPRIMITIVETYPE type, std::uint32_t start_vertex,
                                         std::uint32_t primitive_count) {
+  D3DGuard guard(D3DLock());
   D3DDeviceState& device = *state_;
   HRESULT result = D3D_OK;
   std::uint32_t count = 0;
@@ -671,6 +698,7 @@ HRESULT IDirect3DDevice8::DrawPrimitive(D3DPRIMITIVETYPE type, std::uint32_t sta
 
 HRESULT IDirect3DDevice8::DrawPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t primitive_count, const void* vertices,
                                           std::uint32_t stride) {
+  D3DGuard guard(D3DLock());
   D3DDeviceState& device = *state_;
   HRESULT result = D3D_OK;
   std::uint32_t count = 0;
@@ -697,6 +725,7 @@ HRESULT IDirect3DDevice8::DrawPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t p
 HRESULT IDirect3DDevice8::CreateTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels,
                                         std::uint32_t usage, D3DFORMAT format, D3DPOOL pool,
                                         IDirect3DTexture8** texture) {
+  D3DGuard guard(D3DLock());
   if (texture == nullptr) return D3DERR_INVALIDCALL;
   *texture = nullptr;
   HRESULT injected;
@@ -706,6 +735,7 @@ HRESULT IDirect3DDevice8::CreateTexture(std::uint32_t width, std::uint32_t heigh
 
 HRESULT IDirect3DDevice8::CreateVertexBuffer(std::uint32_t length, std::uint32_t usage, std::uint32_t fvf, D3DPOOL pool,
                                              IDirect3DVertexBuffer8** buffer) {
+  D3DGuard guard(D3DLock());
   if (buffer == nullptr) return D3DERR_INVALIDCALL;
   *buffer = nullptr;
   HRESULT injected;
@@ -727,6 +757,7 @@ HRESULT IDirect3DDevice8::CreateVertexBuffer(std::uint32_t length, std::uint32_t
 HRESULT IDirect3DDevice8::CreateRenderTarget(std::uint32_t width, std::uint32_t height, D3DFORMAT format,
                                              std::uint32_t multi_sample, std::int32_t lockable,
                                              IDirect3DSurface8** surface) {
+  D3DGuard guard(D3DLock());
   if (surface == nullptr) return D3DERR_INVALIDCALL;
   *surface = nullptr;
   HRESULT injected;
@@ -742,6 +773,7 @@ HRESULT IDirect3DDevice8::CreateRenderTarget(std::uint32_t width, std::uint32_t 
 
 HRESULT IDirect3DDevice8::CreateImageSurface(std::uint32_t width, std::uint32_t height, D3DFORMAT format,
                                              IDirect3DSurface8** surface) {
+  D3DGuard guard(D3DLock());
   if (surface == nullptr) return D3DERR_INVALIDCALL;
   *surface = nullptr;
   HRESULT injected;
@@ -753,6 +785,7 @@ HRESULT IDirect3DDevice8::CreateImageSurface(std::uint32_t width, std::uint32_t 
 }
 
 HRESULT IDirect3DDevice8::GetBackBuffer(std::uint32_t index, std::uint32_t type, IDirect3DSurface8** surface) {
+  D3DGuard guard(D3DLock());
   if (surface == nullptr) return D3DERR_INVALIDCALL;
   *surface = nullptr;
   if (index >= state_->back_buffers.size() || type != D3DBACKBUFFER_TYPE_MONO) return D3DERR_INVALIDCALL;
@@ -762,6 +795,7 @@ HRESULT IDirect3DDevice8::GetBackBuffer(std::uint32_t index, std::uint32_t type,
 }
 
 HRESULT IDirect3DDevice8::GetRenderTarget(IDirect3DSurface8** surface) {
+  D3DGuard guard(D3DLock());
   if (surface == nullptr) return D3DERR_INVALIDCALL;
   *surface = state_->render_target;
   (*surface)->AddRef();
@@ -769,12 +803,14 @@ HRESULT IDirect3DDevice8::GetRenderTarget(IDirect3DSurface8** surface) {
 }
 
 HRESULT IDirect3DDevice8::GetDepthStencilSurface(IDirect3DSurface8** surface) {
+  D3DGuard guard(D3DLock());
   if (surface == nullptr) return D3DERR_INVALIDCALL;
   *surface = nullptr;
   return D3DERR_NOTFOUND;
 }
 
 HRESULT IDirect3DDevice8::SetRenderTarget(IDirect3DSurface8* render_target, IDirect3DSurface8* depth_stencil) {
+  D3DGuard guard(D3DLock());
   D3DDeviceState& device = *state_;
   HRESULT result = D3D_OK;
   if (!D3DInjectedFailure("SetRenderTarget", result) && render_target != nullptr) {
@@ -794,6 +830,7 @@ HRESULT IDirect3DDevice8::SetRenderTarget(IDirect3DSurface8* render_target, IDir
 
 HRESULT IDirect3DDevice8::CopyRects(IDirect3DSurface8* source, const RECT* rects, std::uint32_t count,
                                     IDirect3DSurface8* destination, const POINT* points) {
+  D3DGuard guard(D3DLock());
   HRESULT injected;
   if (D3DInjectedFailure("CopyRects", injected)) return injected;
   if (source == nullptr || destination == nullptr || (count > 0 && rects == nullptr)) return D3DERR_INVALIDCALL;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/direct3d.hpp"
@@ -74,6 +75,12 @@ struct D3DDrawStates {
   std::array<D3DMATRIX, 2> texture_transforms;
   D3DVIEWPORT8 viewport;
 };
+
+// The one lock of the stand-in: every call takes it, so that a resource let
+// go on another thread (an image freed by the loading thread) cannot tear the
+// device's lists under a draw.
+std::recursive_mutex& D3DLock();
+using D3DGuard = std::lock_guard<std::recursive_mutex>;
 
 // Objects alive, counted by their constructors and destructors.
 Direct3DLiveCounts& D3DLiveCounts();
