@@ -1,0 +1,216 @@
+#include "platform/direct3d.hpp"
+
+#include <stdexcept>
+
+#include "platform/direct3d_state.hpp"
+
+namespace platform {
+
+namespace {
+
+using RC = D3DReferenceCount;
+
+std::int32_t PitchOf(std::uint32_t width, D3DFORMAT format) {
+  // Rows are padded, so that no reader may take the pitch for the width.
+  return static_cast<std::int32_t>(((width * D3DBytesPerPixel(format) + 15) & ~15u) + 16);
+}
+
+}  // namespace
+
+std::recursive_mutex& D3DLock() {
+  static std::recursive_mutex lock;
+  return lock;
+}
+
+Direct3DLiveCounts& D3DLiveCounts() {
+  static Direct3DLiveCounts counts;
+  return counts;
+}
+
+bool D3DFailsNow(int& countdown) { return countdown > 0 && --countdown == 0; }
+
+bool D3DInjectedFailure(const char* method, HRESULT& result) {
+  Direct3DDriverSettings& settings = direct3d_driver();
+  if (settings.fail_call.empty() || settings.fail_call != method) return false;
+  settings.fail_call.clear();
+  result = settings.fail_call_result;
+  return true;
+}
+
+std::shared_ptr<D3DSurfaceMemory> D3DNewSurfaceMemory(std::uint32_t width, std::uint32_t height, D3DFORMAT format,
+                                                      std::uint32_t usage, D3DPOOL pool, D3DRESOURCETYPE type,
+                                                      bool lockable) {
+  auto memory = std::make_shared<D3DSurfaceMemory>();
+  memory->width = width;
+  memory->height = height;
+  memory->format = format;
+  memory->usage = usage;
+  memory->pool = pool;
+  memory->type = type;
+  memory->lockable = lockable;
+  memory->pitch = PitchOf(width, format);
+  memory->bytes.assign(static_cast<std::size_t>(memory->pitch) * height, 0);
+  return memory;
+}
+
+bool D3DInside(const RECT& rect, const D3DSurfaceMemory& surface) {
+  return rect.left >= 0 && rect.top >= 0 && rect.left < rect.right && rect.top < rect.bottom &&
+         rect.right <= static_cast<int>(surface.width) && rect.bottom <= static_cast<int>(surface.height);
+}
+
+D3DPicture D3DPictureOf(const D3DSurfaceMemory& memory) {
+  D3DPicture picture;
+  picture.width = static_cast<int>(memory.width);
+  picture.height = static_cast<int>(memory.height);
+  picture.argb.reserve(static_cast<std::size_t>(memory.width) * memory.height);
+  for (std::uint32_t y = 0; y < memory.height; ++y)
+    for (std::uint32_t x = 0; x < memory.width; ++x) picture.argb.push_back(memory.Texel(x, y));
+  return picture;
+}
+
+// ---------------------------------------------------------------------------
+// The Direct3D object
+
+IDirect3D8::IDirect3D8(std::shared_ptr<Direct3DObject> state) : state_(std::move(state)) {}
+IDirect3D8::~IDirect3D8() = default;
+
+std::uint32_t IDirect3D8::AddRef() {
+  D3DGuard guard(D3DLock());
+  return ++references_;
+}
+
+std::uint32_t IDirect3D8::Release() {
+  D3DGuard guard(D3DLock());
+  if (references_ == 0) return 0;
+  const std::uint32_t left = --references_;
+  if (left == 0) delete this;
+  return left;
+}
+
+std::uint32_t IDirect3D8::GetAdapterCount() {
+  D3DGuard guard(D3DLock());
+  return 1;
+}
+
+HRESULT IDirect3D8::GetAdapterDisplayMode(std::uint32_t adapter, D3DDISPLAYMODE* mode) {
+  D3DGuard guard(D3DLock());
+  HRESULT injected;
+  if (D3DInjectedFailure("GetAdapterDisplayMode", injected)) return injected;
+  if (adapter != D3DADAPTER_DEFAULT || mode == nullptr) return D3DERR_INVALIDCALL;
+  if (D3DFailsNow(direct3d_driver().fail_display_mode)) return D3DERR_NOTAVAILABLE;
+  *mode = direct3d_driver().display_mode;
+  return D3D_OK;
+}
+
+HRESULT IDirect3D8::GetDeviceCaps(std::uint32_t adapter, D3DDEVTYPE type, D3DCAPS8* caps) {
+  D3DGuard guard(D3DLock());
+  if (adapter != D3DADAPTER_DEFAULT || type != D3DDEVTYPE_HAL || caps == nullptr) return D3DERR_INVALIDCALL;
+  *caps = D3DCAPS8{};
+  caps->DeviceType = D3DDEVTYPE_HAL;
+  caps->MaxTextureWidth = direct3d_driver().max_texture_width;
+  caps->MaxTextureHeight = direct3d_driver().max_texture_height;
+  caps->MaxTextureAspectRatio = direct3d_driver().max_texture_aspect_ratio;
+  return D3D_OK;
+}
+
+HRESULT IDirect3D8::CreateDevice(std::uint32_t adapter, D3DDEVTYPE type, WindowHandle focus_window,
+                                 std::uint32_t behaviour, D3DPRESENT_PARAMETERS* parameters,
+                                 IDirect3DDevice8** device) {
+  D3DGuard guard(D3DLock());
+  if (device == nullptr) return D3DERR_INVALIDCALL;
+  *device = nullptr;
+  HRESULT injected;
+  if (D3DInjectedFailure("CreateDevice", injected)) return injected;
+  const std::uint32_t processing = behaviour & (D3DCREATE_SOFTWARE_VERTEXPROCESSING |
+                                                D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_MIXED_VERTEXPROCESSING);
+  if (adapter != D3DADAPTER_DEFAULT || (type != D3DDEVTYPE_HAL && type != D3DDEVTYPE_REF) || parameters == nullptr ||
+      focus_window == nullptr ||
+      (processing != D3DCREATE_SOFTWARE_VERTEXPROCESSING && processing != D3DCREATE_HARDWARE_VERTEXPROCESSING &&
+       processing != D3DCREATE_MIXED_VERTEXPROCESSING))
+    return D3DERR_INVALIDCALL;
+  D3DPRESENT_PARAMETERS completed = *parameters;
+  if (!D3DCompleteParameters(completed, focus_window)) return D3DERR_INVALIDCALL;
+  if (D3DFailsNow(direct3d_driver().fail_device_creation)) return D3DERR_NOTAVAILABLE;
+  *parameters = completed;
+  auto state = std::make_shared<D3DDeviceState>();
+  state->maker = state_;
+  state->focus_window = focus_window;
+  state->parameters = completed;
+  *device = new IDirect3DDevice8(state);
+  D3DMakeFrameState(*state);
+  return D3D_OK;
+}
+
+IDirect3D8* Direct3DCreate8(std::uint32_t sdk_version) {
+  D3DGuard guard(D3DLock());
+  const Direct3DDriverSettings& settings = direct3d_driver();
+  if (settings.throw_on_create) throw std::runtime_error("Direct3DCreate8");
+  if (settings.refuse_create || sdk_version != D3D_SDK_VERSION) return nullptr;
+  return new IDirect3D8(std::make_shared<Direct3DObject>());
+}
+
+// ---------------------------------------------------------------------------
+// What tests see
+
+Direct3DDriverSettings& direct3d_driver() {
+  static Direct3DDriverSettings settings;
+  return settings;
+}
+
+void lose_device(IDirect3DDevice8* device) {
+  D3DGuard guard(D3DLock());
+  RC::State(device).cooperation = Cooperation::lost;
+}
+
+void let_device_reset(IDirect3DDevice8* device) {
+  D3DGuard guard(D3DLock());
+  RC::State(device).cooperation = Cooperation::not_reset;
+}
+
+const std::vector<D3DJournalEntry>& device_journal(IDirect3DDevice8* device) {
+  D3DGuard guard(D3DLock());
+  return RC::State(device).journal;
+}
+
+void clear_device_journal(IDirect3DDevice8* device) {
+  D3DGuard guard(D3DLock());
+  RC::State(device).journal.clear();
+}
+
+D3DPicture surface_picture(IDirect3DSurface8* surface) {
+  D3DGuard guard(D3DLock());
+  return D3DPictureOf(RC::Memory(surface));
+}
+
+D3DPicture texture_picture(IDirect3DTexture8* texture, std::uint32_t level) {
+  D3DGuard guard(D3DLock());
+  const D3DTextureState& state = RC::State(texture);
+  return level < state.levels.size() ? D3DPictureOf(*state.levels[level]) : D3DPicture{};
+}
+
+D3DPicture back_buffer_picture(IDirect3DDevice8* device) {
+  D3DGuard guard(D3DLock());
+  return D3DPictureOf(RC::Memory(RC::State(device).back_buffers.front()));
+}
+
+D3DPicture presented_picture(IDirect3DDevice8* device) {
+  D3DGuard guard(D3DLock());
+  return RC::State(device).presented;
+}
+
+int device_presents(IDirect3DDevice8* device) {
+  D3DGuard guard(D3DLock());
+  return RC::State(device).presents;
+}
+
+int device_uploads(IDirect3DDevice8* device) {
+  D3DGuard guard(D3DLock());
+  return RC::State(device).uploads;
+}
+
+Direct3DLiveCounts live_direct3d_counts() {
+  D3DGuard guard(D3DLock());
+  return D3DLiveCounts();
+}
+
+}  // namespace platform
