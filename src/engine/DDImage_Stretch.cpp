@@ -7,6 +7,8 @@
 #include <type_traits>
 
 #include "engine/DDImage.hpp"
+
+#include "engine/D3DInterface.hpp"
 #include "engine/DDInterface.hpp"
 #include "engine/Graphics.hpp"
 #include "engine/SoftwareSource.hpp"
@@ -126,7 +128,11 @@ void DDImage::StretchBlt(Image* source, const Rect& destRect, const Rect& srcRec
   auto* surfaceSource = dynamic_cast<DDImage*>(image);
   auto* memorySource = dynamic_cast<MemoryImage*>(image);
   ScanAlpha();
-  if (Uses3DScreen()) return;  // the Direct3D interface draws the screen of the 3-D path
+  if (Uses3DScreen()) {
+    if (D3DInterface* d3d = ScreenDrawing())
+      d3d->StretchBlt(image, destRect, src, clipRect, color, drawMode, fast, GetGraphics(), false);
+    return;
+  }
   DRect clippedSrc;
   Rect dest;
   if (!ClipStretch(src, clipRect.Intersection(Rect(0, 0, mWidth, mHeight)), destRect, clippedSrc, dest) ||
@@ -155,12 +161,16 @@ void DDImage::StretchBlt(Image* source, const Rect& destRect, const Rect& srcRec
 }
 
 void DDImage::MirrorStretchBlt(Image* source, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
-                               const Color& color, int drawMode, bool) {
+                               const Color& color, int drawMode, bool fast) {
   Rect src = srcRect;
   Image* image = ResolveLinkedImage(source, src);
   if (image == nullptr) return;
   ScanAlpha();
-  if (Uses3DScreen()) return;  // the Direct3D interface draws the screen of the 3-D path
+  if (Uses3DScreen()) {
+    if (D3DInterface* d3d = ScreenDrawing())
+      d3d->StretchBlt(image, destRect, src, clipRect, color, drawMode, fast, GetGraphics(), true);
+    return;
+  }
   DRect clippedSrc;
   Rect dest;
   if (!ClipStretchMirror(src, clipRect.Intersection(Rect(0, 0, mWidth, mHeight)), destRect, clippedSrc, dest))
@@ -179,7 +189,12 @@ void DDImage::BltMatrix(Image* source, float x, float y, const Matrix3& matrix, 
                         const Color& color, int drawMode, const Rect& srcRect, bool blend) {
   Rect src = srcRect;
   Image* image = ResolveLinkedImage(source, src);
-  if (image == nullptr || Uses3DScreen()) return;
+  if (image == nullptr) return;
+  if (Uses3DScreen()) {
+    if (D3DInterface* d3d = ScreenDrawing())
+      d3d->BltTransformed(image, &clipRect, color, drawMode, src, matrix, blend, GetGraphics(), x, y, true);
+    return;
+  }
   ScanAlpha();
   if (DrawsInMemory()) {
     if (GetBits() != nullptr) MemoryImage::BltMatrix(image, x, y, matrix, clipRect, color, drawMode, src, blend);
@@ -196,10 +211,16 @@ void DDImage::BltMatrix(Image* source, float x, float y, const Matrix3& matrix, 
 
 void DDImage::BltTrianglesTex(Image* texture, const TriVertex (*triangles)[3], int count, const Rect& clipRect,
                               const Color& color, int drawMode, float x, float y, bool blend) {
+  if (Uses3DScreen()) {
+    Image* source = texture;
+    const TextureFactors factors = ResolveTriangleTextures(source, GetGraphics());
+    if (D3DInterface* d3d = ScreenDrawing())
+      d3d->DrawTrianglesTex(triangles, count, color, drawMode, source, GetGraphics(), x, y, blend, factors);
+    return;
+  }
   float uOffset = 0, vOffset = 0, uScale = 1, vScale = 1;
   Image* parent = ResolveTexture(texture, uOffset, vOffset, uScale, vScale);
   UseParentOfLinkedTexture(GetGraphics());
-  if (Uses3DScreen()) return;  // the Direct3D interface draws the screen of the 3-D path
   ScanAlpha();
   if (DrawsInMemory()) {
     if (GetBits() != nullptr)
