@@ -197,6 +197,7 @@ struct D3DDeviceState {
   std::vector<D3DJournalEntry> journal;
   D3DPicture presented;
   int presents = 0;
+  int uploads = 0;
 };
 
 // Counting and the device's own holds, for every kind of object.
@@ -445,9 +446,15 @@ IDirect3DSurface8::~IDirect3DSurface8() {
 }
 
 std::uint32_t IDirect3DSurface8::AddRef() {
-  ++references_;
-  if (texture_ != nullptr) texture_->AddRef();
-  if (device_ != nullptr) device_->AddRef();
+  const bool revived = references_++ == 0;
+  if (texture_ != nullptr) {
+    texture_->AddRef();
+  } else if (device_ != nullptr) {
+    device_->AddRef();
+  } else if (revived && memory_->device != nullptr) {
+    memory_->device->surface_objects.push_back(this);
+    RC::DeviceAddRef(memory_->device);
+  }
   return references_;
 }
 
@@ -502,7 +509,14 @@ IDirect3DTexture8::~IDirect3DTexture8() {
   --live().textures;
 }
 
-std::uint32_t IDirect3DTexture8::AddRef() { return ++references_; }
+std::uint32_t IDirect3DTexture8::AddRef() {
+  // A texture the device held alone is the program's again, and counts with its device again.
+  if (references_++ == 0 && state_->device != nullptr) {
+    state_->device->texture_objects.push_back(this);
+    RC::DeviceAddRef(state_->device);
+  }
+  return references_;
+}
 
 std::uint32_t IDirect3DTexture8::Release() {
   if (references_ == 0) return 0;
@@ -560,7 +574,13 @@ IDirect3DVertexBuffer8::IDirect3DVertexBuffer8(std::shared_ptr<D3DBufferMemory> 
 
 IDirect3DVertexBuffer8::~IDirect3DVertexBuffer8() { --live().vertex_buffers; }
 
-std::uint32_t IDirect3DVertexBuffer8::AddRef() { return ++references_; }
+std::uint32_t IDirect3DVertexBuffer8::AddRef() {
+  if (references_++ == 0 && memory_->device != nullptr) {
+    memory_->device->buffer_objects.push_back(this);
+    RC::DeviceAddRef(memory_->device);
+  }
+  return references_;
+}
 
 std::uint32_t IDirect3DVertexBuffer8::Release() {
   if (references_ == 0) return 0;
@@ -835,12 +855,14 @@ HRESULT IDirect3DDevice8::Present(const RECT* source, const RECT* dest, WindowHa
   const WindowHandle window = dest_window_override != nullptr ? dest_window_override : device.parameters.hDeviceWindow;
   if (on_screen_thread()) {
     const D3DPicture& picture = device.presented;
-    show_in_window(window, picture.width, picture.height, [&picture](std::uint32_t* argb, int pitch) {
+    auto fill = [&picture](std::uint32_t* argb, int pitch) {
       for (int y = 0; y < picture.height; ++y)
         std::memcpy(argb + static_cast<std::ptrdiff_t>(y) * (pitch / 4),
                     picture.argb.data() + static_cast<std::size_t>(y) * picture.width,
                     static_cast<std::size_t>(picture.width) * 4);
-    });
+    };
+    const bool shown = show_in_window(window, picture.width, picture.height, fill);
+    if (shown) ++device.uploads;
   }
   return D3D_OK;
 }
@@ -1295,6 +1317,8 @@ D3DPicture back_buffer_picture(IDirect3DDevice8* device) {
 D3DPicture presented_picture(IDirect3DDevice8* device) { return RC::State(device).presented; }
 
 int device_presents(IDirect3DDevice8* device) { return RC::State(device).presents; }
+
+int device_uploads(IDirect3DDevice8* device) { return RC::State(device).uploads; }
 
 Direct3DLiveCounts live_direct3d_counts() {
   const LiveCounts& counts = live();

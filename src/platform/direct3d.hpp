@@ -662,6 +662,8 @@ D3DPicture back_buffer_picture(IDirect3DDevice8* device);
 // What the last successful Present showed (empty before one).
 D3DPicture presented_picture(IDirect3DDevice8* device);
 int device_presents(IDirect3DDevice8* device);
+// Presents whose picture reached the window through the SDL upload.
+int device_uploads(IDirect3DDevice8* device);
 
 // Objects alive, to find leaks and double releases.
 struct Direct3DLiveCounts {

@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "platform/direct3d_memory.hpp"
 
@@ -70,7 +73,436 @@ void D3DWritePixel(std::uint8_t* at, D3DFORMAT format, std::uint32_t argb) {
   std::memcpy(at, &word, D3DBytesPerPixel(format));
 }
 
-void D3DRasterise(D3DSurfaceMemory&, const D3DDrawStates&, D3DPRIMITIVETYPE, std::uint32_t,
-                  const std::vector<D3DJournalVertex>&) {}
+
+// ---------------------------------------------------------------------------
+// Drawing
+//
+// Pixel (x, y) is sampled at the point (x, y): pixel centres lie on whole
+// coordinates, which is why a 2-D caller shifts its quads by half a pixel.
+// Positions are snapped to 1/256 pixel and covered by exact integer edge
+// tests with the top-left rule; colours and texture coordinates are
+// interpolated linearly across the screen. Channels are worked in 0 to 255.
+
+namespace {
+
+constexpr int kSubpixelBits = 8;
+constexpr double kSubpixel = 1 << kSubpixelBits;
+
+struct Channels {
+  int a = 0, r = 0, g = 0, b = 0;
+};
+
+Channels Unpack(std::uint32_t argb) {
+  return Channels{static_cast<int>(argb >> 24), static_cast<int>(argb >> 16 & 0xFF), static_cast<int>(argb >> 8 & 0xFF),
+                  static_cast<int>(argb & 0xFF)};
+}
+
+std::uint32_t Pack(const Channels& c) {
+  auto clamp = [](int v) { return static_cast<std::uint32_t>(std::clamp(v, 0, 255)); };
+  return clamp(c.a) << 24 | clamp(c.r) << 16 | clamp(c.g) << 8 | clamp(c.b);
+}
+
+int Product(int a, int b) { return (a * b + 127) / 255; }
+
+// A vertex on the screen, with what is interpolated across a primitive.
+struct ScreenVertex {
+  double x = 0, y = 0;          // pixels
+  std::int64_t fx = 0, fy = 0;  // snapped, in 1/256 pixel
+  std::array<double, 4> diffuse{};   // a, r, g, b
+  std::array<double, 3> specular{};  // r, g, b
+  std::array<std::array<double, 2>, 2> uv{};  // of stages 0 and 1
+  bool visible = true;  // false behind the eye
+};
+
+// Interpolation weights of the three corners at a pixel.
+struct Weights {
+  double w0 = 0, w1 = 0, w2 = 0;
+};
+
+double Mix(double a, double b, double c, const Weights& w) { return a * w.w0 + b * w.w1 + c * w.w2; }
+
+std::array<double, 4> Transform(const std::array<double, 4>& p, const D3DMATRIX& m) {
+  std::array<double, 4> out{};
+  for (int column = 0; column < 4; ++column)
+    for (int row = 0; row < 4; ++row) out[column] += p[row] * m.m[row][column];
+  return out;
+}
+
+class Pipeline {
+ public:
+  Pipeline(D3DSurfaceMemory& target, const D3DDrawStates& states) : target_(target), states_(states) {
+    const D3DVIEWPORT8& v = states.viewport;
+    left_ = static_cast<int>(v.X);
+    top_ = static_cast<int>(v.Y);
+    right_ = static_cast<int>(std::min<std::uint64_t>(std::uint64_t{v.X} + v.Width, target.width));
+    bottom_ = static_cast<int>(std::min<std::uint64_t>(std::uint64_t{v.Y} + v.Height, target.height));
+  }
+
+  ScreenVertex ToScreen(const D3DJournalVertex& in, bool transformed) const {
+    ScreenVertex out;
+    const Channels d = Unpack(in.diffuse), s = Unpack(in.specular);
+    out.diffuse = {static_cast<double>(d.a), static_cast<double>(d.r), static_cast<double>(d.g),
+                   static_cast<double>(d.b)};
+    out.specular = {static_cast<double>(s.r), static_cast<double>(s.g), static_cast<double>(s.b)};
+    const std::array<std::array<double, 2>, 2> sets{{{in.tu, in.tv}, {in.tu2, in.tv2}}};
+    for (int stage = 0; stage < 2; ++stage) {
+      out.uv[stage] = sets[states_.stage[stage][D3DTSS_TEXCOORDINDEX] & 1];
+      if (!transformed) out.uv[stage] = TransformTexture(stage, out.uv[stage]);
+    }
+    if (transformed) {
+      out.x = in.x;
+      out.y = in.y;
+    } else {
+      // World, view and projection, then the viewport.
+      std::array<double, 4> p{in.x, in.y, in.z, 1.0};
+      p = Transform(Transform(Transform(p, states_.world), states_.view), states_.projection);
+      out.visible = p[3] > 0;
+      const D3DVIEWPORT8& v = states_.viewport;
+      if (out.visible) {
+        out.x = v.X + (1.0 + p[0] / p[3]) * v.Width / 2.0;
+        out.y = v.Y + (1.0 - p[1] / p[3]) * v.Height / 2.0;
+      }
+    }
+    out.fx = std::llround(out.x * kSubpixel);
+    out.fy = std::llround(out.y * kSubpixel);
+    return out;
+  }
+
+  void Triangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
+    if (!a.visible || !b.visible || !c.visible) return;
+    const std::int64_t area = (b.fx - a.fx) * (c.fy - a.fy) - (b.fy - a.fy) * (c.fx - a.fx);
+    if (area == 0 || Culled(area)) return;
+    switch (states_.render[D3DRS_FILLMODE]) {
+      case D3DFILL_POINT:
+        for (const ScreenVertex* v : {&a, &b, &c}) Point(*v);
+        return;
+      case D3DFILL_WIREFRAME:
+        Line(a, b);
+        Line(b, c);
+        Line(c, a);
+        return;
+      default: break;
+    }
+    // Corners in clockwise screen order, so that inside is where every edge test is positive.
+    const ScreenVertex& v0 = a;
+    const ScreenVertex& v1 = area > 0 ? b : c;
+    const ScreenVertex& v2 = area > 0 ? c : b;
+    Fill(v0, v1, v2, area > 0 ? area : -area, a);
+  }
+
+  // Pixels where the segment leaves their diamond, and its end pixel when
+  // D3DRS_LASTPIXEL asks for it (as the original's default does).
+  void Line(const ScreenVertex& a, const ScreenVertex& b) {
+    if (!a.visible || !b.visible) return;
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const bool xMajor = std::fabs(dx) >= std::fabs(dy);
+    const double from = xMajor ? a.x : a.y, to = xMajor ? b.x : b.y;
+    if (from == to) return;
+    const double step = to > from ? 1.0 : -1.0;
+    // Along the major axis, from the pixel after the start's to the last one the segment leaves.
+    long first = static_cast<long>(std::floor(step * from - 0.5)) + 1;
+    long last = static_cast<long>(std::floor(step * to - 0.5));
+    if (states_.render[D3DRS_LASTPIXEL] != 0) last = std::max(last, static_cast<long>(std::floor(step * to + 0.5)));
+    for (long i = first; i <= last; ++i) {
+      const double major = step * static_cast<double>(i);
+      const double t = std::clamp((major - from) / (to - from), 0.0, 1.0);
+      const double minor = xMajor ? a.y + t * dy : a.x + t * dx;
+      const int across = static_cast<int>(major);
+      const int down = static_cast<int>(std::floor(minor + 0.5));
+      const Weights w{1.0 - t, t, 0.0};
+      Shade(xMajor ? across : down, xMajor ? down : across, a, b, a, w, a, 1.0);
+    }
+  }
+
+  void Point(const ScreenVertex& a) {
+    if (!a.visible) return;
+    Shade(static_cast<int>(std::floor(a.x + 0.5)), static_cast<int>(std::floor(a.y + 0.5)), a, a, a,
+          Weights{1, 0, 0}, a, 1.0);
+  }
+
+ private:
+  bool Culled(std::int64_t area) const {
+    // A positive area runs clockwise on the screen.
+    switch (states_.render[D3DRS_CULLMODE]) {
+      case D3DCULL_CW: return area > 0;
+      case D3DCULL_CCW: return area < 0;
+      default: return false;
+    }
+  }
+
+  std::array<double, 2> TransformTexture(int stage, const std::array<double, 2>& uv) const {
+    const std::uint32_t flags = states_.stage[stage][D3DTSS_TEXTURETRANSFORMFLAGS];
+    if ((flags & 0xFF) == D3DTTFF_DISABLE) return uv;
+    // Two coordinates enter as (u, v, 1, 0): the translation sits in the third row.
+    const std::array<double, 4> out = Transform({uv[0], uv[1], 1.0, 0.0}, states_.texture_transforms[stage]);
+    if ((flags & D3DTTFF_PROJECTED) != 0) {
+      const double q = out[(flags & 0xFF) - 1];
+      if (q != 0) return {out[0] / q, out[1] / q};
+    }
+    return {out[0], out[1]};
+  }
+
+  // Covers the pixels of a clockwise triangle by the top-left rule.
+  void Fill(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2, std::int64_t area,
+            const ScreenVertex& provoking) {
+    const std::int64_t minX = std::min({v0.fx, v1.fx, v2.fx}), maxX = std::max({v0.fx, v1.fx, v2.fx});
+    const std::int64_t minY = std::min({v0.fy, v1.fy, v2.fy}), maxY = std::max({v0.fy, v1.fy, v2.fy});
+    const int subpixel = 1 << kSubpixelBits;
+    const std::int64_t x0 = std::max<std::int64_t>(left_, (minX + subpixel - 1) >> kSubpixelBits);
+    const std::int64_t x1 = std::min<std::int64_t>(right_ - 1, maxX >> kSubpixelBits);
+    const std::int64_t y0 = std::max<std::int64_t>(top_, (minY + subpixel - 1) >> kSubpixelBits);
+    const std::int64_t y1 = std::min<std::int64_t>(bottom_ - 1, maxY >> kSubpixelBits);
+    const Edge e0(v1, v2), e1(v2, v0), e2(v0, v1);
+    const double scale = 1.0 / static_cast<double>(area);
+    const double texelScale = TexelScale(v0, v1, v2, scale);
+    for (std::int64_t y = y0; y <= y1; ++y) {
+      for (std::int64_t x = x0; x <= x1; ++x) {
+        const std::int64_t px = x << kSubpixelBits, py = y << kSubpixelBits;
+        const std::int64_t a0 = e0.At(px, py), a1 = e1.At(px, py), a2 = e2.At(px, py);
+        if (!e0.Covers(a0) || !e1.Covers(a1) || !e2.Covers(a2)) continue;
+        const Weights w{static_cast<double>(a0) * scale, static_cast<double>(a1) * scale,
+                        static_cast<double>(a2) * scale};
+        Shade(static_cast<int>(x), static_cast<int>(y), v0, v1, v2, w, provoking, texelScale);
+      }
+    }
+  }
+
+  struct Edge {
+    Edge(const ScreenVertex& from, const ScreenVertex& to)
+        : x(from.fx), y(from.fy), dx(to.fx - from.fx), dy(to.fy - from.fy), topLeft(dy < 0 || (dy == 0 && dx > 0)) {}
+    std::int64_t At(std::int64_t px, std::int64_t py) const { return dx * (py - y) - dy * (px - x); }
+    bool Covers(std::int64_t value) const { return value > 0 || (value == 0 && topLeft); }
+    std::int64_t x, y, dx, dy;
+    bool topLeft;
+  };
+
+  // Texels per pixel of stage 0 across the triangle: above 1 the texture is minified.
+  double TexelScale(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2, double scale) const {
+    const D3DSurfaceMemory* texture = states_.textures[0];
+    if (texture == nullptr) return 1.0;
+    // Gradients of u and v over x and y from the plane through the three corners.
+    auto gradient = [&](int axis) {
+      const double a0 = v0.uv[0][axis], a1 = v1.uv[0][axis], a2 = v2.uv[0][axis];
+      const double x0 = v0.x, y0 = v0.y, x1 = v1.x, y1 = v1.y, x2 = v2.x, y2 = v2.y;
+      const double s = scale * kSubpixel * kSubpixel;
+      const double ddx = ((a1 - a0) * (y2 - y0) - (a2 - a0) * (y1 - y0)) * s;
+      const double ddy = ((a2 - a0) * (x1 - x0) - (a1 - a0) * (x2 - x0)) * s;
+      return std::array<double, 2>{ddx, ddy};
+    };
+    const std::array<double, 2> du = gradient(0), dv = gradient(1);
+    return std::max({std::fabs(du[0]) * texture->width, std::fabs(du[1]) * texture->width,
+                     std::fabs(dv[0]) * texture->height, std::fabs(dv[1]) * texture->height});
+  }
+
+  static int Address(long i, int size, std::uint32_t mode, bool& border) {
+    switch (mode) {
+      case D3DTADDRESS_CLAMP: return static_cast<int>(std::clamp<long>(i, 0, size - 1));
+      case D3DTADDRESS_MIRROR: {
+        const long period = 2L * size;
+        long m = ((i % period) + period) % period;
+        return static_cast<int>(m < size ? m : period - 1 - m);
+      }
+      case D3DTADDRESS_BORDER:
+        if (i < 0 || i >= size) border = true;
+        return static_cast<int>(std::clamp<long>(i, 0, size - 1));
+      default: return static_cast<int>(((i % size) + size) % size);
+    }
+  }
+
+  Channels Texel(int stage, long x, long y) const {
+    const D3DSurfaceMemory& texture = *states_.textures[stage];
+    bool border = false;
+    const int tx = Address(x, static_cast<int>(texture.width), states_.stage[stage][D3DTSS_ADDRESSU], border);
+    const int ty = Address(y, static_cast<int>(texture.height), states_.stage[stage][D3DTSS_ADDRESSV], border);
+    if (border) return Unpack(states_.stage[stage][D3DTSS_BORDERCOLOR]);
+    return Unpack(texture.Texel(static_cast<std::uint32_t>(tx), static_cast<std::uint32_t>(ty)));
+  }
+
+  // A missing texture reads as opaque white.
+  Channels Sample(int stage, const std::array<double, 2>& uv, double texelScale) const {
+    if (states_.textures[stage] == nullptr) return Channels{255, 255, 255, 255};
+    const D3DSurfaceMemory& texture = *states_.textures[stage];
+    const std::uint32_t filter = texelScale > 1.0 && stage == 0 ? states_.stage[stage][D3DTSS_MINFILTER]
+                                                                 : states_.stage[stage][D3DTSS_MAGFILTER];
+    const double u = uv[0] * texture.width, v = uv[1] * texture.height;
+    if (filter != D3DTEXF_LINEAR)
+      return Texel(stage, static_cast<long>(std::floor(u)), static_cast<long>(std::floor(v)));
+    const double su = u - 0.5, sv = v - 0.5;
+    const long x = static_cast<long>(std::floor(su)), y = static_cast<long>(std::floor(sv));
+    const double fu = su - static_cast<double>(x), fv = sv - static_cast<double>(y);
+    const Channels c00 = Texel(stage, x, y), c10 = Texel(stage, x + 1, y);
+    const Channels c01 = Texel(stage, x, y + 1), c11 = Texel(stage, x + 1, y + 1);
+    auto mix = [&](int Channels::*channel) {
+      const double top = c00.*channel + (c10.*channel - c00.*channel) * fu;
+      const double bottom = c01.*channel + (c11.*channel - c01.*channel) * fu;
+      return static_cast<int>(std::lround(top + (bottom - top) * fv));
+    };
+    return Channels{mix(&Channels::a), mix(&Channels::r), mix(&Channels::g), mix(&Channels::b)};
+  }
+
+  static Channels Argument(std::uint32_t argument, const Channels& diffuse, const Channels& current,
+                           const Channels& texture, const Channels& factor, const Channels& specular) {
+    Channels value;
+    switch (argument & D3DTA_SELECTMASK) {
+      case D3DTA_DIFFUSE: value = diffuse; break;
+      case D3DTA_CURRENT: value = current; break;
+      case D3DTA_TEXTURE: value = texture; break;
+      case D3DTA_TFACTOR: value = factor; break;
+      case D3DTA_SPECULAR: value = specular; break;
+      default: value = current; break;
+    }
+    if ((argument & D3DTA_ALPHAREPLICATE) != 0) value = Channels{value.a, value.a, value.a, value.a};
+    if ((argument & D3DTA_COMPLEMENT) != 0)
+      value = Channels{255 - value.a, 255 - value.r, 255 - value.g, 255 - value.b};
+    return value;
+  }
+
+  static int Operate(std::uint32_t op, int a, int b) {
+    switch (op) {
+      case D3DTOP_SELECTARG1: return a;
+      case D3DTOP_SELECTARG2: return b;
+      case D3DTOP_MODULATE2X: return std::min(255, 2 * Product(a, b));
+      case D3DTOP_MODULATE4X: return std::min(255, 4 * Product(a, b));
+      case D3DTOP_ADD: return std::min(255, a + b);
+      case D3DTOP_ADDSIGNED: return std::clamp(a + b - 128, 0, 255);
+      case D3DTOP_ADDSIGNED2X: return std::clamp(2 * (a + b - 128), 0, 255);
+      case D3DTOP_SUBTRACT: return std::max(0, a - b);
+      default: return Product(a, b);  // D3DTOP_MODULATE and the operations this device does not know
+    }
+  }
+
+  // The texture stages, the alpha test and the blend for one pixel.
+  void Shade(int x, int y, const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2, const Weights& w,
+             const ScreenVertex& provoking, double texelScale) {
+    if (x < left_ || x >= right_ || y < top_ || y >= bottom_) return;
+    const bool flat = states_.render[D3DRS_SHADEMODE] == D3DSHADE_FLAT;
+    auto interpolated = [&](auto field, int i) {
+      if (flat) return static_cast<int>(std::lround((provoking.*field)[i]));
+      return static_cast<int>(std::lround(Mix((v0.*field)[i], (v1.*field)[i], (v2.*field)[i], w)));
+    };
+    const Channels diffuse{interpolated(&ScreenVertex::diffuse, 0), interpolated(&ScreenVertex::diffuse, 1),
+                           interpolated(&ScreenVertex::diffuse, 2), interpolated(&ScreenVertex::diffuse, 3)};
+    const Channels specular{255, interpolated(&ScreenVertex::specular, 0), interpolated(&ScreenVertex::specular, 1),
+                            interpolated(&ScreenVertex::specular, 2)};
+    const Channels factor = Unpack(states_.render[D3DRS_TEXTUREFACTOR]);
+    Channels current = diffuse;
+    for (int stage = 0; stage < 2; ++stage) {
+      const std::array<std::uint32_t, kD3DStageStateCount>& ss = states_.stage[stage];
+      if (ss[D3DTSS_COLOROP] == D3DTOP_DISABLE) break;
+      const std::array<double, 2> uv{Mix(v0.uv[stage][0], v1.uv[stage][0], v2.uv[stage][0], w),
+                                     Mix(v0.uv[stage][1], v1.uv[stage][1], v2.uv[stage][1], w)};
+      const Channels texture = Sample(stage, uv, texelScale);
+      const Channels c1 = Argument(ss[D3DTSS_COLORARG1], diffuse, current, texture, factor, specular);
+      const Channels c2 = Argument(ss[D3DTSS_COLORARG2], diffuse, current, texture, factor, specular);
+      const Channels a1 = Argument(ss[D3DTSS_ALPHAARG1], diffuse, current, texture, factor, specular);
+      const Channels a2 = Argument(ss[D3DTSS_ALPHAARG2], diffuse, current, texture, factor, specular);
+      const std::uint32_t op = ss[D3DTSS_COLOROP];
+      Channels next{current.a, Operate(op, c1.r, c2.r), Operate(op, c1.g, c2.g), Operate(op, c1.b, c2.b)};
+      if (ss[D3DTSS_ALPHAOP] != D3DTOP_DISABLE) next.a = Operate(ss[D3DTSS_ALPHAOP], a1.a, a2.a);
+      current = next;
+    }
+    if (states_.render[D3DRS_SPECULARENABLE] != 0) {
+      current.r = std::min(255, current.r + specular.r);
+      current.g = std::min(255, current.g + specular.g);
+      current.b = std::min(255, current.b + specular.b);
+    }
+    if (states_.render[D3DRS_ALPHATESTENABLE] != 0 &&
+        !Passes(states_.render[D3DRS_ALPHAFUNC], current.a, static_cast<int>(states_.render[D3DRS_ALPHAREF] & 0xFF)))
+      return;
+    std::uint8_t* at = target_.Row(static_cast<std::uint32_t>(y)) +
+                       static_cast<std::ptrdiff_t>(x) * D3DBytesPerPixel(target_.format);
+    if (states_.render[D3DRS_ALPHABLENDENABLE] != 0) current = Blend(current, Unpack(D3DReadPixel(at, target_.format)));
+    D3DWritePixel(at, target_.format, Pack(current));
+  }
+
+  static bool Passes(std::uint32_t function, int value, int reference) {
+    switch (function) {
+      case D3DCMP_NEVER: return false;
+      case D3DCMP_LESS: return value < reference;
+      case D3DCMP_EQUAL: return value == reference;
+      case D3DCMP_LESSEQUAL: return value <= reference;
+      case D3DCMP_GREATER: return value > reference;
+      case D3DCMP_NOTEQUAL: return value != reference;
+      case D3DCMP_GREATEREQUAL: return value >= reference;
+      default: return true;
+    }
+  }
+
+  static Channels Factor(std::uint32_t blend, const Channels& source, const Channels& dest) {
+    switch (blend) {
+      case D3DBLEND_ZERO: return Channels{};
+      case D3DBLEND_ONE: return Channels{255, 255, 255, 255};
+      case D3DBLEND_SRCCOLOR: return source;
+      case D3DBLEND_INVSRCCOLOR: return Channels{255 - source.a, 255 - source.r, 255 - source.g, 255 - source.b};
+      case D3DBLEND_SRCALPHA: return Channels{source.a, source.a, source.a, source.a};
+      case D3DBLEND_INVSRCALPHA: {
+        const int f = 255 - source.a;
+        return Channels{f, f, f, f};
+      }
+      case D3DBLEND_DESTALPHA: return Channels{dest.a, dest.a, dest.a, dest.a};
+      case D3DBLEND_INVDESTALPHA: {
+        const int f = 255 - dest.a;
+        return Channels{f, f, f, f};
+      }
+      case D3DBLEND_DESTCOLOR: return dest;
+      case D3DBLEND_INVDESTCOLOR: return Channels{255 - dest.a, 255 - dest.r, 255 - dest.g, 255 - dest.b};
+      case D3DBLEND_SRCALPHASAT: {
+        const int f = std::min(source.a, 255 - dest.a);
+        return Channels{255, f, f, f};
+      }
+      default: return Channels{255, 255, 255, 255};
+    }
+  }
+
+  Channels Blend(const Channels& source, const Channels& dest) const {
+    const Channels fs = Factor(states_.render[D3DRS_SRCBLEND], source, dest);
+    const Channels fd = Factor(states_.render[D3DRS_DESTBLEND], source, dest);
+    auto channel = [](int s, int f, int d, int g) { return std::min(255, (s * f + d * g + 127) / 255); };
+    return Channels{channel(source.a, fs.a, dest.a, fd.a), channel(source.r, fs.r, dest.r, fd.r),
+                    channel(source.g, fs.g, dest.g, fd.g), channel(source.b, fs.b, dest.b, fd.b)};
+  }
+
+  D3DSurfaceMemory& target_;
+  const D3DDrawStates& states_;
+  int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
+};
+
+}  // namespace
+
+void D3DRasterise(D3DSurfaceMemory& target, const D3DDrawStates& states, D3DPRIMITIVETYPE type, std::uint32_t fvf,
+                  const std::vector<D3DJournalVertex>& vertices) {
+  Pipeline pipeline(target, states);
+  const bool transformed = (fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZRHW;
+  std::vector<ScreenVertex> screen;
+  screen.reserve(vertices.size());
+  for (const D3DJournalVertex& vertex : vertices) screen.push_back(pipeline.ToScreen(vertex, transformed));
+  const std::size_t n = screen.size();
+  switch (type) {
+    case D3DPT_POINTLIST:
+      for (const ScreenVertex& v : screen) pipeline.Point(v);
+      break;
+    case D3DPT_LINELIST:
+      for (std::size_t i = 0; i + 1 < n; i += 2) pipeline.Line(screen[i], screen[i + 1]);
+      break;
+    case D3DPT_LINESTRIP:
+      for (std::size_t i = 0; i + 1 < n; ++i) pipeline.Line(screen[i], screen[i + 1]);
+      break;
+    case D3DPT_TRIANGLELIST:
+      for (std::size_t i = 0; i + 2 < n; i += 3) pipeline.Triangle(screen[i], screen[i + 1], screen[i + 2]);
+      break;
+    case D3DPT_TRIANGLESTRIP:
+      // Every other triangle of a strip turns the other way; its corners are swapped to keep one winding.
+      for (std::size_t i = 0; i + 2 < n; ++i)
+        if (i % 2 == 0)
+          pipeline.Triangle(screen[i], screen[i + 1], screen[i + 2]);
+        else
+          pipeline.Triangle(screen[i + 1], screen[i], screen[i + 2]);
+      break;
+    case D3DPT_TRIANGLEFAN:
+      for (std::size_t i = 1; i + 1 < n; ++i) pipeline.Triangle(screen[0], screen[i], screen[i + 1]);
+      break;
+    default: break;
+  }
+}
 
 }  // namespace platform
