@@ -86,8 +86,8 @@ TEST_F(D3DDevice, FailuresReportTheCallAndLeaveNoDevice) {
 
 TEST_F(D3DDevice, NoDirect3DObjectMeansNo3D) {
   direct3d_driver().throw_on_create = true;
+  app->displayInterface.reset();
   app->d3dInterface = std::make_unique<D3DInterface>();  // the constructor's guard catches the throw
-  display.reset();
   EXPECT_EQ(InitDisplay(true), DDInterface::RESULT_3D_FAIL);
   EXPECT_FALSE(D3D().HasDevice());
 }

@@ -23,7 +23,8 @@ D3DPathTest::D3DPathTest() {
 }
 
 D3DPathTest::~D3DPathTest() {
-  display.reset();
+  app->displayInterface.reset();
+  app->mainWindow = nullptr;  // the test's own
   destroy_window(window);
   app.reset();
   direct3d_driver() = Direct3DDriverSettings{};
@@ -38,7 +39,10 @@ int D3DPathTest::InitDisplay(bool want3D, int width, int height) {
     window = create_window(0, "D3DPathTest", L"3-D", WS_POPUP | WS_CAPTION, 10, 10, width, height);
     EXPECT_NE(window, nullptr);
   }
-  if (display == nullptr) display = std::make_unique<Kite::DDInterface>(app.get());
+  app->mainWindow = window;
+  app->framedWindow = true;
+  if (app->displayInterface == nullptr) app->displayInterface = std::make_unique<Kite::DDInterface>(app.get());
+  display = app->displayInterface.get();
   display->mIs3D = want3D;
   return display->Init(window, true);
 }

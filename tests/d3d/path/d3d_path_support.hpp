@@ -24,7 +24,8 @@ class D3DPathTest : public ::testing::Test {
   D3DPathTest();
   ~D3DPathTest() override;
 
-  // The window and the display, in 3-D mode or not; the display's result code.
+  // The window and the application's display, in 3-D mode or not; the
+  // display's result code.
   int InitDisplay(bool want3D, int width = 64, int height = 48);
   Kite::D3DInterface& D3D() { return *app->d3dInterface->Drawing(); }
   platform::IDirect3DDevice8* Device() { return D3D().GetDevice(); }
@@ -46,7 +47,7 @@ class D3DPathTest : public ::testing::Test {
   test_support::TempFolder folder;
   std::unique_ptr<Kite::KiteAppBase> app;
   platform::WindowHandle window = nullptr;
-  std::unique_ptr<Kite::DDInterface> display;
+  Kite::DDInterface* display = nullptr;  // the application's
 };
 
 }  // namespace d3d_test
