@@ -2,6 +2,10 @@
 // presents, device loss and reset, and leaving 3-D mode after a failure.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "d3d/path/d3d_path_support.hpp"
 #include "engine/DDImage.hpp"
 #include "engine/Graphics.hpp"
@@ -88,6 +92,25 @@ TEST_F(D3DFrame, AResetReleasesEveryDeviceObjectAndEachIsMadeAgainOnFirstUse) {
   EXPECT_NE(image->mTextureData, nullptr);
   EXPECT_TRUE(display->Redraw(nullptr));
   EXPECT_EQ(Calls(D3DCall::Present).size(), 1u);
+}
+
+TEST_F(D3DFrame, DeviceObjectsAreReleasedUnderTheDisplaysLock) {
+  auto image = MakeImage(8, 8, 0xFFFFFFFFu);
+  ASSERT_TRUE(D3D().EnsureImageTextures(image.get()));
+  std::atomic<bool> holding{false};
+  std::atomic<bool> released{false};
+  std::thread loader([&] {
+    // The loading thread holds the lock, as while it makes or frees an image.
+    CriticalLock::Lock hold(display->mLock);
+    holding = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    released = true;
+  });
+  while (!holding) std::this_thread::yield();
+  D3D().ReleaseDeviceObjects();
+  EXPECT_TRUE(released) << "the release waited for the lock";
+  EXPECT_EQ(image->mTextureData, nullptr);
+  loader.join();
 }
 
 TEST_F(D3DFrame, AFailedResetIsTriedAgainAtTheNextFrame) {
