@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -287,8 +288,8 @@ struct D3DDISPLAYMODE {
 };
 
 struct D3DPRESENT_PARAMETERS {
-  std::uint32_t BackBufferWidth = 0;   // 0 in a window: the client area's width
-  std::uint32_t BackBufferHeight = 0;  // 0 in a window: the client area's height
+  std::uint32_t BackBufferWidth = 0;            // 0 in a window: the client area's width
+  std::uint32_t BackBufferHeight = 0;           // 0 in a window: the client area's height
   D3DFORMAT BackBufferFormat = D3DFMT_UNKNOWN;  // in a window: unknown or the display mode's
   std::uint32_t BackBufferCount = 0;            // 0 counts as 1; at most 3
   std::uint32_t MultiSampleType = D3DMULTISAMPLE_NONE;
@@ -395,8 +396,7 @@ class IDirect3DSurface8 {
   friend struct D3DReferenceCount;
   friend class IDirect3DDevice8;
   friend class IDirect3DTexture8;
-  IDirect3DSurface8(std::shared_ptr<D3DSurfaceMemory> memory, IDirect3DTexture8* texture,
-                    IDirect3DDevice8* device);
+  IDirect3DSurface8(std::shared_ptr<D3DSurfaceMemory> memory, IDirect3DTexture8* texture, IDirect3DDevice8* device);
   ~IDirect3DSurface8();
 
   std::shared_ptr<D3DSurfaceMemory> memory_;
@@ -507,10 +507,9 @@ class IDirect3DDevice8 {
                         D3DFORMAT format, D3DPOOL pool, IDirect3DTexture8** texture);
   HRESULT CreateVertexBuffer(std::uint32_t length, std::uint32_t usage, std::uint32_t fvf, D3DPOOL pool,
                              IDirect3DVertexBuffer8** buffer);
-  HRESULT CreateRenderTarget(std::uint32_t width, std::uint32_t height, D3DFORMAT format,
-                             std::uint32_t multi_sample, std::int32_t lockable, IDirect3DSurface8** surface);
-  HRESULT CreateImageSurface(std::uint32_t width, std::uint32_t height, D3DFORMAT format,
-                             IDirect3DSurface8** surface);
+  HRESULT CreateRenderTarget(std::uint32_t width, std::uint32_t height, D3DFORMAT format, std::uint32_t multi_sample,
+                             std::int32_t lockable, IDirect3DSurface8** surface);
+  HRESULT CreateImageSurface(std::uint32_t width, std::uint32_t height, D3DFORMAT format, IDirect3DSurface8** surface);
   HRESULT GetBackBuffer(std::uint32_t index, std::uint32_t type, IDirect3DSurface8** surface);
   HRESULT GetRenderTarget(IDirect3DSurface8** surface);
   // The depth-stencil surface: this device never has one (D3DERR_NOTFOUND, null).
@@ -519,8 +518,8 @@ class IDirect3DDevice8 {
   HRESULT SetRenderTarget(IDirect3DSurface8* render_target, IDirect3DSurface8* depth_stencil);
   // Copies rectangles (count 0 and rects null: the whole source) between
   // surfaces of one format, to the points given or to the same places.
-  HRESULT CopyRects(IDirect3DSurface8* source, const RECT* rects, std::uint32_t count,
-                    IDirect3DSurface8* destination, const POINT* points);
+  HRESULT CopyRects(IDirect3DSurface8* source, const RECT* rects, std::uint32_t count, IDirect3DSurface8* destination,
+                    const POINT* points);
 
  private:
   friend struct D3DReferenceCount;
@@ -541,7 +540,8 @@ class IDirect3D8 {
   HRESULT GetAdapterDisplayMode(std::uint32_t adapter, D3DDISPLAYMODE* mode);
   HRESULT GetDeviceCaps(std::uint32_t adapter, D3DDEVTYPE type, D3DCAPS8* caps);
   // Windowed devices take the display mode's format (or D3DFMT_UNKNOWN);
-  // back buffers are X8R8G8B8 or A8R8G8B8, one to three of them.
+  // back buffers are X8R8G8B8 or A8R8G8B8, one to three of them, and the
+  // copying swap effects allow only one.
   HRESULT CreateDevice(std::uint32_t adapter, D3DDEVTYPE type, WindowHandle focus_window, std::uint32_t behaviour,
                        D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice8** device);
 
@@ -569,9 +569,9 @@ struct Direct3DDriverSettings {
   std::uint32_t max_texture_height = 2048;
   std::uint32_t max_texture_aspect_ratio = 2048;
   // The n-th call of the kind from now fails (0: none).
-  int fail_display_mode = 0;     // GetAdapterDisplayMode: D3DERR_NOTAVAILABLE
-  int fail_device_creation = 0;  // CreateDevice: D3DERR_NOTAVAILABLE
-  int fail_caps = 0;             // GetDeviceCaps: D3DERR_INVALIDCALL
+  int fail_display_mode = 0;            // GetAdapterDisplayMode: D3DERR_NOTAVAILABLE
+  int fail_device_creation = 0;         // CreateDevice: D3DERR_NOTAVAILABLE
+  int fail_caps = 0;                    // GetDeviceCaps: D3DERR_INVALIDCALL
   int fail_texture_creation = 0;        // CreateTexture: D3DERR_OUTOFVIDEOMEMORY
   int fail_vertex_buffer_creation = 0;  // CreateVertexBuffer: D3DERR_OUTOFVIDEOMEMORY
   int fail_surface_creation = 0;        // CreateRenderTarget, CreateImageSurface: D3DERR_OUTOFVIDEOMEMORY
@@ -580,6 +580,9 @@ struct Direct3DDriverSettings {
   // "LockRect", "SetTexture"), on any object, fails once with the result.
   std::string fail_call;
   HRESULT fail_call_result = D3DERR_INVALIDCALL;
+  // A device's journal keeps at most this many entries: past it, the older
+  // half goes, so that a game drawing in 3-D for hours stays in bounds.
+  std::size_t journal_limit = 16384;
 };
 Direct3DDriverSettings& direct3d_driver();
 
@@ -601,7 +604,7 @@ enum class D3DCall {
   SetRenderTarget,       // surface
   BeginScene,
   EndScene,
-  Clear,    // state = flags, value = colour
+  Clear,  // state = flags, value = colour
   Present,
   Reset,
   DrawPrimitive,    // draw

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/direct3d_memory.hpp"
+#include "platform/direct3d_state.hpp"
 
 namespace platform {
 
@@ -39,8 +39,7 @@ std::uint32_t D3DReadPixel(const std::uint8_t* at, D3DFORMAT format) {
     case D3DFMT_X8R8G8B8:
     case D3DFMT_R8G8B8: return 0xFF000000u | (word & 0xFFFFFF);
     case D3DFMT_R5G6B5:
-      return 0xFF000000u | Widen(word >> 11 & 0x1F, 5) << 16 | Widen(word >> 5 & 0x3F, 6) << 8 |
-             Widen(word & 0x1F, 5);
+      return 0xFF000000u | Widen(word >> 11 & 0x1F, 5) << 16 | Widen(word >> 5 & 0x3F, 6) << 8 | Widen(word & 0x1F, 5);
     case D3DFMT_X1R5G5B5:
     case D3DFMT_A1R5G5B5: {
       const std::uint32_t alpha = format == D3DFMT_X1R5G5B5 || (word & 0x8000) != 0 ? 0xFF000000u : 0;
@@ -72,7 +71,6 @@ void D3DWritePixel(std::uint8_t* at, D3DFORMAT format, std::uint32_t argb) {
   }
   std::memcpy(at, &word, D3DBytesPerPixel(format));
 }
-
 
 // ---------------------------------------------------------------------------
 // Drawing
@@ -106,12 +104,12 @@ int Product(int a, int b) { return (a * b + 127) / 255; }
 
 // A vertex on the screen, with what is interpolated across a primitive.
 struct ScreenVertex {
-  double x = 0, y = 0;          // pixels
-  std::int64_t fx = 0, fy = 0;  // snapped, in 1/256 pixel
-  std::array<double, 4> diffuse{};   // a, r, g, b
-  std::array<double, 3> specular{};  // r, g, b
+  double x = 0, y = 0;                        // pixels
+  std::int64_t fx = 0, fy = 0;                // snapped, in 1/256 pixel
+  std::array<double, 4> diffuse{};            // a, r, g, b
+  std::array<double, 3> specular{};           // r, g, b
   std::array<std::array<double, 2>, 2> uv{};  // of stages 0 and 1
-  bool visible = true;  // false behind the eye
+  bool visible = true;                        // false behind the eye
 };
 
 // Interpolation weights of the three corners at a pixel.
@@ -128,6 +126,21 @@ std::array<double, 4> Transform(const std::array<double, 4>& p, const D3DMATRIX&
   return out;
 }
 
+// What a primitive hands to the texture stages at one pixel.
+struct Fragment {
+  Channels diffuse;
+  Channels specular;
+  std::array<std::array<double, 2>, 2> uv{};
+};
+
+// The nearest whole number of a value that is not below −0.5 (colours and their mixes).
+int Round(double value) { return static_cast<int>(value + 0.5); }
+
+long Floor(double value) {
+  const long whole = static_cast<long>(value);
+  return value < static_cast<double>(whole) ? whole - 1 : whole;
+}
+
 class Pipeline {
  public:
   Pipeline(D3DSurfaceMemory& target, const D3DDrawStates& states) : target_(target), states_(states) {
@@ -136,6 +149,13 @@ class Pipeline {
     top_ = static_cast<int>(v.Y);
     right_ = static_cast<int>(std::min<std::uint64_t>(std::uint64_t{v.X} + v.Width, target.width));
     bottom_ = static_cast<int>(std::min<std::uint64_t>(std::uint64_t{v.Y} + v.Height, target.height));
+    while (stages_ < 2 && states.stage[stages_][D3DTSS_COLOROP] != D3DTOP_DISABLE) ++stages_;
+    flat_ = states.render[D3DRS_SHADEMODE] == D3DSHADE_FLAT;
+    specular_ = states.render[D3DRS_SPECULARENABLE] != 0;
+    for (int stage = 0; stage < stages_; ++stage)
+      for (D3DTEXTURESTAGESTATETYPE arg : {D3DTSS_COLORARG1, D3DTSS_COLORARG2, D3DTSS_ALPHAARG1, D3DTSS_ALPHAARG2})
+        specular_ = specular_ || (states.stage[stage][arg] & D3DTA_SELECTMASK) == D3DTA_SPECULAR;
+    factor_ = Unpack(states.render[D3DRS_TEXTUREFACTOR]);
   }
 
   ScreenVertex ToScreen(const D3DJournalVertex& in, bool transformed) const {
@@ -184,10 +204,9 @@ class Pipeline {
       default: break;
     }
     // Corners in clockwise screen order, so that inside is where every edge test is positive.
-    const ScreenVertex& v0 = a;
     const ScreenVertex& v1 = area > 0 ? b : c;
     const ScreenVertex& v2 = area > 0 ? c : b;
-    Fill(v0, v1, v2, area > 0 ? area : -area, a);
+    Fill(a, v1, v2, area > 0 ? area : -area);
   }
 
   // Pixels where the segment leaves their diamond, and its end pixel when
@@ -200,27 +219,31 @@ class Pipeline {
     if (from == to) return;
     const double step = to > from ? 1.0 : -1.0;
     // Along the major axis, from the pixel after the start's to the last one the segment leaves.
-    long first = static_cast<long>(std::floor(step * from - 0.5)) + 1;
+    const long first = static_cast<long>(std::floor(step * from - 0.5)) + 1;
     long last = static_cast<long>(std::floor(step * to - 0.5));
     if (states_.render[D3DRS_LASTPIXEL] != 0) last = std::max(last, static_cast<long>(std::floor(step * to + 0.5)));
+    selected_ = Filters(1.0);
     for (long i = first; i <= last; ++i) {
       const double major = step * static_cast<double>(i);
       const double t = std::clamp((major - from) / (to - from), 0.0, 1.0);
       const double minor = xMajor ? a.y + t * dy : a.x + t * dx;
       const int across = static_cast<int>(major);
       const int down = static_cast<int>(std::floor(minor + 0.5));
-      const Weights w{1.0 - t, t, 0.0};
-      Shade(xMajor ? across : down, xMajor ? down : across, a, b, a, w, a, 1.0);
+      const int x = xMajor ? across : down, y = xMajor ? down : across;
+      if (Inside(x, y)) Shade(x, y, Interpolate(a, b, a, Weights{1.0 - t, t, 0.0}, a));
     }
   }
 
   void Point(const ScreenVertex& a) {
     if (!a.visible) return;
-    Shade(static_cast<int>(std::floor(a.x + 0.5)), static_cast<int>(std::floor(a.y + 0.5)), a, a, a,
-          Weights{1, 0, 0}, a, 1.0);
+    selected_ = Filters(1.0);
+    const int x = static_cast<int>(std::floor(a.x + 0.5)), y = static_cast<int>(std::floor(a.y + 0.5));
+    if (Inside(x, y)) Shade(x, y, Interpolate(a, a, a, Weights{1, 0, 0}, a));
   }
 
  private:
+  bool Inside(int x, int y) const { return x >= left_ && x < right_ && y >= top_ && y < bottom_; }
+
   bool Culled(std::int64_t area) const {
     // A positive area runs clockwise on the screen.
     switch (states_.render[D3DRS_CULLMODE]) {
@@ -236,15 +259,40 @@ class Pipeline {
     // Two coordinates enter as (u, v, 1, 0): the translation sits in the third row.
     const std::array<double, 4> out = Transform({uv[0], uv[1], 1.0, 0.0}, states_.texture_transforms[stage]);
     if ((flags & D3DTTFF_PROJECTED) != 0) {
-      const double q = out[(flags & 0xFF) - 1];
+      const double q = out[((flags & 0xFF) - 1) & 3];
       if (q != 0) return {out[0] / q, out[1] / q};
     }
     return {out[0], out[1]};
   }
 
+  // The colours and texture coordinates at the weights; the provoking corner's colours when shading flat.
+  Fragment Interpolate(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2, const Weights& w,
+                       const ScreenVertex& provoking) const {
+    Fragment f;
+    if (flat_) {
+      f.diffuse = Channels{Round(provoking.diffuse[0]), Round(provoking.diffuse[1]), Round(provoking.diffuse[2]),
+                           Round(provoking.diffuse[3])};
+      f.specular =
+          Channels{255, Round(provoking.specular[0]), Round(provoking.specular[1]), Round(provoking.specular[2])};
+    } else {
+      f.diffuse = Channels{Round(Mix(v0.diffuse[0], v1.diffuse[0], v2.diffuse[0], w)),
+                           Round(Mix(v0.diffuse[1], v1.diffuse[1], v2.diffuse[1], w)),
+                           Round(Mix(v0.diffuse[2], v1.diffuse[2], v2.diffuse[2], w)),
+                           Round(Mix(v0.diffuse[3], v1.diffuse[3], v2.diffuse[3], w))};
+      if (specular_)
+        f.specular = Channels{255, Round(Mix(v0.specular[0], v1.specular[0], v2.specular[0], w)),
+                              Round(Mix(v0.specular[1], v1.specular[1], v2.specular[1], w)),
+                              Round(Mix(v0.specular[2], v1.specular[2], v2.specular[2], w))};
+    }
+    for (int stage = 0; stage < stages_; ++stage)
+      if (states_.textures[stage] != nullptr)
+        f.uv[stage] = {Mix(v0.uv[stage][0], v1.uv[stage][0], v2.uv[stage][0], w),
+                       Mix(v0.uv[stage][1], v1.uv[stage][1], v2.uv[stage][1], w)};
+    return f;
+  }
+
   // Covers the pixels of a clockwise triangle by the top-left rule.
-  void Fill(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2, std::int64_t area,
-            const ScreenVertex& provoking) {
+  void Fill(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2, std::int64_t area) {
     const std::int64_t minX = std::min({v0.fx, v1.fx, v2.fx}), maxX = std::max({v0.fx, v1.fx, v2.fx});
     const std::int64_t minY = std::min({v0.fy, v1.fy, v2.fy}), maxY = std::max({v0.fy, v1.fy, v2.fy});
     const int subpixel = 1 << kSubpixelBits;
@@ -252,27 +300,35 @@ class Pipeline {
     const std::int64_t x1 = std::min<std::int64_t>(right_ - 1, maxX >> kSubpixelBits);
     const std::int64_t y0 = std::max<std::int64_t>(top_, (minY + subpixel - 1) >> kSubpixelBits);
     const std::int64_t y1 = std::min<std::int64_t>(bottom_ - 1, maxY >> kSubpixelBits);
+    if (x0 > x1 || y0 > y1) return;
     const Edge e0(v1, v2), e1(v2, v0), e2(v0, v1);
     const double scale = 1.0 / static_cast<double>(area);
-    const double texelScale = TexelScale(v0, v1, v2, scale);
+    selected_ = Filters(TexelScale(v0, v1, v2, scale));
     for (std::int64_t y = y0; y <= y1; ++y) {
-      for (std::int64_t x = x0; x <= x1; ++x) {
-        const std::int64_t px = x << kSubpixelBits, py = y << kSubpixelBits;
-        const std::int64_t a0 = e0.At(px, py), a1 = e1.At(px, py), a2 = e2.At(px, py);
+      const std::int64_t py = y << kSubpixelBits;
+      std::int64_t a0 = e0.At(x0 << kSubpixelBits, py), a1 = e1.At(x0 << kSubpixelBits, py),
+                   a2 = e2.At(x0 << kSubpixelBits, py);
+      for (std::int64_t x = x0; x <= x1; ++x, a0 += e0.step, a1 += e1.step, a2 += e2.step) {
         if (!e0.Covers(a0) || !e1.Covers(a1) || !e2.Covers(a2)) continue;
         const Weights w{static_cast<double>(a0) * scale, static_cast<double>(a1) * scale,
                         static_cast<double>(a2) * scale};
-        Shade(static_cast<int>(x), static_cast<int>(y), v0, v1, v2, w, provoking, texelScale);
+        Shade(static_cast<int>(x), static_cast<int>(y), Interpolate(v0, v1, v2, w, v0));
       }
     }
   }
 
   struct Edge {
     Edge(const ScreenVertex& from, const ScreenVertex& to)
-        : x(from.fx), y(from.fy), dx(to.fx - from.fx), dy(to.fy - from.fy), topLeft(dy < 0 || (dy == 0 && dx > 0)) {}
+        : x(from.fx),
+          y(from.fy),
+          dx(to.fx - from.fx),
+          dy(to.fy - from.fy),
+          step(-dy << kSubpixelBits),
+          topLeft(dy < 0 || (dy == 0 && dx > 0)) {}
     std::int64_t At(std::int64_t px, std::int64_t py) const { return dx * (py - y) - dy * (px - x); }
     bool Covers(std::int64_t value) const { return value > 0 || (value == 0 && topLeft); }
     std::int64_t x, y, dx, dy;
+    std::int64_t step;  // the change of At from one pixel to the next on a row
     bool topLeft;
   };
 
@@ -283,15 +339,20 @@ class Pipeline {
     // Gradients of u and v over x and y from the plane through the three corners.
     auto gradient = [&](int axis) {
       const double a0 = v0.uv[0][axis], a1 = v1.uv[0][axis], a2 = v2.uv[0][axis];
-      const double x0 = v0.x, y0 = v0.y, x1 = v1.x, y1 = v1.y, x2 = v2.x, y2 = v2.y;
       const double s = scale * kSubpixel * kSubpixel;
-      const double ddx = ((a1 - a0) * (y2 - y0) - (a2 - a0) * (y1 - y0)) * s;
-      const double ddy = ((a2 - a0) * (x1 - x0) - (a1 - a0) * (x2 - x0)) * s;
+      const double ddx = ((a1 - a0) * (v2.y - v0.y) - (a2 - a0) * (v1.y - v0.y)) * s;
+      const double ddy = ((a2 - a0) * (v1.x - v0.x) - (a1 - a0) * (v2.x - v0.x)) * s;
       return std::array<double, 2>{ddx, ddy};
     };
     const std::array<double, 2> du = gradient(0), dv = gradient(1);
     return std::max({std::fabs(du[0]) * texture->width, std::fabs(du[1]) * texture->width,
                      std::fabs(dv[0]) * texture->height, std::fabs(dv[1]) * texture->height});
+  }
+
+  // The filter of each stage for a primitive: minification only where stage 0 shrinks its texture.
+  std::array<std::uint32_t, 2> Filters(double texelScale) const {
+    return {states_.stage[0][texelScale > 1.0 ? D3DTSS_MINFILTER : D3DTSS_MAGFILTER],
+            states_.stage[1][D3DTSS_MAGFILTER]};
   }
 
   static int Address(long i, int size, std::uint32_t mode, bool& border) {
@@ -305,7 +366,9 @@ class Pipeline {
       case D3DTADDRESS_BORDER:
         if (i < 0 || i >= size) border = true;
         return static_cast<int>(std::clamp<long>(i, 0, size - 1));
-      default: return static_cast<int>(((i % size) + size) % size);
+      default:
+        if ((size & (size - 1)) == 0) return static_cast<int>(i & (size - 1));  // textures are mostly powers of two
+        return static_cast<int>(((i % size) + size) % size);
     }
   }
 
@@ -319,37 +382,33 @@ class Pipeline {
   }
 
   // A missing texture reads as opaque white.
-  Channels Sample(int stage, const std::array<double, 2>& uv, double texelScale) const {
+  Channels Sample(int stage, const std::array<double, 2>& uv) const {
     if (states_.textures[stage] == nullptr) return Channels{255, 255, 255, 255};
     const D3DSurfaceMemory& texture = *states_.textures[stage];
-    const std::uint32_t filter = texelScale > 1.0 && stage == 0 ? states_.stage[stage][D3DTSS_MINFILTER]
-                                                                 : states_.stage[stage][D3DTSS_MAGFILTER];
     const double u = uv[0] * texture.width, v = uv[1] * texture.height;
-    if (filter != D3DTEXF_LINEAR)
-      return Texel(stage, static_cast<long>(std::floor(u)), static_cast<long>(std::floor(v)));
+    if (selected_[stage] != D3DTEXF_LINEAR) return Texel(stage, Floor(u), Floor(v));
     const double su = u - 0.5, sv = v - 0.5;
-    const long x = static_cast<long>(std::floor(su)), y = static_cast<long>(std::floor(sv));
+    const long x = Floor(su), y = Floor(sv);
     const double fu = su - static_cast<double>(x), fv = sv - static_cast<double>(y);
     const Channels c00 = Texel(stage, x, y), c10 = Texel(stage, x + 1, y);
     const Channels c01 = Texel(stage, x, y + 1), c11 = Texel(stage, x + 1, y + 1);
     auto mix = [&](int Channels::*channel) {
       const double top = c00.*channel + (c10.*channel - c00.*channel) * fu;
       const double bottom = c01.*channel + (c11.*channel - c01.*channel) * fu;
-      return static_cast<int>(std::lround(top + (bottom - top) * fv));
+      return Round(top + (bottom - top) * fv);
     };
     return Channels{mix(&Channels::a), mix(&Channels::r), mix(&Channels::g), mix(&Channels::b)};
   }
 
-  static Channels Argument(std::uint32_t argument, const Channels& diffuse, const Channels& current,
-                           const Channels& texture, const Channels& factor, const Channels& specular) {
+  static Channels Argument(std::uint32_t argument, const Fragment& f, const Channels& current, const Channels& texture,
+                           const Channels& factor) {
     Channels value;
     switch (argument & D3DTA_SELECTMASK) {
-      case D3DTA_DIFFUSE: value = diffuse; break;
-      case D3DTA_CURRENT: value = current; break;
+      case D3DTA_DIFFUSE: value = f.diffuse; break;
       case D3DTA_TEXTURE: value = texture; break;
       case D3DTA_TFACTOR: value = factor; break;
-      case D3DTA_SPECULAR: value = specular; break;
-      default: value = current; break;
+      case D3DTA_SPECULAR: value = f.specular; break;
+      default: value = current; break;  // D3DTA_CURRENT
     }
     if ((argument & D3DTA_ALPHAREPLICATE) != 0) value = Channels{value.a, value.a, value.a, value.a};
     if ((argument & D3DTA_COMPLEMENT) != 0)
@@ -371,48 +430,36 @@ class Pipeline {
     }
   }
 
-  // The texture stages, the alpha test and the blend for one pixel.
-  void Shade(int x, int y, const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2, const Weights& w,
-             const ScreenVertex& provoking, double texelScale) {
-    if (x < left_ || x >= right_ || y < top_ || y >= bottom_) return;
-    const bool flat = states_.render[D3DRS_SHADEMODE] == D3DSHADE_FLAT;
-    auto interpolated = [&](auto field, int i) {
-      if (flat) return static_cast<int>(std::lround((provoking.*field)[i]));
-      return static_cast<int>(std::lround(Mix((v0.*field)[i], (v1.*field)[i], (v2.*field)[i], w)));
-    };
-    const Channels diffuse{interpolated(&ScreenVertex::diffuse, 0), interpolated(&ScreenVertex::diffuse, 1),
-                           interpolated(&ScreenVertex::diffuse, 2), interpolated(&ScreenVertex::diffuse, 3)};
-    const Channels specular{255, interpolated(&ScreenVertex::specular, 0), interpolated(&ScreenVertex::specular, 1),
-                            interpolated(&ScreenVertex::specular, 2)};
-    const Channels factor = Unpack(states_.render[D3DRS_TEXTUREFACTOR]);
-    Channels current = diffuse;
-    for (int stage = 0; stage < 2; ++stage) {
+  // The texture stages, the alpha test and the blend for one pixel inside the target.
+  void Shade(int x, int y, const Fragment& f) {
+    Channels current = f.diffuse;
+    for (int stage = 0; stage < stages_; ++stage) {
       const std::array<std::uint32_t, kD3DStageStateCount>& ss = states_.stage[stage];
-      if (ss[D3DTSS_COLOROP] == D3DTOP_DISABLE) break;
-      const std::array<double, 2> uv{Mix(v0.uv[stage][0], v1.uv[stage][0], v2.uv[stage][0], w),
-                                     Mix(v0.uv[stage][1], v1.uv[stage][1], v2.uv[stage][1], w)};
-      const Channels texture = Sample(stage, uv, texelScale);
-      const Channels c1 = Argument(ss[D3DTSS_COLORARG1], diffuse, current, texture, factor, specular);
-      const Channels c2 = Argument(ss[D3DTSS_COLORARG2], diffuse, current, texture, factor, specular);
-      const Channels a1 = Argument(ss[D3DTSS_ALPHAARG1], diffuse, current, texture, factor, specular);
-      const Channels a2 = Argument(ss[D3DTSS_ALPHAARG2], diffuse, current, texture, factor, specular);
+      const Channels texture = Sample(stage, f.uv[stage]);
+      const Channels c1 = Argument(ss[D3DTSS_COLORARG1], f, current, texture, factor_);
+      const Channels c2 = Argument(ss[D3DTSS_COLORARG2], f, current, texture, factor_);
       const std::uint32_t op = ss[D3DTSS_COLOROP];
       Channels next{current.a, Operate(op, c1.r, c2.r), Operate(op, c1.g, c2.g), Operate(op, c1.b, c2.b)};
-      if (ss[D3DTSS_ALPHAOP] != D3DTOP_DISABLE) next.a = Operate(ss[D3DTSS_ALPHAOP], a1.a, a2.a);
+      if (ss[D3DTSS_ALPHAOP] != D3DTOP_DISABLE) {
+        const Channels a1 = Argument(ss[D3DTSS_ALPHAARG1], f, current, texture, factor_);
+        const Channels a2 = Argument(ss[D3DTSS_ALPHAARG2], f, current, texture, factor_);
+        next.a = Operate(ss[D3DTSS_ALPHAOP], a1.a, a2.a);
+      }
       current = next;
     }
     if (states_.render[D3DRS_SPECULARENABLE] != 0) {
-      current.r = std::min(255, current.r + specular.r);
-      current.g = std::min(255, current.g + specular.g);
-      current.b = std::min(255, current.b + specular.b);
+      current.r = std::min(255, current.r + f.specular.r);
+      current.g = std::min(255, current.g + f.specular.g);
+      current.b = std::min(255, current.b + f.specular.b);
     }
     if (states_.render[D3DRS_ALPHATESTENABLE] != 0 &&
         !Passes(states_.render[D3DRS_ALPHAFUNC], current.a, static_cast<int>(states_.render[D3DRS_ALPHAREF] & 0xFF)))
       return;
-    std::uint8_t* at = target_.Row(static_cast<std::uint32_t>(y)) +
-                       static_cast<std::ptrdiff_t>(x) * D3DBytesPerPixel(target_.format);
-    if (states_.render[D3DRS_ALPHABLENDENABLE] != 0) current = Blend(current, Unpack(D3DReadPixel(at, target_.format)));
-    D3DWritePixel(at, target_.format, Pack(current));
+    if (states_.render[D3DRS_ALPHABLENDENABLE] != 0)
+      current = Blend(current, Unpack(target_.Texel(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y))));
+    D3DWritePixel(
+        target_.Row(static_cast<std::uint32_t>(y)) + static_cast<std::ptrdiff_t>(x) * D3DBytesPerPixel(target_.format),
+        target_.format, Pack(current));
   }
 
   static bool Passes(std::uint32_t function, int value, int reference) {
@@ -465,6 +512,11 @@ class Pipeline {
   D3DSurfaceMemory& target_;
   const D3DDrawStates& states_;
   int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
+  int stages_ = 0;  // the stages before the first disabled one
+  bool flat_ = false;
+  bool specular_ = false;  // the specular colour is read
+  Channels factor_;
+  std::array<std::uint32_t, 2> selected_{};  // the filters of the primitive being drawn
 };
 
 }  // namespace

@@ -132,6 +132,15 @@ TEST_F(Direct3DCreation, DeviceCreationCanBeRefusedOrFail) {
             D3DERR_INVALIDCALL);
   EXPECT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, 0, &parameters, &device), D3DERR_INVALIDCALL)
       << "no vertex processing named";
+  parameters.SwapEffect = D3DSWAPEFFECT_COPY_VSYNC;
+  parameters.BackBufferCount = 2;
+  EXPECT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &parameters, &device),
+            D3DERR_INVALIDCALL)
+      << "a copying swap effect takes one back buffer";
+  parameters.BackBufferCount = 1;
+  EXPECT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &parameters, &device),
+            D3D_OK);
+  ReleaseDevice();
 
   EXPECT_EQ(Direct3DCreate8(120), nullptr);
   direct3d_driver().refuse_create = true;
@@ -281,8 +290,7 @@ TEST_F(DeviceTest, MisuseIsRefusedWithInvalidCall) {
          device->EndScene();
          return result;
        }},
-      {"render into a surface that is no render target",
-       [&] { return device->SetRenderTarget(image, nullptr); }},
+      {"render into a surface that is no render target", [&] { return device->SetRenderTarget(image, nullptr); }},
       {"copy between formats",
        [&] {
          IDirect3DSurface8* level = nullptr;
@@ -524,6 +532,13 @@ TEST_F(DeviceTest, TheJournalRecordsStatesBindingsAndDrawsWithTheirVertices) {
   buffer->Release();
   clear_device_journal(device);
   EXPECT_TRUE(device_journal(device).empty());
+
+  // Past its limit the journal drops its older half.
+  direct3d_driver().journal_limit = 10;
+  for (std::uint32_t i = 0; i < 12; ++i) device->SetRenderState(D3DRS_ALPHAREF, i);
+  ASSERT_EQ(device_journal(device).size(), 7u);
+  EXPECT_EQ(device_journal(device).front().value, 5u);
+  EXPECT_EQ(device_journal(device).back().value, 11u);
 }
 
 TEST_F(DeviceTest, PresentShowsTheBackBufferAndUserMemoryDrawsUnbindTheStream) {

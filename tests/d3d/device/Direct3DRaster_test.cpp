@@ -332,9 +332,8 @@ TEST_F(Direct3DRaster, DrawModesOverABackgroundGolden) {
   }
   device->SetTexture(0, texture);
   Filter(D3DTEXF_POINT);
-  const std::uint32_t modes[3][2] = {{D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
-                                     {D3DBLEND_SRCALPHA, D3DBLEND_ONE},
-                                     {D3DBLEND_ZERO, D3DBLEND_SRCCOLOR}};
+  const std::uint32_t modes[3][2] = {
+      {D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA}, {D3DBLEND_SRCALPHA, D3DBLEND_ONE}, {D3DBLEND_ZERO, D3DBLEND_SRCCOLOR}};
   for (int i = 0; i < 3; ++i) {
     TwoDimensionalState(modes[i][0], modes[i][1]);
     const float left = 1.5f + 16.0f * static_cast<float>(i);

@@ -42,8 +42,8 @@ D3DPRESENT_PARAMETERS DeviceTest::Parameters(std::uint32_t width, std::uint32_t 
 bool DeviceTest::MakeDevice(std::uint32_t width, std::uint32_t height, std::uint32_t back_buffers) {
   D3DPRESENT_PARAMETERS parameters = Parameters(width, height);
   parameters.BackBufferCount = back_buffers;
-  return d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
-                           &parameters, &device) == D3D_OK;
+  return d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &parameters,
+                           &device) == D3D_OK;
 }
 
 void DeviceTest::ReleaseDevice() {
@@ -63,8 +63,7 @@ IDirect3DTexture8* DeviceTest::Texture(std::uint32_t width, std::uint32_t height
   const std::size_t bytes = format == D3DFMT_A8R8G8B8 ? 4 : 2;
   for (std::uint32_t y = 0; y < height; ++y)
     for (std::uint32_t x = 0; x < width; ++x)
-      std::memcpy(static_cast<std::uint8_t*>(locked.pBits) + y * locked.Pitch + x * bytes, &argb[y * width + x],
-                  bytes);
+      std::memcpy(static_cast<std::uint8_t*>(locked.pBits) + y * locked.Pitch + x * bytes, &argb[y * width + x], bytes);
   EXPECT_EQ(texture->UnlockRect(0), D3D_OK);
   textures.push_back(texture);
   return texture;

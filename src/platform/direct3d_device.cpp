@@ -1,0 +1,817 @@
+#include <algorithm>
+#include <cstring>
+
+#include "platform/direct3d.hpp"
+#include "platform/direct3d_state.hpp"
+#include "platform/direct_draw_screen.hpp"
+
+namespace platform {
+
+namespace {
+
+using RC = D3DReferenceCount;
+
+constexpr std::uint32_t kMaxBackBuffers = 3;
+constexpr std::uint32_t kMaxSurfaceSide = 8192;
+
+bool TextureFormat(D3DFORMAT format) {
+  switch (format) {
+    case D3DFMT_A8R8G8B8:
+    case D3DFMT_X8R8G8B8:
+    case D3DFMT_R5G6B5:
+    case D3DFMT_X1R5G5B5:
+    case D3DFMT_A1R5G5B5:
+    case D3DFMT_A4R4G4B4: return true;
+    default: return false;
+  }
+}
+
+bool RenderTargetFormat(D3DFORMAT format) { return format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8; }
+
+std::uint32_t VertexSize(std::uint32_t fvf) {
+  std::uint32_t size = 0;
+  switch (fvf & D3DFVF_POSITION_MASK) {
+    case D3DFVF_XYZ: size = 12; break;
+    case D3DFVF_XYZRHW: size = 16; break;
+    default: size = 12 + 4 * (((fvf & D3DFVF_POSITION_MASK) - D3DFVF_XYZRHW) / 2); break;
+  }
+  if (fvf & D3DFVF_NORMAL) size += 12;
+  if (fvf & D3DFVF_PSIZE) size += 4;
+  if (fvf & D3DFVF_DIFFUSE) size += 4;
+  if (fvf & D3DFVF_SPECULAR) size += 4;
+  return size + 8 * ((fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT);
+}
+
+bool VertexCount(D3DPRIMITIVETYPE type, std::uint32_t primitives, std::uint32_t& vertices) {
+  switch (type) {
+    case D3DPT_POINTLIST: vertices = primitives; return true;
+    case D3DPT_LINELIST: vertices = primitives * 2; return true;
+    case D3DPT_LINESTRIP: vertices = primitives + 1; return true;
+    case D3DPT_TRIANGLELIST: vertices = primitives * 3; return true;
+    case D3DPT_TRIANGLESTRIP:
+    case D3DPT_TRIANGLEFAN: vertices = primitives + 2; return true;
+    default: return false;
+  }
+}
+
+float ReadFloat(const std::uint8_t* at) {
+  float value;
+  std::memcpy(&value, at, 4);
+  return value;
+}
+
+std::uint32_t ReadWord(const std::uint8_t* at) {
+  std::uint32_t value;
+  std::memcpy(&value, at, 4);
+  return value;
+}
+
+// The fields of one vertex of the format, in the format's order.
+D3DJournalVertex DecodeVertex(const std::uint8_t* at, std::uint32_t fvf) {
+  D3DJournalVertex vertex;
+  vertex.x = ReadFloat(at);
+  vertex.y = ReadFloat(at + 4);
+  vertex.z = ReadFloat(at + 8);
+  at += 12;
+  const std::uint32_t position = fvf & D3DFVF_POSITION_MASK;
+  if (position == D3DFVF_XYZRHW) {
+    vertex.rhw = ReadFloat(at);
+    at += 4;
+  } else if (position > D3DFVF_XYZRHW) {
+    at += 4 * ((position - D3DFVF_XYZRHW) / 2);  // blend weights
+  }
+  if (fvf & D3DFVF_NORMAL) at += 12;
+  if (fvf & D3DFVF_PSIZE) at += 4;
+  if (fvf & D3DFVF_DIFFUSE) {
+    vertex.diffuse = ReadWord(at);
+    at += 4;
+  } else {
+    vertex.diffuse = 0xFFFFFFFFu;  // what the device takes for a vertex without colour
+  }
+  if (fvf & D3DFVF_SPECULAR) {
+    vertex.specular = ReadWord(at);
+    at += 4;
+  }
+  const std::uint32_t sets = (fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT;
+  if (sets >= 1) {
+    vertex.tu = ReadFloat(at);
+    vertex.tv = ReadFloat(at + 4);
+  }
+  if (sets >= 2) {
+    vertex.tu2 = ReadFloat(at + 8);
+    vertex.tv2 = ReadFloat(at + 12);
+  }
+  return vertex;
+}
+
+D3DDrawStates DefaultStates() {
+  D3DDrawStates states;
+  std::array<std::uint32_t, kD3DRenderStateCount>& rs = states.render;
+  rs[D3DRS_ZENABLE] = 0;
+  rs[D3DRS_FILLMODE] = D3DFILL_SOLID;
+  rs[D3DRS_SHADEMODE] = D3DSHADE_GOURAUD;
+  rs[D3DRS_ZWRITEENABLE] = 1;
+  rs[D3DRS_LASTPIXEL] = 1;
+  rs[D3DRS_SRCBLEND] = D3DBLEND_ONE;
+  rs[D3DRS_DESTBLEND] = D3DBLEND_ZERO;
+  rs[D3DRS_CULLMODE] = D3DCULL_CCW;
+  rs[D3DRS_ZFUNC] = D3DCMP_LESSEQUAL;
+  rs[D3DRS_ALPHAFUNC] = D3DCMP_ALWAYS;
+  rs[D3DRS_FOGDENSITY] = 0x3F800000u;  // 1.0
+  rs[D3DRS_FOGEND] = 0x3F800000u;
+  rs[D3DRS_TEXTUREFACTOR] = 0xFFFFFFFFu;
+  rs[D3DRS_CLIPPING] = 1;
+  rs[D3DRS_LIGHTING] = 1;
+  rs[D3DRS_COLORVERTEX] = 1;
+  for (std::uint32_t stage = 0; stage < kD3DStageCount; ++stage) {
+    std::array<std::uint32_t, kD3DStageStateCount>& ss = states.stage[stage];
+    ss[D3DTSS_COLOROP] = stage == 0 ? D3DTOP_MODULATE : D3DTOP_DISABLE;
+    ss[D3DTSS_COLORARG1] = D3DTA_TEXTURE;
+    ss[D3DTSS_COLORARG2] = D3DTA_CURRENT;
+    ss[D3DTSS_ALPHAOP] = stage == 0 ? D3DTOP_SELECTARG1 : D3DTOP_DISABLE;
+    ss[D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
+    ss[D3DTSS_ALPHAARG2] = D3DTA_CURRENT;
+    ss[D3DTSS_TEXCOORDINDEX] = stage;
+    ss[D3DTSS_ADDRESSU] = D3DTADDRESS_WRAP;
+    ss[D3DTSS_ADDRESSV] = D3DTADDRESS_WRAP;
+    ss[D3DTSS_MAGFILTER] = D3DTEXF_POINT;
+    ss[D3DTSS_MINFILTER] = D3DTEXF_POINT;
+    ss[D3DTSS_MIPFILTER] = D3DTEXF_NONE;
+    ss[D3DTSS_TEXTURETRANSFORMFLAGS] = D3DTTFF_DISABLE;
+  }
+  return states;
+}
+
+D3DJournalEntry& Record(D3DDeviceState& device, D3DCall call, HRESULT result) {
+  std::vector<D3DJournalEntry>& journal = device.journal;
+  const std::size_t limit = std::max<std::size_t>(direct3d_driver().journal_limit, 2);
+  if (journal.size() >= limit) journal.erase(journal.begin(), journal.begin() + static_cast<std::ptrdiff_t>(limit / 2));
+  D3DJournalEntry& entry = journal.emplace_back();
+  entry.call = call;
+  entry.result = result;
+  return entry;
+}
+
+D3DSurfaceMemory& TargetMemory(D3DDeviceState& device) { return RC::Memory(device.render_target); }
+
+D3DVIEWPORT8 WholeViewport(const D3DSurfaceMemory& target) {
+  D3DVIEWPORT8 viewport;
+  viewport.Width = target.width;
+  viewport.Height = target.height;
+  return viewport;
+}
+
+void SetRenderTargetHeld(D3DDeviceState& device, IDirect3DSurface8* surface) {
+  RC::HoldSurface(surface);
+  RC::UnholdSurface(device.render_target);
+  device.render_target = surface;
+}
+
+void UnbindAll(D3DDeviceState& device) {
+  for (IDirect3DTexture8*& texture : device.textures) {
+    RC::Unhold(texture);
+    texture = nullptr;
+  }
+  RC::Unhold(device.stream);
+  device.stream = nullptr;
+  device.stream_stride = 0;
+  SetRenderTargetHeld(device, nullptr);
+}
+
+void FillRect(D3DSurfaceMemory& memory, int left, int top, int right, int bottom, D3DCOLOR color) {
+  const std::uint32_t bytes = D3DBytesPerPixel(memory.format);
+  for (int y = top; y < bottom; ++y) {
+    std::uint8_t* at = memory.Row(static_cast<std::uint32_t>(y)) + static_cast<std::ptrdiff_t>(left) * bytes;
+    for (int x = left; x < right; ++x, at += bytes) D3DWritePixel(at, memory.format, color);
+  }
+}
+
+}  // namespace
+
+void D3DMakeFrameState(D3DDeviceState& device) {
+  UnbindAll(device);
+  for (IDirect3DSurface8* surface : device.back_buffers) RC::DeleteBackBuffer(surface);
+  device.back_buffers.clear();
+  const D3DPRESENT_PARAMETERS& p = device.parameters;
+  for (std::uint32_t i = 0; i < p.BackBufferCount; ++i) {
+    auto memory =
+        D3DNewSurfaceMemory(p.BackBufferWidth, p.BackBufferHeight, p.BackBufferFormat, D3DUSAGE_RENDERTARGET,
+                            D3DPOOL_DEFAULT, D3DRTYPE_SURFACE, (p.Flags & D3DPRESENTFLAG_LOCKABLE_BACKBUFFER) != 0);
+    device.back_buffers.push_back(RC::NewBackBuffer(std::move(memory), device.self));
+  }
+  SetRenderTargetHeld(device, device.back_buffers.front());
+  device.states = DefaultStates();
+  device.states.viewport = WholeViewport(TargetMemory(device));
+  device.transforms.clear();
+  device.fvf = 0;
+  device.scene_open = false;
+}
+
+bool D3DCompleteParameters(D3DPRESENT_PARAMETERS& p, WindowHandle focus) {
+  const Direct3DDriverSettings& settings = direct3d_driver();
+  if (p.hDeviceWindow == nullptr) p.hDeviceWindow = focus;
+  if (p.hDeviceWindow == nullptr) return false;
+  if (p.BackBufferCount == 0) p.BackBufferCount = 1;
+  if (p.BackBufferCount > kMaxBackBuffers) return false;
+  if (p.SwapEffect < D3DSWAPEFFECT_DISCARD || p.SwapEffect > D3DSWAPEFFECT_COPY_VSYNC) return false;
+  if ((p.SwapEffect == D3DSWAPEFFECT_COPY || p.SwapEffect == D3DSWAPEFFECT_COPY_VSYNC) && p.BackBufferCount != 1)
+    return false;
+  if (p.MultiSampleType != D3DMULTISAMPLE_NONE) return false;
+  if (p.Windowed != 0) {
+    if (p.BackBufferFormat == D3DFMT_UNKNOWN) p.BackBufferFormat = settings.display_mode.Format;
+    if (p.BackBufferFormat != settings.display_mode.Format) return false;
+    if (p.BackBufferWidth == 0 || p.BackBufferHeight == 0) {
+      ScreenRect client;
+      if (!client_rect(p.hDeviceWindow, client)) return false;
+      if (p.BackBufferWidth == 0) p.BackBufferWidth = static_cast<std::uint32_t>(client.right - client.left);
+      if (p.BackBufferHeight == 0) p.BackBufferHeight = static_cast<std::uint32_t>(client.bottom - client.top);
+    }
+  }
+  return RenderTargetFormat(p.BackBufferFormat) && p.BackBufferWidth > 0 && p.BackBufferHeight > 0 &&
+         p.BackBufferWidth <= kMaxSurfaceSide && p.BackBufferHeight <= kMaxSurfaceSide;
+}
+
+// ---------------------------------------------------------------------------
+// The device
+
+namespace {
+
+// The vertices of a draw, decoded, and the journal's record of it.
+D3DJournalEntry& RecordDraw(D3DDeviceState& device, D3DCall call, D3DPRIMITIVETYPE type, std::uint32_t primitives,
+                            std::uint32_t start, std::uint32_t count, const std::uint8_t* bytes, std::uint32_t stride) {
+  D3DJournalEntry& entry = Record(device, call, D3D_OK);
+  D3DDrawRecord& draw = entry.draw;
+  draw.type = type;
+  draw.primitive_count = primitives;
+  draw.start_vertex = start;
+  draw.vertex_count = count;
+  draw.fvf = device.fvf;
+  draw.stride = stride;
+  draw.bytes.assign(bytes, bytes + static_cast<std::size_t>(count) * stride);
+  draw.vertices.reserve(count);
+  for (std::uint32_t i = 0; i < count; ++i)
+    draw.vertices.push_back(DecodeVertex(bytes + static_cast<std::size_t>(i) * stride, device.fvf));
+  draw.textures = {device.textures[0], device.textures[1]};
+  draw.render_states = device.states.render;
+  draw.stage_states = {device.states.stage[0], device.states.stage[1]};
+  return entry;
+}
+
+void Rasterise(D3DDeviceState& device, const D3DDrawRecord& draw) {
+  if (device.cooperation != Cooperation::ok) return;  // a lost device draws nothing
+  D3DDrawStates& states = device.states;
+  for (std::size_t stage = 0; stage < states.textures.size(); ++stage) {
+    IDirect3DTexture8* texture = device.textures[stage];
+    states.textures[stage] = texture != nullptr ? RC::State(texture).levels.front().get() : nullptr;
+  }
+  D3DRasterise(TargetMemory(device), states, draw.type, draw.fvf, draw.vertices);
+}
+
+// What every draw must have: an open scene, a vertex format that fits the stride, a known type.
+HRESULT CheckDraw(const D3DDeviceState& device, D3DPRIMITIVETYPE type, std::uint32_t primitives, std::uint32_t stride,
+                  std::uint32_t& count) {
+  if (!device.scene_open || device.fvf == 0 || primitives == 0) return D3DERR_INVALIDCALL;
+  if (!VertexCount(type, primitives, count) || stride < VertexSize(device.fvf)) return D3DERR_INVALIDCALL;
+  return D3D_OK;
+}
+
+HRESULT MakeTexture(D3DDeviceState& device, std::uint32_t width, std::uint32_t height, std::uint32_t levels,
+                    std::uint32_t usage, D3DFORMAT format, D3DPOOL pool, IDirect3DTexture8** texture) {
+  const Direct3DDriverSettings& settings = direct3d_driver();
+  const bool renderTarget = (usage & D3DUSAGE_RENDERTARGET) != 0;
+  const bool dynamic = (usage & D3DUSAGE_DYNAMIC) != 0;
+  if (width == 0 || height == 0 || width > settings.max_texture_width || height > settings.max_texture_height)
+    return D3DERR_INVALIDCALL;
+  const std::uint32_t longer = std::max(width, height), shorter = std::min(width, height);
+  if (settings.max_texture_aspect_ratio != 0 && longer / shorter > settings.max_texture_aspect_ratio)
+    return D3DERR_INVALIDCALL;
+  if (!TextureFormat(format) || pool > D3DPOOL_SYSTEMMEM) return D3DERR_INVALIDCALL;
+  if (renderTarget && (pool != D3DPOOL_DEFAULT || !RenderTargetFormat(format) || dynamic)) return D3DERR_INVALIDCALL;
+  if (dynamic && pool == D3DPOOL_MANAGED) return D3DERR_INVALIDCALL;
+  std::uint32_t chain = 1;
+  while ((longer >> chain) > 0) ++chain;
+  if (levels == 0 || levels > chain) levels = levels == 0 ? chain : 0;
+  if (levels == 0) return D3DERR_INVALIDCALL;
+  if (D3DFailsNow(direct3d_driver().fail_texture_creation)) return D3DERR_OUTOFVIDEOMEMORY;
+  auto state = std::make_shared<D3DTextureState>();
+  state->device = &device;
+  state->usage = usage;
+  state->pool = pool;
+  state->format = format;
+  const bool lockable = !renderTarget && (pool != D3DPOOL_DEFAULT || dynamic);
+  for (std::uint32_t level = 0; level < levels; ++level)
+    state->levels.push_back(D3DNewSurfaceMemory(std::max(width >> level, 1u), std::max(height >> level, 1u), format,
+                                                usage, pool, D3DRTYPE_TEXTURE, lockable));
+  *texture = RC::Make(std::move(state));
+  device.texture_objects.push_back(*texture);
+  device.self->AddRef();
+  return D3D_OK;
+}
+
+HRESULT MakeSurface(D3DDeviceState& device, std::shared_ptr<D3DSurfaceMemory> memory, IDirect3DSurface8** surface) {
+  if (D3DFailsNow(direct3d_driver().fail_surface_creation)) return D3DERR_OUTOFVIDEOMEMORY;
+  memory->device = &device;
+  *surface = RC::MakeSurface(std::move(memory));
+  device.surface_objects.push_back(*surface);
+  device.self->AddRef();
+  return D3D_OK;
+}
+
+template <class Object>
+bool DefaultPoolHeld(const std::vector<Object*>& objects) {
+  return std::any_of(objects.begin(), objects.end(),
+                     [](const Object* o) { return RC::Pool(o) == D3DPOOL_DEFAULT && RC::References(o) > 0; });
+}
+
+bool CopyRect(const D3DSurfaceMemory& from, const RECT& rect, D3DSurfaceMemory& to, POINT at) {
+  if (!D3DInside(rect, from)) return false;
+  const RECT placed{at.x, at.y, at.x + rect.right - rect.left, at.y + rect.bottom - rect.top};
+  if (!D3DInside(placed, to)) return false;
+  const std::uint32_t bytes = D3DBytesPerPixel(from.format);
+  const std::size_t rowBytes = static_cast<std::size_t>(rect.right - rect.left) * bytes;
+  std::vector<std::uint8_t> rows;  // a surface copied onto itself reads from a copy
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    const std::uint8_t* in = from.Row(static_cast<std::uint32_t>(y)) + static_cast<std::ptrdiff_t>(rect.left) * bytes;
+    rows.insert(rows.end(), in, in + rowBytes);
+  }
+  for (int y = 0; y < rect.bottom - rect.top; ++y)
+    std::memcpy(to.Row(static_cast<std::uint32_t>(placed.top + y)) + static_cast<std::ptrdiff_t>(placed.left) * bytes,
+                rows.data() + static_cast<std::size_t>(y) * rowBytes, rowBytes);
+  return true;
+}
+
+}  // namespace
+
+IDirect3DDevice8::IDirect3DDevice8(std::shared_ptr<D3DDeviceState> state) : state_(std::move(state)) {
+  state_->self = this;
+}
+
+IDirect3DDevice8::~IDirect3DDevice8() {
+  UnbindAll(*state_);
+  for (IDirect3DSurface8* surface : state_->back_buffers) RC::DeleteBackBuffer(surface);
+  state_->back_buffers.clear();
+}
+
+std::uint32_t IDirect3DDevice8::AddRef() { return ++references_; }
+
+std::uint32_t IDirect3DDevice8::Release() {
+  if (references_ == 0) return 0;
+  const std::uint32_t left = --references_;
+  if (left == 0) delete this;
+  return left;
+}
+
+HRESULT IDirect3DDevice8::TestCooperativeLevel() {
+  switch (state_->cooperation) {
+    case Cooperation::lost: return D3DERR_DEVICELOST;
+    case Cooperation::not_reset: return D3DERR_DEVICENOTRESET;
+    default: return D3D_OK;
+  }
+}
+
+HRESULT IDirect3DDevice8::Reset(D3DPRESENT_PARAMETERS* parameters) {
+  D3DDeviceState& device = *state_;
+  HRESULT result = D3D_OK;
+  D3DPRESENT_PARAMETERS completed = parameters != nullptr ? *parameters : D3DPRESENT_PARAMETERS{};
+  const bool backBufferHeld = std::any_of(device.back_buffers.begin(), device.back_buffers.end(),
+                                          [](const IDirect3DSurface8* s) { return RC::References(s) > 0; });
+  if (D3DInjectedFailure("Reset", result)) {
+  } else if (device.cooperation == Cooperation::lost) {
+    result = D3DERR_DEVICELOST;
+  } else if (parameters == nullptr || D3DFailsNow(direct3d_driver().fail_reset) || backBufferHeld ||
+             DefaultPoolHeld(device.texture_objects) || DefaultPoolHeld(device.buffer_objects) ||
+             DefaultPoolHeld(device.surface_objects) || !D3DCompleteParameters(completed, device.focus_window)) {
+    result = D3DERR_INVALIDCALL;
+  }
+  Record(device, D3DCall::Reset, result);
+  if (result != D3D_OK) return result;
+  *parameters = completed;
+  device.parameters = completed;
+  D3DMakeFrameState(device);
+  device.cooperation = Cooperation::ok;
+  return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::GetDeviceCaps(D3DCAPS8* caps) {
+  HRESULT injected;
+  if (D3DInjectedFailure("GetDeviceCaps", injected)) return injected;
+  if (caps == nullptr || D3DFailsNow(direct3d_driver().fail_caps)) return D3DERR_INVALIDCALL;
+  const Direct3DDriverSettings& settings = direct3d_driver();
+  *caps = D3DCAPS8{};
+  caps->DeviceType = D3DDEVTYPE_HAL;
+  caps->TextureCaps = D3DPTEXTURECAPS_PERSPECTIVE | D3DPTEXTURECAPS_ALPHA;
+  caps->MaxTextureWidth = settings.max_texture_width;
+  caps->MaxTextureHeight = settings.max_texture_height;
+  caps->MaxTextureAspectRatio = settings.max_texture_aspect_ratio;
+  caps->MaxTextureBlendStages = kD3DStageCount;
+  caps->MaxSimultaneousTextures = 2;
+  caps->MaxPrimitiveCount = 0xFFFFF;
+  caps->MaxVertexIndex = 0xFFFFF;
+  caps->MaxStreams = 1;
+  caps->MaxStreamStride = 255;
+  return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::GetDisplayMode(D3DDISPLAYMODE* mode) {
+  if (mode == nullptr) return D3DERR_INVALIDCALL;
+  *mode = direct3d_driver().display_mode;
+  return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::BeginScene() {
+  D3DDeviceState& device = *state_;
+  HRESULT result = D3D_OK;
+  if (!D3DInjectedFailure("BeginScene", result) && device.scene_open) result = D3DERR_INVALIDCALL;
+  if (result == D3D_OK) device.scene_open = true;
+  Record(device, D3DCall::BeginScene, result);
+  return result;
+}
+
+HRESULT IDirect3DDevice8::EndScene() {
+  D3DDeviceState& device = *state_;
+  HRESULT result = D3D_OK;
+  if (!D3DInjectedFailure("EndScene", result) && !device.scene_open) result = D3DERR_INVALIDCALL;
+  if (result == D3D_OK) device.scene_open = false;
+  Record(device, D3DCall::EndScene, result);
+  return result;
+}
+
+HRESULT IDirect3DDevice8::Present(const RECT* source, const RECT* dest, WindowHandle dest_window_override,
+                                  const void* dirty_region) {
+  D3DDeviceState& device = *state_;
+  HRESULT result = D3D_OK;
+  if (D3DInjectedFailure("Present", result)) {
+  } else if (device.cooperation != Cooperation::ok) {
+    result = D3DERR_DEVICELOST;
+  } else if (device.scene_open || source != nullptr || dest != nullptr || dirty_region != nullptr) {
+    result = D3DERR_INVALIDCALL;
+  }
+  Record(device, D3DCall::Present, result);
+  if (result != D3D_OK) return result;
+  device.presented = D3DPictureOf(RC::Memory(device.back_buffers.front()));
+  ++device.presents;
+  const WindowHandle window = dest_window_override != nullptr ? dest_window_override : device.parameters.hDeviceWindow;
+  if (on_screen_thread()) {
+    const D3DPicture& picture = device.presented;
+    auto fill = [&picture](std::uint32_t* argb, int pitch) {
+      for (int y = 0; y < picture.height; ++y)
+        std::memcpy(argb + static_cast<std::ptrdiff_t>(y) * (pitch / 4),
+                    picture.argb.data() + static_cast<std::size_t>(y) * picture.width,
+                    static_cast<std::size_t>(picture.width) * 4);
+    };
+    const bool shown = show_in_window(window, picture.width, picture.height, fill);
+    if (shown) ++device.uploads;
+  }
+  return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::Clear(std::uint32_t count, const D3DRECT* rects, std::uint32_t flags, D3DCOLOR color, float,
+                                std::uint32_t) {
+  D3DDeviceState& device = *state_;
+  HRESULT result = D3D_OK;
+  if (!D3DInjectedFailure("Clear", result) &&
+      ((count > 0 && rects == nullptr) || (flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) != 0))
+    result = D3DERR_INVALIDCALL;  // this device has no depth-stencil buffer
+  D3DJournalEntry& entry = Record(device, D3DCall::Clear, result);
+  entry.state = flags;
+  entry.value = color;
+  if (result != D3D_OK || device.cooperation != Cooperation::ok || (flags & D3DCLEAR_TARGET) == 0) return result;
+  D3DSurfaceMemory& target = TargetMemory(device);
+  const D3DVIEWPORT8& v = device.states.viewport;
+  const int left = static_cast<int>(v.X), top = static_cast<int>(v.Y);
+  const int right = std::min(static_cast<int>(v.X + v.Width), static_cast<int>(target.width));
+  const int bottom = std::min(static_cast<int>(v.Y + v.Height), static_cast<int>(target.height));
+  if (count == 0) {
+    FillRect(target, left, top, right, bottom, color);
+    return result;
+  }
+  for (std::uint32_t i = 0; i < count; ++i)
+    FillRect(target, std::max(left, rects[i].x1), std::max(top, rects[i].y1), std::min(right, rects[i].x2),
+             std::min(bottom, rects[i].y2), color);
+  return result;
+}
+
+HRESULT IDirect3DDevice8::SetRenderState(D3DRENDERSTATETYPE state, std::uint32_t value) {
+  D3DDeviceState& device = *state_;
+  HRESULT result = D3D_OK;
+  if (!D3DInjectedFailure("SetRenderState", result) && state >= kD3DRenderStateCount) result = D3DERR_INVALIDCALL;
+  if (result == D3D_OK) device.states.render[state] = value;
+  D3DJournalEntry& entry = Record(device, D3DCall::SetRenderState, result);
+  entry.state = state;
+  entry.value = value;
+  return result;
+}
+
+HRESULT IDirect3DDevice8::GetRenderState(D3DRENDERSTATETYPE state, std::uint32_t* value) {
+  if (value == nullptr || state >= kD3DRenderStateCount) return D3DERR_INVALIDCALL;
+  *value = state_->states.render[state];
+  return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::SetTextureStageState(std::uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
+                                               std::uint32_t value) {
+  D3DDeviceState& device = *state_;
+  HRESULT result = D3D_OK;
+  if (!D3DInjectedFailure("SetTextureStageState", result) && (stage >= kD3DStageCount || type >= kD3DStageStateCount))
+    result = D3DERR_INVALIDCALL;
+  if (result == D3D_OK) device.states.stage[stage][type] = value;
+  D3DJournalEntry& entry = Record(device, D3DCall::SetTextureStageState, result);
+  entry.stage = stage;
+  entry.state = type;
+  entry.value = value;
+  return result;
+}
+
+HRESULT IDirect3DDevice8::GetTextureStageState(std::uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
+                                               std::uint32_t* value) {
+  if (value == nullptr || stage >= kD3DStageCount || type >= kD3DStageStateCount) return D3DERR_INVALIDCALL;
+  *value = state_->states.stage[stage][type];
+  return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::SetTexture(std::uint32_t stage, IDirect3DTexture8* texture) {
+  D3DDeviceState& device = *state_;
+  HRESULT result = D3D_OK;
+  if (!D3DInjectedFailure("SetTexture", result) &&
+      (stage >= kD3DStageCount || (texture != nullptr && RC::State(texture).device != &device)))
+    result = D3DERR_INVALIDCALL;
+  D3DJournalEntry& entry = Record(device, D3DCall::SetTexture, result);
+  entry.stage = stage;
+  entry.texture = texture;
+  if (result != D3D_OK) return result;
+  RC::Hold(texture);
+  RC::Unhold(device.textures[stage]);
+  device.textures[stage] = texture;
+  return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::GetTexture(std::uint32_t stage, IDirect3DTexture8** texture) {
+  if (texture == nullptr || stage >= kD3DStageCount) return D3DERR_INVALIDCALL;
+  *texture = state_->textures[stage];
+  if (*texture != nullptr) (*texture)->AddRef();
+  return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) {
+  D3DDeviceState& device = *state_;
+  HRESULT result = D3D_OK;
+  if (!D3DInjectedFailure("SetTransform", result) && matrix == nullptr) result = D3DERR_INVALIDCALL;
+  D3DJournalEntry& entry = Record(device, D3DCall::SetTransform, result);
+  entry.state = state;
+  if (result != D3D_OK) return result;
+  entry.matrix = *matrix;
+  device.transforms[state] = *matrix;
+  D3DDrawStates& s = device.states;
+  if (state == D3DTS_WORLD) s.world = *matrix;
+  if (state == D3DTS_VIEW) s.view = *matrix;
+  if (state == D3DTS_PROJECTION) s.projection = *matrix;
+  if (state == D3DTS_TEXTURE0) s.texture_transforms[0] = *matrix;
+  if (state == D3DTS_TEXTURE1) s.texture_transforms[1] = *matrix;
+  return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) {
+  if (matrix == nullptr) return D3DERR_INVALIDCALL;
+  const auto found = state_->transforms.find(state);
+  *matrix = found != state_->transforms.end() ? found->second : D3DMATRIX{};
+  return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::SetViewport(const D3DVIEWPORT8* viewport) {
+  D3DDeviceState& device = *state_;
+  HRESULT result = D3D_OK;
+  if (!D3DInjectedFailure("SetViewport", result)) {
+    const D3DSurfaceMemory& target = TargetMemory(device);
+    if (viewport == nullptr || viewport->Width == 0 || viewport->Height == 0 ||
+        std::uint64_t{viewport->X} + viewport->Width > target.width ||
+        std::uint64_t{viewport->Y} + viewport->Height > target.height)
+      result = D3DERR_INVALIDCALL;
+  }
+  D3DJournalEntry& entry = Record(device, D3DCall::SetViewport, result);
+  if (result != D3D_OK) return result;
+  entry.viewport = *viewport;
+  device.states.viewport = *viewport;
+  return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::GetViewport(D3DVIEWPORT8* viewport) {
+  if (viewport == nullptr) return D3DERR_INVALIDCALL;
+  *viewport = state_->states.viewport;
+  return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::SetVertexShader(std::uint32_t fvf) {
+  D3DDeviceState& device = *state_;
+  HRESULT result = D3D_OK;
+  const std::uint32_t position = fvf & D3DFVF_POSITION_MASK;
+  if (!D3DInjectedFailure("SetVertexShader", result) && (position == 0 || (position & 1) != 0))
+    result = D3DERR_INVALIDCALL;
+  if (result == D3D_OK) device.fvf = fvf;
+  Record(device, D3DCall::SetVertexShader, result).value = fvf;
+  return result;
+}
+
+HRESULT IDirect3DDevice8::GetVertexShader(std::uint32_t* fvf) {
+  if (fvf == nullptr) return D3DERR_INVALIDCALL;
+  *fvf = state_->fvf;
+  return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::SetStreamSource(std::uint32_t stream, IDirect3DVertexBuffer8* buffer, std::uint32_t stride) {
+  D3DDeviceState& device = *state_;
+  HRESULT result = D3D_OK;
+  if (!D3DInjectedFailure("SetStreamSource", result) &&
+      (stream != 0 || (buffer != nullptr && RC::Memory(buffer).device != &device)))
+    result = D3DERR_INVALIDCALL;
+  D3DJournalEntry& entry = Record(device, D3DCall::SetStreamSource, result);
+  entry.stage = stream;
+  entry.buffer = buffer;
+  entry.value = stride;
+  if (result != D3D_OK) return result;
+  RC::Hold(buffer);
+  RC::Unhold(device.stream);
+  device.stream = buffer;
+  device.stream_stride = stride;
+  return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::GetStreamSource(std::uint32_t stream, IDirect3DVertexBuffer8** buffer,
+                                          std::uint32_t* stride) {
+  if (buffer == nullptr || stride == nullptr || stream != 0) return D3DERR_INVALIDCALL;
+  *buffer = state_->stream;
+  *stride = state_->stream_stride;
+  if (*buffer != nullptr) (*buffer)->AddRef();
+  return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::DrawPrimitive(D3DPRIMITIVETYPE type, std::uint32_t start_vertex,
+                                        std::uint32_t primitive_count) {
+  D3DDeviceState& device = *state_;
+  HRESULT result = D3D_OK;
+  std::uint32_t count = 0;
+  if (!D3DInjectedFailure("DrawPrimitive", result)) {
+    result = CheckDraw(device, type, primitive_count, device.stream_stride, count);
+    if (result == D3D_OK &&
+        (device.stream == nullptr || RC::Memory(device.stream).locked ||
+         (std::uint64_t{start_vertex} + count) * device.stream_stride > RC::Memory(device.stream).bytes.size()))
+      result = D3DERR_INVALIDCALL;
+  }
+  if (result != D3D_OK) {
+    D3DJournalEntry& entry = Record(device, D3DCall::DrawPrimitive, result);
+    entry.draw.type = type;
+    entry.draw.primitive_count = primitive_count;
+    entry.draw.start_vertex = start_vertex;
+    return result;
+  }
+  const std::uint8_t* bytes =
+      RC::Memory(device.stream).bytes.data() + static_cast<std::size_t>(start_vertex) * device.stream_stride;
+  const D3DJournalEntry& entry = RecordDraw(device, D3DCall::DrawPrimitive, type, primitive_count, start_vertex, count,
+                                            bytes, device.stream_stride);
+  Rasterise(device, entry.draw);
+  return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::DrawPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t primitive_count, const void* vertices,
+                                          std::uint32_t stride) {
+  D3DDeviceState& device = *state_;
+  HRESULT result = D3D_OK;
+  std::uint32_t count = 0;
+  if (!D3DInjectedFailure("DrawPrimitiveUP", result)) {
+    result = CheckDraw(device, type, primitive_count, stride, count);
+    if (result == D3D_OK && vertices == nullptr) result = D3DERR_INVALIDCALL;
+  }
+  if (result != D3D_OK) {
+    D3DJournalEntry& entry = Record(device, D3DCall::DrawPrimitiveUP, result);
+    entry.draw.type = type;
+    entry.draw.primitive_count = primitive_count;
+    return result;
+  }
+  const D3DJournalEntry& entry = RecordDraw(device, D3DCall::DrawPrimitiveUP, type, primitive_count, 0, count,
+                                            static_cast<const std::uint8_t*>(vertices), stride);
+  Rasterise(device, entry.draw);
+  // The user-memory draw leaves stream 0 unbound, as the runtime does.
+  RC::Unhold(device.stream);
+  device.stream = nullptr;
+  device.stream_stride = 0;
+  return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::CreateTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels,
+                                        std::uint32_t usage, D3DFORMAT format, D3DPOOL pool,
+                                        IDirect3DTexture8** texture) {
+  if (texture == nullptr) return D3DERR_INVALIDCALL;
+  *texture = nullptr;
+  HRESULT injected;
+  if (D3DInjectedFailure("CreateTexture", injected)) return injected;
+  return MakeTexture(*state_, width, height, levels, usage, format, pool, texture);
+}
+
+HRESULT IDirect3DDevice8::CreateVertexBuffer(std::uint32_t length, std::uint32_t usage, std::uint32_t fvf, D3DPOOL pool,
+                                             IDirect3DVertexBuffer8** buffer) {
+  if (buffer == nullptr) return D3DERR_INVALIDCALL;
+  *buffer = nullptr;
+  HRESULT injected;
+  if (D3DInjectedFailure("CreateVertexBuffer", injected)) return injected;
+  if (length == 0 || (fvf != 0 && length < VertexSize(fvf)) || pool > D3DPOOL_SYSTEMMEM ||
+      ((usage & D3DUSAGE_DYNAMIC) != 0 && pool == D3DPOOL_MANAGED))
+    return D3DERR_INVALIDCALL;
+  if (D3DFailsNow(direct3d_driver().fail_vertex_buffer_creation)) return D3DERR_OUTOFVIDEOMEMORY;
+  auto memory = std::make_shared<D3DBufferMemory>();
+  memory->device = state_.get();
+  memory->usage = usage;
+  memory->fvf = fvf;
+  memory->pool = pool;
+  memory->bytes.assign(length, 0);
+  *buffer = RC::Make(std::move(memory));
+  state_->buffer_objects.push_back(*buffer);
+  AddRef();
+  return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::CreateRenderTarget(std::uint32_t width, std::uint32_t height, D3DFORMAT format,
+                                             std::uint32_t multi_sample, std::int32_t lockable,
+                                             IDirect3DSurface8** surface) {
+  if (surface == nullptr) return D3DERR_INVALIDCALL;
+  *surface = nullptr;
+  HRESULT injected;
+  if (D3DInjectedFailure("CreateRenderTarget", injected)) return injected;
+  if (width == 0 || height == 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide || !RenderTargetFormat(format) ||
+      multi_sample != D3DMULTISAMPLE_NONE)
+    return D3DERR_INVALIDCALL;
+  return MakeSurface(*state_,
+                     D3DNewSurfaceMemory(width, height, format, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT,
+                                         D3DRTYPE_SURFACE, lockable != 0),
+                     surface);
+}
+
+HRESULT IDirect3DDevice8::CreateImageSurface(std::uint32_t width, std::uint32_t height, D3DFORMAT format,
+                                             IDirect3DSurface8** surface) {
+  if (surface == nullptr) return D3DERR_INVALIDCALL;
+  *surface = nullptr;
+  HRESULT injected;
+  if (D3DInjectedFailure("CreateImageSurface", injected)) return injected;
+  if (width == 0 || height == 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide || !TextureFormat(format))
+    return D3DERR_INVALIDCALL;
+  return MakeSurface(*state_, D3DNewSurfaceMemory(width, height, format, 0, D3DPOOL_SYSTEMMEM, D3DRTYPE_SURFACE, true),
+                     surface);
+}
+
+HRESULT IDirect3DDevice8::GetBackBuffer(std::uint32_t index, std::uint32_t type, IDirect3DSurface8** surface) {
+  if (surface == nullptr) return D3DERR_INVALIDCALL;
+  *surface = nullptr;
+  if (index >= state_->back_buffers.size() || type != D3DBACKBUFFER_TYPE_MONO) return D3DERR_INVALIDCALL;
+  *surface = state_->back_buffers[index];
+  (*surface)->AddRef();
+  return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::GetRenderTarget(IDirect3DSurface8** surface) {
+  if (surface == nullptr) return D3DERR_INVALIDCALL;
+  *surface = state_->render_target;
+  (*surface)->AddRef();
+  return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::GetDepthStencilSurface(IDirect3DSurface8** surface) {
+  if (surface == nullptr) return D3DERR_INVALIDCALL;
+  *surface = nullptr;
+  return D3DERR_NOTFOUND;
+}
+
+HRESULT IDirect3DDevice8::SetRenderTarget(IDirect3DSurface8* render_target, IDirect3DSurface8* depth_stencil) {
+  D3DDeviceState& device = *state_;
+  HRESULT result = D3D_OK;
+  if (!D3DInjectedFailure("SetRenderTarget", result) && render_target != nullptr) {
+    const D3DSurfaceMemory& memory = RC::Memory(render_target);
+    if ((memory.usage & D3DUSAGE_RENDERTARGET) == 0 || !RenderTargetFormat(memory.format) || depth_stencil != nullptr)
+      result = D3DERR_INVALIDCALL;
+  } else if (result == D3D_OK && depth_stencil != nullptr) {
+    result = D3DERR_INVALIDCALL;
+  }
+  D3DJournalEntry& entry = Record(device, D3DCall::SetRenderTarget, result);
+  entry.surface = render_target;
+  if (result != D3D_OK || render_target == nullptr) return result;  // null keeps the current target
+  SetRenderTargetHeld(device, render_target);
+  device.states.viewport = WholeViewport(TargetMemory(device));
+  return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::CopyRects(IDirect3DSurface8* source, const RECT* rects, std::uint32_t count,
+                                    IDirect3DSurface8* destination, const POINT* points) {
+  HRESULT injected;
+  if (D3DInjectedFailure("CopyRects", injected)) return injected;
+  if (source == nullptr || destination == nullptr || (count > 0 && rects == nullptr)) return D3DERR_INVALIDCALL;
+  const D3DSurfaceMemory& from = RC::Memory(source);
+  D3DSurfaceMemory& to = RC::Memory(destination);
+  if (from.format != to.format || from.locked || to.locked) return D3DERR_INVALIDCALL;
+  const RECT whole{0, 0, static_cast<int>(from.width), static_cast<int>(from.height)};
+  const std::uint32_t n = count == 0 ? 1 : count;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const RECT rect = count == 0 ? whole : rects[i];
+    const POINT at = points != nullptr ? points[i] : POINT{rect.left, rect.top};
+    if (!CopyRect(from, rect, to, at)) return D3DERR_INVALIDCALL;
+  }
+  return D3D_OK;
+}
+
+}  // namespace platform

@@ -1,0 +1,241 @@
+#include <algorithm>
+
+#include "platform/direct3d.hpp"
+#include "platform/direct3d_state.hpp"
+
+namespace platform {
+
+namespace {
+
+using RC = D3DReferenceCount;
+
+constexpr std::uint8_t kDiscardedByte = 0xCD;  // what discarded vertex memory holds
+
+HRESULT LockSurfaceMemory(D3DSurfaceMemory& memory, D3DLOCKED_RECT* locked, const RECT* rect) {
+  if (locked == nullptr || !memory.lockable || memory.locked) return D3DERR_INVALIDCALL;
+  const RECT whole{0, 0, static_cast<int>(memory.width), static_cast<int>(memory.height)};
+  const RECT area = rect != nullptr ? *rect : whole;
+  if (!D3DInside(area, memory)) return D3DERR_INVALIDCALL;
+  memory.locked = true;
+  locked->Pitch = memory.pitch;
+  locked->pBits = memory.Row(static_cast<std::uint32_t>(area.top)) +
+                  static_cast<std::ptrdiff_t>(area.left) * D3DBytesPerPixel(memory.format);
+  return D3D_OK;
+}
+
+HRESULT UnlockSurfaceMemory(D3DSurfaceMemory& memory) {
+  if (!memory.locked) return D3DERR_INVALIDCALL;
+  memory.locked = false;
+  return D3D_OK;
+}
+
+void FillDesc(const D3DSurfaceMemory& memory, D3DSURFACE_DESC& desc) {
+  desc.Format = memory.format;
+  desc.Type = memory.type;
+  desc.Usage = memory.usage;
+  desc.Pool = memory.pool;
+  desc.Size = static_cast<std::uint32_t>(memory.bytes.size());
+  desc.MultiSampleType = D3DMULTISAMPLE_NONE;
+  desc.Width = memory.width;
+  desc.Height = memory.height;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Surfaces
+
+IDirect3DSurface8::IDirect3DSurface8(std::shared_ptr<D3DSurfaceMemory> memory, IDirect3DTexture8* texture,
+                                     IDirect3DDevice8* device)
+    : memory_(std::move(memory)), texture_(texture), device_(device) {
+  if (texture_ == nullptr) ++D3DLiveCounts().surfaces;
+}
+
+IDirect3DSurface8::~IDirect3DSurface8() {
+  if (texture_ == nullptr) --D3DLiveCounts().surfaces;
+}
+
+std::uint32_t IDirect3DSurface8::AddRef() {
+  const bool revived = references_++ == 0;
+  if (texture_ != nullptr) {
+    texture_->AddRef();
+  } else if (device_ != nullptr) {
+    device_->AddRef();
+  } else if (revived && memory_->device != nullptr) {
+    memory_->device->surface_objects.push_back(this);
+    RC::DeviceAddRef(memory_->device);
+  }
+  return references_;
+}
+
+std::uint32_t IDirect3DSurface8::Release() {
+  if (references_ == 0) return 0;
+  const std::uint32_t left = --references_;
+  if (texture_ != nullptr) {
+    texture_->Release();
+  } else if (device_ != nullptr) {
+    device_->Release();
+  } else if (left == 0) {
+    // A standalone surface leaves its device's list when the program lets it go.
+    D3DDeviceState* device = memory_->device;
+    if (device != nullptr) std::erase(device->surface_objects, this);
+    RC::DeleteWhenFree(this);
+    RC::DeviceRelease(device);
+  }
+  return left;
+}
+
+HRESULT IDirect3DSurface8::GetDesc(D3DSURFACE_DESC* desc) {
+  if (desc == nullptr) return D3DERR_INVALIDCALL;
+  FillDesc(*memory_, *desc);
+  return D3D_OK;
+}
+
+HRESULT IDirect3DSurface8::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, std::uint32_t) {
+  HRESULT injected;
+  if (D3DInjectedFailure("LockRect", injected)) return injected;
+  return LockSurfaceMemory(*memory_, locked, rect);
+}
+
+HRESULT IDirect3DSurface8::UnlockRect() {
+  HRESULT injected;
+  if (D3DInjectedFailure("UnlockRect", injected)) return injected;
+  return UnlockSurfaceMemory(*memory_);
+}
+
+// ---------------------------------------------------------------------------
+// Textures
+
+IDirect3DTexture8::IDirect3DTexture8(std::shared_ptr<D3DTextureState> state) : state_(std::move(state)) {
+  ++D3DLiveCounts().textures;
+  for (const std::shared_ptr<D3DSurfaceMemory>& level : state_->levels)
+    levels_.push_back(new IDirect3DSurface8(level, this, nullptr));
+  for (IDirect3DSurface8* level : levels_) level->references_ = 0;
+}
+
+IDirect3DTexture8::~IDirect3DTexture8() {
+  for (IDirect3DSurface8* level : levels_) delete level;
+  --D3DLiveCounts().textures;
+}
+
+std::uint32_t IDirect3DTexture8::AddRef() {
+  // A texture the device held alone is the program's again, and counts with its device again.
+  if (references_++ == 0 && state_->device != nullptr) {
+    state_->device->texture_objects.push_back(this);
+    RC::DeviceAddRef(state_->device);
+  }
+  return references_;
+}
+
+std::uint32_t IDirect3DTexture8::Release() {
+  if (references_ == 0) return 0;
+  const std::uint32_t left = --references_;
+  if (left == 0) {
+    D3DDeviceState* device = state_->device;
+    if (device != nullptr) std::erase(device->texture_objects, this);
+    RC::DeleteWhenFree(this);
+    RC::DeviceRelease(device);
+  }
+  return left;
+}
+
+std::uint32_t IDirect3DTexture8::GetLevelCount() { return static_cast<std::uint32_t>(levels_.size()); }
+
+HRESULT IDirect3DTexture8::GetLevelDesc(std::uint32_t level, D3DSURFACE_DESC* desc) {
+  if (level >= levels_.size() || desc == nullptr) return D3DERR_INVALIDCALL;
+  FillDesc(*state_->levels[level], *desc);
+  return D3D_OK;
+}
+
+HRESULT IDirect3DTexture8::GetSurfaceLevel(std::uint32_t level, IDirect3DSurface8** surface) {
+  if (surface == nullptr) return D3DERR_INVALIDCALL;
+  *surface = nullptr;
+  HRESULT injected;
+  if (D3DInjectedFailure("GetSurfaceLevel", injected)) return injected;
+  if (level >= levels_.size()) return D3DERR_INVALIDCALL;
+  levels_[level]->AddRef();
+  *surface = levels_[level];
+  return D3D_OK;
+}
+
+HRESULT IDirect3DTexture8::LockRect(std::uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect, std::uint32_t) {
+  HRESULT injected;
+  if (D3DInjectedFailure("LockRect", injected)) return injected;
+  if (level >= levels_.size()) return D3DERR_INVALIDCALL;
+  return LockSurfaceMemory(*state_->levels[level], locked, rect);
+}
+
+HRESULT IDirect3DTexture8::UnlockRect(std::uint32_t level) {
+  HRESULT injected;
+  if (D3DInjectedFailure("UnlockRect", injected)) return injected;
+  if (level >= levels_.size()) return D3DERR_INVALIDCALL;
+  return UnlockSurfaceMemory(*state_->levels[level]);
+}
+
+// ---------------------------------------------------------------------------
+// Vertex buffers
+
+IDirect3DVertexBuffer8::IDirect3DVertexBuffer8(std::shared_ptr<D3DBufferMemory> memory) : memory_(std::move(memory)) {
+  ++D3DLiveCounts().vertex_buffers;
+}
+
+IDirect3DVertexBuffer8::~IDirect3DVertexBuffer8() { --D3DLiveCounts().vertex_buffers; }
+
+std::uint32_t IDirect3DVertexBuffer8::AddRef() {
+  if (references_++ == 0 && memory_->device != nullptr) {
+    memory_->device->buffer_objects.push_back(this);
+    RC::DeviceAddRef(memory_->device);
+  }
+  return references_;
+}
+
+std::uint32_t IDirect3DVertexBuffer8::Release() {
+  if (references_ == 0) return 0;
+  const std::uint32_t left = --references_;
+  if (left == 0) {
+    D3DDeviceState* device = memory_->device;
+    if (device != nullptr) std::erase(device->buffer_objects, this);
+    RC::DeleteWhenFree(this);
+    RC::DeviceRelease(device);
+  }
+  return left;
+}
+
+HRESULT IDirect3DVertexBuffer8::GetDesc(D3DVERTEXBUFFER_DESC* desc) {
+  if (desc == nullptr) return D3DERR_INVALIDCALL;
+  desc->Format = D3DFMT_VERTEXDATA;
+  desc->Type = D3DRTYPE_VERTEXBUFFER;
+  desc->Usage = memory_->usage;
+  desc->Pool = memory_->pool;
+  desc->Size = static_cast<std::uint32_t>(memory_->bytes.size());
+  desc->FVF = memory_->fvf;
+  return D3D_OK;
+}
+
+HRESULT IDirect3DVertexBuffer8::Lock(std::uint32_t offset_to_lock, std::uint32_t size_to_lock, std::uint8_t** data,
+                                     std::uint32_t flags) {
+  if (data == nullptr) return D3DERR_INVALIDCALL;
+  *data = nullptr;
+  HRESULT injected;
+  if (D3DInjectedFailure("Lock", injected)) return injected;
+  D3DBufferMemory& memory = *memory_;
+  const std::uint64_t length = memory.bytes.size();
+  const std::uint64_t size =
+      size_to_lock == 0 ? length - std::min<std::uint64_t>(offset_to_lock, length) : size_to_lock;
+  if (memory.locked || offset_to_lock > length || offset_to_lock + size > length) return D3DERR_INVALIDCALL;
+  if ((flags & D3DLOCK_DISCARD) != 0 && (memory.usage & D3DUSAGE_DYNAMIC) != 0)
+    std::fill(memory.bytes.begin(), memory.bytes.end(), kDiscardedByte);
+  memory.locked = true;
+  *data = memory.bytes.data() + offset_to_lock;
+  return D3D_OK;
+}
+
+HRESULT IDirect3DVertexBuffer8::Unlock() {
+  HRESULT injected;
+  if (D3DInjectedFailure("Unlock", injected)) return injected;
+  if (!memory_->locked) return D3DERR_INVALIDCALL;
+  memory_->locked = false;
+  return D3D_OK;
+}
+
+}  // namespace platform

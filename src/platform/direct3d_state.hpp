@@ -1,0 +1,205 @@
+#pragma once
+
+// What lies behind the Direct3D stand-in's objects: their memory, the
+// device's state and the counting of references, shared by the Direct3D
+// object (direct3d.cpp), the resources (direct3d_resources.cpp), the device
+// (direct3d_device.cpp) and its software drawing (direct3d_raster.cpp).
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/direct3d.hpp"
+
+namespace platform {
+
+// Bytes per pixel of a surface format; 0 for the formats the stand-in does not hold.
+std::uint32_t D3DBytesPerPixel(D3DFORMAT format);
+// A pixel of the format as 0xAARRGGBB (channels widened by repeating their
+// high bits; no alpha reads as opaque), and back (channels cut to their high bits).
+std::uint32_t D3DReadPixel(const std::uint8_t* at, D3DFORMAT format);
+void D3DWritePixel(std::uint8_t* at, D3DFORMAT format, std::uint32_t argb);
+
+struct D3DSurfaceMemory {
+  D3DDeviceState* device = nullptr;  // the device that made a standalone surface
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  D3DFORMAT format = D3DFMT_UNKNOWN;
+  std::uint32_t usage = 0;
+  D3DPOOL pool = D3DPOOL_DEFAULT;
+  D3DRESOURCETYPE type = D3DRTYPE_SURFACE;  // D3DRTYPE_TEXTURE for a texture's level
+  bool lockable = false;
+  bool locked = false;
+  std::int32_t pitch = 0;
+  std::vector<std::uint8_t> bytes;
+
+  std::uint8_t* Row(std::uint32_t y) { return bytes.data() + static_cast<std::ptrdiff_t>(y) * pitch; }
+  const std::uint8_t* Row(std::uint32_t y) const { return bytes.data() + static_cast<std::ptrdiff_t>(y) * pitch; }
+  std::uint32_t Texel(std::uint32_t x, std::uint32_t y) const {
+    if (format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8) {  // the common cases, read in place
+      std::uint32_t word;
+      std::memcpy(&word, Row(y) + static_cast<std::ptrdiff_t>(x) * 4, 4);
+      return format == D3DFMT_A8R8G8B8 ? word : word | 0xFF000000u;
+    }
+    return D3DReadPixel(Row(y) + static_cast<std::ptrdiff_t>(x) * D3DBytesPerPixel(format), format);
+  }
+};
+
+struct D3DTextureState {
+  D3DDeviceState* device = nullptr;
+  std::uint32_t usage = 0;
+  D3DPOOL pool = D3DPOOL_MANAGED;
+  D3DFORMAT format = D3DFMT_UNKNOWN;
+  std::vector<std::shared_ptr<D3DSurfaceMemory>> levels;
+};
+
+struct D3DBufferMemory {
+  D3DDeviceState* device = nullptr;
+  std::uint32_t usage = 0;
+  std::uint32_t fvf = 0;
+  D3DPOOL pool = D3DPOOL_DEFAULT;
+  bool locked = false;
+  std::vector<std::uint8_t> bytes;
+};
+
+// The states that decide how a primitive is drawn.
+struct D3DDrawStates {
+  std::array<std::uint32_t, kD3DRenderStateCount> render{};
+  std::array<std::array<std::uint32_t, kD3DStageStateCount>, kD3DStageCount> stage{};
+  std::array<const D3DSurfaceMemory*, 2> textures{};  // level 0 of the textures of stages 0 and 1
+  D3DMATRIX world, view, projection;
+  std::array<D3DMATRIX, 2> texture_transforms;
+  D3DVIEWPORT8 viewport;
+};
+
+// Objects alive, counted by their constructors and destructors.
+Direct3DLiveCounts& D3DLiveCounts();
+// The n-th call from now fails: counts down and says whether this one does.
+bool D3DFailsNow(int& countdown);
+// The one-shot injected failure of a method by name.
+bool D3DInjectedFailure(const char* method, HRESULT& result);
+
+std::shared_ptr<D3DSurfaceMemory> D3DNewSurfaceMemory(std::uint32_t width, std::uint32_t height, D3DFORMAT format,
+                                                      std::uint32_t usage, D3DPOOL pool, D3DRESOURCETYPE type,
+                                                      bool lockable);
+// A rectangle that is not empty and lies inside the surface.
+bool D3DInside(const RECT& rect, const D3DSurfaceMemory& surface);
+D3DPicture D3DPictureOf(const D3DSurfaceMemory& memory);
+
+enum class Cooperation { ok, lost, not_reset };
+
+struct Direct3DObject {
+  Direct3DObject() { ++D3DLiveCounts().objects; }
+  ~Direct3DObject() { --D3DLiveCounts().objects; }
+  Direct3DObject(const Direct3DObject&) = delete;
+  Direct3DObject& operator=(const Direct3DObject&) = delete;
+};
+
+struct D3DDeviceState {
+  D3DDeviceState() { ++D3DLiveCounts().devices; }
+  ~D3DDeviceState() { --D3DLiveCounts().devices; }
+  D3DDeviceState(const D3DDeviceState&) = delete;
+  D3DDeviceState& operator=(const D3DDeviceState&) = delete;
+
+  IDirect3DDevice8* self = nullptr;
+  std::shared_ptr<Direct3DObject> maker;  // the device keeps the object that made it
+  WindowHandle focus_window = nullptr;
+  D3DPRESENT_PARAMETERS parameters;
+  Cooperation cooperation = Cooperation::ok;
+  bool scene_open = false;
+  std::vector<IDirect3DSurface8*> back_buffers;
+  IDirect3DSurface8* render_target = nullptr;                 // held
+  std::array<IDirect3DTexture8*, kD3DStageCount> textures{};  // held
+  IDirect3DVertexBuffer8* stream = nullptr;                   // held
+  std::uint32_t stream_stride = 0;
+  std::uint32_t fvf = 0;
+  D3DDrawStates states;
+  std::map<D3DTRANSFORMSTATETYPE, D3DMATRIX> transforms;
+  // The program's resources of this device, for the reset's check.
+  std::vector<IDirect3DTexture8*> texture_objects;
+  std::vector<IDirect3DVertexBuffer8*> buffer_objects;
+  std::vector<IDirect3DSurface8*> surface_objects;
+  std::vector<D3DJournalEntry> journal;
+  D3DPicture presented;
+  int presents = 0;
+  int uploads = 0;
+};
+
+// Counting and the device's own holds, for every kind of object.
+struct D3DReferenceCount {
+  template <class Object>
+  static void Hold(Object* object) {
+    if (object != nullptr) ++object->holds_;
+  }
+  template <class Object>
+  static void Unhold(Object* object) {
+    if (object == nullptr) return;
+    --object->holds_;
+    DeleteWhenFree(object);
+  }
+  static void HoldSurface(IDirect3DSurface8* surface) {
+    if (surface == nullptr) return;
+    if (surface->texture_ != nullptr)
+      Hold(surface->texture_);
+    else
+      Hold(surface);
+  }
+  static void UnholdSurface(IDirect3DSurface8* surface) {
+    if (surface == nullptr) return;
+    if (surface->texture_ != nullptr)
+      Unhold(surface->texture_);
+    else if (surface->device_ == nullptr)
+      Unhold(surface);
+    else
+      --surface->holds_;  // a back buffer lives as long as its device
+  }
+  template <class Object>
+  static void DeleteWhenFree(Object* object) {
+    if (object->references_ == 0 && object->holds_ == 0) delete object;
+  }
+  // A resource made by the device counts as a reference to it while the program holds it.
+  static void DeviceAddRef(D3DDeviceState* device) {
+    if (device != nullptr) device->self->AddRef();
+  }
+  static void DeviceRelease(D3DDeviceState* device) {
+    if (device != nullptr) device->self->Release();
+  }
+  static std::uint32_t References(const IDirect3DTexture8* t) { return t->references_; }
+  static std::uint32_t References(const IDirect3DVertexBuffer8* b) { return b->references_; }
+  static std::uint32_t References(const IDirect3DSurface8* s) { return s->references_; }
+  static D3DPOOL Pool(const IDirect3DTexture8* t) { return t->state_->pool; }
+  static D3DPOOL Pool(const IDirect3DVertexBuffer8* b) { return b->memory_->pool; }
+  static D3DPOOL Pool(const IDirect3DSurface8* s) { return s->memory_->pool; }
+  static D3DSurfaceMemory& Memory(IDirect3DSurface8* s) { return *s->memory_; }
+  static D3DTextureState& State(IDirect3DTexture8* t) { return *t->state_; }
+  static D3DBufferMemory& Memory(IDirect3DVertexBuffer8* b) { return *b->memory_; }
+  static D3DDeviceState& State(IDirect3DDevice8* d) { return *d->state_; }
+  static IDirect3DSurface8* NewBackBuffer(std::shared_ptr<D3DSurfaceMemory> memory, IDirect3DDevice8* device) {
+    auto* surface = new IDirect3DSurface8(std::move(memory), nullptr, device);
+    surface->references_ = 0;  // the program has not asked for it yet
+    return surface;
+  }
+  static void DeleteBackBuffer(IDirect3DSurface8* surface) { delete surface; }
+  static IDirect3DTexture8* Make(std::shared_ptr<D3DTextureState> state) { return new IDirect3DTexture8(state); }
+  static IDirect3DVertexBuffer8* Make(std::shared_ptr<D3DBufferMemory> memory) {
+    return new IDirect3DVertexBuffer8(memory);
+  }
+  static IDirect3DSurface8* MakeSurface(std::shared_ptr<D3DSurfaceMemory> memory) {
+    return new IDirect3DSurface8(std::move(memory), nullptr, nullptr);
+  }
+};
+
+// Fills in what the parameters leave to the device; false when it cannot make them.
+bool D3DCompleteParameters(D3DPRESENT_PARAMETERS& parameters, WindowHandle focus);
+// The back buffers of the parameters, the render target on the first, the
+// default states and a viewport over all of it.
+void D3DMakeFrameState(D3DDeviceState& device);
+
+// Draws primitives of journal vertices into the render target with the states.
+void D3DRasterise(D3DSurfaceMemory& target, const D3DDrawStates& states, D3DPRIMITIVETYPE type, std::uint32_t fvf,
+                  const std::vector<D3DJournalVertex>& vertices);
+
+}  // namespace platform
