@@ -109,6 +109,12 @@ bool D3DInterface::InitDevice() {
   }
   const bool waitForVSync = gAppBase != nullptr && gAppBase->waitForVSync;
   mPresentParams.SwapEffect = waitForVSync ? D3DSWAPEFFECT_COPY_VSYNC : D3DSWAPEFFECT_DISCARD;
+  if (waitForVSync) {
+    // A copying swap effect takes exactly one back buffer: with two the
+    // runtime refuses the device and the 3-D path would never start.
+    mPresentParams.BackBufferCount = 1;
+    mBackBuffersToClear = 1;
+  }
 
   if (CheckD3DError(mD3D->CreateDevice(0, D3DDEVTYPE_HAL, mWindow, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
                                        &mPresentParams, &mDevice),
@@ -288,6 +294,9 @@ bool D3DInterface::Flush() {
 void D3DInterface::ReleaseDeviceObjects() {
   CriticalLock::Lock hold(SetLock());
   for (MemoryImage* image : mTexturedImages) {
+    // An image that dropped its bits holds its pixels only in the textures:
+    // they come back into memory before the textures go.
+    if (!image->mBits && !image->mPaletteIndices && !image->mNativeAlpha) image->GetBits();
     delete image->mTextureData;
     image->mTextureData = nullptr;
   }

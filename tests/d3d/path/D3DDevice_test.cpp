@@ -43,6 +43,14 @@ TEST_F(D3DDevice, MadeOverTheDisplaysWindowWithItsSizeAndTwoBackBuffers) {
   EXPECT_EQ(gTextureLimits.formats, 7u);
 }
 
+TEST_F(D3DDevice, WaitingForVerticalSyncCopiesFromOneBackBuffer) {
+  app->waitForVSync = true;
+  ASSERT_EQ(InitDisplay(true), DDInterface::RESULT_OK);
+  EXPECT_EQ(D3D().mPresentParams.SwapEffect, D3DSWAPEFFECT_COPY_VSYNC);
+  EXPECT_EQ(D3D().mPresentParams.BackBufferCount, 1u);
+  EXPECT_EQ(D3D().mBackBuffersToClear, 1);
+}
+
 TEST_F(D3DDevice, TextureLimitsComeFromTheCaps) {
   struct Case {
     std::uint32_t width, height, aspect;

@@ -94,6 +94,19 @@ TEST_F(D3DFrame, AResetReleasesEveryDeviceObjectAndEachIsMadeAgainOnFirstUse) {
   EXPECT_EQ(Calls(D3DCall::Present).size(), 1u);
 }
 
+TEST_F(D3DFrame, PixelsKeptOnlyInTexturesSurviveAReset) {
+  auto image = MakeImage(70, 10, 0xFF123456u);
+  image->mDropBitsWanted = true;
+  ASSERT_TRUE(D3D().EnsureImageTextures(image.get()));
+  ASSERT_FALSE(image->mBits);
+  lose_device(Device());
+  let_device_reset(Device());
+  EXPECT_TRUE(display->Redraw(nullptr));
+  EXPECT_EQ(image->mTextureData, nullptr);
+  ASSERT_TRUE(image->mBits) << "read back before the textures went";
+  EXPECT_EQ(image->mBits[69 + 9 * 70], 0xFF123456u);
+}
+
 TEST_F(D3DFrame, DeviceObjectsAreReleasedUnderTheDisplaysLock) {
   auto image = MakeImage(8, 8, 0xFFFFFFFFu);
   ASSERT_TRUE(D3D().EnsureImageTextures(image.get()));
