@@ -17,6 +17,11 @@ std::int32_t PitchOf(std::uint32_t width, D3DFORMAT format) {
 
 }  // namespace
 
+std::recursive_mutex& D3DLock() {
+  static std::recursive_mutex lock;
+  return lock;
+}
+
 Direct3DLiveCounts& D3DLiveCounts() {
   static Direct3DLiveCounts counts;
   return counts;
@@ -69,18 +74,26 @@ D3DPicture D3DPictureOf(const D3DSurfaceMemory& memory) {
 IDirect3D8::IDirect3D8(std::shared_ptr<Direct3DObject> state) : state_(std::move(state)) {}
 IDirect3D8::~IDirect3D8() = default;
 
-std::uint32_t IDirect3D8::AddRef() { return ++references_; }
+std::uint32_t IDirect3D8::AddRef() {
+  D3DGuard guard(D3DLock());
+  return ++references_;
+}
 
 std::uint32_t IDirect3D8::Release() {
+  D3DGuard guard(D3DLock());
   if (references_ == 0) return 0;
   const std::uint32_t left = --references_;
   if (left == 0) delete this;
   return left;
 }
 
-std::uint32_t IDirect3D8::GetAdapterCount() { return 1; }
+std::uint32_t IDirect3D8::GetAdapterCount() {
+  D3DGuard guard(D3DLock());
+  return 1;
+}
 
 HRESULT IDirect3D8::GetAdapterDisplayMode(std::uint32_t adapter, D3DDISPLAYMODE* mode) {
+  D3DGuard guard(D3DLock());
   HRESULT injected;
   if (D3DInjectedFailure("GetAdapterDisplayMode", injected)) return injected;
   if (adapter != D3DADAPTER_DEFAULT || mode == nullptr) return D3DERR_INVALIDCALL;
@@ -90,6 +103,7 @@ HRESULT IDirect3D8::GetAdapterDisplayMode(std::uint32_t adapter, D3DDISPLAYMODE*
 }
 
 HRESULT IDirect3D8::GetDeviceCaps(std::uint32_t adapter, D3DDEVTYPE type, D3DCAPS8* caps) {
+  D3DGuard guard(D3DLock());
   if (adapter != D3DADAPTER_DEFAULT || type != D3DDEVTYPE_HAL || caps == nullptr) return D3DERR_INVALIDCALL;
   *caps = D3DCAPS8{};
   caps->DeviceType = D3DDEVTYPE_HAL;
@@ -102,6 +116,7 @@ HRESULT IDirect3D8::GetDeviceCaps(std::uint32_t adapter, D3DDEVTYPE type, D3DCAP
 HRESULT IDirect3D8::CreateDevice(std::uint32_t adapter, D3DDEVTYPE type, WindowHandle focus_window,
                                  std::uint32_t behaviour, D3DPRESENT_PARAMETERS* parameters,
                                  IDirect3DDevice8** device) {
+  D3DGuard guard(D3DLock());
   if (device == nullptr) return D3DERR_INVALIDCALL;
   *device = nullptr;
   HRESULT injected;
@@ -127,6 +142,7 @@ HRESULT IDirect3D8::CreateDevice(std::uint32_t adapter, D3DDEVTYPE type, WindowH
 }
 
 IDirect3D8* Direct3DCreate8(std::uint32_t sdk_version) {
+  D3DGuard guard(D3DLock());
   const Direct3DDriverSettings& settings = direct3d_driver();
   if (settings.throw_on_create) throw std::runtime_error("Direct3DCreate8");
   if (settings.refuse_create || sdk_version != D3D_SDK_VERSION) return nullptr;
@@ -141,31 +157,60 @@ Direct3DDriverSettings& direct3d_driver() {
   return settings;
 }
 
-void lose_device(IDirect3DDevice8* device) { RC::State(device).cooperation = Cooperation::lost; }
+void lose_device(IDirect3DDevice8* device) {
+  D3DGuard guard(D3DLock());
+  RC::State(device).cooperation = Cooperation::lost;
+}
 
-void let_device_reset(IDirect3DDevice8* device) { RC::State(device).cooperation = Cooperation::not_reset; }
+void let_device_reset(IDirect3DDevice8* device) {
+  D3DGuard guard(D3DLock());
+  RC::State(device).cooperation = Cooperation::not_reset;
+}
 
-const std::vector<D3DJournalEntry>& device_journal(IDirect3DDevice8* device) { return RC::State(device).journal; }
+const std::vector<D3DJournalEntry>& device_journal(IDirect3DDevice8* device) {
+  D3DGuard guard(D3DLock());
+  return RC::State(device).journal;
+}
 
-void clear_device_journal(IDirect3DDevice8* device) { RC::State(device).journal.clear(); }
+void clear_device_journal(IDirect3DDevice8* device) {
+  D3DGuard guard(D3DLock());
+  RC::State(device).journal.clear();
+}
 
-D3DPicture surface_picture(IDirect3DSurface8* surface) { return D3DPictureOf(RC::Memory(surface)); }
+D3DPicture surface_picture(IDirect3DSurface8* surface) {
+  D3DGuard guard(D3DLock());
+  return D3DPictureOf(RC::Memory(surface));
+}
 
 D3DPicture texture_picture(IDirect3DTexture8* texture, std::uint32_t level) {
+  D3DGuard guard(D3DLock());
   const D3DTextureState& state = RC::State(texture);
   return level < state.levels.size() ? D3DPictureOf(*state.levels[level]) : D3DPicture{};
 }
 
 D3DPicture back_buffer_picture(IDirect3DDevice8* device) {
+  D3DGuard guard(D3DLock());
   return D3DPictureOf(RC::Memory(RC::State(device).back_buffers.front()));
 }
 
-D3DPicture presented_picture(IDirect3DDevice8* device) { return RC::State(device).presented; }
+D3DPicture presented_picture(IDirect3DDevice8* device) {
+  D3DGuard guard(D3DLock());
+  return RC::State(device).presented;
+}
 
-int device_presents(IDirect3DDevice8* device) { return RC::State(device).presents; }
+int device_presents(IDirect3DDevice8* device) {
+  D3DGuard guard(D3DLock());
+  return RC::State(device).presents;
+}
 
-int device_uploads(IDirect3DDevice8* device) { return RC::State(device).uploads; }
+int device_uploads(IDirect3DDevice8* device) {
+  D3DGuard guard(D3DLock());
+  return RC::State(device).uploads;
+}
 
-Direct3DLiveCounts live_direct3d_counts() { return D3DLiveCounts(); }
+Direct3DLiveCounts live_direct3d_counts() {
+  D3DGuard guard(D3DLock());
+  return D3DLiveCounts();
+}
 
 }  // namespace platform

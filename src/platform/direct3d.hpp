@@ -33,7 +33,8 @@
 // target) keeps the memory alive without counting, so that a reset only looks
 // at what the program still holds.
 //
-// Main thread only.
+// Any thread may call; one lock serialises the calls, and the device draws
+// on the caller's thread. Present shows its picture only on the main thread.
 namespace platform {
 
 using D3DFORMAT = std::uint32_t;
@@ -459,7 +460,8 @@ class IDirect3DDevice8 {
 
   // D3D_OK, D3DERR_DEVICELOST while lost, D3DERR_DEVICENOTRESET once it may be reset.
   HRESULT TestCooperativeLevel();
-  // Refused while lost and while default-pool resources are still held. A
+  // Refused while lost and while the program still holds default-pool
+  // resources or back buffers (what the device holds itself is let go). A
   // reset device has new back buffers, the default states, nothing bound,
   // the whole back buffer as viewport, no scene open.
   HRESULT Reset(D3DPRESENT_PARAMETERS* parameters);

@@ -13,6 +13,7 @@ using RC = D3DReferenceCount;
 
 constexpr std::uint32_t kMaxBackBuffers = 3;
 constexpr std::uint32_t kMaxSurfaceSide = 8192;
+constexpr std::uint32_t kMaxPrimitives = 0xFFFFF;  // as the caps say
 
 bool TextureFormat(D3DFORMAT format) {
   switch (format) {
@@ -270,7 +271,8 @@ void Rasterise(D3DDeviceState& device, const D3DDrawRecord& draw) {
 // What every draw must have: an open scene, a vertex format that fits the stride, a known type.
 HRESULT CheckDraw(const D3DDeviceState& device, D3DPRIMITIVETYPE type, std::uint32_t primitives, std::uint32_t stride,
                   std::uint32_t& count) {
-  if (!device.scene_open || device.fvf == 0 || primitives == 0) return D3DERR_INVALIDCALL;
+  if (!device.scene_open || device.fvf == 0 || primitives == 0 || primitives > kMaxPrimitives)
+    return D3DERR_INVALIDCALL;
   if (!VertexCount(type, primitives, count) || stride < VertexSize(device.fvf)) return D3DERR_INVALIDCALL;
   return D3D_OK;
 }
@@ -302,18 +304,14 @@ HRESULT MakeTexture(D3DDeviceState& device, std::uint32_t width, std::uint32_t h
   for (std::uint32_t level = 0; level < levels; ++level)
     state->levels.push_back(D3DNewSurfaceMemory(std::max(width >> level, 1u), std::max(height >> level, 1u), format,
                                                 usage, pool, D3DRTYPE_TEXTURE, lockable));
-  *texture = RC::Make(std::move(state));
-  device.texture_objects.push_back(*texture);
-  device.self->AddRef();
+  *texture = RC::Adopt(RC::Make(std::move(state)));
   return D3D_OK;
 }
 
 HRESULT MakeSurface(D3DDeviceState& device, std::shared_ptr<D3DSurfaceMemory> memory, IDirect3DSurface8** surface) {
   if (D3DFailsNow(direct3d_driver().fail_surface_creation)) return D3DERR_OUTOFVIDEOMEMORY;
   memory->device = &device;
-  *surface = RC::MakeSurface(std::move(memory));
-  device.surface_objects.push_back(*surface);
-  device.self->AddRef();
+  *surface = RC::Adopt(RC::MakeSurface(std::move(memory)));
   return D3D_OK;
 }
 
@@ -352,9 +350,13 @@ IDirect3DDevice8::~IDirect3DDevice8() {
   state_->back_buffers.clear();
 }
 
-std::uint32_t IDirect3DDevice8::AddRef() { return ++references_; }
+std::uint32_t IDirect3DDevice8::AddRef() {
+  D3DGuard guard(D3DLock());
+  return ++references_;
+}
 
 std::uint32_t IDirect3DDevice8::Release() {
+  D3DGuard guard(D3DLock());
   if (references_ == 0) return 0;
   const std::uint32_t left = --references_;
   if (left == 0) delete this;
@@ -362,6 +364,7 @@ std::uint32_t IDirect3DDevice8::Release() {
 }
 
 HRESULT IDirect3DDevice8::TestCooperativeLevel() {
+  D3DGuard guard(D3DLock());
   switch (state_->cooperation) {
     case Cooperation::lost: return D3DERR_DEVICELOST;
     case Cooperation::not_reset: return D3DERR_DEVICENOTRESET;
@@ -370,6 +373,7 @@ HRESULT IDirect3DDevice8::TestCooperativeLevel() {
 }
 
 HRESULT IDirect3DDevice8::Reset(D3DPRESENT_PARAMETERS* parameters) {
+  D3DGuard guard(D3DLock());
   D3DDeviceState& device = *state_;
   HRESULT result = D3D_OK;
   D3DPRESENT_PARAMETERS completed = parameters != nullptr ? *parameters : D3DPRESENT_PARAMETERS{};
@@ -393,6 +397,7 @@ HRESULT IDirect3DDevice8::Reset(D3DPRESENT_PARAMETERS* parameters) {
 }
 
 HRESULT IDirect3DDevice8::GetDeviceCaps(D3DCAPS8* caps) {
+  D3DGuard guard(D3DLock());
   HRESULT injected;
   if (D3DInjectedFailure("GetDeviceCaps", injected)) return injected;
   if (caps == nullptr || D3DFailsNow(direct3d_driver().fail_caps)) return D3DERR_INVALIDCALL;
@@ -405,7 +410,7 @@ HRESULT IDirect3DDevice8::GetDeviceCaps(D3DCAPS8* caps) {
   caps->MaxTextureAspectRatio = settings.max_texture_aspect_ratio;
   caps->MaxTextureBlendStages = kD3DStageCount;
   caps->MaxSimultaneousTextures = 2;
-  caps->MaxPrimitiveCount = 0xFFFFF;
+  caps->MaxPrimitiveCount = kMaxPrimitives;
   caps->MaxVertexIndex = 0xFFFFF;
   caps->MaxStreams = 1;
   caps->MaxStreamStride = 255;
@@ -413,12 +418,14 @@ HRESULT IDirect3DDevice8::GetDeviceCaps(D3DCAPS8* caps) {
 }
 
 HRESULT IDirect3DDevice8::GetDisplayMode(D3DDISPLAYMODE* mode) {
+  D3DGuard guard(D3DLock());
   if (mode == nullptr) return D3DERR_INVALIDCALL;
   *mode = direct3d_driver().display_mode;
   return D3D_OK;
 }
 
 HRESULT IDirect3DDevice8::BeginScene() {
+  D3DGuard guard(D3DLock());
   D3DDeviceState& device = *state_;
   HRESULT result = D3D_OK;
   if (!D3DInjectedFailure("BeginScene", result) && device.scene_open) result = D3DERR_INVALIDCALL;
@@ -428,6 +435,7 @@ HRESULT IDirect3DDevice8::BeginScene() {
 }
 
 HRESULT IDirect3DDevice8::EndScene() {
+  D3DGuard guard(D3DLock());
   D3DDeviceState& device = *state_;
   HRESULT result = D3D_OK;
   if (!D3DInjectedFailure("EndScene", result) && !device.scene_open) result = D3DERR_INVALIDCALL;
@@ -438,6 +446,7 @@ HRESULT IDirect3DDevice8::EndScene() {
 
 HRESULT IDirect3DDevice8::Present(const RECT* source, const RECT* dest, WindowHandle dest_window_override,
                                   const void* dirty_region) {
+  D3DGuard guard(D3DLock());
   D3DDeviceState& device = *state_;
   HRESULT result = D3D_OK;
   if (D3DInjectedFailure("Present", result)) {
@@ -467,6 +476,7 @@ HRESULT IDirect3DDevice8::Present(const RECT* source, const RECT* dest, WindowHa
 
 HRESULT IDirect3DDevice8::Clear(std::uint32_t count, const D3DRECT* rects, std::uint32_t flags, D3DCOLOR color, float,
                                 std::uint32_t) {
+  D3DGuard guard(D3DLock());
   D3DDeviceState& device = *state_;
   HRESULT result = D3D_OK;
   if (!D3DInjectedFailure("Clear", result) &&
@@ -492,6 +502,7 @@ HRESULT IDirect3DDevice8::Clear(std::uint32_t count, const D3DRECT* rects, std::
 }
 
 HRESULT IDirect3DDevice8::SetRenderState(D3DRENDERSTATETYPE state, std::uint32_t value) {
+  D3DGuard guard(D3DLock());
   D3DDeviceState& device = *state_;
   HRESULT result = D3D_OK;
   if (!D3DInjectedFailure("SetRenderState", result) && state >= kD3DRenderStateCount) result = D3DERR_INVALIDCALL;
@@ -503,6 +514,7 @@ HRESULT IDirect3DDevice8::SetRenderState(D3DRENDERSTATETYPE state, std::uint32_t
 }
 
 HRESULT IDirect3DDevice8::GetRenderState(D3DRENDERSTATETYPE state, std::uint32_t* value) {
+  D3DGuard guard(D3DLock());
   if (value == nullptr || state >= kD3DRenderStateCount) return D3DERR_INVALIDCALL;
   *value = state_->states.render[state];
   return D3D_OK;
@@ -510,6 +522,7 @@ HRESULT IDirect3DDevice8::GetRenderState(D3DRENDERSTATETYPE state, std::uint32_t
 
 HRESULT IDirect3DDevice8::SetTextureStageState(std::uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
                                                std::uint32_t value) {
+  D3DGuard guard(D3DLock());
   D3DDeviceState& device = *state_;
   HRESULT result = D3D_OK;
   if (!D3DInjectedFailure("SetTextureStageState", result) && (stage >= kD3DStageCount || type >= kD3DStageStateCount))
@@ -524,12 +537,14 @@ HRESULT IDirect3DDevice8::SetTextureStageState(std::uint32_t stage, D3DTEXTUREST
 
 HRESULT IDirect3DDevice8::GetTextureStageState(std::uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
                                                std::uint32_t* value) {
+  D3DGuard guard(D3DLock());
   if (value == nullptr || stage >= kD3DStageCount || type >= kD3DStageStateCount) return D3DERR_INVALIDCALL;
   *value = state_->states.stage[stage][type];
   return D3D_OK;
 }
 
 HRESULT IDirect3DDevice8::SetTexture(std::uint32_t stage, IDirect3DTexture8* texture) {
+  D3DGuard guard(D3DLock());
   D3DDeviceState& device = *state_;
   HRESULT result = D3D_OK;
   if (!D3DInjectedFailure("SetTexture", result) &&
@@ -546,6 +561,7 @@ HRESULT IDirect3DDevice8::SetTexture(std::uint32_t stage, IDirect3DTexture8* tex
 }
 
 HRESULT IDirect3DDevice8::GetTexture(std::uint32_t stage, IDirect3DTexture8** texture) {
+  D3DGuard guard(D3DLock());
   if (texture == nullptr || stage >= kD3DStageCount) return D3DERR_INVALIDCALL;
   *texture = state_->textures[stage];
   if (*texture != nullptr) (*texture)->AddRef();
@@ -553,6 +569,7 @@ HRESULT IDirect3DDevice8::GetTexture(std::uint32_t stage, IDirect3DTexture8** te
 }
 
 HRESULT IDirect3DDevice8::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) {
+  D3DGuard guard(D3DLock());
   D3DDeviceState& device = *state_;
   HRESULT result = D3D_OK;
   if (!D3DInjectedFailure("SetTransform", result) && matrix == nullptr) result = D3DERR_INVALIDCALL;
@@ -571,6 +588,7 @@ HRESULT IDirect3DDevice8::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMAT
 }
 
 HRESULT IDirect3DDevice8::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) {
+  D3DGuard guard(D3DLock());
   if (matrix == nullptr) return D3DERR_INVALIDCALL;
   const auto found = state_->transforms.find(state);
   *matrix = found != state_->transforms.end() ? found->second : D3DMATRIX{};
@@ -578,6 +596,7 @@ HRESULT IDirect3DDevice8::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* m
 }
 
 HRESULT IDirect3DDevice8::SetViewport(const D3DVIEWPORT8* viewport) {
+  D3DGuard guard(D3DLock());
   D3DDeviceState& device = *state_;
   HRESULT result = D3D_OK;
   if (!D3DInjectedFailure("SetViewport", result)) {
@@ -595,12 +614,14 @@ HRESULT IDirect3DDevice8::SetViewport(const D3DVIEWPORT8* viewport) {
 }
 
 HRESULT IDirect3DDevice8::GetViewport(D3DVIEWPORT8* viewport) {
+  D3DGuard guard(D3DLock());
   if (viewport == nullptr) return D3DERR_INVALIDCALL;
   *viewport = state_->states.viewport;
   return D3D_OK;
 }
 
 HRESULT IDirect3DDevice8::SetVertexShader(std::uint32_t fvf) {
+  D3DGuard guard(D3DLock());
   D3DDeviceState& device = *state_;
   HRESULT result = D3D_OK;
   const std::uint32_t position = fvf & D3DFVF_POSITION_MASK;
@@ -612,12 +633,14 @@ HRESULT IDirect3DDevice8::SetVertexShader(std::uint32_t fvf) {
 }
 
 HRESULT IDirect3DDevice8::GetVertexShader(std::uint32_t* fvf) {
+  D3DGuard guard(D3DLock());
   if (fvf == nullptr) return D3DERR_INVALIDCALL;
   *fvf = state_->fvf;
   return D3D_OK;
 }
 
 HRESULT IDirect3DDevice8::SetStreamSource(std::uint32_t stream, IDirect3DVertexBuffer8* buffer, std::uint32_t stride) {
+  D3DGuard guard(D3DLock());
   D3DDeviceState& device = *state_;
   HRESULT result = D3D_OK;
   if (!D3DInjectedFailure("SetStreamSource", result) &&
@@ -637,6 +660,7 @@ HRESULT IDirect3DDevice8::SetStreamSource(std::uint32_t stream, IDirect3DVertexB
 
 HRESULT IDirect3DDevice8::GetStreamSource(std::uint32_t stream, IDirect3DVertexBuffer8** buffer,
                                           std::uint32_t* stride) {
+  D3DGuard guard(D3DLock());
   if (buffer == nullptr || stride == nullptr || stream != 0) return D3DERR_INVALIDCALL;
   *buffer = state_->stream;
   *stride = state_->stream_stride;
@@ -646,6 +670,7 @@ HRESULT IDirect3DDevice8::GetStreamSource(std::uint32_t stream, IDirect3DVertexB
 
 HRESULT IDirect3DDevice8::DrawPrimitive(D3DPRIMITIVETYPE type, std::uint32_t start_vertex,
                                         std::uint32_t primitive_count) {
+  D3DGuard guard(D3DLock());
   D3DDeviceState& device = *state_;
   HRESULT result = D3D_OK;
   std::uint32_t count = 0;
@@ -673,6 +698,7 @@ HRESULT IDirect3DDevice8::DrawPrimitive(D3DPRIMITIVETYPE type, std::uint32_t sta
 
 HRESULT IDirect3DDevice8::DrawPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t primitive_count, const void* vertices,
                                           std::uint32_t stride) {
+  D3DGuard guard(D3DLock());
   D3DDeviceState& device = *state_;
   HRESULT result = D3D_OK;
   std::uint32_t count = 0;
@@ -699,6 +725,7 @@ HRESULT IDirect3DDevice8::DrawPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t p
 HRESULT IDirect3DDevice8::CreateTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels,
                                         std::uint32_t usage, D3DFORMAT format, D3DPOOL pool,
                                         IDirect3DTexture8** texture) {
+  D3DGuard guard(D3DLock());
   if (texture == nullptr) return D3DERR_INVALIDCALL;
   *texture = nullptr;
   HRESULT injected;
@@ -708,6 +735,7 @@ HRESULT IDirect3DDevice8::CreateTexture(std::uint32_t width, std::uint32_t heigh
 
 HRESULT IDirect3DDevice8::CreateVertexBuffer(std::uint32_t length, std::uint32_t usage, std::uint32_t fvf, D3DPOOL pool,
                                              IDirect3DVertexBuffer8** buffer) {
+  D3DGuard guard(D3DLock());
   if (buffer == nullptr) return D3DERR_INVALIDCALL;
   *buffer = nullptr;
   HRESULT injected;
@@ -722,15 +750,14 @@ HRESULT IDirect3DDevice8::CreateVertexBuffer(std::uint32_t length, std::uint32_t
   memory->fvf = fvf;
   memory->pool = pool;
   memory->bytes.assign(length, 0);
-  *buffer = RC::Make(std::move(memory));
-  state_->buffer_objects.push_back(*buffer);
-  AddRef();
+  *buffer = RC::Adopt(RC::Make(std::move(memory)));
   return D3D_OK;
 }
 
 HRESULT IDirect3DDevice8::CreateRenderTarget(std::uint32_t width, std::uint32_t height, D3DFORMAT format,
                                              std::uint32_t multi_sample, std::int32_t lockable,
                                              IDirect3DSurface8** surface) {
+  D3DGuard guard(D3DLock());
   if (surface == nullptr) return D3DERR_INVALIDCALL;
   *surface = nullptr;
   HRESULT injected;
@@ -746,6 +773,7 @@ HRESULT IDirect3DDevice8::CreateRenderTarget(std::uint32_t width, std::uint32_t 
 
 HRESULT IDirect3DDevice8::CreateImageSurface(std::uint32_t width, std::uint32_t height, D3DFORMAT format,
                                              IDirect3DSurface8** surface) {
+  D3DGuard guard(D3DLock());
   if (surface == nullptr) return D3DERR_INVALIDCALL;
   *surface = nullptr;
   HRESULT injected;
@@ -757,6 +785,7 @@ HRESULT IDirect3DDevice8::CreateImageSurface(std::uint32_t width, std::uint32_t 
 }
 
 HRESULT IDirect3DDevice8::GetBackBuffer(std::uint32_t index, std::uint32_t type, IDirect3DSurface8** surface) {
+  D3DGuard guard(D3DLock());
   if (surface == nullptr) return D3DERR_INVALIDCALL;
   *surface = nullptr;
   if (index >= state_->back_buffers.size() || type != D3DBACKBUFFER_TYPE_MONO) return D3DERR_INVALIDCALL;
@@ -766,6 +795,7 @@ HRESULT IDirect3DDevice8::GetBackBuffer(std::uint32_t index, std::uint32_t type,
 }
 
 HRESULT IDirect3DDevice8::GetRenderTarget(IDirect3DSurface8** surface) {
+  D3DGuard guard(D3DLock());
   if (surface == nullptr) return D3DERR_INVALIDCALL;
   *surface = state_->render_target;
   (*surface)->AddRef();
@@ -773,12 +803,14 @@ HRESULT IDirect3DDevice8::GetRenderTarget(IDirect3DSurface8** surface) {
 }
 
 HRESULT IDirect3DDevice8::GetDepthStencilSurface(IDirect3DSurface8** surface) {
+  D3DGuard guard(D3DLock());
   if (surface == nullptr) return D3DERR_INVALIDCALL;
   *surface = nullptr;
   return D3DERR_NOTFOUND;
 }
 
 HRESULT IDirect3DDevice8::SetRenderTarget(IDirect3DSurface8* render_target, IDirect3DSurface8* depth_stencil) {
+  D3DGuard guard(D3DLock());
   D3DDeviceState& device = *state_;
   HRESULT result = D3D_OK;
   if (!D3DInjectedFailure("SetRenderTarget", result) && render_target != nullptr) {
@@ -798,6 +830,7 @@ HRESULT IDirect3DDevice8::SetRenderTarget(IDirect3DSurface8* render_target, IDir
 
 HRESULT IDirect3DDevice8::CopyRects(IDirect3DSurface8* source, const RECT* rects, std::uint32_t count,
                                     IDirect3DSurface8* destination, const POINT* points) {
+  D3DGuard guard(D3DLock());
   HRESULT injected;
   if (D3DInjectedFailure("CopyRects", injected)) return injected;
   if (source == nullptr || destination == nullptr || (count > 0 && rects == nullptr)) return D3DERR_INVALIDCALL;

@@ -84,6 +84,7 @@ void D3DWritePixel(std::uint8_t* at, D3DFORMAT format, std::uint32_t argb) {
 namespace {
 
 constexpr int kSubpixelBits = 8;
+constexpr double kFarthest = 1 << 22;  // pixels from the origin
 constexpr double kSubpixel = 1 << kSubpixelBits;
 
 struct Channels {
@@ -136,7 +137,9 @@ struct Fragment {
 // The nearest whole number of a value that is not below −0.5 (colours and their mixes).
 int Round(double value) { return static_cast<int>(value + 0.5); }
 
+// Texture coordinates that are not finite, or absurdly far, read texel 0.
 long Floor(double value) {
+  if (!(std::fabs(value) < 1e15)) return 0;
   const long whole = static_cast<long>(value);
   return value < static_cast<double>(whole) ? whole - 1 : whole;
 }
@@ -183,8 +186,12 @@ class Pipeline {
         out.y = v.Y + (1.0 - p[1] / p[3]) * v.Height / 2.0;
       }
     }
-    out.fx = std::llround(out.x * kSubpixel);
-    out.fy = std::llround(out.y * kSubpixel);
+    // Far beyond any target the position is dropped with its primitive, so that the edge tests stay exact.
+    out.visible = out.visible && std::fabs(out.x) <= kFarthest && std::fabs(out.y) <= kFarthest;
+    if (out.visible) {
+      out.fx = std::llround(out.x * kSubpixel);
+      out.fy = std::llround(out.y * kSubpixel);
+    }
     return out;
   }
 
@@ -219,9 +226,13 @@ class Pipeline {
     if (from == to) return;
     const double step = to > from ? 1.0 : -1.0;
     // Along the major axis, from the pixel after the start's to the last one the segment leaves.
-    const long first = static_cast<long>(std::floor(step * from - 0.5)) + 1;
+    long first = static_cast<long>(std::floor(step * from - 0.5)) + 1;
     long last = static_cast<long>(std::floor(step * to - 0.5));
     if (states_.render[D3DRS_LASTPIXEL] != 0) last = std::max(last, static_cast<long>(std::floor(step * to + 0.5)));
+    // Only the pixels of the viewport are walked.
+    const long low = xMajor ? left_ : top_, high = (xMajor ? right_ : bottom_) - 1;
+    first = std::max(first, step > 0 ? low : -high);
+    last = std::min(last, step > 0 ? high : -low);
     selected_ = Filters(1.0);
     for (long i = first; i <= last; ++i) {
       const double major = step * static_cast<double>(i);

@@ -56,48 +56,41 @@ IDirect3DSurface8::~IDirect3DSurface8() {
 }
 
 std::uint32_t IDirect3DSurface8::AddRef() {
-  const bool revived = references_++ == 0;
-  if (texture_ != nullptr) {
+  D3DGuard guard(D3DLock());
+  if (texture_ == nullptr && device_ == nullptr) return RC::AddProgramReference(this);
+  ++references_;
+  if (texture_ != nullptr)
     texture_->AddRef();
-  } else if (device_ != nullptr) {
+  else
     device_->AddRef();
-  } else if (revived && memory_->device != nullptr) {
-    memory_->device->surface_objects.push_back(this);
-    RC::DeviceAddRef(memory_->device);
-  }
   return references_;
 }
 
+// A level counts with its texture and a back buffer with its device.
 std::uint32_t IDirect3DSurface8::Release() {
+  D3DGuard guard(D3DLock());
+  if (texture_ == nullptr && device_ == nullptr) return RC::ReleaseProgramReference(this);
   if (references_ == 0) return 0;
-  const std::uint32_t left = --references_;
-  if (texture_ != nullptr) {
-    texture_->Release();
-  } else if (device_ != nullptr) {
-    device_->Release();
-  } else if (left == 0) {
-    // A standalone surface leaves its device's list when the program lets it go.
-    D3DDeviceState* device = memory_->device;
-    if (device != nullptr) std::erase(device->surface_objects, this);
-    RC::DeleteWhenFree(this);
-    RC::DeviceRelease(device);
-  }
-  return left;
+  --references_;
+  return texture_ != nullptr ? texture_->Release() : device_->Release();
 }
 
 HRESULT IDirect3DSurface8::GetDesc(D3DSURFACE_DESC* desc) {
+  D3DGuard guard(D3DLock());
   if (desc == nullptr) return D3DERR_INVALIDCALL;
   FillDesc(*memory_, *desc);
   return D3D_OK;
 }
 
 HRESULT IDirect3DSurface8::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, std::uint32_t) {
+  D3DGuard guard(D3DLock());
   HRESULT injected;
   if (D3DInjectedFailure("LockRect", injected)) return injected;
   return LockSurfaceMemory(*memory_, locked, rect);
 }
 
 HRESULT IDirect3DSurface8::UnlockRect() {
+  D3DGuard guard(D3DLock());
   HRESULT injected;
   if (D3DInjectedFailure("UnlockRect", injected)) return injected;
   return UnlockSurfaceMemory(*memory_);
@@ -118,36 +111,31 @@ IDirect3DTexture8::~IDirect3DTexture8() {
   --D3DLiveCounts().textures;
 }
 
+// A texture the device held alone is the program's again, and counts with its device again.
 std::uint32_t IDirect3DTexture8::AddRef() {
-  // A texture the device held alone is the program's again, and counts with its device again.
-  if (references_++ == 0 && state_->device != nullptr) {
-    state_->device->texture_objects.push_back(this);
-    RC::DeviceAddRef(state_->device);
-  }
-  return references_;
+  D3DGuard guard(D3DLock());
+  return RC::AddProgramReference(this);
 }
 
 std::uint32_t IDirect3DTexture8::Release() {
-  if (references_ == 0) return 0;
-  const std::uint32_t left = --references_;
-  if (left == 0) {
-    D3DDeviceState* device = state_->device;
-    if (device != nullptr) std::erase(device->texture_objects, this);
-    RC::DeleteWhenFree(this);
-    RC::DeviceRelease(device);
-  }
-  return left;
+  D3DGuard guard(D3DLock());
+  return RC::ReleaseProgramReference(this);
 }
 
-std::uint32_t IDirect3DTexture8::GetLevelCount() { return static_cast<std::uint32_t>(levels_.size()); }
+std::uint32_t IDirect3DTexture8::GetLevelCount() {
+  D3DGuard guard(D3DLock());
+  return static_cast<std::uint32_t>(levels_.size());
+}
 
 HRESULT IDirect3DTexture8::GetLevelDesc(std::uint32_t level, D3DSURFACE_DESC* desc) {
+  D3DGuard guard(D3DLock());
   if (level >= levels_.size() || desc == nullptr) return D3DERR_INVALIDCALL;
   FillDesc(*state_->levels[level], *desc);
   return D3D_OK;
 }
 
 HRESULT IDirect3DTexture8::GetSurfaceLevel(std::uint32_t level, IDirect3DSurface8** surface) {
+  D3DGuard guard(D3DLock());
   if (surface == nullptr) return D3DERR_INVALIDCALL;
   *surface = nullptr;
   HRESULT injected;
@@ -159,6 +147,7 @@ HRESULT IDirect3DTexture8::GetSurfaceLevel(std::uint32_t level, IDirect3DSurface
 }
 
 HRESULT IDirect3DTexture8::LockRect(std::uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect, std::uint32_t) {
+  D3DGuard guard(D3DLock());
   HRESULT injected;
   if (D3DInjectedFailure("LockRect", injected)) return injected;
   if (level >= levels_.size()) return D3DERR_INVALIDCALL;
@@ -166,6 +155,7 @@ HRESULT IDirect3DTexture8::LockRect(std::uint32_t level, D3DLOCKED_RECT* locked,
 }
 
 HRESULT IDirect3DTexture8::UnlockRect(std::uint32_t level) {
+  D3DGuard guard(D3DLock());
   HRESULT injected;
   if (D3DInjectedFailure("UnlockRect", injected)) return injected;
   if (level >= levels_.size()) return D3DERR_INVALIDCALL;
@@ -182,26 +172,17 @@ IDirect3DVertexBuffer8::IDirect3DVertexBuffer8(std::shared_ptr<D3DBufferMemory> 
 IDirect3DVertexBuffer8::~IDirect3DVertexBuffer8() { --D3DLiveCounts().vertex_buffers; }
 
 std::uint32_t IDirect3DVertexBuffer8::AddRef() {
-  if (references_++ == 0 && memory_->device != nullptr) {
-    memory_->device->buffer_objects.push_back(this);
-    RC::DeviceAddRef(memory_->device);
-  }
-  return references_;
+  D3DGuard guard(D3DLock());
+  return RC::AddProgramReference(this);
 }
 
 std::uint32_t IDirect3DVertexBuffer8::Release() {
-  if (references_ == 0) return 0;
-  const std::uint32_t left = --references_;
-  if (left == 0) {
-    D3DDeviceState* device = memory_->device;
-    if (device != nullptr) std::erase(device->buffer_objects, this);
-    RC::DeleteWhenFree(this);
-    RC::DeviceRelease(device);
-  }
-  return left;
+  D3DGuard guard(D3DLock());
+  return RC::ReleaseProgramReference(this);
 }
 
 HRESULT IDirect3DVertexBuffer8::GetDesc(D3DVERTEXBUFFER_DESC* desc) {
+  D3DGuard guard(D3DLock());
   if (desc == nullptr) return D3DERR_INVALIDCALL;
   desc->Format = D3DFMT_VERTEXDATA;
   desc->Type = D3DRTYPE_VERTEXBUFFER;
@@ -214,6 +195,7 @@ HRESULT IDirect3DVertexBuffer8::GetDesc(D3DVERTEXBUFFER_DESC* desc) {
 
 HRESULT IDirect3DVertexBuffer8::Lock(std::uint32_t offset_to_lock, std::uint32_t size_to_lock, std::uint8_t** data,
                                      std::uint32_t flags) {
+  D3DGuard guard(D3DLock());
   if (data == nullptr) return D3DERR_INVALIDCALL;
   *data = nullptr;
   HRESULT injected;
@@ -231,6 +213,7 @@ HRESULT IDirect3DVertexBuffer8::Lock(std::uint32_t offset_to_lock, std::uint32_t
 }
 
 HRESULT IDirect3DVertexBuffer8::Unlock() {
+  D3DGuard guard(D3DLock());
   HRESULT injected;
   if (D3DInjectedFailure("Unlock", injected)) return injected;
   if (!memory_->locked) return D3DERR_INVALIDCALL;

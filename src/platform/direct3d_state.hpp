@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/direct3d.hpp"
@@ -74,6 +75,12 @@ struct D3DDrawStates {
   std::array<D3DMATRIX, 2> texture_transforms;
   D3DVIEWPORT8 viewport;
 };
+
+// The one lock of the stand-in: every call takes it, so that a resource let
+// go on another thread (an image freed by the loading thread) cannot tear the
+// device's lists under a draw.
+std::recursive_mutex& D3DLock();
+using D3DGuard = std::lock_guard<std::recursive_mutex>;
 
 // Objects alive, counted by their constructors and destructors.
 Direct3DLiveCounts& D3DLiveCounts();
@@ -160,6 +167,42 @@ struct D3DReferenceCount {
   static void DeleteWhenFree(Object* object) {
     if (object->references_ == 0 && object->holds_ == 0) delete object;
   }
+  // The program's references to a resource. While it holds one, the
+  // resource is on its device's list and counts as a reference to the device.
+  template <class Object>
+  static std::uint32_t AddProgramReference(Object* object) {
+    if (object->references_++ == 0) Adopt(object);
+    return object->references_;
+  }
+  // A resource with its first program reference (as it is made).
+  template <class Object>
+  static Object* Adopt(Object* object) {
+    if (D3DDeviceState* device = Owner(object)) {
+      Registry(*device, object).push_back(object);
+      DeviceAddRef(device);
+    }
+    return object;
+  }
+  template <class Object>
+  static std::uint32_t ReleaseProgramReference(Object* object) {
+    if (object->references_ == 0) return 0;
+    const std::uint32_t left = --object->references_;
+    if (left == 0) {
+      D3DDeviceState* device = Owner(object);
+      if (device != nullptr) std::erase(Registry(*device, object), object);
+      DeleteWhenFree(object);
+      DeviceRelease(device);
+    }
+    return left;
+  }
+  static D3DDeviceState* Owner(const IDirect3DTexture8* t) { return t->state_->device; }
+  static D3DDeviceState* Owner(const IDirect3DVertexBuffer8* b) { return b->memory_->device; }
+  static D3DDeviceState* Owner(const IDirect3DSurface8* s) { return s->memory_->device; }
+  static std::vector<IDirect3DTexture8*>& Registry(D3DDeviceState& d, IDirect3DTexture8*) { return d.texture_objects; }
+  static std::vector<IDirect3DVertexBuffer8*>& Registry(D3DDeviceState& d, IDirect3DVertexBuffer8*) {
+    return d.buffer_objects;
+  }
+  static std::vector<IDirect3DSurface8*>& Registry(D3DDeviceState& d, IDirect3DSurface8*) { return d.surface_objects; }
   // A resource made by the device counts as a reference to it while the program holds it.
   static void DeviceAddRef(D3DDeviceState* device) {
     if (device != nullptr) device->self->AddRef();

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 #include <stdexcept>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -539,6 +540,28 @@ TEST_F(DeviceTest, TheJournalRecordsStatesBindingsAndDrawsWithTheirVertices) {
   ASSERT_EQ(device_journal(device).size(), 7u);
   EXPECT_EQ(device_journal(device).front().value, 5u);
   EXPECT_EQ(device_journal(device).back().value, 11u);
+}
+
+// The loading thread may make and let go textures while the main thread makes its own and draws.
+TEST_F(DeviceTest, ResourcesMadeAndReleasedOnAnotherThreadLeaveTheDeviceWhole) {
+  ASSERT_TRUE(MakeDevice(16, 16));
+  IDirect3DTexture8* texture = Texture(2, 2, {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF});
+  std::thread loader([this] {
+    for (int i = 0; i < 300; ++i) {
+      IDirect3DTexture8* made = nullptr;
+      if (device->CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &made) == D3D_OK) made->Release();
+    }
+  });
+  for (int i = 0; i < 300; ++i) {
+    IDirect3DTexture8* piece = nullptr;
+    ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, D3DFMT_R5G6B5, D3DPOOL_MANAGED, &piece), D3D_OK);
+    device->SetTexture(0, i % 2 == 0 ? texture : piece);
+    piece->Release();
+    Draw(D3DPT_TRIANGLESTRIP, 2, d3d_test::Quad(-0.5f, -0.5f, 15.5f, 15.5f));
+  }
+  loader.join();
+  device->SetTexture(0, nullptr);
+  EXPECT_EQ(live_direct3d_counts().textures, 1);
 }
 
 TEST_F(DeviceTest, PresentShowsTheBackBufferAndUserMemoryDrawsUnbindTheStream) {

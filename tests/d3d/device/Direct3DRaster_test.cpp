@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "d3d/device/device_test_support.hpp"
@@ -271,6 +272,73 @@ TEST_F(Direct3DRaster, TextureTransformsMoveTwoCoordinatesByTheThirdRow) {
   device->EndScene();
   EXPECT_EQ(At(0, 0), 0xFF00FF00u) << "u shifted by half: green first";
   EXPECT_EQ(At(2, 0), 0xFFFF0000u) << "then red again, wrapped";
+}
+
+// The linked texture of the engine: stage 1 keeps the colour and multiplies
+// the alpha by its texture, read at the second texture coordinates.
+TEST_F(Direct3DRaster, TheSecondStageMultipliesTheAlphaByItsTextureAtTheSecondCoordinates) {
+  ASSERT_TRUE(MakeDevice(4, 1));
+  IDirect3DTexture8* mask = Texture(2, 1, {0xFFFFFFFF, 0x00FFFFFF});
+  TwoDimensionalState();
+  ClearTo(0xFF000000);
+  device->SetTexture(1, mask);
+  device->SetTextureStageState(1, D3DTSS_TEXCOORDINDEX, 1);
+  device->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  device->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
+  device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+  device->SetTextureStageState(1, D3DTSS_ALPHAARG1, D3DTA_CURRENT);
+  device->SetTextureStageState(1, D3DTSS_ALPHAARG2, D3DTA_TEXTURE);
+  device->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+  std::vector<TLVertex> quad = Quad(-0.5f, -0.5f, 3.5f, 0.5f, 0xFFFF0000);
+  for (TLVertex& v : quad) v.tu2 = 1.0f - v.tu;  // the mask runs the other way
+  ASSERT_EQ(Draw(D3DPT_TRIANGLESTRIP, 2, quad), D3D_OK);
+  EXPECT_EQ(At(0, 0), 0xFF000000u) << "under the mask's clear half";
+  EXPECT_EQ(At(3, 0), 0xFFFF0000u) << "under its opaque half, the red of the first stage";
+}
+
+TEST_F(Direct3DRaster, WireframeDrawsTheEdgesOnly) {
+  ASSERT_TRUE(MakeDevice(8, 8));
+  TwoDimensionalState();
+  device->SetRenderState(D3DRS_FILLMODE, D3DFILL_WIREFRAME);
+  ASSERT_EQ(Draw(D3DPT_TRIANGLELIST, 1, {TLVertex{1, 1}, TLVertex{6, 1}, TLVertex{1, 6}}), D3D_OK);
+  EXPECT_EQ(At(3, 1), 0xFFFFFFFFu);
+  EXPECT_EQ(At(1, 3), 0xFFFFFFFFu);
+  EXPECT_EQ(At(2, 2), 0xFF000000u);
+}
+
+// Positions and texture coordinates that no caller should send draw nothing
+// (or only what lies on the target) and never fault.
+TEST_F(Direct3DRaster, WildCoordinatesAreDroppedOrClippedSafely) {
+  ASSERT_TRUE(MakeDevice(8, 8));
+  IDirect3DTexture8* texture = Texture(2, 2, FourTexels());
+  TwoDimensionalState();
+  device->SetTexture(0, texture);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    std::vector<TLVertex> vertices;
+    D3DPRIMITIVETYPE type;
+    int drawn;  // pixels drawn
+  };
+  const std::vector<Case> cases = {
+      {"a position that is not a number", {TLVertex{0, 0}, TLVertex{nan, 0}, TLVertex{0, 8}}, D3DPT_TRIANGLELIST, 0},
+      {"an infinite position", {TLVertex{0, 0}, TLVertex{inf, 0}, TLVertex{0, 8}}, D3DPT_TRIANGLELIST, 0},
+      {"a position far off the target", {TLVertex{0, 0}, TLVertex{1e30f, 0}, TLVertex{0, 8}}, D3DPT_TRIANGLELIST, 0},
+      {"a line across a billion pixels", {TLVertex{-1e9f, 2}, TLVertex{1e6f, 2}}, D3DPT_LINELIST, 0},
+      {"a long line within reach", {TLVertex{-1e6f, 2}, TLVertex{1e6f, 2}}, D3DPT_LINELIST, 8},
+  };
+  for (const Case& c : cases) {
+    ClearTo(0xFF000000);
+    ASSERT_EQ(Draw(c.type, 1, c.vertices), D3D_OK) << c.what;
+    EXPECT_EQ(CountNot(0xFF000000), c.drawn) << c.what;
+  }
+  std::vector<TLVertex> quad = Quad(-0.5f, -0.5f, 7.5f, 7.5f);
+  quad[1].tu = nan;
+  quad[2].tv = 1e30f;
+  ClearTo(0xFF000000);
+  EXPECT_EQ(Draw(D3DPT_TRIANGLESTRIP, 2, quad), D3D_OK) << "texture coordinates that are not numbers";
+  EXPECT_EQ(Draw(D3DPT_TRIANGLELIST, 0x100000, quad), D3DERR_INVALIDCALL) << "more primitives than the caps allow";
 }
 
 TEST_F(Direct3DRaster, GouraudTriangleGolden) {
