@@ -254,12 +254,12 @@ bool D3DInterface::ReadBackImageBits(MemoryImage* image) {
   return image->mTextureData != nullptr && image->mTextureData->ReadBack(image);
 }
 
+// Only the grids this interface made, those of its textured images, are its to free.
 void D3DInterface::ForgetImage(MemoryImage* image) {
-  if (image->mTextureData == nullptr) return;
+  CriticalLock::Lock hold(SetLock());
+  if (image->mTextureData == nullptr || mTexturedImages.erase(image) == 0) return;
   delete image->mTextureData;
   image->mTextureData = nullptr;
-  CriticalLock::Lock hold(SetLock());
-  mTexturedImages.erase(image);
 }
 
 bool D3DInterface::IsTexturedImage(MemoryImage* image) {
