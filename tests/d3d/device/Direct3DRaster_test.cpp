@@ -92,9 +92,8 @@ TEST_F(Direct3DRaster, TrianglesSharingEdgesThroughPixelCentresCoverEachPixelOnc
   TwoDimensionalState(D3DBLEND_ONE, D3DBLEND_ONE);
   const std::uint32_t one = 0xFF010101;
   // A fan around (8, 8) with corners on whole coordinates.
-  std::vector<TLVertex> fan(10);
   const float corners[9][2] = {{8, 8}, {2, 2}, {8, 1}, {14, 2}, {14, 8}, {14, 14}, {8, 15}, {2, 14}, {2, 2}};
-  fan.resize(9);
+  std::vector<TLVertex> fan(9);
   for (int i = 0; i < 9; ++i) {
     fan[i].x = corners[i][0];
     fan[i].y = corners[i][1];
