@@ -193,6 +193,13 @@ TEST_F(D3DDrawing, CentredMatrixBlitsHaveNoHalfPixelShift) {
   const std::vector<D3DDrawRecord> draws = Draws();
   ASSERT_EQ(draws.size(), 1u);
   EXPECT_EQ(Corners(draws[0]), (std::vector<std::pair<float, float>>{{15, 27}, {15, 33}, {25, 27}, {25, 33}}));
+
+  const Rect clip(0, 0, 25, 40);
+  ClearJournal();
+  D3D().BltTransformed(image.get(), &clip, Color::White, 0, Rect(0, 0, 10, 6), identity, false, nullptr, 20, 30,
+                       true);
+  ASSERT_EQ(Draws().size(), 1u);
+  EXPECT_EQ(Draws()[0].type, D3DPT_TRIANGLEFAN) << "a corner on the clip's right edge goes through the clipper";
 }
 
 TEST_F(D3DDrawing, TheScreenImageHandsEveryDrawToTheDevice) {
