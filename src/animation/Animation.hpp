@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "animation/Fog.hpp"
-#include "animation/RenderChunk3D.hpp"
+#include "engine/RenderChunk3D.hpp"
 #include "engine/Color.hpp"
 #include "engine/Image.hpp"
 #include "animation/TransformationController.hpp"

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/D3DInterface.hpp"
 #include "engine/DDInterface.hpp"
 #include "engine/KiteAppBase.hpp"
 #include "engine/SurfacePixels.hpp"
@@ -66,6 +67,12 @@ DDImage::~DDImage() {
 
 bool DDImage::Uses3DScreen() const {
   return mDisplay != nullptr && mDisplay->mIs3D && mDisplay->GetScreenImage() == this;
+}
+
+D3DInterface* DDImage::ScreenDrawing() const {
+  if (mDisplay == nullptr || mDisplay->mD3D == nullptr) return nullptr;
+  D3DInterface* drawing = mDisplay->mD3D->Drawing();
+  return drawing != nullptr && drawing->HasDevice() ? drawing : nullptr;
 }
 
 bool DDImage::IsDDImageOn3DScreen(Image* image) {
@@ -320,8 +327,12 @@ void DDImage::Create(int width, int height) {
 }
 
 // The Direct3D interface fills polygons on the screen of the 3-D path.
-bool DDImage::FillPolygon(const Point*, int, const Rect*, const Color&, int, int, int, bool) {
-  return Uses3DScreen();
+bool DDImage::FillPolygon(const Point* points, int count, const Rect* clip, const Color& color, int drawMode,
+                          int xOffset, int yOffset, bool) {
+  if (!Uses3DScreen()) return false;
+  if (D3DInterface* d3d = ScreenDrawing())
+    d3d->FillPoly(points, count, clip, color, drawMode, xOffset, yOffset, GetGraphics());
+  return true;
 }
 
 }  // namespace Kite

@@ -8,6 +8,7 @@
 
 namespace Kite {
 
+class D3DInterface;
 class DDInterface;
 
 // An image of the DirectDraw display: an in-memory image whose pixels may
@@ -33,6 +34,9 @@ class DDImage : public MemoryImage {
   bool Uses3DScreen() const;
   // False for an image that is not a surface image.
   static bool IsDDImageOn3DScreen(Image* image);
+  // The Direct3D interface that draws this image while it is the 3-D screen;
+  // null when there is none.
+  D3DInterface* ScreenDrawing() const;
   // Builds the surface from the pixels when there is none; the surface or null.
   platform::IDirectDrawSurface* EnsureSurface();
   // False for an image with partial alpha, or when the display cannot make or

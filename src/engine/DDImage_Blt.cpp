@@ -7,6 +7,8 @@
 #include <type_traits>
 
 #include "engine/DDImage.hpp"
+
+#include "engine/D3DInterface.hpp"
 #include "engine/DDInterface.hpp"
 #include "engine/SoftwareSource.hpp"
 #include "engine/SurfacePixels.hpp"
@@ -174,7 +176,10 @@ void DDImage::Blt(Image* source, int x, int y, const Rect& srcRect, const Color&
     if (surfaceSource != nullptr && surfaceSource->mSurface != nullptr && drawMode == 0 && color == Color::White &&
         !surfaceSource->mHasAlpha)
       SurfaceBlt(ToRECT(area.dest), surfaceSource, ToRECT(clipped), surfaceSource->mHasTrans);
-    return;  // otherwise the Direct3D interface draws the screen of the 3-D path
+    else if (D3DInterface* d3d = ScreenDrawing())
+      d3d->Blt(image, static_cast<float>(area.dest.x), static_cast<float>(area.dest.y), clipped, color, drawMode,
+               GetGraphics(), false);
+    return;
   }
   const bool cursorArea = mDisplay != nullptr && (this == mDisplay->mOldCursorAreaImage.get() ||
                                                   this == mDisplay->mNewCursorAreaImage.get());
@@ -195,7 +200,11 @@ void DDImage::BltMirror(Image* source, int x, int y, const Rect& srcRect, const 
   Image* image = ResolveLinkedImage(source, src);
   if (image == nullptr) return;
   ScanAlpha();
-  if (Uses3DScreen()) return;  // the Direct3D interface draws the screen of the 3-D path
+  if (Uses3DScreen()) {
+    if (D3DInterface* d3d = ScreenDrawing())
+      d3d->BltMirror(image, static_cast<float>(x), static_cast<float>(y), src, color, drawMode, GetGraphics(), false);
+    return;
+  }
   if (mSurface == nullptr && mDisplay == nullptr) {
     MemoryImage::BltMirror(image, x, y, src, color, drawMode);
     return;
@@ -211,8 +220,11 @@ void DDImage::BltF(Image* source, float x, float y, const Rect& srcRect, const R
   Rect src = srcRect;
   Image* image = ResolveLinkedImage(source, src);
   if (image == nullptr) return;
-  // The Direct3D interface draws the screen of the 3-D path.
-  if (!Uses3DScreen()) BltRotated(image, x, y, src, clipRect, color, drawMode, 0.0, 0.0f, 0.0f);
+  if (!Uses3DScreen()) {
+    BltRotated(image, x, y, src, clipRect, color, drawMode, 0.0, 0.0f, 0.0f);
+    return;
+  }
+  if (D3DInterface* d3d = ScreenDrawing()) d3d->BltF(image, x, y, src, clipRect, color, drawMode, GetGraphics());
 }
 
 void DDImage::BltNormal(Image* source, int x, int y, const Rect& srcRect, const Color& color) {

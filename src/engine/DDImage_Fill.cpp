@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/DDImage.hpp"
+
+#include "engine/D3DInterface.hpp"
 #include "engine/DDInterface.hpp"
 #include "engine/Graphics.hpp"
 #include "engine/LineWalk.hpp"
@@ -132,7 +134,10 @@ std::uint32_t KeepLine(const SurfacePixels& s, std::uint32_t d, std::uint32_t al
 }  // namespace
 
 void DDImage::FillRect(const Rect& rect, const Color& color, int drawMode) {
-  if (Uses3DScreen()) return;  // the Direct3D interface draws the screen of the 3-D path
+  if (Uses3DScreen()) {
+    if (D3DInterface* d3d = ScreenDrawing()) d3d->FillRect(rect, color, drawMode, GetGraphics());
+    return;
+  }
   ScanAlpha();
   if (DrawsInMemory()) {
     if (GetBits() != nullptr) MemoryImage::FillRect(rect, color, drawMode);
@@ -236,7 +241,10 @@ void DDImage::FillSpansCoverage(const Span* spans, int count, const Color& color
 }
 
 void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
-  if (Uses3DScreen()) return;
+  if (Uses3DScreen()) {
+    if (D3DInterface* d3d = ScreenDrawing()) d3d->DrawLine(x1, y1, x2, y2, color, drawMode, GetGraphics());
+    return;
+  }
   if (DrawsInMemory()) {
     if (GetBits() != nullptr) MemoryImage::DrawLine(x1, y1, x2, y2, color, drawMode);
     return;
@@ -259,7 +267,10 @@ void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color& 
 }
 
 void DDImage::DrawLineSmooth(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
-  if (Uses3DScreen()) return;
+  if (Uses3DScreen()) {
+    if (D3DInterface* d3d = ScreenDrawing()) d3d->DrawLine(x1, y1, x2, y2, color, drawMode, GetGraphics());
+    return;
+  }
   if (DrawsInMemory()) {
     if (GetBits() != nullptr) MemoryImage::DrawLineSmooth(x1, y1, x2, y2, color, drawMode);
     return;

@@ -6,6 +6,8 @@
 #include <type_traits>
 
 #include "engine/DDImage.hpp"
+
+#include "engine/D3DInterface.hpp"
 #include "engine/DDInterface.hpp"
 #include "engine/RotatedRows.hpp"
 #include "engine/SurfacePixels.hpp"
@@ -44,7 +46,12 @@ void DDImage::BltRotated(Image* source, float x, float y, const Rect& srcRect, c
   Image* image = ResolveLinkedImage(source, src);
   if (image == nullptr) return;
   ScanAlpha();
-  if (Uses3DScreen() || mDrawNothing) return;  // the Direct3D interface draws the screen of the 3-D path
+  if (Uses3DScreen()) {
+    if (D3DInterface* d3d = ScreenDrawing())
+      d3d->BltRotated(image, x, y, clipRect, color, drawMode, angle, centerX, centerY, src, GetGraphics());
+    return;
+  }
+  if (mDrawNothing) return;
   if (DrawsInMemory()) {
     if (GetBits() != nullptr)
       MemoryImage::BltRotated(image, x, y, src, clipRect, color, drawMode, angle, centerX, centerY);

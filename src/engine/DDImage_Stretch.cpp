@@ -7,8 +7,11 @@
 #include <type_traits>
 
 #include "engine/DDImage.hpp"
+
+#include "engine/D3DInterface.hpp"
 #include "engine/DDInterface.hpp"
 #include "engine/Graphics.hpp"
+#include "engine/RenderChunk3D.hpp"
 #include "engine/SoftwareSource.hpp"
 #include "engine/SurfacePixels.hpp"
 #include "engine/Truncate.hpp"
@@ -66,14 +69,6 @@ class StretchStore {
   std::uint32_t k_[3];
 };
 
-// A linked texture of the bound context is replaced by the image holding its
-// pixels; the software triangles read no second texture.
-void UseParentOfLinkedTexture(Graphics* g) {
-  if (g == nullptr || g->GetLinkedTexture() == nullptr) return;
-  float uOffset = 0, vOffset = 0, uScale = 1, vScale = 1;
-  g->SetLinkedTexture(ResolveTexture(g->GetLinkedTexture(), uOffset, vOffset, uScale, vScale));
-}
-
 }  // namespace
 
 // Source positions step in 16.16 fixed point; every position is held inside
@@ -126,7 +121,11 @@ void DDImage::StretchBlt(Image* source, const Rect& destRect, const Rect& srcRec
   auto* surfaceSource = dynamic_cast<DDImage*>(image);
   auto* memorySource = dynamic_cast<MemoryImage*>(image);
   ScanAlpha();
-  if (Uses3DScreen()) return;  // the Direct3D interface draws the screen of the 3-D path
+  if (Uses3DScreen()) {
+    if (D3DInterface* d3d = ScreenDrawing())
+      d3d->StretchBlt(image, destRect, src, clipRect, color, drawMode, fast, GetGraphics(), false);
+    return;
+  }
   DRect clippedSrc;
   Rect dest;
   if (!ClipStretch(src, clipRect.Intersection(Rect(0, 0, mWidth, mHeight)), destRect, clippedSrc, dest) ||
@@ -155,12 +154,16 @@ void DDImage::StretchBlt(Image* source, const Rect& destRect, const Rect& srcRec
 }
 
 void DDImage::MirrorStretchBlt(Image* source, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
-                               const Color& color, int drawMode, bool) {
+                               const Color& color, int drawMode, bool fast) {
   Rect src = srcRect;
   Image* image = ResolveLinkedImage(source, src);
   if (image == nullptr) return;
   ScanAlpha();
-  if (Uses3DScreen()) return;  // the Direct3D interface draws the screen of the 3-D path
+  if (Uses3DScreen()) {
+    if (D3DInterface* d3d = ScreenDrawing())
+      d3d->StretchBlt(image, destRect, src, clipRect, color, drawMode, fast, GetGraphics(), true);
+    return;
+  }
   DRect clippedSrc;
   Rect dest;
   if (!ClipStretchMirror(src, clipRect.Intersection(Rect(0, 0, mWidth, mHeight)), destRect, clippedSrc, dest))
@@ -179,7 +182,12 @@ void DDImage::BltMatrix(Image* source, float x, float y, const Matrix3& matrix, 
                         const Color& color, int drawMode, const Rect& srcRect, bool blend) {
   Rect src = srcRect;
   Image* image = ResolveLinkedImage(source, src);
-  if (image == nullptr || Uses3DScreen()) return;
+  if (image == nullptr) return;
+  if (Uses3DScreen()) {
+    if (D3DInterface* d3d = ScreenDrawing())
+      d3d->BltTransformed(image, &clipRect, color, drawMode, src, matrix, blend, GetGraphics(), x, y, true);
+    return;
+  }
   ScanAlpha();
   if (DrawsInMemory()) {
     if (GetBits() != nullptr) MemoryImage::BltMatrix(image, x, y, matrix, clipRect, color, drawMode, src, blend);
@@ -196,10 +204,13 @@ void DDImage::BltMatrix(Image* source, float x, float y, const Matrix3& matrix, 
 
 void DDImage::BltTrianglesTex(Image* texture, const TriVertex (*triangles)[3], int count, const Rect& clipRect,
                               const Color& color, int drawMode, float x, float y, bool blend) {
-  float uOffset = 0, vOffset = 0, uScale = 1, vScale = 1;
-  Image* parent = ResolveTexture(texture, uOffset, vOffset, uScale, vScale);
-  UseParentOfLinkedTexture(GetGraphics());
-  if (Uses3DScreen()) return;  // the Direct3D interface draws the screen of the 3-D path
+  Image* parent = texture;
+  const TextureFactors f = ResolveTriangleTextures(parent, GetGraphics());
+  if (Uses3DScreen()) {
+    if (D3DInterface* d3d = ScreenDrawing())
+      d3d->DrawTrianglesTex(triangles, count, color, drawMode, parent, GetGraphics(), x, y, blend, f);
+    return;
+  }
   ScanAlpha();
   if (DrawsInMemory()) {
     if (GetBits() != nullptr)
@@ -210,17 +221,21 @@ void DDImage::BltTrianglesTex(Image* texture, const TriVertex (*triangles)[3], i
   const SurfacePixels s(mLockDesc, mSurfaceLayout);
   if (const std::int32_t format = s.RasterFormat(); format != 0)
     BltTrianglesTexSoftware(parent, triangles, count, clipRect.Intersection(Rect(0, 0, mWidth, mHeight)), color,
-                            drawMode, s.bits, mLockDesc.lPitch, format, x, y, blend, uOffset, vOffset, uScale,
-                            vScale);
+                            drawMode, s.bits, mLockDesc.lPitch, format, x, y, blend, f.uOffset, f.vOffset, f.uScale,
+                            f.vScale);
   UnlockSurface();
   DropMemoryCopies();
 }
 
 // Only the screen of the 3-D path draws 3-D triangle lists; a linked texture
 // of the bound context is still replaced by its parent.
-void DDImage::BltTriangleList3D(Image*, const RenderChunk3D*, int, const Rect&, const Color&, int, float, float,
-                                bool) {
-  UseParentOfLinkedTexture(GetGraphics());
+void DDImage::BltTriangleList3D(Image* texture, const RenderChunk3D* chunk, int count, const Rect&,
+                                const Color& color, int drawMode, float x, float y, bool blend) {
+  Image* source = texture;
+  const TextureFactors factors = ResolveTriangleTextures(source, GetGraphics());
+  if (!Uses3DScreen() || chunk == nullptr) return;
+  if (D3DInterface* d3d = ScreenDrawing())
+    d3d->DrawTrianglesTex3D(chunk->vertices, count, color, drawMode, source, GetGraphics(), x, y, blend, factors);
 }
 
 }  // namespace Kite

@@ -2,6 +2,7 @@
 
 namespace Kite {
 
+class D3DInterface;
 class DDInterface;
 class MemoryImage;
 
@@ -26,6 +27,9 @@ class Direct3DPath {
   // Copies the image's current textures into its 32-bit pixels, which the
   // caller allocated; false when it has none or they are stale.
   virtual bool ReadBackImageBits(MemoryImage* image) = 0;
+  // The interface that draws on the device for the 3-D screen and the
+  // Direct3D images; null for a path that only presents.
+  virtual D3DInterface* Drawing() { return nullptr; }
 };
 
 }  // namespace Kite

@@ -8,6 +8,10 @@
 #include "engine/Color.hpp"
 #include "engine/Rect.hpp"
 
+namespace platform {
+class IDirect3DTexture8;
+}
+
 namespace Kite {
 
 class Graphics;
@@ -130,6 +134,9 @@ class Image {
   virtual void Create(int width, int height);
   virtual void begin_draw();
   virtual void end_draw();
+  // The device texture the image renders into (render-target images only);
+  // the 3-D path draws such an image straight from it.
+  virtual platform::IDirect3DTexture8* GetRenderTexture() { return nullptr; }
 
   // A drawing context made on no image draws into this one: it has no pixels,
   // so everything drawn is discarded (text is measured through it).

@@ -8,6 +8,7 @@
 #include "engine/DSoundManager.hpp"
 #include "engine/ImageLib.hpp"
 #include "engine/Dialog.hpp"
+#include "engine/D3DInterface.hpp"
 #include "engine/Direct3DPath.hpp"
 #include "engine/KiteAppServices.hpp"
 #include "engine/MemoryImage.hpp"
@@ -59,6 +60,7 @@ KiteAppBase::KiteAppBase() {
   };
   gAppBase = this;
   gImageHost = this;
+  d3dInterface = std::make_unique<D3DInterface>();
 
   const std::string executable = platform::executable_path();
   productVersion = ReadFileVersion(executable);

@@ -383,7 +383,7 @@ class KiteAppBase : public ButtonListener, public DialogListener, public ImageHo
   bool tabletPC = false;
   bool useWideWindows = true;
   std::unique_ptr<DDInterface> displayInterface;
-  // The display's 3-D path; none until the Direct3D interface is built.
+  // The display's 3-D path, the Direct3D interface made with the application.
   std::unique_ptr<Direct3DPath> d3dInterface;
   // Printed by the display as it sets up.
   Ratio hackAspect{4, 3};

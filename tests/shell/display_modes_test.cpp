@@ -8,6 +8,7 @@
 #include "engine/Direct3DPath.hpp"
 #include "engine/rasteriser/Rasteriser.hpp"
 #include "platform/desktop.hpp"
+#include "platform/direct3d.hpp"
 #include "platform/direct_draw.hpp"
 #include "platform/window.hpp"
 #include "shell/shell_test_support.hpp"
@@ -88,8 +89,10 @@ TEST_F(ShellTest, AFailedDisplayShowsTheResultAndEndsWithCodeOne) {
 TEST_F(ShellTest, AFailingThreeDPathSilentlyFallsBackToSoftware) {
   TestApp app;
   app.Init();
-  app.display().mIs3D = true;  // there is no 3-D path to make
+  platform::direct3d_driver().fail_device_creation = 1;  // the 3-D path cannot be made
+  app.display().mIs3D = true;
   app.ChangeScreenMode();
+  platform::direct3d_driver() = platform::Direct3DDriverSettings{};
   EXPECT_FALSE(app.Is3DAccelerated());
   EXPECT_NE(app.display().GetScreenImage()->mSurface, nullptr);
   EXPECT_TRUE(app.switched3DThisSession);

@@ -1,0 +1,163 @@
+// Textured triangle lists from texture grids: straight to the device when one
+// piece holds the image, cut along the piece borders in texture space when it
+// spans several.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "d3d/path/d3d_path_support.hpp"
+#include "engine/DDImage.hpp"
+#include "engine/Graphics.hpp"
+#include "engine/ImageTextureGrid.hpp"
+#include "engine/RenderChunk3D.hpp"
+
+namespace d3d_test {
+namespace {
+
+using namespace Kite;
+using namespace platform;
+
+TriVertex Corner(float x, float y, float u, float v) {
+  TriVertex corner;
+  corner.x = x;
+  corner.y = y;
+  corner.rhw = 1;
+  corner.u = u;
+  corner.v = v;
+  return corner;
+}
+
+class TexturedTriangles : public D3DPathTest {
+ protected:
+  void SetUp() override { ASSERT_EQ(InitDisplay(true), DDInterface::RESULT_OK); }
+
+  std::vector<D3DDrawRecord> DrawsOf(std::uint32_t fvf) {
+    std::vector<D3DDrawRecord> found;
+    for (const D3DDrawRecord& draw : Draws())
+      if (draw.fvf == fvf) found.push_back(draw);
+    return found;
+  }
+};
+
+TEST_F(TexturedTriangles, OnePieceListsGoToTheDeviceInRunsOfAHundred) {
+  auto image = MakeImage(32, 32, 0xFFFFFFFFu);
+  std::vector<TriVertex> corners;
+  for (int i = 0; i < 250; ++i) {
+    corners.push_back(Corner(0, 0, 0, 0));
+    corners.push_back(Corner(8, 0, 1, 0));
+    corners.push_back(Corner(0, 8, 0, 1));
+  }
+  Graphics g(Screen());
+  ClearJournal();
+  app->drawCounters = DrawCounters{};
+  D3D().DrawTrianglesTex3D(corners, 250, Color::White, 0, image.get(), &g, 0, 0, false, TextureFactors{});
+  std::vector<std::uint32_t> counts;
+  for (const D3DDrawRecord& draw : DrawsOf(0x2C2)) counts.push_back(draw.primitive_count);
+  EXPECT_EQ(counts, (std::vector<std::uint32_t>{100, 100, 50}));
+  EXPECT_EQ(app->drawCounters.triangles, 250);
+  EXPECT_EQ(app->drawCounters.drawCalls, 3);
+  EXPECT_EQ(LastStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS), D3DTTFF_DISABLE) << "set back after the draw";
+  EXPECT_EQ(LastStageState(0, D3DTSS_ADDRESSU), D3DTADDRESS_WRAP) << "the context's wrap flags";
+}
+
+TEST_F(TexturedTriangles, PreTransformedListsGoThroughTheBatch) {
+  auto image = MakeImage(32, 32, 0xFFFFFFFFu);
+  std::vector<std::array<TriVertex, 3>> triangles(120, {Corner(1, 1, 0, 0), Corner(9, 1, 1, 0), Corner(1, 9, 0, 1)});
+  triangles[5][1].color = 0x80FF0000u;
+  Graphics g(Screen());
+  ClearJournal();
+  app->drawCounters = DrawCounters{};
+  D3D().DrawTrianglesTex(reinterpret_cast<const TriVertex(*)[3]>(triangles.data()), 120, Color(0, 0, 255), 0,
+                         image.get(), &g, 10, 20, false, TextureFactors{0, 0, 1, 1, 0.5f, 0, 0.5f, 1});
+  const std::vector<D3DDrawRecord> draws = DrawsOf(0x2C4);
+  ASSERT_EQ(draws.size(), 2u) << "a batch holds 100 triangles";
+  EXPECT_EQ(Calls(D3DCall::DrawPrimitive).size(), 2u);
+  EXPECT_EQ(draws[0].primitive_count, 100u);
+  EXPECT_EQ(draws[1].primitive_count, 20u);
+  EXPECT_EQ(app->drawCounters.triangles, 120);
+  const D3DJournalVertex& v = draws[0].vertices[16];
+  EXPECT_EQ(v.x, 19.0f) << "moved by the offset";
+  EXPECT_EQ(v.y, 21.0f);
+  EXPECT_EQ(v.diffuse, 0x80FF0000u) << "a corner's own colour";
+  EXPECT_EQ(draws[0].vertices[0].diffuse, 0xFF0000FFu) << "colour 0 is the call's";
+  EXPECT_FLOAT_EQ(v.tu, 1.0f) << "the image fills its one piece";
+  EXPECT_FLOAT_EQ(v.tu2, 0.5f) << "the second pair through its factors";
+  EXPECT_EQ(Calls(D3DCall::SetStreamSource).back().buffer, nullptr) << "stream 0 as it was";
+}
+
+TEST_F(TexturedTriangles, TrianglesAreCutAlongPieceBorders) {
+  auto image = MakeImage(300, 20, 0xFFFFFFFFu);  // pieces 256 and 64 texels wide
+  ASSERT_TRUE(D3D().EnsureImageTextures(image.get()));
+  const float crossU = 270.0f / 300.0f;
+  std::vector<TriVertex> corners{Corner(0, 0, 200.0f / 300, 0), Corner(70, 0, crossU, 0),
+                                 Corner(0, 20, 200.0f / 300, 1),  // crosses the border at 256
+                                 Corner(0, 0, 10.0f / 300, 0), Corner(10, 0, 20.0f / 300, 0),
+                                 Corner(0, 10, 10.0f / 300, 0.5f),  // inside the first piece
+                                 Corner(0, 0, 1, 0), Corner(1, 0, 1, 0), Corner(0, 1, 1, 1),  // on the right edge
+                                 Corner(0, 0, -0.5f, 0), Corner(1, 0, -0.4f, 0), Corner(0, 1, -0.5f, 1)};  // outside
+  Graphics g(Screen());
+  ClearJournal();
+  D3D().DrawTrianglesTex3D(corners, 4, Color::White, 0, image.get(), &g, 0, 0, false, TextureFactors{});
+  const std::vector<D3DDrawRecord> draws = DrawsOf(0x2C2);
+  ASSERT_EQ(draws.size(), 2u) << "one draw per piece touched";
+  EXPECT_EQ(draws[0].textures[0], image->mTextureData->mPieces[0].texture);
+  EXPECT_EQ(draws[1].textures[0], image->mTextureData->mPieces[1].texture);
+  // The first piece holds the inside triangle unclipped, its tu counted in pieces.
+  bool foundInside = false;
+  for (const D3DJournalVertex& v : draws[0].vertices)
+    if (v.x == 10.0f && v.y == 0.0f) foundInside = std::abs(v.tu - 20.0f / 256) < 1e-6f;
+  EXPECT_TRUE(foundInside);
+  // The cut edge lies at u = 256 in both pieces: the same screen x on both sides.
+  const float cutX = (256.0f - 200.0f) / (270.0f - 200.0f) * 70.0f;
+  auto hasCut = [&](const D3DDrawRecord& draw, float tu) {
+    for (const D3DJournalVertex& v : draw.vertices)
+      if (std::abs(v.x - cutX) < 1e-3f && std::abs(v.tu - tu) < 1e-5f) return true;
+    return false;
+  };
+  EXPECT_TRUE(hasCut(draws[0], 1.0f));
+  EXPECT_TRUE(hasCut(draws[1], 0.0f));
+  // u = 1 of the image in the last, 64-texel piece: texel 44, scaled by 4 after the shift.
+  bool foundEdge = false;
+  for (const D3DJournalVertex& v : draws[1].vertices)
+    if (v.x == 1.0f && v.y == 0.0f) foundEdge = std::abs(v.tu * 64 - 44.0f) < 1e-3f;
+  EXPECT_TRUE(foundEdge);
+}
+
+TEST_F(TexturedTriangles, TheScreenDrawsTriangleListsThroughTheContextsMatrices) {
+  auto image = MakeImage(16, 16, 0xFFFFFFFFu);
+  RenderChunk3D chunk;
+  chunk.vertices = {Corner(0, 0, 0, 0), Corner(0.5f, 0, 1, 0), Corner(0, 0.5f, 0, 1)};
+  Graphics g(Screen());
+  float world[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  g.SetWorldMatrix(world);
+  ClearJournal();
+  g.DrawTrianglesTex3D(image.get(), &chunk, 1);
+  std::vector<D3DJournalEntry> transforms = Calls(D3DCall::SetTransform);
+  ASSERT_EQ(transforms.size(), 5u);
+  EXPECT_EQ(transforms[0].state, D3DTS_WORLD);
+  EXPECT_EQ(transforms[0].matrix.m[0][0], 2.0f);
+  EXPECT_EQ(transforms[1].state, D3DTS_PROJECTION);
+  EXPECT_EQ(transforms[2].state, D3DTS_VIEW);
+  EXPECT_EQ(DrawsOf(0x2C2).size(), 1u);
+  EXPECT_EQ(DrawsOf(0x2C2)[0].stage_states[0][D3DTSS_TEXTURETRANSFORMFLAGS], D3DTTFF_COUNT4);
+}
+
+TEST_F(TexturedTriangles, WireframeLastsForTheRestOfTheFrame) {
+  auto image = MakeImage(16, 16, 0xFFFFFFFFu);
+  std::vector<TriVertex> corners{Corner(0, 0, 0, 0), Corner(8, 0, 1, 0), Corner(0, 8, 0, 1)};
+  Graphics g(Screen());
+  app->wireframe = true;
+  D3D().DrawTrianglesTex3D(corners, 1, Color::White, 0, image.get(), &g, 0, 0, false, TextureFactors{});
+  app->wireframe = false;
+  EXPECT_EQ(DrawsOf(0x2C2).back().render_states[D3DRS_FILLMODE], D3DFILL_WIREFRAME);
+  g.FillRect(0, 0, 2, 2);
+  EXPECT_EQ(Draws().back().render_states[D3DRS_FILLMODE], D3DFILL_WIREFRAME);
+  display->Redraw(nullptr);
+  g.FillRect(0, 0, 2, 2);
+  EXPECT_EQ(Draws().back().render_states[D3DRS_FILLMODE], D3DFILL_SOLID) << "the next frame's fixed state";
+}
+
+}  // namespace
+}  // namespace d3d_test
