@@ -11,6 +11,7 @@
 #include "corva/kite/app_window_procedure.hpp"
 #include "corva/kite/config_keys.hpp"
 #include "corva/kite/utils/utils.hpp"
+#include "engine/Dialog.hpp"
 #include "engine/WidgetManager.hpp"
 #include "platform/process.hpp"
 #include "platform/thread.hpp"
@@ -60,7 +61,11 @@ App::~App() {
   PropertyWnd::destroy_instance();
   if (platform::is_window(mainWindow) && impl_->previous_window_procedure != nullptr)
     platform::set_window_procedure(mainWindow, impl_->previous_window_procedure);
-  if (widgetManager != nullptr) widgetManager->RemoveAllWidgets(true, true);
+  if (widgetManager != nullptr) {
+    // The engine's dialogs are the engine's to delete, after this.
+    for (Kite::Dialog* dialog : dialogList) widgetManager->RemoveWidget(dialog);
+    widgetManager->RemoveAllWidgets(true, true);
+  }
   if (impl_->configuration_loaded)
     user_config().save(config_file_names(*this, impl_->configuration_name).user);
   write_profile_report(0);

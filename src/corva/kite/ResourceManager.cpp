@@ -4,6 +4,7 @@
 #include "corva/Exception.hpp"
 #include "corva/ProfileScope.hpp"
 #include "corva/kite/app_paths.hpp"
+#include "corva/kite/gui/skin_settings.hpp"
 #include "engine/pak_file.hpp"
 
 namespace corva::kite {
@@ -66,6 +67,11 @@ int ResourceManager::begin_load(const std::string& group) {
 
 bool ResourceManager::load_next() {
   ProfileScope scope("ResourceManager::load_next()");
+  // Resources on demand load as they are asked for: the group is done at once.
+  if (is_load_on_demand()) {
+    loaded_ = total_;
+    return true;
+  }
   if (LoadNextInGroup()) {
     ++loaded_;
     return true;

@@ -23,7 +23,8 @@ class ResourceManager : public Kite::ResourceManager {
   // Starts a group for load_next and returns the number of its records.
   int begin_load(const std::string& group);
   // Loads the next record of the group: true while records come, false once
-  // the group is done (it then counts as loaded). A failed record raises
+  // the group is done (it then counts as loaded). With resources on demand
+  // nothing is loaded and the counters meet at once. A failed record raises
   // "Can't load resources" with the manager's error text, at this and every
   // later call until the next begin_load.
   bool load_next();

@@ -15,10 +15,15 @@
 #include "corva/kite/ConfigDocument.hpp"
 #include "corva/kite/PropertyManagerRegistry.hpp"
 #include "corva/kite/ResourceManager.hpp"
+#include "corva/kite/app_paths.hpp"
+#include "corva/kite/gui/Skin.hpp"
+#include "corva/kite/gui/skin_settings.hpp"
 #include "engine/DDInterface.hpp"
 #include "engine/DSoundManager.hpp"
 #include "engine/Font.hpp"
 #include "engine/SystemFontMaker.hpp"
+#include "engine/Widget.hpp"
+#include "engine/WidgetManager.hpp"
 #include "layer/app/app_test_support.hpp"
 #include "support/GoldenPicture.hpp"
 #include "support/TempFolder.hpp"
@@ -161,6 +166,25 @@ TEST_F(AppTest, TheInactivityTimerCountsOnlyWhileInactive) {
   EXPECT_LT(timer.milliseconds(), 100u) << "counted again from the moment it went inactive";
 }
 
+// A widget that counts its deletions.
+class CountedWidget : public Kite::Widget {
+ public:
+  explicit CountedWidget(int& deleted) : deleted(deleted) {}
+  ~CountedWidget() override { ++deleted; }
+  int& deleted;
+};
+
+TEST_F(AppTest, ShutDownDeletesTheWidgetsButLeavesTheEnginesDialogsToTheEngine) {
+  Start();
+  int deleted = 0;
+  auto* parent = new CountedWidget(deleted);
+  parent->AddWidget(new CountedWidget(deleted));
+  app->widgetManager->AddWidget(parent);
+  ASSERT_NE(app->ShowDialog(7, true, L"Header", L"Lines", L"Footer", 1), nullptr);
+  app.reset();
+  EXPECT_EQ(deleted, 2);
+}
+
 TEST_F(AppTest, StartSyncsBothDocumentsAndShutDownSavesTheUserDocument) {
   Start();
   const std::string application_file = world.file("config/config.cfg.xml");
@@ -212,29 +236,59 @@ TEST_F(AppTest, ItsConnectionsLiveFromStartToShutDown) {
   EXPECT_EQ(Kite::MakeSystemFont(nullptr, "DejaVu Sans", 10, 0, false, false, false), nullptr);
 }
 
-// A 2 × 2 opaque picture.
-void WriteImage(const std::string& path) {
-  test_support::RgbaPicture picture{2, 2, std::vector<std::uint8_t>(16, 0xFF)};
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  ASSERT_TRUE(test_support::WritePng(path, picture));
-}
+// The skins of a small game: a language skin with its resource lists and a
+// common skin, written by the test.
+class HeadlessRunTest : public AppTest {
+ protected:
+  HeadlessRunTest() {
+    WriteImage(world.file("data/images/a.png"));
+    WriteImage(world.file("data/xx/images/b.png"));
+    WriteImage(world.file("data/images/b.png"));
+    world.write("properties/resources.xml",
+                "<ResourceManifest>\n<Resources id=\"root/menu\"><SetDefaults path=\"data/images\" "
+                "idprefix=\"IMAGE_\"/><Image id=\"A\" path=\"a.png\"/></Resources>\n</ResourceManifest>\n");
+    world.write("properties/resources_xx.xml",
+                "<ResourceManifest>\n<Resources id=\"root/menu\"><Image id=\"B\" path=\"b.png\"/>"
+                "</Resources>\n</ResourceManifest>\n");
+    world.write("properties/skin_xx.xml", "<root><menu title=\"Beach\" x=\"40\"/></root>\n");
+    world.write("properties/skin_common.xml", "<root><menu speed=\"2.5\"/></root>\n");
+    corva::kite::set_skin_language("xx");
+    corva::kite::set_resource_local_root("");
+    corva::kite::set_resources_path("properties/resources.xml");
+    corva::kite::set_skin_properties_path("properties/skin_xx.xml");
+    corva::kite::set_common_properties_path("properties/skin_common.xml");
+    corva::kite::set_text_document_path("");
+  }
+  ~HeadlessRunTest() override {
+    corva::kite::destroy_skin();
+    corva::kite::destroy_properties_skin();
+  }
 
-TEST_F(AppTest, AHeadlessRunLoadsItsGroupsFeedsTheStackAndSavesOnShutDown) {
-  WriteImage(world.file("data/images/a.png"));
-  WriteImage(world.file("data/images/b.png"));
-  world.write("data/resources.xml",
-              "<ResourceManifest>\n<Resources id=\"init\"><SetDefaults path=\"data/images\" idprefix=\"IMAGE_\"/>"
-              "<Image id=\"A\" path=\"a\"/><Image id=\"B\" path=\"b\"/></Resources>\n</ResourceManifest>\n");
+  static void WriteImage(const std::string& path) {
+    const test_support::RgbaPicture picture{2, 2, std::vector<std::uint8_t>(16, 0xFF)};
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_TRUE(test_support::WritePng(path, picture));
+  }
+};
+
+TEST_F(HeadlessRunTest, StartsLoadsItsGroupsFeedsTheStackAndSavesOnShutDown) {
   app->ms_per_pass = 16;
   Start();
   corva::kite::ResourceManager& resources = app->resource_manager();
-  ASSERT_TRUE(resources.ParseResourcesFile("data/resources.xml")) << resources.GetErrorText();
-  ASSERT_EQ(resources.begin_load("init"), 2);
+  corva::kite::create_skin(&resources);
+  corva::kite::create_properties_skin(&resources);
+  ASSERT_NE(corva::kite::skin(), nullptr);
+  EXPECT_EQ(corva::kite::skin()->value("root/menu", "title", ""), "Beach");
+  EXPECT_FLOAT_EQ(corva::kite::properties_skin()->float_variator("root/menu", "speed"), 2.5f);
+
+  // The loading screen's way: one record per update with its progress.
+  ASSERT_EQ(resources.begin_load("root/menu"), 2);
   while (resources.load_next()) {
   }
   EXPECT_EQ(resources.loaded_count(), 2);
-  EXPECT_TRUE(resources.IsGroupLoaded("init"));
-  EXPECT_NE(static_cast<Kite::MemoryImage*>(resources.ImageById("IMAGE_B")), nullptr);
+  EXPECT_TRUE(resources.IsGroupLoaded("root/menu"));
+  EXPECT_NE(corva::kite::skin()->find_image("IMAGE_A"), nullptr);
+  EXPECT_EQ(resources.mImageMap.at("IMAGE_B")->mPath, "data/xx/images/b.png") << "the language's own picture";
 
   platform::post_message(app->mainWindow, platform::WM_KEYDOWN, 'K', 0);
   platform::post_message(app->mainWindow, platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, platform::make_lparam(5, 7));
@@ -249,6 +303,8 @@ TEST_F(AppTest, AHeadlessRunLoadsItsGroupsFeedsTheStackAndSavesOnShutDown) {
   EXPECT_GE(app->screens.steps, 5);
 
   user_config().set<int>("music/@volume", 64);
+  corva::kite::destroy_skin();
+  corva::kite::destroy_properties_skin();
   app.reset();
   EXPECT_NE(read_file(ProductFile(world, "config/config_user.cfg.xml")).find("volume=\"64\""), std::string::npos);
 }

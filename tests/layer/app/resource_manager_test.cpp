@@ -10,6 +10,7 @@
 
 #include "corva/kite/ResourceManager.hpp"
 #include "corva/kite/app_paths.hpp"
+#include "corva/kite/gui/skin_settings.hpp"
 #include "engine/KiteAppBase.hpp"
 #include "engine/MemoryImage.hpp"
 #include "engine/PakInterface.hpp"
@@ -37,8 +38,8 @@ class ResourceManagerTest : public ::testing::Test {
   ResourceManagerTest() : previous(std::filesystem::current_path()) {
     std::filesystem::current_path(folder.path());
     corva::kite::set_resource_local_root("data/en");
-    delete Kite::gPakInterface;
-    Kite::gPakInterface = new Kite::PakInterface;
+    // An application takes the process's archive interface with it when it goes.
+    if (Kite::gPakInterface == nullptr) Kite::gPakInterface = new Kite::PakInterface;
   }
   ~ResourceManagerTest() override {
     corva::kite::set_resource_local_root("");
@@ -100,6 +101,17 @@ TEST_F(ResourceManagerTest, AnUnknownOrEmptyGroupHasNothingToLoad) {
   EXPECT_EQ(manager.loaded_count(), 0);
 }
 
+TEST_F(ResourceManagerTest, OnDemandTheCountersMeetAtOnceWithoutLoading) {
+  Read(five_images);
+  corva::kite::set_load_on_demand(true);
+  EXPECT_EQ(manager.begin_load("g"), 5);
+  const bool more = manager.load_next();
+  corva::kite::set_load_on_demand(false);
+  EXPECT_TRUE(more);
+  EXPECT_EQ(manager.loaded_count(), 5);
+  EXPECT_TRUE(app.reads.empty());
+}
+
 TEST_F(ResourceManagerTest, AFailedRecordRaisesWithTheFirstErrorUntilTheNextGroupBegins) {
   Read("<Resources id=\"g\"><Image id=\"a\" path=\"img/a\"/><Image id=\"x\" path=\"img/broken\"/>"
        "<Image id=\"c\" path=\"img/c\"/></Resources><Resources id=\"h\"><Image id=\"h\" path=\"img/h\"/></Resources>");
@@ -133,11 +145,11 @@ TEST_F(ResourceManagerTest, ALanguageVariantOnDiskIsLoadedAndKeptForGood) {
   EXPECT_EQ(PathOf("z"), "data/images/z.png");
   manager.UnloadGroup("g");
   ASSERT_TRUE(manager.LoadGroup("g"));
-  EXPECT_EQ(app.reads.at(4), "data/en/images/x.png");
+  EXPECT_EQ(PathOf("x"), "data/en/images/x.png");
 }
 
 TEST_F(ResourceManagerTest, ALanguageVariantInAMountedArchiveIsLoaded) {
-  test_support::write_file(folder.file("lang.pak"), pakbuild::EncodeArchive({{"data/en/images/x.png", "x", 0}}));
+  test_support::write_file(folder.file("lang.pak"), pakbuild::EncodeArchive({{"data\\en\\images\\x.png", "x", 0}}));
   ASSERT_TRUE(Kite::gPakInterface->AddPakFile("lang.pak"));
   Read("<Resources id=\"g\"><Image id=\"x\" path=\"data/images/x.png\"/></Resources>");
   manager.begin_load("g");
