@@ -15,6 +15,7 @@
 #include "engine/MusicInterface.hpp"
 #include "engine/PakInterface.hpp"
 #include "engine/RandomGenerator.hpp"
+#include "engine/ResourceManager.hpp"
 #include "engine/StatsOverlay.hpp"
 #include "engine/WidgetManager.hpp"
 #include "engine/path_utilities.hpp"
@@ -79,6 +80,7 @@ KiteAppBase::KiteAppBase() {
   ImageLib::LoadJPEG2000Codec();
   demoFileName = demoFilePrefix + ".dmo";
   widgetManager = std::make_unique<WidgetManager>(this);
+  resourceManager = std::make_unique<ResourceManager>(this);
   // From here on a crash is reported with the application's status and demo.
   ConnectAppServices(this);
 }
@@ -97,6 +99,8 @@ KiteAppBase::~KiteAppBase() {
   dialogList.clear();
 
   DestroyOwnWindow(invisibleWindow);
+  // Resources hold images, fonts and sounds of the application.
+  resourceManager.reset();
   widgetManager.reset();
   statsOverlay.reset();
   for (auto& [key, entry] : sharedImages) delete entry.image;

@@ -39,6 +39,7 @@ class Direct3DPath;
 class MemoryImage;
 class MusicInterface;
 class PanelCanvas;
+class ResourceManager;
 class StatsOverlay;
 class Widget;
 class WidgetManager;
@@ -542,6 +543,8 @@ class KiteAppBase : public ButtonListener, public DialogListener, public ImageHo
   std::unique_ptr<WidgetManager> widgetManager;
   std::unique_ptr<SoundManager> soundManager;
   std::unique_ptr<MusicInterface> musicInterface;
+  // The resources of the resource lists; an application layer installs its own.
+  std::unique_ptr<ResourceManager> resourceManager;
   std::map<std::string, std::wstring> texts;
   std::set<MemoryImage*> imageList;
   std::map<std::pair<std::string, std::string>, SharedImageEntry> sharedImages;

@@ -413,10 +413,10 @@ void WidgetManager::RemovePopupCommandWidget() {
 }
 
 void WidgetManager::RemapMouse(int& px, int& py) const {
-  if (mouseSourceRect.width != 0)
-    px = (px - mouseSourceRect.x) * mouseDestRect.width / mouseSourceRect.width + mouseDestRect.x;
-  if (mouseSourceRect.height != 0)
-    py = (py - mouseSourceRect.y) * mouseDestRect.height / mouseSourceRect.height + mouseDestRect.y;
+  // An empty source has no scale to map by: the point stays as it is.
+  if (mouseSourceRect.width == 0 || mouseSourceRect.height == 0) return;
+  px = (px - mouseSourceRect.x) * mouseDestRect.width / mouseSourceRect.width + mouseDestRect.x;
+  py = (py - mouseSourceRect.y) * mouseDestRect.height / mouseSourceRect.height + mouseDestRect.y;
 }
 
 void WidgetManager::SetMouseRects(const Rect& destination, const Rect& source) {

@@ -102,9 +102,12 @@ bool save(const std::string& file, const LoadedFile& loaded) {
   return replace_file(file, write_registry_file(loaded.values));
 }
 
+// The key's default (unnamed) value is kept under the name .reg files give it.
+std::string stored_name(const std::string& name) { return name.empty() ? "@" : name; }
+
 RegistryValue* find(LoadedFile& loaded, const std::string& subkey, const std::string& name) {
   for (RegistryValue& value : loaded.values)
-    if (same_name(value.subkey, subkey) && same_name(value.name, name)) return &value;
+    if (same_name(value.subkey, subkey) && same_name(value.name, stored_name(name))) return &value;
   return nullptr;
 }
 
@@ -115,7 +118,6 @@ void make_folders(const std::string& folder) {
 }
 
 bool valid_name(const std::string& name) {
-  if (name.empty()) return false;
   for (char c : name)
     if (c == '\t' || c == '\n' || c == '\r') return false;
   return true;
@@ -152,7 +154,7 @@ long reg_set_value(RegistryKey key, const std::string& name, std::uint32_t type,
   LoadedFile loaded = load(key->file);
   RegistryValue* value = find(loaded, key->subkey, name);
   if (value == nullptr) {
-    loaded.values.push_back(RegistryValue{key->subkey, name, 0, {}});
+    loaded.values.push_back(RegistryValue{key->subkey, stored_name(name), 0, {}});
     value = &loaded.values.back();
   }
   value->type = type;

@@ -11,6 +11,7 @@
 // The file keeps every value with its type and size; each change rewrites
 // it through a new file renamed over the old one. A damaged file keeps what
 // could be read of it and is copied aside (".bad") before it is next saved.
+// The key's default value has the empty name (kept as "@" in the file).
 // Names compare without regard to letter case; a key path with an empty,
 // "." or ".." component names nothing.
 namespace platform {

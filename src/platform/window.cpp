@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/Clock.hpp"
@@ -32,6 +33,13 @@ struct WindowObject {
   int normal_x = 0;
   int normal_y = 0;
   std::vector<Timer> timers;
+  // Mouse tracking requests and when the mouse last moved over the window.
+  bool hover_tracked = false;
+  bool leave_tracked = false;
+  std::uint32_t hover_time = 0;
+  std::uint32_t last_mouse_move = 0;
+  int mouse_x = 0;
+  int mouse_y = 0;
 };
 
 namespace {
@@ -97,6 +105,11 @@ WPARAM mouse_key_flags(std::uint32_t buttons) {
 }
 
 void note_mouse(WindowHandle window, int x, int y) {
+  if (window != nullptr) {
+    window->last_mouse_move = clock().tick_count();
+    window->mouse_x = x;
+    window->mouse_y = y;
+  }
   int left = 0;
   int top = 0;
   if (window != nullptr && window->sdl != nullptr) SDL_GetWindowPosition(window->sdl, &left, &top);
@@ -181,6 +194,11 @@ void translate_window_event(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED: queue(window, WM_ACTIVATEAPP, 1, 0); break;
     case SDL_WINDOWEVENT_FOCUS_LOST: queue(window, WM_ACTIVATEAPP, 0, 0); break;
     case SDL_WINDOWEVENT_CLOSE: queue(window, WM_CLOSE, 0, 0); break;
+    case SDL_WINDOWEVENT_LEAVE:
+      if (window->leave_tracked) queue(window, WM_MOUSELEAVE, 0, 0);
+      window->leave_tracked = false;
+      window->hover_tracked = false;
+      break;
     default: break;
   }
 }
@@ -269,6 +287,19 @@ bool take_due_timer(Message& out, bool remove) {
       if (remove) timer.due = now + timer.period;
       return true;
     }
+  }
+  return false;
+}
+
+// A hover request whose time has passed since the mouse last moved.
+bool take_due_hover(Message& out, bool remove) {
+  const std::uint32_t now = clock().tick_count();
+  for (WindowObject* window : windowing().windows) {
+    if (!window->hover_tracked || now - window->last_mouse_move < window->hover_time) continue;
+    out = Message{window, WM_MOUSEHOVER, mouse_key_flags(SDL_GetMouseState(nullptr, nullptr)),
+                  make_lparam(window->mouse_x, window->mouse_y)};
+    if (remove) window->hover_tracked = false;
+    return true;
   }
   return false;
 }
@@ -510,7 +541,7 @@ bool peek_message(Message& out, bool remove) {
     if (remove) state.queue.pop_front();
     return true;
   }
-  return take_due_timer(out, remove);
+  return take_due_hover(out, remove) || take_due_timer(out, remove);
 }
 
 bool wait_message(std::uint32_t timeout_ms) {
@@ -526,6 +557,69 @@ LRESULT dispatch_message(const Message& message) {
 }
 
 LRESULT default_window_procedure(WindowHandle, std::uint32_t, WPARAM, LPARAM) { return 0; }
+
+WindowProcedure set_window_procedure(WindowHandle window, WindowProcedure procedure) {
+  if (!live(window) || procedure == nullptr) return nullptr;
+  return std::exchange(window->procedure, procedure);
+}
+
+bool track_mouse_event(WindowHandle window, std::uint32_t flags, std::uint32_t hover_time_ms) {
+  if (!live(window)) return false;
+  constexpr std::uint32_t system_hover_time = 400;
+  if ((flags & TME_HOVER) != 0) {
+    window->hover_tracked = true;
+    window->hover_time = hover_time_ms == HOVER_DEFAULT ? system_hover_time : hover_time_ms;
+    window->last_mouse_move = clock().tick_count();
+  }
+  if ((flags & TME_LEAVE) != 0) window->leave_tracked = true;
+  return true;
+}
+
+bool window_rect(WindowHandle window, ScreenRect& rect) {
+  if (!live(window) || window->sdl == nullptr) return false;
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+  SDL_GetWindowPosition(window->sdl, &x, &y);
+  SDL_GetWindowSize(window->sdl, &width, &height);
+  // Drivers without decorations (the dummy one) report no frame.
+  if (SDL_GetWindowBordersSize(window->sdl, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  rect = ScreenRect{x - left, y - top, x + width + right, y + height + bottom};
+  return true;
+}
+
+bool set_window_pos(WindowHandle window, int x, int y, int width, int height) {
+  if (!live(window) || window->sdl == nullptr) return false;
+  ScreenRect outer;
+  window_rect(window, outer);
+  int client_width = 0;
+  int client_height = 0;
+  SDL_GetWindowSize(window->sdl, &client_width, &client_height);
+  const int frame_width = outer.right - outer.left - client_width;
+  const int frame_height = outer.bottom - outer.top - client_height;
+  int client_x = 0;
+  int client_y = 0;
+  SDL_GetWindowPosition(window->sdl, &client_x, &client_y);
+  return move_window(window, x + (client_x - outer.left), y + (client_y - outer.top), width - frame_width,
+                     height - frame_height);
+}
+
+short key_state(int virtual_key) {
+  const SDL_Keymod modifiers = SDL_GetModState();
+  bool down = false;
+  switch (virtual_key) {
+    case VK_SHIFT: down = (modifiers & KMOD_SHIFT) != 0; break;
+    case VK_CONTROL: down = (modifiers & KMOD_CTRL) != 0; break;
+    case VK_MENU: down = (modifiers & KMOD_ALT) != 0; break;
+    default: break;
+  }
+  return down ? static_cast<short>(0x8000) : 0;
+}
 
 void cursor_position(int& x, int& y) {
   x = screen_mouse_x;

@@ -108,6 +108,28 @@ std::uint32_t register_window_message(const std::wstring& name);
 bool post_message(WindowHandle window, std::uint32_t message, WPARAM wparam, LPARAM lparam);
 // Calls the window's procedure at once and returns its answer.
 LRESULT send_message(WindowHandle window, std::uint32_t message, WPARAM wparam, LPARAM lparam);
+// Puts a procedure in front of the window's own (subclassing); answers the
+// procedure it replaced, null for a window that does not exist.
+WindowProcedure set_window_procedure(WindowHandle window, WindowProcedure procedure);
+
+// Mouse tracking: TME_HOVER posts one WM_MOUSEHOVER once the mouse has rested
+// over the window's client area for the hover time (HOVER_DEFAULT: the
+// system's 400 ms); TME_LEAVE posts one WM_MOUSELEAVE when it leaves the
+// window. Each request is used up by its message and must be made again.
+inline constexpr std::uint32_t TME_HOVER = 0x00000001;
+inline constexpr std::uint32_t TME_LEAVE = 0x00000002;
+inline constexpr std::uint32_t HOVER_DEFAULT = 0xFFFFFFFF;
+bool track_mouse_event(WindowHandle window, std::uint32_t flags, std::uint32_t hover_time_ms);
+
+// The whole window (frame included) in screen coordinates, and its placement
+// by that rectangle (the z-order is left alone).
+bool window_rect(WindowHandle window, ScreenRect& rect);
+bool set_window_pos(WindowHandle window, int x, int y, int width, int height);
+
+// As GetKeyState for the modifier keys (VK_SHIFT, VK_CONTROL, VK_MENU): the
+// high bit is set while the key is held; 0 for other keys.
+short key_state(int virtual_key);
+
 // Takes the oldest queued message into out; SDL's events are turned into
 // messages first. With remove false the message stays queued.
 bool peek_message(Message& out, bool remove);

@@ -22,9 +22,9 @@ using test_support::TempFolder;
 using test_support::write_file;
 namespace keys = corva::kite::config_keys;
 
-// Declarations of other units: the application layer declares "app/@dt" with
-// a default of its own, and some keys are declared by two units.
-ConfigValueReadOnly<float> layer_dt("app/@dt", 0.032f);
+// Declarations of other units: a unit may declare "app/@dt" with a default of
+// its own, and some keys are declared by two units.
+ConfigValueReadOnly<float> other_dt("app/@dt", 0.02f);
 ConfigValueReadOnly<int> declared_first("test/@twice", 7);
 ConfigValueReadOnly<int> declared_second("test/@twice", 7);
 
@@ -35,7 +35,7 @@ struct Row {
   Document document;
   const char* text;  // the default as the file gets it
 } const key_table[] = {
-    {"app/@dt", Document::application, "0.0199999996"},
+    {"app/@dt", Document::application, "0.0320000015"},
     {"app/@dt_fixed", Document::application, "true"},
     {"app/@mouse_hover_time", Document::application, "-1"},
     {"app/@save_window_pos", Document::application, "false"},
@@ -112,8 +112,8 @@ TEST(ConfigValues, FirstStartWritesEveryApplicationKeyOnceAndTheSecondWritesNoth
 
   // The values cache what the file holds; the first declaration of a key
   // wrote its default.
-  EXPECT_EQ(keys::app_dt.value(), 0.02f);
-  EXPECT_EQ(layer_dt.value(), 0.02f);
+  EXPECT_EQ(keys::app_dt.value(), 0.032f);
+  EXPECT_EQ(other_dt.value(), 0.032f);
   EXPECT_TRUE(keys::app_dt_fixed.value());
   EXPECT_EQ(keys::app_mouse_hover_time.value(), -1);
   EXPECT_EQ(keys::screen_lx.value(), 800);
@@ -137,7 +137,7 @@ TEST(ConfigValues, ApplicationFileValuesAreCachedAndMissingOnesAdded) {
               "  <path data_folder=\"elsewhere\"/>\n</root>\n");
   ASSERT_TRUE(sync_application_config(path));
   EXPECT_EQ(keys::app_dt.value(), 0.05f);
-  EXPECT_EQ(layer_dt.value(), 0.05f);
+  EXPECT_EQ(other_dt.value(), 0.05f);
   EXPECT_TRUE(keys::app_save_window_pos.value());
   EXPECT_FALSE(keys::debug_threads_enabled.value());
   EXPECT_EQ(keys::path_data_folder.value(), "elsewhere");

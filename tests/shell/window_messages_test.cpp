@@ -196,6 +196,56 @@ TEST_F(WindowMessagesTest, TimersComeOnlyWhenNothingElseWaits) {
   kill_timer(window, 100);
 }
 
+TEST_F(WindowMessagesTest, HoverAndLeaveComeOnceForEachTrackingRequest) {
+  SDL_Event motion{};
+  motion.motion.type = SDL_MOUSEMOTION;
+  motion.motion.windowID = WindowId();
+  motion.motion.x = 12;
+  motion.motion.y = 34;
+  Message message;
+  EXPECT_TRUE(track_mouse_event(window, TME_HOVER | TME_LEAVE, 50));
+  std::vector<Message> moved = MessagesOf(motion);
+  ASSERT_FALSE(moved.empty());
+  clock.advance_ms(49);
+  EXPECT_FALSE(peek_message(message, true)) << "the mouse has not rested long enough";
+  clock.advance_ms(1);
+  ASSERT_TRUE(peek_message(message, true));
+  EXPECT_EQ(message.message, WM_MOUSEHOVER);
+  EXPECT_EQ(message.lparam, make_lparam(12, 34));
+  clock.advance_ms(500);
+  EXPECT_FALSE(peek_message(message, true)) << "a hover is tracked again only when asked";
+
+  const std::vector<Message> left = MessagesOf(WindowEvent(SDL_WINDOWEVENT_LEAVE));
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].message, WM_MOUSELEAVE);
+  EXPECT_TRUE(MessagesOf(WindowEvent(SDL_WINDOWEVENT_LEAVE)).empty());
+  // The system's hover time.
+  track_mouse_event(window, TME_HOVER, HOVER_DEFAULT);
+  clock.advance_ms(399);
+  EXPECT_FALSE(peek_message(message, true));
+  clock.advance_ms(1);
+  EXPECT_TRUE(peek_message(message, true));
+}
+
+LRESULT Front(WindowHandle, std::uint32_t message, WPARAM, LPARAM) { return static_cast<LRESULT>(message) + 1; }
+
+TEST_F(WindowMessagesTest, ASubclassProcedureTakesTheMessagesAndTheOldOneIsHandedBack) {
+  EXPECT_EQ(set_window_procedure(window, Front), &Ignore);
+  EXPECT_EQ(send_message(window, 0x401, 0, 0), 0x402);
+  EXPECT_EQ(set_window_procedure(window, Ignore), &Front);
+  EXPECT_EQ(set_window_procedure(nullptr, Front), nullptr);
+}
+
+TEST_F(WindowMessagesTest, TheWindowIsPlacedByItsOuterRectangle) {
+  ASSERT_TRUE(set_window_pos(window, 40, 50, 300, 220));
+  ScreenRect outer;
+  ASSERT_TRUE(window_rect(window, outer));
+  EXPECT_EQ(outer.left, 40);
+  EXPECT_EQ(outer.top, 50);
+  EXPECT_EQ(outer.right - outer.left, 300);
+  EXPECT_EQ(outer.bottom - outer.top, 220);
+}
+
 TEST(KeyTable, LettersAndDigitsAreTheirUpperCaseCodesAndEveryKeyIsListedOnce) {
   std::size_t count = 0;
   const KeyMapping* table = key_table(count);

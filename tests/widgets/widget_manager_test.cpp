@@ -159,6 +159,16 @@ TEST_F(WidgetManagerTest, MousePositionsAreMappedIntoTheCentredPicture) {
   EXPECT_EQ(y, 84);
   EXPECT_EQ(manager().width, 1024);
   EXPECT_EQ(manager().height, 768);
+
+  // A source without width or height leaves the whole point unchanged.
+  for (const Rect& empty : {Rect(0, 0, 0, 600), Rect(0, 0, 800, 0), Rect(5, 5, 0, 0)}) {
+    manager().SetMouseRects(Rect(112, 84, 800, 600), empty);
+    x = 30;
+    y = 40;
+    manager().RemapMouse(x, y);
+    EXPECT_EQ(x, 30);
+    EXPECT_EQ(y, 40);
+  }
 }
 
 TEST_F(WidgetManagerTest, OnlyDirtyTopLevelWidgetsAreDrawn) {

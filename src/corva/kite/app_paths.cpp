@@ -6,6 +6,7 @@
 #include "corva/LogChannel.hpp"
 #include "corva/kite/gui/skin_settings.hpp"
 #include "corva/paths.hpp"
+#include "platform/cache_folder.hpp"
 
 namespace corva::kite {
 
@@ -84,6 +85,12 @@ std::string product_path(const std::string& rel) {
   init_paths();
   const AppPaths& state = paths();
   return std::string(state.product.empty() ? state.process.c_str() : state.product.c_str()) + rel;
+}
+
+std::string product_cache_path(const std::string& rel) {
+  std::string folder = platform::user_cache_folder() + "/" + paths().postfix;
+  if (folder.back() != '/') folder += '/';
+  return folder + rel;
 }
 
 void set_resource_local_root(const std::string& root) {

@@ -18,6 +18,10 @@ void init_paths();
 // The product path (else the process path) followed by rel, joined as they stand.
 std::string product_path(const std::string& rel);
 
+// The user's cache folder followed by the product folder's postfix and rel:
+// where converted and made-up files go, never into the installed data.
+std::string product_cache_path(const std::string& rel);
+
 // The root that replaces "data/<language>" in resource_local_path, stored
 // without one trailing "/" or "\".
 void set_resource_local_root(const std::string& root);

@@ -21,7 +21,9 @@ namespace config_keys {
 // GCC runs initialisers of a lower priority before those of the default one.
 #define CORVA_CONFIG_KEY __attribute__((init_priority(1000)))
 
-CORVA_CONFIG_KEY ConfigValueReadOnly<float> app_dt("app/@dt", 0.02f);
+// The game's units once declared this key too, with 0.02: the application
+// layer's step of 32 ms is the one default.
+CORVA_CONFIG_KEY ConfigValueReadOnly<float> app_dt("app/@dt", 0.032f);
 CORVA_CONFIG_KEY ConfigValueReadOnly<bool> app_dt_fixed("app/@dt_fixed", true);
 CORVA_CONFIG_KEY ConfigValueReadOnly<int> app_mouse_hover_time("app/@mouse_hover_time", -1);
 CORVA_CONFIG_KEY ConfigValueReadOnly<bool> app_save_window_pos("app/@save_window_pos", false);
