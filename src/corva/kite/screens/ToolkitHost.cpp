@@ -1,0 +1,117 @@
+#include "corva/kite/screens/ToolkitHost.hpp"
+
+#include <sstream>
+
+#include "animation/AnimationRender.hpp"
+#include "corva/Exception.hpp"
+
+namespace corva::kite {
+
+namespace {
+
+class EmptyHost : public ToolkitHost {
+ public:
+  ToolkitSkin& skin() override { return skin_; }
+  ToolkitSkin& properties_skin() override { return skin_; }
+  math::Dimensions2<int> screen_size() override { return {}; }
+  int play_sound(const std::string&, bool, bool) override { return 0; }
+
+ private:
+  ToolkitSkin skin_;
+};
+
+EmptyHost empty_host;
+ToolkitHost* installed_host = nullptr;
+
+// Reads up to `count` blank-separated integers; how many were read.
+int read_integers(const std::string& text, int* values, int count) {
+  std::istringstream in(text);
+  int read = 0;
+  while (read < count && in >> values[read]) ++read;
+  return read;
+}
+
+}  // namespace
+
+ToolkitHost& toolkit_host() { return installed_host != nullptr ? *installed_host : empty_host; }
+void set_toolkit_host(ToolkitHost* host) { installed_host = host; }
+
+std::string ToolkitSkin::value(const std::string& path, const std::string& attribute,
+                               const std::string& default_text) {
+  std::string text;
+  return try_value(path, attribute, text) ? text : default_text;
+}
+
+bool ToolkitSkin::try_value(const std::string&, const std::string&, std::string&) { return false; }
+bool ToolkitSkin::value_exist(const std::string&) { return false; }
+
+bool ToolkitSkin::attribute_exist(const std::string& path, const std::string& attribute) {
+  std::string ignored;
+  return try_value(path, attribute, ignored);
+}
+
+bool ToolkitSkin::bool_value(const std::string& path, const std::string& attribute, bool default_value) {
+  std::string text;
+  if (!try_value(path, attribute, text)) return default_value;
+  if (text == "true") return true;
+  if (text == "false") return false;
+  return default_value;
+}
+
+float ToolkitSkin::float_variator_or(const std::string& path, const std::string& attribute, float default_value) {
+  std::string text;
+  if (!try_value(path, attribute, text)) return default_value;
+  std::istringstream in(text);
+  float value = 0.0f;
+  return in >> value ? value : default_value;
+}
+
+math::Point2<int> ToolkitSkin::position(const std::string& path) {
+  int values[2] = {0, 0};
+  if (read_integers(value(path, "position", ""), values, 2) != 2) return {};
+  return {values[0], values[1]};
+}
+
+math::Dimensions2<int> ToolkitSkin::dimensions(const std::string& path) {
+  int values[2] = {0, 0};
+  if (read_integers(value(path, "dimensions", ""), values, 2) != 2) return {};
+  return {values[0], values[1]};
+}
+
+Kite::Color ToolkitSkin::color(const std::string& path) {
+  int values[4] = {0, 0, 0, 255};
+  if (read_integers(value(path, "color", ""), values, 4) < 3) return Kite::Color();
+  return Kite::Color(values[0], values[1], values[2], values[3]);
+}
+
+std::string ToolkitSkin::path(const std::string& path) { return "data/" + value(path, "path", ""); }
+
+std::wstring ToolkitSkin::text(const std::string& path) { return std::wstring(path.begin(), path.end()); }
+
+Kite::Font* ToolkitSkin::find_font(const std::string&) { return nullptr; }
+
+Kite::Font* ToolkitSkin::font(const std::string& id) {
+  Kite::Font* found = find_font(id);
+  if (found == nullptr) raise_runtime_error(CORVA_HERE, ("Font resource not found: " + id).c_str());
+  return found;
+}
+
+Kite::Font* ToolkitSkin::font_by_id(const std::string& path) {
+  std::string id;
+  return try_value(path, "id", id) ? find_font(id) : nullptr;
+}
+
+Kite::Image* ToolkitSkin::find_image(const std::string&) { return nullptr; }
+std::shared_ptr<Kite::Image> ToolkitSkin::load_image(const std::string&) { return nullptr; }
+
+std::shared_ptr<Kite::Image> ToolkitSkin::node_image(const std::string& path) {
+  std::string file;
+  if (!try_value(path, "path", file) || file.empty()) return nullptr;
+  return load_image("data/" + file);
+}
+
+std::shared_ptr<a3d::AnimationRender> ToolkitSkin::node_a3d_animation(const std::string&) {
+  return std::make_shared<a3d::AnimationRender>();
+}
+
+}  // namespace corva::kite
