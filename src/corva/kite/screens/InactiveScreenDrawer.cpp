@@ -53,8 +53,10 @@ std::shared_ptr<Kite::MemoryImage> screen_picture(BasicScreen& screen) {
   picture->ClearBits();
   const bool visible = root.is_visible();
   root.set_visible(true);
+  root.set_taking_picture(true);
   Kite::Graphics g(picture.get());
   root.draw_into(g, 0, 0);
+  root.set_taking_picture(false);
   root.set_visible(visible);
   return picture;
 }

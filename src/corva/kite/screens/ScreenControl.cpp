@@ -91,6 +91,7 @@ class ScreenControl::Impl {
   bool centred = false;
   std::shared_ptr<InactiveScreenDrawer> inactive_drawer;
   bool drawer_allowed = true;
+  bool taking_picture = false;
 };
 
 ScreenControl::ScreenControl(const std::string& skin_path, BasicScreen& screen)
@@ -130,7 +131,9 @@ void ScreenControl::on_update(float dt) {
 }
 
 void ScreenControl::on_draw(Kite::Graphics& g) {
-  if (impl_->screen.is_shown() || !impl_->inactive_drawer || !impl_->drawer_allowed) draw_content(g);
+  if (impl_->screen.is_shown() || !impl_->inactive_drawer || !impl_->drawer_allowed || impl_->taking_picture) {
+    draw_content(g);
+  }
 }
 
 void ScreenControl::draw_content(Kite::Graphics& g) {
@@ -195,6 +198,8 @@ void ScreenControl::disable_inactive_drawer() {
     impl_->inactive_drawer->hide();
   }
 }
+
+void ScreenControl::set_taking_picture(bool taking) { impl_->taking_picture = taking; }
 
 bool is_in_top_screen(const Control& control) {
   for (Kite::WidgetContainer* widget = &control.widget(); widget != nullptr; widget = widget->parent) {

@@ -43,6 +43,9 @@ class ScreenControl : public Control {
   const std::shared_ptr<a3d::AnimationRender>& background_animation() const;
   void enable_inactive_drawer();
   void disable_inactive_drawer();
+  // While set the content is drawn even under the inactive drawer: a
+  // picture of the covered screen must show the screen, not nothing.
+  void set_taking_picture(bool taking);
 
  private:
   void draw_content(Kite::Graphics& g);
