@@ -100,6 +100,14 @@ TEST_F(Controls, DestroyingAParentReleasesItsChildren) {
   EXPECT_EQ(child.widget().parent, nullptr);
 }
 
+TEST_F(Controls, AControlDestroyedInTheWidgetManagerLeavesIt) {
+  auto root = std::make_unique<Control>();
+  Kite::Widget* widget = &root->widget();
+  manager().AddWidget(widget);
+  root.reset();
+  EXPECT_FALSE(manager().HasWidget(widget));
+}
+
 TEST_F(Controls, CenterInParentAndAlignFromTheSkin) {
   Control parent;
   parent.set_dimensions({101, 51});
