@@ -6,7 +6,7 @@
 #include <string>
 
 #include "corva/kite/app_paths.hpp"
-#include "corva/kite/skin_language.hpp"
+#include "corva/kite/gui/skin_settings.hpp"
 #include "support/TempFolder.hpp"
 
 namespace {

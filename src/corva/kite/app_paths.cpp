@@ -4,7 +4,7 @@
 
 #include "corva/FixedPath.hpp"
 #include "corva/LogChannel.hpp"
-#include "corva/kite/skin_language.hpp"
+#include "corva/kite/gui/skin_settings.hpp"
 #include "corva/paths.hpp"
 
 namespace corva::kite {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "corva/kite/gui/Skin.hpp"
+#include "corva/kite/xml/Document.hpp"
+
+namespace corva::kite {
+
+// The state of a skin, shared by the units that implement its parts.
+struct Skin::Impl {
+  bool common = false;
+  std::string text_document_path;
+  std::map<std::string, std::wstring> values;
+  xml::Document text_document;
+  std::unique_ptr<xml::Document> fallback_text_document;
+  std::string language;
+  Kite::ResourceManager* resource_manager = nullptr;
+};
+
+}  // namespace corva::kite
