@@ -4,23 +4,91 @@
 
 #include "animation/AnimationRender.hpp"
 #include "corva/Exception.hpp"
+#include "corva/kite/gui/Skin.hpp"
+#include "corva/kite/gui/skin_settings.hpp"
 
 namespace corva::kite {
 
 namespace {
 
-class EmptyHost : public ToolkitHost {
+// The toolkit's view of one of the application's skins; while the skin does
+// not exist it answers as the empty skin.
+class SkinView : public ToolkitSkin {
+ public:
+  explicit SkinView(Skin* (*skin)()) : skin_(skin) {}
+
+  std::string value(const std::string& path, const std::string& attribute, const std::string& default_text) override {
+    Skin* skin = skin_();
+    return skin != nullptr ? skin->value(path, attribute, default_text) : default_text;
+  }
+  bool try_value(const std::string& path, const std::string& attribute, std::string& out) override {
+    Skin* skin = skin_();
+    return skin != nullptr && skin->try_value(path, attribute, out);
+  }
+  bool value_exist(const std::string& key) override {
+    Skin* skin = skin_();
+    return skin != nullptr && key.find('@') != std::string::npos && skin->value_exist(key);
+  }
+  bool attribute_exist(const std::string& path, const std::string& attribute) override {
+    Skin* skin = skin_();
+    return skin != nullptr && skin->attribute_exist(path, attribute);
+  }
+  bool bool_value(const std::string& path, const std::string& attribute, bool default_value) override {
+    Skin* skin = skin_();
+    return skin != nullptr ? skin->bool_value(path, attribute, default_value) : default_value;
+  }
+  float float_variator_or(const std::string& path, const std::string& attribute, float default_value) override {
+    Skin* skin = skin_();
+    return skin != nullptr ? skin->float_variator_or(path, attribute, default_value) : default_value;
+  }
+  math::Point2<int> position(const std::string& path) override {
+    Skin* skin = skin_();
+    return skin != nullptr ? skin->position(path) : math::Point2<int>();
+  }
+  math::Dimensions2<int> dimensions(const std::string& path) override {
+    Skin* skin = skin_();
+    return skin != nullptr ? skin->dimensions(path) : math::Dimensions2<int>();
+  }
+  Kite::Color color(const std::string& path) override {
+    Skin* skin = skin_();
+    return skin != nullptr ? skin->color(path) : Kite::Color();
+  }
+  std::string path(const std::string& path) override {
+    Skin* skin = skin_();
+    return skin != nullptr ? skin->path(path) : ToolkitSkin::path(path);
+  }
+  std::wstring text(const std::string& path) override {
+    Skin* skin = skin_();
+    return skin != nullptr ? skin->text(path) : ToolkitSkin::text(path);
+  }
+  void load_resources(const std::string& path) override {
+    if (Skin* skin = skin_()) skin->load_resources(path);
+  }
+  void unload_resources(const std::string& path) override {
+    if (Skin* skin = skin_()) skin->unload_resources(path);
+  }
+
+ private:
+  Skin* (*skin_)();
+};
+
+// The application's skins and screen size.
+class ApplicationHost : public ToolkitHost {
  public:
   ToolkitSkin& skin() override { return skin_; }
-  ToolkitSkin& properties_skin() override { return skin_; }
-  math::Dimensions2<int> screen_size() override { return {}; }
+  ToolkitSkin& properties_skin() override { return properties_skin_; }
+  math::Dimensions2<int> screen_size() override {
+    const math::Point2<int>& size = kite::screen_size();
+    return {size.x, size.y};
+  }
   int play_sound(const std::string&, bool, bool) override { return 0; }
 
  private:
-  ToolkitSkin skin_;
+  SkinView skin_{&kite::skin};
+  SkinView properties_skin_{&kite::properties_skin};
 };
 
-EmptyHost empty_host;
+ApplicationHost application_host;
 ToolkitHost* installed_host = nullptr;
 
 // Reads up to `count` blank-separated integers; how many were read.
@@ -33,7 +101,7 @@ int read_integers(const std::string& text, int* values, int count) {
 
 }  // namespace
 
-ToolkitHost& toolkit_host() { return installed_host != nullptr ? *installed_host : empty_host; }
+ToolkitHost& toolkit_host() { return installed_host != nullptr ? *installed_host : application_host; }
 void set_toolkit_host(ToolkitHost* host) { installed_host = host; }
 
 std::string ToolkitSkin::value(const std::string& path, const std::string& attribute,

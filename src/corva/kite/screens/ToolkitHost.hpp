@@ -27,18 +27,20 @@ class ToolkitSkin {
   virtual ~ToolkitSkin() = default;
 
   virtual std::string value(const std::string& path, const std::string& attribute, const std::string& default_text);
+  // False, with out unchanged, when the attribute is absent.
   virtual bool try_value(const std::string& path, const std::string& attribute, std::string& out);
-  virtual bool value_exist(const std::string& path);
-  bool attribute_exist(const std::string& path, const std::string& attribute);
-  bool bool_value(const std::string& path, const std::string& attribute, bool default_value);
-  float float_variator_or(const std::string& path, const std::string& attribute, float default_value);
+  // Whether a value exists under the key: the element path, "/@" and the attribute name.
+  virtual bool value_exist(const std::string& key);
+  virtual bool attribute_exist(const std::string& path, const std::string& attribute);
+  virtual bool bool_value(const std::string& path, const std::string& attribute, bool default_value);
+  virtual float float_variator_or(const std::string& path, const std::string& attribute, float default_value);
   // From "position" and "dimensions": two integers separated by blanks.
-  math::Point2<int> position(const std::string& path);
-  math::Dimensions2<int> dimensions(const std::string& path);
+  virtual math::Point2<int> position(const std::string& path);
+  virtual math::Dimensions2<int> dimensions(const std::string& path);
   // From "color": red, green, blue and an optional alpha; black when absent.
-  Kite::Color color(const std::string& path);
+  virtual Kite::Color color(const std::string& path);
   // The node's "path" attribute under the data root.
-  std::string path(const std::string& path);
+  virtual std::string path(const std::string& path);
 
   // The language text at the path; the path itself when there is none.
   virtual std::wstring text(const std::string& path);
@@ -58,8 +60,9 @@ class ToolkitSkin {
 };
 
 // The application layer as the toolkit sees it: its two skins, the screen
-// size and its sounds. Until an application installs its own, an empty host
-// answers: empty skins, a 0 by 0 screen, no sound.
+// size and its sounds. Unless another is installed, the host answers from
+// the application's skins (empty while they do not exist) and its window
+// size, and plays no sound.
 class ToolkitHost {
  public:
   virtual ~ToolkitHost() = default;
@@ -71,7 +74,7 @@ class ToolkitHost {
 };
 
 ToolkitHost& toolkit_host();
-// Null puts the empty host back. The host is not owned.
+// Null puts the application's host back. The host is not owned.
 void set_toolkit_host(ToolkitHost* host);
 
 // Shorthands for the two skins of the installed host.
