@@ -117,10 +117,8 @@ class ScreenSystem::Impl {
       Impl& impl;
       ~Reset() {
         impl.catchers.clear();
-        impl.current_event = nullptr;
       }
     } reset{*this};
-    current_event = &event;
     for_each_root_control([&](Control& root) {
       collect(root, event);
       return false;
@@ -232,7 +230,6 @@ class ScreenSystem::Impl {
   ResourceManager* resource_manager;
   Input input;
   std::vector<VitalityRef<Control>> catchers;
-  events::Event* current_event = nullptr;
   // The screens attached by a modal push and not yet detached: their number
   // is the modal count, which so stays right when one is destroyed while
   // stacked and its blank entry is popped later.

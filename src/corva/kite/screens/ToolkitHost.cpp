@@ -18,41 +18,35 @@ class SkinView : public ToolkitSkin {
   explicit SkinView(Skin* (*skin)()) : skin_(skin) {}
 
   std::string value(const std::string& path, const std::string& attribute, const std::string& default_text) override {
-    Skin* skin = skin_();
-    return skin != nullptr ? skin->value(path, attribute, default_text) : default_text;
+    return ask([&](Skin& skin) { return skin.value(path, attribute, default_text); }, default_text);
   }
   bool try_value(const std::string& path, const std::string& attribute, std::string& out) override {
-    Skin* skin = skin_();
-    return skin != nullptr && skin->try_value(path, attribute, out);
+    return ask([&](Skin& skin) { return skin.try_value(path, attribute, out); }, false);
   }
   bool value_exist(const std::string& key) override {
-    Skin* skin = skin_();
-    return skin != nullptr && key.find('@') != std::string::npos && skin->value_exist(key);
+    // The skin refuses a key that names no attribute; such a value never exists.
+    if (key.find('@') == std::string::npos) return false;
+    return ask([&](Skin& skin) { return skin.value_exist(key); }, false);
   }
   bool attribute_exist(const std::string& path, const std::string& attribute) override {
-    Skin* skin = skin_();
-    return skin != nullptr && skin->attribute_exist(path, attribute);
+    return ask([&](Skin& skin) { return skin.attribute_exist(path, attribute); }, false);
   }
   bool bool_value(const std::string& path, const std::string& attribute, bool default_value) override {
-    Skin* skin = skin_();
-    return skin != nullptr ? skin->bool_value(path, attribute, default_value) : default_value;
+    return ask([&](Skin& skin) { return skin.bool_value(path, attribute, default_value); }, default_value);
   }
   float float_variator_or(const std::string& path, const std::string& attribute, float default_value) override {
-    Skin* skin = skin_();
-    return skin != nullptr ? skin->float_variator_or(path, attribute, default_value) : default_value;
+    return ask([&](Skin& skin) { return skin.float_variator_or(path, attribute, default_value); }, default_value);
   }
   math::Point2<int> position(const std::string& path) override {
-    Skin* skin = skin_();
-    return skin != nullptr ? skin->position(path) : math::Point2<int>();
+    return ask([&](Skin& skin) { return skin.position(path); }, math::Point2<int>());
   }
   math::Dimensions2<int> dimensions(const std::string& path) override {
-    Skin* skin = skin_();
-    return skin != nullptr ? skin->dimensions(path) : math::Dimensions2<int>();
+    return ask([&](Skin& skin) { return skin.dimensions(path); }, math::Dimensions2<int>());
   }
   Kite::Color color(const std::string& path) override {
-    Skin* skin = skin_();
-    return skin != nullptr ? skin->color(path) : Kite::Color();
+    return ask([&](Skin& skin) { return skin.color(path); }, Kite::Color());
   }
+  // The empty skin's answers to these read values again: asked only without a skin.
   std::string path(const std::string& path) override {
     Skin* skin = skin_();
     return skin != nullptr ? skin->path(path) : ToolkitSkin::path(path);
@@ -69,6 +63,13 @@ class SkinView : public ToolkitSkin {
   }
 
  private:
+  // The skin's answer, or the empty skin's while there is no skin.
+  template <class Answer, class Ask>
+  Answer ask(Ask question, Answer otherwise) {
+    Skin* skin = skin_();
+    return skin != nullptr ? question(*skin) : otherwise;
+  }
+
   Skin* (*skin_)();
 };
 
