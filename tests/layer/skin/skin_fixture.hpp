@@ -15,6 +15,7 @@
 #include "corva/kite/KitePropertyManager.hpp"
 #include "corva/kite/PropertyManagerRegistry.hpp"
 #include "engine/KiteAppBase.hpp"
+#include "engine/engine_test_support.hpp"
 #include "engine/ResourceManager.hpp"
 #include "support/TempFolder.hpp"
 
@@ -46,6 +47,8 @@ class SkinTest : public ::testing::Test {
   corva::kite::KitePropertyManager& common() const { return *corva::kite::common_property_manager(); }
   corva::kite::KitePropertyManager& lang() const { return *corva::kite::lang_property_manager(); }
 
+  // A fresh archive interface: the application deletes the process's one.
+  engine_test::ScopedPakInterface pak_interface;
   test_support::TempFolder folder;
   ImageFilesApp app;
   Kite::ResourceManager resources{&app};

@@ -9,6 +9,7 @@
 #include "corva/kite/KitePropertyManager.hpp"
 #include "corva/kite/gui/Skin.hpp"
 #include "corva/kite/gui/skin_settings.hpp"
+#include "corva/kite/particles/ParticleSettings.hpp"
 #include "corva/kite/properties/Properties.hpp"
 #include "corva/kite/properties/Property.hpp"
 #include "layer/skin/skin_fixture.hpp"
@@ -124,6 +125,18 @@ TEST_F(SkinValuesTest, FlagsTextsAndPaths) {
   EXPECT_EQ(s.path_collecting("root/e", used), "Data/gui/flag.png");
   EXPECT_EQ(used, std::set<std::string>{"gui/flag.png"});
   EXPECT_EQ(s.path("root/none"), "Data/");
+  corva::kite::set_data_root("data/");
+}
+
+TEST_F(SkinValuesTest, ParticleSettingsFromThePsiFile) {
+  std::string record(128, '\0');
+  record[4] = 25;  // particles per second
+  write("fx/spark.psi", record);
+  corva::kite::set_data_root(folder.path());
+  Skin& s = skin_with("psi=\"fx/spark.psi\"");
+  EXPECT_EQ(s.particle_settings("root/e").rate, 25);
+  EXPECT_EQ(s.particle_settings("root/none").rate, 0) << "a missing file gives the empty record";
+  EXPECT_EQ(registered("psi"), "fx/spark.psi");
   corva::kite::set_data_root("data/");
 }
 

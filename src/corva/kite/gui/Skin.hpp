@@ -12,14 +12,25 @@
 
 namespace Kite {
 class Font;
+class Image;
+class ImageFont;
+class MemoryImage;
 class ResourceManager;
 }  // namespace Kite
+
+namespace corva::kite::a3d {
+class Animation;
+class AnimationRender;
+}  // namespace corva::kite::a3d
 
 namespace corva::kite {
 
 namespace xml {
 class KiteXMLParser;
 }  // namespace xml
+
+class AnimationData;
+struct ParticleSettings;
 
 // One skin document in memory: the positions, sizes, colours, paths, ids and
 // tuning numbers of every screen and control, flattened once into a map from
@@ -57,8 +68,8 @@ class Skin {
   // ---- Values ----------------------------------------------------------
   // Every getter takes a value edited in the property editor first, then the
   // document's, and registers the value it used with the skin's property
-  // manager, so that the editor lists everything the program read. P is an
-  // element path, N an attribute name.
+  // manager, so that the editor lists everything the program read. A value
+  // is named by its element path and attribute name.
 
   // The document's text alone, or the default when the key is absent.
   std::string raw_value(const std::string& path, const std::string& name, const std::string& default_text) const;
@@ -90,10 +101,59 @@ class Skin {
   std::string path(const std::string& element_path);
   std::string path_collecting(const std::string& element_path, std::set<std::string>& used_paths);
 
+  // The particle settings of the file named by the "psi" attribute, relative
+  // to the data root (all zero for a missing file).
+  ParticleSettings particle_settings(const std::string& element_path);
+  // The font resource named by the "id" attribute; null when it is empty.
+  Kite::Font* font_by_id(const std::string& element_path);
+
   // Whether the value of a key (element path + "/@" + attribute name) exists
   // in the editor or in the document; throws for a key without "@".
   bool value_exist(const std::string& key);
   bool attribute_exist(const std::string& path, const std::string& name);
+
+  // ---- Resources -------------------------------------------------------
+  // By id, from the resource lists: resources are taken as their group
+  // loaded them, or loaded on this first request when resources load on
+  // demand. image() and font() throw std::runtime_error for an id that gives
+  // nothing; the find_ forms answer null.
+  Kite::MemoryImage* image(const std::string& id);
+  Kite::MemoryImage* find_image(const std::string& id);
+  Kite::Font* font(const std::string& id);
+  Kite::Font* find_font(const std::string& id);
+
+  // By file path, each file loaded once per skin and shared: the language
+  // variant of the path first (resource_local_path), then the path itself.
+  // A file that does not load gives an empty pointer, which is remembered
+  // too. With no_cache, something not cached yet is loaded but not kept.
+  std::shared_ptr<Kite::MemoryImage> get_image(const std::string& path, bool no_cache = false);
+  std::shared_ptr<a3d::Animation> get_a3d_animation(const std::string& path, bool no_cache = false);
+  // The image named by the element's "path" attribute (read as path() reads
+  // it), relative to the data root.
+  std::shared_ptr<Kite::MemoryImage> node_image(const std::string& element_path, bool no_cache = false);
+  std::shared_ptr<Kite::MemoryImage> node_image_collecting(const std::string& element_path,
+                                                           std::set<std::string>& used_paths, bool no_cache = false);
+  // A new playing instance of the animation named by the element's "path"
+  // attribute, loaded afresh; without an animation when none loads.
+  std::shared_ptr<a3d::AnimationRender> node_a3d_animation(const std::string& element_path);
+  std::shared_ptr<a3d::AnimationRender> node_a3d_animation_collecting(const std::string& element_path,
+                                                                      std::set<std::string>& used_paths);
+  // An image font from its descriptor file, never cached; null when neither
+  // form of the path exists.
+  std::shared_ptr<Kite::ImageFont> load_font_file(const std::string& path);
+
+  // Frame tables: the image's "_anim.dat" file when it loads, else its cel
+  // grid. An image not loaded from a file gets a fresh table every time.
+  std::shared_ptr<AnimationData> animation_data(const Kite::Image& image, bool no_cache = false);
+  // The table of the path's "_anim.dat" file, else of the image at the path;
+  // empty when there is neither.
+  std::shared_ptr<AnimationData> animation_data_by_path(const std::string& path, bool no_cache = false);
+  // The key's "_anim.dat" file when there is one, else a grid of the total
+  // size (width, height) in (columns, rows); an empty key is never cached.
+  std::shared_ptr<AnimationData> animation_data_by_grid(const std::string& key, const math::Point2<int>& total_size,
+                                                        const math::Point2<int>& grid, bool no_cache = false);
+  void clear_image_cache();
+  void clear_a3d_cache();
 
   // ---- Language texts --------------------------------------------------
   // Texts are read from the text document's tree at every call, by element
@@ -135,6 +195,8 @@ class Skin {
  private:
   struct Impl;
 
+  std::string node_path(const std::string& element_path, std::set<std::string>& used_paths);
+
   float float_variator_(const std::string& path, const std::string& name, bool has_default, float default_value);
 
   std::wstring text_of(const std::string& path, const Substitutions* substitutions);
@@ -142,6 +204,11 @@ class Skin {
 
   std::unique_ptr<Impl> impl_;
 };
+
+// The table of the key's "_anim.dat" file when the key is not empty and the
+// file loads, else a grid of the total size in (columns, rows).
+std::shared_ptr<AnimationData> make_grid_animation_data(const std::string& key, const math::Point2<int>& total_size,
+                                                        const math::Point2<int>& grid);
 
 // Throws std::runtime_error for a value that cannot be read as a number.
 [[noreturn]] void report_cast_error(const std::string& path, const std::string& name);

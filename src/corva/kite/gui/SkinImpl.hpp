@@ -18,6 +18,10 @@ struct Skin::Impl {
   std::unique_ptr<xml::Document> fallback_text_document;
   std::string language;
   Kite::ResourceManager* resource_manager = nullptr;
+  // Keyed by the path as the caller gave it.
+  std::map<std::string, std::shared_ptr<Kite::MemoryImage>> image_cache;
+  std::map<std::string, std::shared_ptr<AnimationData>> animation_data_cache;
+  std::map<std::string, std::shared_ptr<a3d::Animation>> a3d_cache;
 };
 
 }  // namespace corva::kite

@@ -13,6 +13,7 @@
 #include "corva/kite/gui/skin_attribute_names.hpp"
 #include "corva/kite/gui/skin_settings.hpp"
 #include "corva/kite/kite_property_text.hpp"
+#include "corva/kite/particles/ParticleSettings.hpp"
 #include "corva/kite/properties/Properties.hpp"
 #include "corva/kite/properties/Property.hpp"
 #include "corva/kite/properties/property_text.hpp"
@@ -195,9 +196,23 @@ std::string Skin::path(const std::string& element_path) {
 }
 
 std::string Skin::path_collecting(const std::string& element_path, std::set<std::string>& used_paths) {
+  return data_root() + node_path(element_path, used_paths);
+}
+
+// The "path" attribute as it stands, put into the set.
+std::string Skin::node_path(const std::string& element_path, std::set<std::string>& used_paths) {
   const std::string text = value(element_path, skin_attributes::path, std::string());
   used_paths.insert(text);
-  return data_root() + text;
+  return text;
+}
+
+ParticleSettings Skin::particle_settings(const std::string& element_path) {
+  return load_particle_settings(data_root() + value(element_path, skin_attributes::psi, std::string()));
+}
+
+Kite::Font* Skin::font_by_id(const std::string& element_path) {
+  const std::string id = value(element_path, skin_attributes::id, std::string());
+  return id.empty() ? nullptr : font(id);
 }
 
 bool Skin::value_exist(const std::string& key) {
