@@ -6,6 +6,8 @@
 #include "corva/Exception.hpp"
 #include "corva/kite/gui/Skin.hpp"
 #include "corva/kite/gui/skin_settings.hpp"
+#include "corva/kite/sound/sound_loader.hpp"
+#include "engine/MemoryImage.hpp"
 
 namespace corva::kite {
 
@@ -55,6 +57,20 @@ class SkinView : public ToolkitSkin {
     Skin* skin = skin_();
     return skin != nullptr ? skin->text(path) : ToolkitSkin::text(path);
   }
+  Kite::Font* find_font(const std::string& id) override {
+    return ask([&](Skin& skin) { return skin.find_font(id); }, static_cast<Kite::Font*>(nullptr));
+  }
+  Kite::Image* find_image(const std::string& id) override {
+    return ask([&](Skin& skin) -> Kite::Image* { return skin.find_image(id); }, static_cast<Kite::Image*>(nullptr));
+  }
+  std::shared_ptr<Kite::Image> load_image(const std::string& file_path) override {
+    return ask([&](Skin& skin) -> std::shared_ptr<Kite::Image> { return skin.get_image(file_path); },
+               std::shared_ptr<Kite::Image>());
+  }
+  std::shared_ptr<a3d::AnimationRender> node_a3d_animation(const std::string& path) override {
+    Skin* skin = skin_();
+    return skin != nullptr ? skin->node_a3d_animation(path) : ToolkitSkin::node_a3d_animation(path);
+  }
   void load_resources(const std::string& path) override {
     if (Skin* skin = skin_()) skin->load_resources(path);
   }
@@ -73,7 +89,7 @@ class SkinView : public ToolkitSkin {
   Skin* (*skin_)();
 };
 
-// The application's skins and screen size.
+// The application's skins, screen size and sounds.
 class ApplicationHost : public ToolkitHost {
  public:
   ToolkitSkin& skin() override { return skin_; }
@@ -82,7 +98,9 @@ class ApplicationHost : public ToolkitHost {
     const math::Point2<int>& size = kite::screen_size();
     return {size.x, size.y};
   }
-  int play_sound(const std::string&, bool, bool) override { return 0; }
+  int play_sound(const std::string& name, bool looping, bool load) override {
+    return kite::play_sound(name, looping, load);
+  }
 
  private:
   SkinView skin_{&kite::skin};

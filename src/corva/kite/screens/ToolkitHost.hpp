@@ -61,8 +61,8 @@ class ToolkitSkin {
 
 // The application layer as the toolkit sees it: its two skins, the screen
 // size and its sounds. Unless another is installed, the host answers from
-// the application's skins (empty while they do not exist) and its window
-// size, and plays no sound.
+// the application's skins (as empty skins while they do not exist), the
+// skins' screen size and the application's sounds by name.
 class ToolkitHost {
  public:
   virtual ~ToolkitHost() = default;
