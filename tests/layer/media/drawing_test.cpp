@@ -151,6 +151,11 @@ TEST(ColourShift, ConvertsEveryColourWithoutLeavingItsRange) {
         ASSERT_NEAR(b2, b, 0.01);
       }
   double h, s, i;
+  // Green and blue a hair apart carry the cosine to ±1.0000000000000002.
+  draw::rgb_to_hsi(0.9630296654357925, 0.11385268297242179, 0.11385268122827202, h, s, i);
+  EXPECT_NEAR(h, 0.0, 1e-6);
+  draw::rgb_to_hsi(0.07154211718260639, 0.8172656041066539, 0.8172656087914475, h, s, i);
+  EXPECT_NEAR(h, 0.5, 1e-6);
   draw::rgb_to_hsi(255, 0, 0, h, s, i);
   EXPECT_NEAR(h, 0.0, 1e-6);
   draw::rgb_to_hsi(0, 0, 255, h, s, i);

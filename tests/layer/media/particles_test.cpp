@@ -9,6 +9,7 @@
 #include "corva/kite/particles/ParticleManager.hpp"
 #include "engine/Graphics.hpp"
 #include "engine/KiteAppBase.hpp"
+#include "engine/rasteriser/Rasteriser.hpp"
 #include "layer_pictures.hpp"
 #include "platform/crt_random.hpp"
 #include "support/TempFolder.hpp"
@@ -327,6 +328,7 @@ TEST(ParticleDrawing, OnlyThe3dPathScalesParticlesBySize) {
   };
   EXPECT_LE(width_drawn(), 7);  // the software path draws the image's own size
   Accelerated app;
+  Kite::InitRasterTable();  // as the application's start does: the transformed draw rasterises
   EXPECT_GE(width_drawn(), 15);
 }
 

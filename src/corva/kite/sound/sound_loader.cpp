@@ -15,8 +15,7 @@
 #include "engine/SoundManager.hpp"
 #include "engine/converted_sound_cache.hpp"
 #include "engine/pak_file.hpp"
-#include "platform/file_handle.hpp"
-#include "platform/file_system.hpp"
+#include "platform/replace_file.hpp"
 
 namespace corva::kite {
 
@@ -232,17 +231,11 @@ void set_music_volume(int percent) {
 
 void create_placeholder_wave(const std::string& file) {
   if (Kite::PakFileExists(file.c_str())) return;
-  create_path_directories(file);
-  const platform::FileHandle handle = platform::create_file(file.c_str(), platform::generic_write,
-                                                            platform::file_share_read, platform::create_new,
-                                                            platform::file_attribute_normal);
-  if (handle == platform::invalid_file_handle) return;
-  static constexpr unsigned char silent_wave[50] = {
+  static constexpr char silent_wave[50] = {
       'R', 'I', 'F', 'F', 42, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 18, 0, 0, 0, 1, 0, 1, 0, 0x22, 0x56,
-      0, 0, 0x44, 0xAC, 0, 0, 2, 0, 16, 0, 18, 0, 'd', 'a', 't', 'a', 4, 0, 0, 0, 0, 0, 0, 0};
-  std::uint32_t written = 0;
-  platform::write_file(handle, silent_wave, sizeof silent_wave, written);
-  platform::close_handle(handle);
+      0, 0, 0x44, static_cast<char>(0xAC), 0, 0, 2, 0, 16, 0, 18, 0, 'd', 'a', 't', 'a', 4, 0, 0, 0, 0, 0, 0, 0};
+  // Written whole or not at all: a placeholder cut short would be kept as it is.
+  if (create_path_directories(file)) platform::replace_file(file, std::string_view(silent_wave, sizeof silent_wave));
 }
 
 }  // namespace corva::kite
