@@ -5,6 +5,8 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "animation/AnimationRender.hpp"
 #include "corva/kite/gui/AnimationOptimizedData.hpp"
@@ -70,6 +72,16 @@ TEST_F(SkinCachesTest, AnImageIsLoadedOncePerPathAndFailuresAreRemembered) {
 
   const auto uncached = skin.get_image("data/gui/flag.png", true);
   EXPECT_EQ(uncached, first) << "a cached image is returned even with no_cache";
+}
+
+TEST_F(SkinCachesTest, ThreadsAskingForOnePathShareOneLoad) {
+  app.add_image("data/gui/flag.png", 8, 4);
+  std::vector<std::shared_ptr<Kite::MemoryImage>> images(4);
+  std::vector<std::thread> threads;
+  for (auto& image : images) threads.emplace_back([&] { image = skin.get_image("data/gui/flag.png"); });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(app.loads["data/gui/flag.png"], 1);
+  for (const auto& image : images) EXPECT_EQ(image, images[0]);
 }
 
 TEST_F(SkinCachesTest, TheLanguageVariantIsTriedFirst) {
