@@ -1,0 +1,330 @@
+#include "corva/kite/screens/KiteScreenSystem.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "corva/kite/screens/BasicScreen.hpp"
+#include "corva/kite/screens/ChangeScreenEffect.hpp"
+#include "corva/kite/screens/Control.hpp"
+#include "corva/kite/screens/ScreenControl.hpp"
+#include "corva/kite/screens/Tooltip.hpp"
+#include "corva/kite/screens/events.hpp"
+#include "engine/KiteAppBase.hpp"
+#include "engine/WidgetManager.hpp"
+#include "platform/window_messages.hpp"
+
+namespace corva::kite {
+
+namespace {
+
+using namespace platform;
+
+constexpr std::uint32_t wm_ncmousemove = 0x00A0;
+constexpr std::uint32_t wm_mousehover = 0x02A1;
+
+// Bit 30 of a key message's lparam: the key was already down.
+bool repeat_bit(std::intptr_t lparam) { return (static_cast<std::uint32_t>(lparam) >> 30 & 1) != 0; }
+
+}  // namespace
+
+class ScreenSystem::Impl {
+ public:
+  Impl(ScreenSystem& owner, Kite::WidgetManager* widget_manager, ResourceManager* resource_manager)
+      : owner(owner), widget_manager(widget_manager), resource_manager(resource_manager) {}
+
+  void handle_message(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) {
+    if (!owner.commands_empty()) {
+      // Messages are dropped while a stack change waits, but a key released
+      // meanwhile must not stay down for the screens that follow.
+      if (message == WM_KEYUP || message == WM_SYSKEYUP) input.set_key(static_cast<int>(wparam), false);
+      return;
+    }
+    int x = static_cast<std::int16_t>(lparam & 0xFFFF);
+    int y = static_cast<std::int16_t>(lparam >> 16 & 0xFFFF);
+    if (widget_manager != nullptr) widget_manager->RemapMouse(x, y);
+    const int key = static_cast<int>(wparam);
+    switch (message) {
+      case wm_ncmousemove:
+        cursor_moved({x, y});
+        break;
+      case WM_KEYDOWN:
+      case WM_SYSKEYDOWN:
+        deliver<KeyPressEvent>(key, repeat_bit(lparam));
+        input.set_key(key, true);
+        break;
+      case WM_KEYUP:
+      case WM_SYSKEYUP:
+        deliver<KeyReleaseEvent>(key);
+        input.set_key(key, false);
+        break;
+      case WM_CHAR:
+      case WM_SYSCHAR:
+        deliver<CharEvent>(key, repeat_bit(lparam));
+        break;
+      case WM_MOUSEMOVE: {
+        cursor_moved({x, y});
+        const math::Point2<int> old = input.cursor();
+        input.set_cursor({x, y});
+        deliver<PositionEvent>(math::Point2<int>(x - old.x, y - old.y));
+        break;
+      }
+      case WM_LBUTTONDOWN:
+        deliver<SelectPressEvent>();
+        break;
+      case WM_LBUTTONUP:
+        deliver<SelectReleaseEvent>();
+        break;
+      case WM_LBUTTONDBLCLK:
+        deliver<SelectPressEvent>();
+        deliver<OpenEvent_>();
+        break;
+      case WM_RBUTTONDOWN:
+        deliver<ContextPressEvent>();
+        break;
+      case WM_RBUTTONUP:
+        deliver<ContextReleaseEvent>();
+        break;
+      case WM_RBUTTONDBLCLK:
+        deliver<ContextPressEvent>();
+        deliver<ContextOpenEvent>();
+        break;
+      case WM_MBUTTONDOWN:
+        deliver<MiddlePressEvent>();
+        break;
+      case WM_MBUTTONUP:
+        deliver<MiddleReleaseEvent>();
+        break;
+      case WM_MOUSEWHEEL:
+        deliver<WheelEvent>(static_cast<int>(static_cast<std::int16_t>(wparam >> 16 & 0xFFFF)));
+        break;
+      case wm_mousehover:
+        hovered({x, y});
+        break;
+      default:
+        break;
+    }
+  }
+
+  template <class E, class... Args>
+  void deliver(Args&&... args) {
+    E event(input, std::forward<Args>(args)...);
+    dispatch(event);
+  }
+
+  void dispatch(events::Event& event) {
+    if (!owner.commands_empty()) return;
+    struct Reset {
+      Impl& impl;
+      ~Reset() {
+        impl.catchers.clear();
+      }
+    } reset{*this};
+    for_each_root_control([&](Control& root) {
+      collect(root, event);
+      return false;
+    });
+    event.set_processed_by(nullptr);
+    for (const VitalityRef<Control>& catcher : catchers) {
+      Control* control = catcher.get();
+      if (control == nullptr) continue;
+      if (control->process_event(event).get() && event.processed_by() == nullptr) event.set_processed_by(control);
+    }
+  }
+
+  // Children first, topmost first; a disabled or hidden control hides its subtree.
+  void collect(Control& control, events::Event& event) {
+    if (!control.is_enabled() || !control.is_visible()) return;
+    for_each_child_control(control, [&](Control& child) {
+      collect(child, event);
+      return false;
+    });
+    if (control.catch_event(event).get()) catchers.emplace_back(control);
+  }
+
+  // Visits the controls among the widget manager's children, topmost first,
+  // until the visitor answers true.
+  template <class Visit>
+  void for_each_root_control(Visit visit) {
+    if (widget_manager == nullptr) return;
+    visit_controls(widget_manager->children, visit);
+  }
+
+  template <class Visit>
+  static void for_each_child_control(Control& control, Visit visit) {
+    visit_controls(control.widget().children, visit);
+  }
+
+  template <class Visit>
+  static void visit_controls(const Kite::WidgetContainer::WidgetList& widgets, Visit& visit) {
+    // A copy: a visitor may change the tree.
+    const std::vector<Kite::Widget*> snapshot(widgets.begin(), widgets.end());
+    for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
+      Control* control = Control::control_of_widget(*it);
+      if (control != nullptr && visit(*control)) return;
+    }
+  }
+
+  void cursor_moved(const math::Point2<int>& point) {
+    if (tooltip && !tooltip->hit_test(point)) dismiss_tooltip();
+  }
+
+  void hovered(const math::Point2<int>& point) {
+    if (tooltip && (widget_manager == nullptr || widget_manager->popupWidget == nullptr)) tooltip.reset();
+    if (tooltip && tooltip->hit_test(point)) return;
+    std::shared_ptr<Tooltip> found = find_tooltip(point);
+    if (found) {
+      show_tooltip(std::move(found), point);
+    } else if (tooltip) {
+      dismiss_tooltip();
+    }
+  }
+
+  void dismiss_tooltip() {
+    std::shared_ptr<Tooltip> dismissed = std::move(tooltip);
+    tooltip.reset();
+    dismissed->on_dismissed();
+    if (widget_manager != nullptr) widget_manager->RemovePopupCommandWidget();
+  }
+
+  // Only the top screen and what lies above it are searched.
+  std::shared_ptr<Tooltip> find_tooltip(const math::Point2<int>& point) {
+    std::shared_ptr<Tooltip> found;
+    for_each_root_control([&](Control& root) {
+      found = search_tooltip(root, point);
+      return found != nullptr || dynamic_cast<ScreenControl*>(&root) != nullptr;
+    });
+    return found;
+  }
+
+  static std::shared_ptr<Tooltip> search_tooltip(Control& control, const math::Point2<int>& point) {
+    if (!control.is_enabled() || !control.is_visible() || !control.hit_test(point)) return nullptr;
+    std::shared_ptr<Tooltip> found;
+    for_each_child_control(control, [&](Control& child) {
+      found = search_tooltip(child, point);
+      return found != nullptr;
+    });
+    return found ? found : control.tooltip();
+  }
+
+  void show_tooltip(std::shared_ptr<Tooltip> shown, const math::Point2<int>& point) {
+    tooltip = std::move(shown);
+    if (widget_manager != nullptr) {
+      widget_manager->RemovePopupCommandWidget();
+      widget_manager->SetPopupCommandWidget(&tooltip->widget());
+    }
+    const Control::Dimensions size = tooltip->dimensions();
+    const int app_width = Kite::gAppBase != nullptr ? Kite::gAppBase->logicalWidth : 0;
+    int x = point.x - size.width / 2;
+    if (x < 0) x = 0;
+    if (x + size.width > app_width) x = app_width - size.width;
+    int y = point.y - (size.height - 2);
+    if (y < 0) y = 0;
+    const Control::Point offset = tooltip->hover_offset();
+    tooltip->set_position({x - offset.x, y - offset.y});
+  }
+
+  int modal_count() const { return static_cast<int>(modal_screens.size()); }
+
+  ScreenSystem& owner;
+  Kite::WidgetManager* widget_manager;
+  ResourceManager* resource_manager;
+  Input input;
+  std::vector<VitalityRef<Control>> catchers;
+  // The screens attached by a modal push and not yet detached: their number
+  // is the modal count, which so stays right when one is destroyed while
+  // stacked and its blank entry is popped later.
+  std::vector<const screens::Screen*> modal_screens;
+  std::shared_ptr<Tooltip> tooltip;
+  std::shared_ptr<ChangeScreenEffect> change_effect;
+};
+
+ScreenSystem::ScreenSystem(Kite::WidgetManager* widget_manager, ResourceManager* resource_manager)
+    : impl_(std::make_unique<Impl>(*this, widget_manager, resource_manager)) {}
+
+ScreenSystem::~ScreenSystem() {
+  release_screens();
+  impl_.reset();
+}
+
+void ScreenSystem::on_stack_changed() {
+  if (impl_->change_effect) impl_->change_effect->on_stack_changed();
+}
+
+namespace {
+
+void add_root(Kite::WidgetManager* manager, BasicScreen& screen) {
+  if (manager != nullptr) manager->AddWidget(&screen.control().widget());
+}
+
+}  // namespace
+
+void ScreenSystem::attach_screen(screens::Screen& screen) {
+  auto* basic = dynamic_cast<BasicScreen*>(&screen);
+  if (basic == nullptr) return;
+  basic->on_before_attach();
+  add_root(impl_->widget_manager, *basic);
+  basic->on_after_attach();
+}
+
+void ScreenSystem::attach_modal_screen(screens::Screen& screen) {
+  auto* basic = dynamic_cast<BasicScreen*>(&screen);
+  if (basic == nullptr) return;
+  basic->on_before_attach();
+  add_root(impl_->widget_manager, *basic);
+  impl_->modal_screens.push_back(basic);
+  basic->on_after_attach();
+}
+
+void ScreenSystem::detach_top_screen() {
+  auto* screen = dynamic_cast<BasicScreen*>(top_screen());
+  if (impl_->change_effect && screen != nullptr) impl_->change_effect->on_screen_detached(*screen);
+  if (screen == nullptr) return;
+  if (impl_->widget_manager != nullptr) impl_->widget_manager->RemoveWidget(&screen->control().widget());
+  screen->on_detached();
+  std::erase(impl_->modal_screens, screen);
+  screen->on_after_detach();
+}
+
+void ScreenSystem::update_change_effect() {
+  if (!impl_->change_effect) return;
+  const int frame_ms = Kite::gAppBase != nullptr ? Kite::gAppBase->frameTime : 0;
+  impl_->change_effect->update(static_cast<float>(frame_ms / 1000.0));
+}
+
+bool ScreenSystem::can_change_stack() { return !impl_->change_effect || impl_->change_effect->can_change_stack(); }
+
+void ScreenSystem::process_message(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) {
+  impl_->handle_message(message, wparam, lparam);
+  on_message(message, wparam, lparam);
+}
+
+Kite::WidgetManager* ScreenSystem::widget_manager() const { return impl_->widget_manager; }
+ResourceManager* ScreenSystem::resource_manager() const { return impl_->resource_manager; }
+int ScreenSystem::modal_count() const { return impl_->modal_count(); }
+const Input& ScreenSystem::input() const { return impl_->input; }
+const std::shared_ptr<ChangeScreenEffect>& ScreenSystem::change_effect() const { return impl_->change_effect; }
+void ScreenSystem::set_change_effect(std::shared_ptr<ChangeScreenEffect> effect) {
+  impl_->change_effect = std::move(effect);
+}
+
+int ScreenSystem::cursor() const { return Kite::gAppBase != nullptr ? Kite::gAppBase->GetCursor() : 0; }
+
+void ScreenSystem::set_cursor(int cursor) {
+  if (Kite::gAppBase != nullptr && cursor != this->cursor()) Kite::gAppBase->SetCursor(cursor);
+}
+
+void ScreenSystem::set_screen_mode(bool windowed, bool use_3d) {
+  if (Kite::gAppBase == nullptr || (windowed == is_windowed() && use_3d == is_3d())) return;
+  Kite::gAppBase->ChangeScreenMode(windowed, use_3d, false);
+}
+
+bool ScreenSystem::is_windowed() const { return Kite::gAppBase == nullptr || Kite::gAppBase->windowed; }
+bool ScreenSystem::is_3d() const { return Kite::gAppBase != nullptr && Kite::gAppBase->Is3DAccelerated(); }
+
+void ScreenSystem::set_custom_cursors(bool custom) {
+  if (Kite::gAppBase != nullptr) Kite::gAppBase->EnableCustomCursors(custom);
+}
+
+void ScreenSystem::forget_attached_screen(BasicScreen& screen) { std::erase(impl_->modal_screens, &screen); }
+
+}  // namespace corva::kite

@@ -1,0 +1,204 @@
+#include "corva/kite/screens/ToolkitHost.hpp"
+
+#include <sstream>
+
+#include "animation/AnimationRender.hpp"
+#include "corva/Exception.hpp"
+#include "corva/kite/gui/Skin.hpp"
+#include "corva/kite/gui/skin_settings.hpp"
+#include "corva/kite/sound/sound_loader.hpp"
+#include "engine/MemoryImage.hpp"
+
+namespace corva::kite {
+
+namespace {
+
+// The toolkit's view of one of the application's skins; while the skin does
+// not exist it answers as the empty skin.
+class SkinView : public ToolkitSkin {
+ public:
+  explicit SkinView(Skin* (*skin)()) : skin_(skin) {}
+
+  std::string value(const std::string& path, const std::string& attribute, const std::string& default_text) override {
+    return ask([&](Skin& skin) { return skin.value(path, attribute, default_text); }, default_text);
+  }
+  bool try_value(const std::string& path, const std::string& attribute, std::string& out) override {
+    return ask([&](Skin& skin) { return skin.try_value(path, attribute, out); }, false);
+  }
+  bool value_exist(const std::string& key) override {
+    // The skin refuses a key that names no attribute; such a value never exists.
+    if (key.find('@') == std::string::npos) return false;
+    return ask([&](Skin& skin) { return skin.value_exist(key); }, false);
+  }
+  bool attribute_exist(const std::string& path, const std::string& attribute) override {
+    return ask([&](Skin& skin) { return skin.attribute_exist(path, attribute); }, false);
+  }
+  bool bool_value(const std::string& path, const std::string& attribute, bool default_value) override {
+    return ask([&](Skin& skin) { return skin.bool_value(path, attribute, default_value); }, default_value);
+  }
+  float float_variator_or(const std::string& path, const std::string& attribute, float default_value) override {
+    return ask([&](Skin& skin) { return skin.float_variator_or(path, attribute, default_value); }, default_value);
+  }
+  math::Point2<int> position(const std::string& path) override {
+    return ask([&](Skin& skin) { return skin.position(path); }, math::Point2<int>());
+  }
+  math::Dimensions2<int> dimensions(const std::string& path) override {
+    return ask([&](Skin& skin) { return skin.dimensions(path); }, math::Dimensions2<int>());
+  }
+  Kite::Color color(const std::string& path) override {
+    return ask([&](Skin& skin) { return skin.color(path); }, Kite::Color());
+  }
+  // The empty skin's answers to these read values again: asked only without a skin.
+  std::string path(const std::string& path) override {
+    Skin* skin = skin_();
+    return skin != nullptr ? skin->path(path) : ToolkitSkin::path(path);
+  }
+  std::wstring text(const std::string& path) override {
+    Skin* skin = skin_();
+    return skin != nullptr ? skin->text(path) : ToolkitSkin::text(path);
+  }
+  Kite::Font* find_font(const std::string& id) override {
+    return ask([&](Skin& skin) { return skin.find_font(id); }, static_cast<Kite::Font*>(nullptr));
+  }
+  Kite::Image* find_image(const std::string& id) override {
+    return ask([&](Skin& skin) -> Kite::Image* { return skin.find_image(id); }, static_cast<Kite::Image*>(nullptr));
+  }
+  std::shared_ptr<Kite::Image> load_image(const std::string& file_path) override {
+    return ask([&](Skin& skin) -> std::shared_ptr<Kite::Image> { return skin.get_image(file_path); },
+               std::shared_ptr<Kite::Image>());
+  }
+  std::shared_ptr<a3d::AnimationRender> node_a3d_animation(const std::string& path) override {
+    Skin* skin = skin_();
+    return skin != nullptr ? skin->node_a3d_animation(path) : ToolkitSkin::node_a3d_animation(path);
+  }
+  void load_resources(const std::string& path) override {
+    if (Skin* skin = skin_()) skin->load_resources(path);
+  }
+  void unload_resources(const std::string& path) override {
+    if (Skin* skin = skin_()) skin->unload_resources(path);
+  }
+
+ private:
+  // The skin's answer, or the empty skin's while there is no skin.
+  template <class Answer, class Ask>
+  Answer ask(Ask question, Answer otherwise) {
+    Skin* skin = skin_();
+    return skin != nullptr ? question(*skin) : otherwise;
+  }
+
+  Skin* (*skin_)();
+};
+
+// The application's skins, screen size and sounds.
+class ApplicationHost : public ToolkitHost {
+ public:
+  ToolkitSkin& skin() override { return skin_; }
+  ToolkitSkin& properties_skin() override { return properties_skin_; }
+  math::Dimensions2<int> screen_size() override {
+    const math::Point2<int>& size = kite::screen_size();
+    return {size.x, size.y};
+  }
+  int play_sound(const std::string& name, bool looping, bool load) override {
+    return kite::play_sound(name, looping, load);
+  }
+
+ private:
+  SkinView skin_{&kite::skin};
+  SkinView properties_skin_{&kite::properties_skin};
+};
+
+ApplicationHost application_host;
+ToolkitHost* installed_host = nullptr;
+
+// Reads up to `count` blank-separated integers; how many were read.
+int read_integers(const std::string& text, int* values, int count) {
+  std::istringstream in(text);
+  int read = 0;
+  while (read < count && in >> values[read]) ++read;
+  return read;
+}
+
+}  // namespace
+
+ToolkitHost& toolkit_host() { return installed_host != nullptr ? *installed_host : application_host; }
+void set_toolkit_host(ToolkitHost* host) { installed_host = host; }
+
+std::string ToolkitSkin::value(const std::string& path, const std::string& attribute,
+                               const std::string& default_text) {
+  std::string text;
+  return try_value(path, attribute, text) ? text : default_text;
+}
+
+bool ToolkitSkin::try_value(const std::string&, const std::string&, std::string&) { return false; }
+bool ToolkitSkin::value_exist(const std::string&) { return false; }
+
+bool ToolkitSkin::attribute_exist(const std::string& path, const std::string& attribute) {
+  std::string ignored;
+  return try_value(path, attribute, ignored);
+}
+
+bool ToolkitSkin::bool_value(const std::string& path, const std::string& attribute, bool default_value) {
+  std::string text;
+  if (!try_value(path, attribute, text)) return default_value;
+  if (text == "true") return true;
+  if (text == "false") return false;
+  return default_value;
+}
+
+float ToolkitSkin::float_variator_or(const std::string& path, const std::string& attribute, float default_value) {
+  std::string text;
+  if (!try_value(path, attribute, text)) return default_value;
+  std::istringstream in(text);
+  float value = 0.0f;
+  return in >> value ? value : default_value;
+}
+
+math::Point2<int> ToolkitSkin::position(const std::string& path) {
+  int values[2] = {0, 0};
+  if (read_integers(value(path, "position", ""), values, 2) != 2) return {};
+  return {values[0], values[1]};
+}
+
+math::Dimensions2<int> ToolkitSkin::dimensions(const std::string& path) {
+  int values[2] = {0, 0};
+  if (read_integers(value(path, "dimensions", ""), values, 2) != 2) return {};
+  return {values[0], values[1]};
+}
+
+Kite::Color ToolkitSkin::color(const std::string& path) {
+  int values[4] = {0, 0, 0, 255};
+  if (read_integers(value(path, "color", ""), values, 4) < 3) return Kite::Color();
+  return Kite::Color(values[0], values[1], values[2], values[3]);
+}
+
+std::string ToolkitSkin::path(const std::string& path) { return "data/" + value(path, "path", ""); }
+
+std::wstring ToolkitSkin::text(const std::string& path) { return std::wstring(path.begin(), path.end()); }
+
+Kite::Font* ToolkitSkin::find_font(const std::string&) { return nullptr; }
+
+Kite::Font* ToolkitSkin::font(const std::string& id) {
+  Kite::Font* found = find_font(id);
+  if (found == nullptr) raise_runtime_error(CORVA_HERE, ("Font resource not found: " + id).c_str());
+  return found;
+}
+
+Kite::Font* ToolkitSkin::font_by_id(const std::string& path) {
+  std::string id;
+  return try_value(path, "id", id) ? find_font(id) : nullptr;
+}
+
+Kite::Image* ToolkitSkin::find_image(const std::string&) { return nullptr; }
+std::shared_ptr<Kite::Image> ToolkitSkin::load_image(const std::string&) { return nullptr; }
+
+std::shared_ptr<Kite::Image> ToolkitSkin::node_image(const std::string& path) {
+  std::string file;
+  if (!try_value(path, "path", file) || file.empty()) return nullptr;
+  return load_image("data/" + file);
+}
+
+std::shared_ptr<a3d::AnimationRender> ToolkitSkin::node_a3d_animation(const std::string&) {
+  return std::make_shared<a3d::AnimationRender>();
+}
+
+}  // namespace corva::kite
