@@ -5,7 +5,6 @@
 // stretched image, a few lines, then the present.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -14,9 +13,8 @@
 #include "engine/Graphics.hpp"
 #include "engine/KiteAppBase.hpp"
 #include "engine/MemoryImage.hpp"
-#include "platform/window.hpp"
+#include "headless_window.hpp"
 #include "ratio_reporter.hpp"
-#include "support/TempFolder.hpp"
 
 namespace {
 
@@ -49,23 +47,14 @@ void DrawFrame(Kite::Image* screen, Kite::MemoryImage& opaque, Kite::MemoryImage
 }
 
 void BM_Frame(benchmark::State& state, bool threeD) {
-  test_support::TempFolder folder;
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("XDG_CONFIG_HOME", folder.file("config").c_str(), 1);
-  setenv("XDG_DATA_HOME", folder.file("data").c_str(), 1);
-  Kite::KiteAppBase app;
-  app.logicalWidth = kWidth;
-  app.logicalHeight = kHeight;
-  platform::register_window_class("D3DBench", 0, platform::default_window_procedure);
-  platform::WindowHandle window = platform::create_window(0, "D3DBench", L"Frame",
-                                                          platform::WS_POPUP | platform::WS_CAPTION, 0, 0, kWidth,
-                                                          kHeight);
+  HeadlessWindow headless("D3DBench", L"Frame", kWidth, kHeight);
+  Kite::KiteAppBase& app = *headless.app;
   auto opaque = Sprite(app, 48, 0xFF2060A0u, 0xFFE0C040u);
   auto translucent = Sprite(app, 40, 0x80FF2020u, 0x4020FF20u);
   app.displayInterface = std::make_unique<Kite::DDInterface>(&app);
   Kite::DDInterface& display = *app.displayInterface;
   display.mIs3D = threeD;
-  if (window == nullptr || display.Init(window, true) != Kite::DDInterface::RESULT_OK) {
+  if (headless.window == nullptr || display.Init(headless.window, true) != Kite::DDInterface::RESULT_OK) {
     state.SkipWithError("no display");
   } else {
     for (auto _ : state) {
@@ -76,7 +65,6 @@ void BM_Frame(benchmark::State& state, bool threeD) {
   opaque.reset();
   translucent.reset();
   app.displayInterface.reset();
-  platform::destroy_window(window);
 }
 
 BENCHMARK_CAPTURE(BM_Frame, direct3d, true)->Name("Ours/Frame3D")->Unit(benchmark::kMillisecond);

@@ -4,7 +4,6 @@
 // wait), against memcpy of the frame's bytes once, the least a present can do.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -13,9 +12,8 @@
 #include "engine/DDInterface.hpp"
 #include "engine/Graphics.hpp"
 #include "engine/KiteAppBase.hpp"
-#include "platform/window.hpp"
+#include "headless_window.hpp"
 #include "ratio_reporter.hpp"
-#include "support/TempFolder.hpp"
 
 namespace {
 
@@ -23,29 +21,16 @@ constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 
 void BM_Present(benchmark::State& state) {
-  test_support::TempFolder folder;
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("XDG_CONFIG_HOME", folder.file("config").c_str(), 1);
-  setenv("XDG_DATA_HOME", folder.file("data").c_str(), 1);
-  Kite::KiteAppBase app;
-  app.logicalWidth = kWidth;
-  app.logicalHeight = kHeight;
-  platform::register_window_class("PresentBench", 0, platform::default_window_procedure);
-  platform::WindowHandle window = platform::create_window(0, "PresentBench", L"Present",
-                                                          platform::WS_POPUP | platform::WS_CAPTION, 0, 0,
-                                                          kWidth, kHeight);
-  {
-    Kite::DDInterface display(&app);
-    if (window == nullptr || display.Init(window, true) != Kite::DDInterface::RESULT_OK) {
-      state.SkipWithError("no display");
-    } else {
-      Kite::Graphics g(display.GetScreenImage());
-      g.SetColor(Kite::Color(0xFF336699));
-      g.FillRect(0, 0, kWidth, kHeight);
-      for (auto _ : state) benchmark::DoNotOptimize(display.Redraw(nullptr));
-    }
+  HeadlessWindow headless("PresentBench", L"Present", kWidth, kHeight);
+  Kite::DDInterface display(headless.app.get());
+  if (headless.window == nullptr || display.Init(headless.window, true) != Kite::DDInterface::RESULT_OK) {
+    state.SkipWithError("no display");
+  } else {
+    Kite::Graphics g(display.GetScreenImage());
+    g.SetColor(Kite::Color(0xFF336699));
+    g.FillRect(0, 0, kWidth, kHeight);
+    for (auto _ : state) benchmark::DoNotOptimize(display.Redraw(nullptr));
   }
-  platform::destroy_window(window);
 }
 
 void BM_Memcpy(benchmark::State& state) {
