@@ -1,26 +1,26 @@
-// Timed sounds of a playing animation heard through the engine's sound manager
-// on the offline audio driver: a sound is heard from its start time, stops at
-// its stop time, and one instance's sound stays its own.
+// Timed sounds of a playing animation heard through the application's sound
+// loader, over the engine's sound manager on the offline audio driver: a sound
+// is heard from its start time, stops at its stop time, and one instance's
+// sound stays its own.
 #include <gtest/gtest.h>
 
 #include "anim/anim_test_support.hpp"
 #include "animation/AnimationRender.hpp"
-#include "animation/SoundManagerLayer.hpp"
-#include "engine/DSoundManager.hpp"
+#include "corva/kite/sound/SoundLoaderLayer.hpp"
+#include "layer/media/sound_world.hpp"
 #include "support/SoundFixtures.hpp"
 
 namespace {
 
 using anim_test::Animation;
 using corva::kite::a3d::AnimationRender;
-using corva::kite::a3d::SoundManagerLayer;
+using corva::kite::SoundLoaderLayer;
 
 class AnimationSoundOutput : public ::testing::Test {
  protected:
   void SetUp() override {
     // A long constant tone, so that whatever plays is heard in every frame.
-    world_.Write("bell.wav", test_support::WaveFile(1, 44100, 16, test_support::Pcm16(std::vector<std::int16_t>(44100, 8000))));
-    manager_.SetCacheFolder(world_.file("cache"));
+    world_.media().Write("bell.wav", test_support::WaveFile(1, 44100, 16, test_support::Pcm16(std::vector<std::int16_t>(44100, 8000))));
     animation_->sounds() = {bell(0.5f, 1.0f)};
   }
 
@@ -33,11 +33,10 @@ class AnimationSoundOutput : public ::testing::Test {
     return info;
   }
 
-  bool heard() { return test_support::IsAudible(world_.audio().render(256)); }
+  bool heard() { return test_support::IsAudible(world_.media().audio().render(256)); }
 
-  test_support::SoundWorld world_;
-  Kite::DSoundManager manager_{test_support::TestWindow(), false};
-  SoundManagerLayer layer_{manager_};
+  layer_media_test::SoundWorld world_;
+  SoundLoaderLayer layer_;
   anim_test::InstalledSounds installed_{layer_};
   // A 2-second animation of one empty object.
   std::shared_ptr<Animation> animation_ = std::shared_ptr<Animation>(anim_test::read_animation(anim_test::file_of(
@@ -54,7 +53,6 @@ TEST_F(AnimationSoundOutput, ASoundIsHeardFromItsStartUntilItsStopTime) {
   render.update(0.2f);  // passes 0.5
   EXPECT_TRUE(heard());
   render.update(0.5f);  // passes 1.0
-  layer_.update();
   EXPECT_FALSE(heard());
 }
 

@@ -17,18 +17,20 @@ using corva::kite::ResourceGroupLoader;
 
 class Resources : public ResourceGroupLoader {
  public:
-  void start_group(const std::string& group) override {
+  int begin_load(const std::string& group) override {
     started.push_back(group);
     error.clear();
     loaded = 0;
     total = size;
+    return total;
   }
-  void load_next() override {
+  bool load_next() override {
     if (loaded == fail_at) {
       error = "missing image.png";
       throw std::runtime_error("cannot");
     }
     ++loaded;
+    return true;
   }
   int loaded_count() const override { return loaded; }
   int total_count() const override { return total; }

@@ -1,7 +1,8 @@
 // Screens drawn into the in-memory screen at chosen moments and compared
 // with golden pictures (tests/toolkit/golden, rewritten only with
 // CORAL_UPDATE_GOLDEN=1): a modal screen over its dark fill, the grey
-// picture of a covered screen half faded in, and an appear effect half way.
+// picture of a covered screen half faded in, and an appear effect half way;
+// and the picture of a hidden screen taken for such effects.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "corva/kite/screens/ScreenControl.hpp"
 #include "corva/kite/screens/ScreenEffect.hpp"
 #include "corva/kite/screens/StaticFillRect.hpp"
+#include "corva/kite/utils/screen_capture.hpp"
 #include "engine/Graphics.hpp"
 #include "toolkit/toolkit_test_support.hpp"
 
@@ -113,6 +115,31 @@ TEST_F(ScreenPictures, AppearEffectHalfWay) {
   EXPECT_EQ(Compare("appear_curtain_half"), "");
   Play(0.6f);
   EXPECT_EQ(Compare("appear_curtain_done"), "");
+}
+
+TEST_F(ScreenPictures, APictureOfAHiddenScreenIsItsRootAloneAtTheOrigin) {
+  const auto small = Quarters(6, 4);
+  JournalScreen pictured(*system, "P", journal);
+  pictured.control().set_background_image(small.get());
+  pictured.control().set_dimensions({6, 4});
+  pictured.control().set_position({30, 20});
+  system->push_screen(below);
+  system->push_screen(pictured);
+  system->calculate();
+  pictured.control().set_visible(false);
+
+  const auto picture = create_screen_image(pictured);
+  ASSERT_EQ(picture->GetWidth(), 6);
+  ASSERT_EQ(picture->GetHeight(), 4);
+  // Drawing an opaque image may round each channel down by one.
+  const std::vector<std::uint32_t> drawn = display_test::Pixels(*picture), expected = display_test::Pixels(*small);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    for (int shift = 0; shift < 32; shift += 8) {
+      const int got = static_cast<int>(drawn[i] >> shift & 0xFF), want = static_cast<int>(expected[i] >> shift & 0xFF);
+      EXPECT_NEAR(got, want, 1) << "pixel " << i << ", nothing of the screen below";
+    }
+  }
+  EXPECT_FALSE(pictured.control().is_visible());
 }
 
 }  // namespace

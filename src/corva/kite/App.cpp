@@ -1,6 +1,5 @@
 #include "corva/kite/App.hpp"
 
-#include "animation/SoundManagerLayer.hpp"
 #include "corva/LogChannel.hpp"
 #include "corva/ProfileScope.hpp"
 #include "corva/kite/App_Impl_.hpp"
@@ -10,6 +9,7 @@
 #include "corva/kite/app_paths.hpp"
 #include "corva/kite/app_window_procedure.hpp"
 #include "corva/kite/config_keys.hpp"
+#include "corva/kite/screens/KiteScreenSystem.hpp"
 #include "corva/kite/utils/utils.hpp"
 #include "engine/Dialog.hpp"
 #include "engine/WidgetManager.hpp"
@@ -56,6 +56,10 @@ App::App() : impl_(std::make_unique<App_Impl_>(*this)) {
 }
 
 App::~App() {
+  // Our own screen system takes its screens' controls out of the widget tree
+  // while the tree still exists.
+  impl_->screen_system = nullptr;
+  impl_->own_screen_system.reset();
   if (config_keys::app_save_window_pos.value() && PropertyWnd::instance()->is_visible())
     save_window_position(mainWindow);
   PropertyWnd::destroy_instance();
@@ -74,9 +78,7 @@ App::~App() {
 
 bool App::DoUpdateFrames() {
   impl_->tick();
-  const bool updated = Kite::KiteAppBase::DoUpdateFrames();
-  if (impl_->sound_layer != nullptr) impl_->sound_layer->update();
-  return updated;
+  return Kite::KiteAppBase::DoUpdateFrames();
 }
 
 void App::MakeWindow() {
@@ -125,7 +127,12 @@ bool App::UpdateApp() {
 
 bool App::on_close_request() { return true; }
 
-ScreenSystemPort* App::screen_system() const { return impl_->screen_system; }
+ScreenSystem* App::create_screen_system() {
+  impl_->own_screen_system = std::make_unique<ScreenSystem>(widgetManager.get(), impl_->resource_manager);
+  return impl_->own_screen_system.get();
+}
+
+ScreenSystem* App::screen_system() const { return impl_->screen_system; }
 
 ResourceManager& App::resource_manager() { return *impl_->resource_manager; }
 

@@ -10,7 +10,7 @@ namespace corva::kite {
 
 class App_Impl_;
 class ResourceManager;
-class ScreenSystemPort;
+class ScreenSystem;
 
 // The application layer's application object, under the game's own. Over the
 // engine it adds the two configuration documents, a tick of fixed (or
@@ -31,12 +31,14 @@ class App : public Kite::KiteAppBase {
 
   // True when the application has nothing left to run: the tick then shuts down.
   virtual bool is_finished() = 0;
-  // Makes the game's screen system (kept by the game) during Init.
-  virtual ScreenSystemPort* create_screen_system() = 0;
+  // Makes the game's screen system during Init. A game that keeps its own
+  // returns it here; by default the application makes the toolkit's screen
+  // system over its widget manager and resource manager and keeps it.
+  virtual ScreenSystem* create_screen_system();
   // Asked for a close request of the window; true lets the window close.
   virtual bool on_close_request();
 
-  ScreenSystemPort* screen_system() const;
+  ScreenSystem* screen_system() const;
   ResourceManager& resource_manager();
   // Each must precede Init.
   void set_config_name(const std::string& name);

@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "animation/SoundLayer.hpp"
-#include "animation/SoundManagerLayer.hpp"
 #include "corva/ProfileScope.hpp"
 #include "corva/kite/App.hpp"
-#include "corva/kite/ScreenSystemPort.hpp"
 #include "corva/kite/app_paths.hpp"
 #include "corva/kite/app_window_procedure.hpp"
 #include "corva/kite/config_keys.hpp"
+#include "corva/kite/screens/KiteScreenSystem.hpp"
 #include "engine/BaseCursorDrawer.hpp"
 #include "engine/DDInterface.hpp"
 #include "engine/DSoundManager.hpp"
@@ -40,7 +39,7 @@ App_Impl_::App_Impl_(App& owner) : application(&owner) {
 }
 
 App_Impl_::~App_Impl_() {
-  if (sound_layer != nullptr && a3d::sound_layer() == sound_layer.get()) a3d::set_sound_layer(nullptr);
+  if (a3d::sound_layer() == &sound_layer) a3d::set_sound_layer(nullptr);
   Kite::SetSystemFontMaker(nullptr);
   set_property_manager_registry(nullptr);
   if (KiteVisualHoldersManager::instance() == &visual_holders_editor) KiteVisualHoldersManager::set_instance(nullptr);
@@ -60,10 +59,8 @@ void App_Impl_::connect_engine_services() {
     // Converted sounds are the user's cache, never part of the installed data.
     direct_sound->SetCacheFolder(product_cache_path("cached"));
   }
-  if (sounds != nullptr) {
-    sound_layer = std::make_unique<a3d::SoundManagerLayer>(*sounds);
-    a3d::set_sound_layer(sound_layer.get());
-  }
+  // The animations' timed sounds share the application's sound loader.
+  if (sounds != nullptr) a3d::set_sound_layer(&sound_layer);
 }
 
 void App_Impl_::tick() {
@@ -109,8 +106,10 @@ void App_Impl_::step() {
 void App_Impl_::process_input() {
   ProfileScope scope("App_Impl_::process_input()");
   if (screen_system != nullptr) {
+    // The queue keeps 32-bit values; lparam is signed as the window gave it.
     for (const WindowMessage& message : input_queue)
-      screen_system->process_message(message.message(), message.wparam(), message.lparam());
+      screen_system->process_message(message.message(), message.wparam(),
+                                     static_cast<std::int32_t>(message.lparam()));
   }
   input_queue.clear();
 }

@@ -10,17 +10,14 @@
 #include "corva/kite/KiteVisualHoldersManager.hpp"
 #include "corva/kite/PropertyManagerRegistry.hpp"
 #include "corva/kite/WindowMessage.hpp"
+#include "corva/kite/sound/SoundLoaderLayer.hpp"
 #include "platform/window.hpp"
 
 namespace corva::kite {
 
-namespace a3d {
-class SoundManagerLayer;
-}
-
 class App;
 class ResourceManager;
-class ScreenSystemPort;
+class ScreenSystem;
 
 // The state of the application layer's App: its timing, its input queue, its
 // property managers and the developer tools. Everything runs on the main
@@ -47,7 +44,9 @@ class App_Impl_ {
   void connect_engine_services();
 
   App* application;
-  ScreenSystemPort* screen_system = nullptr;
+  ScreenSystem* screen_system = nullptr;
+  // The screen system the application made itself, when the game made none.
+  std::unique_ptr<ScreenSystem> own_screen_system;
   ResourceManager* resource_manager = nullptr;
   PropertyManagerRegistry property_managers;
   KiteVisualHoldersManager visual_holders_editor;
@@ -66,7 +65,7 @@ class App_Impl_ {
   std::string common_properties_file = "xml/properties.xml";
   std::string language_properties_file;
   std::list<WindowMessage> input_queue;
-  std::unique_ptr<a3d::SoundManagerLayer> sound_layer;
+  SoundLoaderLayer sound_layer;
 
  private:
   void step();

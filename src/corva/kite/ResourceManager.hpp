@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "corva/kite/ResourceGroupLoader.hpp"
 #include "engine/ResourceManager.hpp"
 
 namespace corva::kite {
@@ -11,7 +12,7 @@ namespace corva::kite {
 // variant of the record's path when a file exists for it, and keeps that path
 // from then on. A group can also be loaded one record per call with counters,
 // so that the loading screen spreads the work over frames and shows progress.
-class ResourceManager : public Kite::ResourceManager {
+class ResourceManager : public Kite::ResourceManager, public ResourceGroupLoader {
  public:
   explicit ResourceManager(Kite::KiteAppBase* app);
   ~ResourceManager() override;
@@ -21,15 +22,16 @@ class ResourceManager : public Kite::ResourceManager {
   bool LoadSoundResource(SoundRes* record) override;
 
   // Starts a group for load_next and returns the number of its records.
-  int begin_load(const std::string& group);
+  int begin_load(const std::string& group) override;
   // Loads the next record of the group: true while records come, false once
   // the group is done (it then counts as loaded). With resources on demand
   // nothing is loaded and the counters meet at once. A failed record raises
   // "Can't load resources" with the manager's error text, at this and every
   // later call until the next begin_load.
-  bool load_next();
-  int loaded_count() const { return loaded_; }
-  int total_count() const { return total_; }
+  bool load_next() override;
+  int loaded_count() const override { return loaded_; }
+  int total_count() const override { return total_; }
+  std::string error_text() const override { return GetErrorText(); }
 
  private:
   int total_ = 0;

@@ -9,7 +9,7 @@
 #include "corva/kite/KiteVisualHoldersManager.hpp"
 #include "corva/kite/PropertyManagerRegistry.hpp"
 #include "corva/kite/PropertyWnd.hpp"
-#include "corva/kite/ScreenSystemPort.hpp"
+#include "corva/kite/screens/KiteScreenSystem.hpp"
 #include "corva/kite/config_keys.hpp"
 #include "platform/registry.hpp"
 
@@ -82,8 +82,7 @@ void handle_after_engine(App& app, platform::WindowHandle window, std::uint32_t 
     case platform::WM_MOUSELEAVE: rearm_hover_tracking(window); break;
     case platform::WM_MOUSEHOVER:
       if (screen_stack_listens(impl))
-        impl.screen_system->process_message(message, static_cast<std::uint32_t>(wparam),
-                                            static_cast<std::uint32_t>(lparam));
+        impl.screen_system->process_message(message, wparam, lparam);
       break;
     case platform::WM_KEYDOWN:
       if (wparam == VK_F9) toggle_property_window(app);

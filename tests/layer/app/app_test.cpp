@@ -18,12 +18,16 @@
 #include "corva/kite/app_paths.hpp"
 #include "corva/kite/gui/Skin.hpp"
 #include "corva/kite/gui/skin_settings.hpp"
+#include "corva/kite/screens/BasicScreen.hpp"
+#include "corva/kite/screens/KiteScreenSystem.hpp"
+#include "corva/kite/screens/ScreenControl.hpp"
 #include "engine/DDInterface.hpp"
 #include "engine/DSoundManager.hpp"
 #include "engine/Font.hpp"
 #include "engine/SystemFontMaker.hpp"
 #include "engine/Widget.hpp"
 #include "engine/WidgetManager.hpp"
+#include "platform/window_messages.hpp"
 #include "layer/app/app_test_support.hpp"
 #include "support/GoldenPicture.hpp"
 #include "support/TempFolder.hpp"
@@ -118,6 +122,41 @@ TEST_F(AppTest, EachStepHandsTheQueuedMessagesOldestFirstThenCalculates) {
   EXPECT_EQ(app->screens.message_steps, (std::vector<int>{0, 0}));
   EXPECT_EQ(app->screens.steps, 2);
   EXPECT_TRUE(impl().input_queue.empty());
+}
+
+// A screen that counts its steps and the escapes it is told of.
+class CountingScreen : public corva::kite::BasicScreen {
+ public:
+  using BasicScreen::BasicScreen;
+  void calculate() override {
+    BasicScreen::calculate();
+    ++steps;
+  }
+  void on_escape() override { ++escapes; }
+  int steps = 0;
+  int escapes = 0;
+};
+
+TEST_F(AppTest, ByDefaultTheTicksDriveTheToolkitsScreenSystemOverTheEngine) {
+  app->default_screen_system = true;
+  Start();
+  corva::kite::ScreenSystem* system = app->screen_system();
+  ASSERT_NE(system, nullptr);
+  EXPECT_EQ(system->widget_manager(), app->widgetManager.get());
+  EXPECT_EQ(system->resource_manager(), &app->resource_manager());
+
+  CountingScreen screen(*system, "");
+  system->push_screen(screen);
+  app->UpdateAfter(32);
+  EXPECT_EQ(system->top_screen(), &screen);
+  EXPECT_EQ(screen.control().widget().manager, app->widgetManager.get()) << "its root is in the widget tree";
+  EXPECT_EQ(screen.steps, 1);
+
+  app->Send(platform::WM_KEYDOWN, 27);
+  EXPECT_EQ(screen.escapes, 0) << "input waits for the next step";
+  app->UpdateAfter(32);
+  EXPECT_EQ(screen.escapes, 1);
+  EXPECT_EQ(screen.steps, 2);
 }
 
 TEST_F(AppTest, WithoutAScreenSystemStepsDropTheInputAndStillMoveTheCursor) {

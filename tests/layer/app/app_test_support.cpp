@@ -19,6 +19,11 @@ LayerApp::LayerApp(const std::string& folder) {
   singleInstance = false;
 }
 
+corva::kite::ScreenSystem* LayerApp::create_screen_system() {
+  if (default_screen_system) return App::create_screen_system();
+  return make_screen_system ? &screens : nullptr;
+}
+
 std::intptr_t LayerApp::Send(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) {
   return platform::send_message(mainWindow, message, wparam, lparam);
 }

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "corva/kite/App.hpp"
-#include "corva/kite/ScreenSystemPort.hpp"
+#include "corva/kite/screens/KiteScreenSystem.hpp"
 #include "platform/ManualClock.hpp"
 #include "platform/OfflineAudioDriver.hpp"
 #include "platform/message_box.hpp"
@@ -14,12 +15,16 @@
 
 namespace app_test {
 
-// A screen stack that records what the application hands it.
-class ScreenStackDouble : public corva::kite::ScreenSystemPort {
+// The toolkit's screen system, recording what the application hands it.
+class ScreenStackDouble : public corva::kite::ScreenSystem {
  public:
-  void calculate() override { ++steps; }
-  void process_message(std::uint32_t message, std::uint32_t wparam, std::uint32_t lparam) override {
-    messages.emplace_back(message, wparam, lparam);
+  ScreenStackDouble() : ScreenSystem(nullptr, nullptr) {}
+  void update_change_effect() override {
+    ScreenSystem::update_change_effect();
+    ++steps;
+  }
+  void on_message(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) override {
+    messages.emplace_back(message, static_cast<std::uint32_t>(wparam), static_cast<std::uint32_t>(lparam));
     message_steps.push_back(steps);
   }
 
@@ -30,13 +35,14 @@ class ScreenStackDouble : public corva::kite::ScreenSystemPort {
 
 // The application layer over the engine, headless: the executable's folder
 // is the test's folder, the sound manager plays into the offline driver, the
-// music is silent and the screen stack is a double.
+// music is silent and the screen stack records what it gets (or, with
+// default_screen_system, is the application's own).
 class LayerApp : public corva::kite::App {
  public:
   explicit LayerApp(const std::string& folder);
 
   bool is_finished() override { return finished; }
-  corva::kite::ScreenSystemPort* create_screen_system() override { return make_screen_system ? &screens : nullptr; }
+  corva::kite::ScreenSystem* create_screen_system() override;
   bool on_close_request() override { return closable; }
   bool ChangeDirectoryHook(const std::string&) override { return true; }
   void ReadCommandLine() override { commandLineParsed = true; }
@@ -50,6 +56,7 @@ class LayerApp : public corva::kite::App {
 
   ScreenStackDouble screens;
   bool make_screen_system = true;
+  bool default_screen_system = false;
   bool finished = false;
   bool closable = true;
   int ms_per_pass = 0;

@@ -1,6 +1,6 @@
 // The application's resource manager: groups loaded one record per call with
-// their counters, failures raised, and language variants of record paths
-// preferred on disk and in archives.
+// their counters (also in the toolkit's time slices), failures raised, and
+// language variants of record paths preferred on disk and in archives.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include "corva/kite/ResourceManager.hpp"
 #include "corva/kite/app_paths.hpp"
 #include "corva/kite/gui/skin_settings.hpp"
+#include "corva/kite/screens/LoadingManager.hpp"
 #include "engine/KiteAppBase.hpp"
 #include "engine/MemoryImage.hpp"
 #include "engine/PakInterface.hpp"
@@ -128,6 +129,29 @@ TEST_F(ResourceManagerTest, AFailedRecordRaisesWithTheFirstErrorUntilTheNextGrou
   EXPECT_EQ(manager.begin_load("h"), 1);
   EXPECT_TRUE(manager.load_next());
   EXPECT_FALSE(manager.load_next());
+}
+
+TEST_F(ResourceManagerTest, TheLoadingManagerLoadsAGroupInTimeSlicesAndRaisesItsErrorText) {
+  Read(std::string(five_images) + "<Resources id=\"h\"><Image id=\"x\" path=\"img/broken\"/></Resources>");
+  int finished = 0;
+  corva::kite::LoadingManager loading(manager, "g", [&] { ++finished; }, 20);
+  loading.start();
+  const std::size_t reads_after[] = {2, 4, 5, 5};
+  for (const std::size_t reads : reads_after) {
+    loading.update(10);
+    EXPECT_EQ(app.reads.size(), reads);
+  }
+  EXPECT_FLOAT_EQ(loading.progress(), 1.0f);
+  EXPECT_EQ(finished, 1);
+
+  corva::kite::LoadingManager broken(manager, "h", nullptr, 20);
+  broken.start();
+  try {
+    broken.update(10);
+    ADD_FAILURE() << "no error raised";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "Failed to load image: img/broken");
+  }
 }
 
 TEST_F(ResourceManagerTest, ALanguageVariantOnDiskIsLoadedAndKeptForGood) {

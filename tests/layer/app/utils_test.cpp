@@ -1,6 +1,6 @@
 // Small utilities of the application layer: path pieces, random values
-// between bounds, fitting sizes, version texts, and copying the screen or a
-// screen's root control into an image.
+// between bounds, fitting sizes, version texts, and copying the screen into
+// an image.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -8,7 +8,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "corva/kite/ScreenSystemPort.hpp"
 #include "corva/kite/utils/screen_capture.hpp"
 #include "corva/kite/utils/utils.hpp"
 #include "engine/DDInterface.hpp"
@@ -98,37 +97,6 @@ TEST(VersionTextsTest, ProductBuildAndUnstampedRevision) {
   EXPECT_STREQ(build_version(), "1228");
   EXPECT_STREQ(revision_stamp(), "corvalen07_revision____________");
   EXPECT_EQ(std::string(revision_stamp()).size(), 31u);
-}
-
-// A root control that fills its area with one colour, drawn with the
-// visibility it had at that moment.
-class RootDouble : public ScreenRootPort {
- public:
-  int control_width() const override { return 5; }
-  int control_height() const override { return 3; }
-  int control_x() const override { return 100; }
-  int control_y() const override { return 50; }
-  bool is_visible() const override { return visible; }
-  void set_visible(bool now) override { visible = now; }
-  void draw_control(Kite::Graphics& graphics) override {
-    drawn_visible = visible;
-    graphics.SetColor(Kite::Color(10, 20, 30));
-    graphics.FillRect(0, 0, 2, 3);
-  }
-  bool visible = false;
-  bool drawn_visible = false;
-};
-
-TEST(ScreenImageTest, TheRootControlIsDrawnVisibleAtTheOriginOfAnImageOfItsSize) {
-  RootDouble root;
-  const auto image = create_screen_image(root);
-  EXPECT_EQ(image->GetWidth(), 5);
-  EXPECT_EQ(image->GetHeight(), 3);
-  EXPECT_TRUE(root.drawn_visible);
-  EXPECT_FALSE(root.visible);
-  EXPECT_EQ(image->GetBits()[0], 0xFF0A141Eu);
-  EXPECT_EQ(image->GetBits()[2 * 5 + 1], 0xFF0A141Eu);
-  EXPECT_EQ(image->GetBits()[2], 0u) << "the rest stays clear";
 }
 
 // A widget that fills itself with one colour.

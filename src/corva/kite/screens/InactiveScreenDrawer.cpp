@@ -6,6 +6,7 @@
 #include "corva/kite/screens/ScreenControl.hpp"
 #include "corva/kite/screens/ScreenSystem.hpp"
 #include "corva/kite/screens/ToolkitHost.hpp"
+#include "corva/kite/utils/screen_capture.hpp"
 #include "engine/Graphics.hpp"
 #include "engine/MemoryImage.hpp"
 
@@ -46,21 +47,6 @@ void draw_image_with_alpha(Kite::Graphics& g, Kite::Image& image, const math::Po
   g.SetColorizeImages(colorize);
 }
 
-std::shared_ptr<Kite::MemoryImage> screen_picture(BasicScreen& screen) {
-  ScreenControl& root = screen.control();
-  auto picture = std::make_shared<Kite::MemoryImage>();
-  picture->Create(root.dimensions().width, root.dimensions().height);
-  picture->ClearBits();
-  const bool visible = root.is_visible();
-  root.set_visible(true);
-  root.set_taking_picture(true);
-  Kite::Graphics g(picture.get());
-  root.draw_into(g, 0, 0);
-  root.set_taking_picture(false);
-  root.set_visible(visible);
-  return picture;
-}
-
 InactiveScreenDrawer_BlackAndWhite::InactiveScreenDrawer_BlackAndWhite(BasicScreen& screen,
                                                                        const std::string& skin_path)
     : InactiveScreenDrawer(screen),
@@ -88,7 +74,7 @@ void InactiveScreenDrawer_BlackAndWhite::on_update(float dt) {
   }
   if (!grey_image_) {
     ProfileScope scope("m_screen_image_black_and_white creation");
-    grey_image_ = screen_picture(screen());
+    grey_image_ = create_screen_image(screen());
     convert_to_grey(*grey_image_);
     alpha_ = 0.0f;
   }

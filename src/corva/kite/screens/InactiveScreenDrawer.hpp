@@ -36,8 +36,5 @@ std::shared_ptr<InactiveScreenDrawer> make_inactive_screen_drawer(BasicScreen& s
 void convert_to_grey(Kite::MemoryImage& image);
 // Draws the image tinted white with that alpha.
 void draw_image_with_alpha(Kite::Graphics& g, Kite::Image& image, const math::Point2<int>& point, int alpha);
-// A picture of the screen: its root control and children drawn into a new
-// image of the root's size, the root shown for the moment.
-std::shared_ptr<Kite::MemoryImage> screen_picture(BasicScreen& screen);
 
 }  // namespace corva::kite

@@ -23,7 +23,7 @@ LoadingManager::~LoadingManager() = default;
 void LoadingManager::start() {
   if (impl_->started) return;
   impl_->started = true;
-  impl_->resources.start_group(impl_->group);
+  impl_->resources.begin_load(impl_->group);
 }
 
 void LoadingManager::update(std::uint64_t step) {

@@ -5,23 +5,9 @@
 #include <memory>
 #include <string>
 
-namespace corva::kite {
+#include "corva/kite/ResourceGroupLoader.hpp"
 
-// What the loading manager needs of the application's resource manager:
-// loading one group resource by resource, with its counters and the text of
-// its last error.
-class ResourceGroupLoader {
- public:
-  virtual ~ResourceGroupLoader() = default;
-  // Clears the error text, sets the loaded count to 0 and the total to the
-  // group's size, and begins the group.
-  virtual void start_group(const std::string& group) = 0;
-  // Loads the next pending resource and counts it; raises on failure.
-  virtual void load_next() = 0;
-  virtual int loaded_count() const = 0;
-  virtual int total_count() const = 0;
-  virtual std::string error_text() const = 0;
-};
+namespace corva::kite {
 
 // Loads one resource group in time slices on the main thread, so that a
 // screen keeps drawing its progress while resources load: each update loads

@@ -2,7 +2,8 @@
 
 #include "corva/Exception.hpp"
 #include "corva/ProfileScope.hpp"
-#include "corva/kite/ScreenSystemPort.hpp"
+#include "corva/kite/screens/BasicScreen.hpp"
+#include "corva/kite/screens/ScreenControl.hpp"
 #include "engine/DDImage.hpp"
 #include "engine/DDInterface.hpp"
 #include "engine/Graphics.hpp"
@@ -65,18 +66,22 @@ std::shared_ptr<Kite::MemoryImage> render_widgets_image() {
   return image;
 }
 
-std::unique_ptr<Kite::MemoryImage> create_screen_image(ScreenRootPort& screen) {
+std::unique_ptr<Kite::MemoryImage> create_screen_image(BasicScreen& screen) {
   ProfileScope scope("create_screen_image");
+  ScreenControl& root = screen.control();
   auto image = std::make_unique<Kite::MemoryImage>(Kite::gAppBase);
-  image->Create(screen.control_width(), screen.control_height());
-  const bool was_visible = screen.is_visible();
-  screen.set_visible(true);
+  image->Create(root.dimensions().width, root.dimensions().height);
+  image->ClearBits();
+  const bool was_visible = root.is_visible();
+  root.set_visible(true);
+  root.set_taking_picture(true);
   {
     Kite::Graphics graphics(image.get());
     graphics.SetLinearBlend(false);
-    screen.draw_control(graphics);
+    root.draw_into(graphics, 0, 0);
   }
-  screen.set_visible(was_visible);
+  root.set_taking_picture(false);
+  root.set_visible(was_visible);
   return image;
 }
 

@@ -9,7 +9,7 @@ class MemoryImage;
 
 namespace corva::kite {
 
-class ScreenRootPort;
+class BasicScreen;
 
 // Copies what the screen shows into the image, which must have the
 // application's size (a runtime error otherwise, before anything is touched).
@@ -20,8 +20,9 @@ void capture_screen(Kite::Image& target);
 // into it; blank when there is no widget manager.
 std::shared_ptr<Kite::MemoryImage> render_widgets_image();
 
-// An image of the size of the screen's root control with the control drawn at
-// (0, 0), shown for the drawing even while the screen hides it.
-std::unique_ptr<Kite::MemoryImage> create_screen_image(ScreenRootPort& screen);
+// A picture of the screen: a cleared image of the size of its root control
+// with the control and its children drawn at (0, 0), shown (and drawn whole,
+// never under its inactive-screen drawer) for the moment.
+std::unique_ptr<Kite::MemoryImage> create_screen_image(BasicScreen& screen);
 
 }  // namespace corva::kite
