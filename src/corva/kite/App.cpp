@@ -9,7 +9,6 @@
 #include "corva/kite/app_paths.hpp"
 #include "corva/kite/app_window_procedure.hpp"
 #include "corva/kite/config_keys.hpp"
-#include "corva/kite/screens/KiteScreenSystem.hpp"
 #include "corva/kite/utils/utils.hpp"
 #include "engine/Dialog.hpp"
 #include "engine/WidgetManager.hpp"
@@ -56,10 +55,8 @@ App::App() : impl_(std::make_unique<App_Impl_>(*this)) {
 }
 
 App::~App() {
-  // Our own screen system takes its screens' controls out of the widget tree
-  // while the tree still exists.
+  // The game has let its screen system go before this destructor runs.
   impl_->screen_system = nullptr;
-  impl_->own_screen_system.reset();
   if (config_keys::app_save_window_pos.value() && PropertyWnd::instance()->is_visible())
     save_window_position(mainWindow);
   PropertyWnd::destroy_instance();
@@ -126,11 +123,6 @@ bool App::UpdateApp() {
 }
 
 bool App::on_close_request() { return true; }
-
-ScreenSystem* App::create_screen_system() {
-  impl_->own_screen_system = std::make_unique<ScreenSystem>(widgetManager.get(), impl_->resource_manager);
-  return impl_->own_screen_system.get();
-}
 
 ScreenSystem* App::screen_system() const { return impl_->screen_system; }
 

@@ -31,10 +31,8 @@ class App : public Kite::KiteAppBase {
 
   // True when the application has nothing left to run: the tick then shuts down.
   virtual bool is_finished() = 0;
-  // Makes the game's screen system during Init. A game that keeps its own
-  // returns it here; by default the application makes the toolkit's screen
-  // system over its widget manager and resource manager and keeps it.
-  virtual ScreenSystem* create_screen_system();
+  // Makes the game's screen system (kept by the game) during Init.
+  virtual ScreenSystem* create_screen_system() = 0;
   // Asked for a close request of the window; true lets the window close.
   virtual bool on_close_request();
 

@@ -45,8 +45,6 @@ class App_Impl_ {
 
   App* application;
   ScreenSystem* screen_system = nullptr;
-  // The screen system the application made itself, when the game made none.
-  std::unique_ptr<ScreenSystem> own_screen_system;
   ResourceManager* resource_manager = nullptr;
   PropertyManagerRegistry property_managers;
   KiteVisualHoldersManager visual_holders_editor;

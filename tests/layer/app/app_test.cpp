@@ -137,8 +137,8 @@ class CountingScreen : public corva::kite::BasicScreen {
   int escapes = 0;
 };
 
-TEST_F(AppTest, ByDefaultTheTicksDriveTheToolkitsScreenSystemOverTheEngine) {
-  app->default_screen_system = true;
+TEST_F(AppTest, TheTicksDriveTheToolkitsScreenSystemOverTheEngine) {
+  app->toolkit_screen_system = true;
   Start();
   corva::kite::ScreenSystem* system = app->screen_system();
   ASSERT_NE(system, nullptr);

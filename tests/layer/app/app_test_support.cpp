@@ -20,7 +20,10 @@ LayerApp::LayerApp(const std::string& folder) {
 }
 
 corva::kite::ScreenSystem* LayerApp::create_screen_system() {
-  if (default_screen_system) return App::create_screen_system();
+  if (toolkit_screen_system) {
+    toolkit_screens = std::make_unique<corva::kite::ScreenSystem>(widgetManager.get(), &resource_manager());
+    return toolkit_screens.get();
+  }
   return make_screen_system ? &screens : nullptr;
 }
 

@@ -36,7 +36,7 @@ class ScreenStackDouble : public corva::kite::ScreenSystem {
 // The application layer over the engine, headless: the executable's folder
 // is the test's folder, the sound manager plays into the offline driver, the
 // music is silent and the screen stack records what it gets (or, with
-// default_screen_system, is the application's own).
+// toolkit_screen_system, is the toolkit's own).
 class LayerApp : public corva::kite::App {
  public:
   explicit LayerApp(const std::string& folder);
@@ -56,7 +56,10 @@ class LayerApp : public corva::kite::App {
 
   ScreenStackDouble screens;
   bool make_screen_system = true;
-  bool default_screen_system = false;
+  // The toolkit's own screen system over this application's widget manager
+  // and resource manager, in place of the double.
+  bool toolkit_screen_system = false;
+  std::unique_ptr<corva::kite::ScreenSystem> toolkit_screens;
   bool finished = false;
   bool closable = true;
   int ms_per_pass = 0;
