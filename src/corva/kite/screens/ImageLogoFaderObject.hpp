@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+
+#include "corva/kite/screens/LogoFaderObject.hpp"
+
+namespace Kite {
+class Image;
+}
+
+namespace corva::kite {
+
+// A still logo stretched over the whole window, its alpha following the fade.
+class ImageLogoFaderObject : public LogoFaderObject {
+ public:
+  explicit ImageLogoFaderObject(std::shared_ptr<Kite::Image> image);
+  void draw(Kite::Graphics& g, float factor) override;
+
+ private:
+  std::shared_ptr<Kite::Image> image_;
+};
+
+}  // namespace corva::kite
