@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "corva/kite/screens/FlashLogoFaderObject.hpp"
+#include "corva/kite/screens/ImageLogoFaderObject.hpp"
 #include "corva/kite/screens/LogoFaderObject.hpp"
 #include "corva/kite/screens/LogoFaderScreen.hpp"
 #include "corva/kite/screens/ScreenControl.hpp"
@@ -98,6 +101,22 @@ TEST_F(LogoFader, AClickSkipsUnlessSkippingIsDisabled) {
   EXPECT_EQ(finished, 1) << "at once";
   Frame();
   EXPECT_EQ(logo->factors.size(), 1U) << "the sequence is empty";
+}
+
+TEST_F(LogoFader, ImageAndFlashLogosFollowTheFactor) {
+  std::shared_ptr<Kite::Image> picture(display_test::MakeImage(2, 2, Argb(255, 200, 200, 200)).release());
+  ImageLogoFaderObject image(picture);
+  auto black = display_test::MakeOpaqueCanvas(160, 120, Argb(255, 0, 0, 0));
+  Kite::Graphics on_black(black.get());
+  image.draw(on_black, 0.5F);
+  const std::uint32_t half = display_test::PixelAt(*black, 150, 110);
+  EXPECT_NEAR(static_cast<int>((half >> 8) & 0xFF), 100, 3) << "half faded in, stretched over the window";
+
+  auto white = display_test::MakeImage(160, 120, Argb(255, 255, 255, 255));
+  Kite::Graphics on_white(white.get());
+  FlashLogoFaderObject movie("no-such-movie.swf");  // no player here: the cover still fades
+  movie.draw(on_white, 0.0F);
+  EXPECT_EQ(display_test::PixelAt(*white, 80, 60) & 0xFFFFFF, 0U) << "fully covered at factor 0";
 }
 
 }  // namespace

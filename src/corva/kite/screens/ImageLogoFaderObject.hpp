@@ -6,6 +6,7 @@
 
 namespace Kite {
 class Image;
+class MemoryImage;
 }
 
 namespace corva::kite {
@@ -14,10 +15,12 @@ namespace corva::kite {
 class ImageLogoFaderObject : public LogoFaderObject {
  public:
   explicit ImageLogoFaderObject(std::shared_ptr<Kite::Image> image);
+  ~ImageLogoFaderObject() override;
   void draw(Kite::Graphics& g, float factor) override;
 
  private:
   std::shared_ptr<Kite::Image> image_;
+  std::unique_ptr<Kite::MemoryImage> stretched_;  // the image at the window's size
 };
 
 }  // namespace corva::kite
