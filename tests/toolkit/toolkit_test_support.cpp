@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "corva/kite/KitePropertyManager.hpp"
+#include "corva/kite/properties/Properties.hpp"
+#include "corva/kite/properties/Property.hpp"
 #include "corva/kite/screens/events.hpp"
 #include "engine/Graphics.hpp"
 #include "platform/window_messages.hpp"
@@ -128,6 +131,20 @@ std::string EventName(const events::Event& event) {
   if (auto* key = dynamic_cast<const KeyReleaseEvent*>(&event)) return "key_release " + std::to_string(key->key());
   if (auto* c = dynamic_cast<const CharEvent*>(&event)) return "char " + std::to_string(c->character());
   return "event";
+}
+
+CommonProperties::CommonProperties(const std::string& body) {
+  const std::string path = folder_.file("properties.xml");
+  test_support::write_file(path, "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<root>" + body + "</root>\n");
+  registry_.make_read_only();
+  registry_.load(common_property_manager_id, path);
+  set_property_manager_registry(&registry_);
+}
+
+CommonProperties::~CommonProperties() { set_property_manager_registry(nullptr); }
+
+void CommonProperties::edit(const std::string& group, const std::string& name, const std::string& value) {
+  common_property_manager()->find_properties(group)->find_property(name)->set_value(value);
 }
 
 }  // namespace toolkit_test

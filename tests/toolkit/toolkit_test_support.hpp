@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "corva/kite/PropertyManagerRegistry.hpp"
 #include "corva/kite/screens/BasicScreen.hpp"
 #include "corva/kite/screens/Control.hpp"
 #include "corva/kite/screens/KiteScreenSystem.hpp"
@@ -21,6 +22,7 @@
 #include "engine/KiteAppBase.hpp"
 #include "engine/MemoryImage.hpp"
 #include "engine/WidgetManager.hpp"
+#include "support/TempFolder.hpp"
 
 namespace toolkit_test {
 
@@ -34,6 +36,11 @@ class TestSkin : public corva::kite::ToolkitSkin {
   Kite::Font* find_font(const std::string& id) override;
   Kite::Image* find_image(const std::string& id) override;
   std::shared_ptr<Kite::Image> load_image(const std::string& file_path) override;
+  corva::kite::ParticleSettings particle_settings(const std::string& path) override { return particles[path]; }
+  std::shared_ptr<corva::kite::AnimationData> animation_data(const Kite::Image& image) override {
+    const auto found = frame_tables.find(&image);
+    return found != frame_tables.end() ? found->second : nullptr;
+  }
   void load_resources(const std::string& path) override { resource_calls.push_back("load " + path); }
   void unload_resources(const std::string& path) override { resource_calls.push_back("unload " + path); }
 
@@ -46,6 +53,8 @@ class TestSkin : public corva::kite::ToolkitSkin {
   std::map<std::string, Kite::Font*> fonts;
   std::map<std::string, Kite::Image*> images;
   std::map<std::string, std::shared_ptr<Kite::Image>> files;
+  std::map<std::string, corva::kite::ParticleSettings> particles;
+  std::map<const Kite::Image*, std::shared_ptr<corva::kite::AnimationData>> frame_tables;
   std::vector<std::string> resource_calls;
 };
 
@@ -132,6 +141,23 @@ class ProbeControl : public corva::kite::Control {
  private:
   std::string name_;
   std::vector<std::string>& journal_;
+};
+
+// A common properties file of the given XML body below "root", published
+// for the object's life and never written back.
+class CommonProperties {
+ public:
+  explicit CommonProperties(const std::string& body);
+  ~CommonProperties();
+  CommonProperties(const CommonProperties&) = delete;
+  CommonProperties& operator=(const CommonProperties&) = delete;
+
+  // Changes a stored value as the property editor does.
+  void edit(const std::string& group, const std::string& name, const std::string& value);
+
+ private:
+  test_support::TempFolder folder_;
+  corva::kite::PropertyManagerRegistry registry_;
 };
 
 // The name of an event's class, for journals.

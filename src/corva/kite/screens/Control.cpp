@@ -3,7 +3,6 @@
 #include "animation/AnimationRender.hpp"
 #include "corva/ProfileScope.hpp"
 #include "corva/kite/KitePropertyHolder.hpp"
-#include "corva/kite/properties/PropertyValueUpdater.hpp"
 #include "corva/kite/screens/ControlPropertyHolder.hpp"
 #include "corva/kite/screens/Control_Impl_.hpp"
 #include "corva/kite/screens/ToolkitHost.hpp"
@@ -284,12 +283,7 @@ void Control::load_layout() {
     return;
   }
   impl_->property_holder = std::make_unique<ControlPropertyHolder>(*this, name, id);
-  impl_->property_holder->get_point(
-      "position", position(),
-      properties::make_property_value_updater<const Point&>([this](const Point& p) { set_position(p); }));
-  impl_->property_holder->get_dimensions(
-      "dimensions", dimensions(),
-      properties::make_property_value_updater<const Dimensions&>([this](const Dimensions& d) { set_dimensions(d); }));
+  impl_->property_holder->bind_layout();
 }
 
 }  // namespace corva::kite

@@ -4,6 +4,7 @@
 #include "corva/kite/kite_property_text.hpp"
 #include "corva/kite/properties/Properties.hpp"
 #include "corva/kite/properties/Property.hpp"
+#include "corva/kite/properties/PropertyValueUpdater.hpp"
 #include "corva/kite/screens/Control.hpp"
 #include "corva/kite/screens/ScreenControl.hpp"
 
@@ -13,6 +14,16 @@ ControlPropertyHolder::ControlPropertyHolder(Control& control, const std::string
                                              const std::string& manager_id)
     : RectanglePropertyHolderBase(name, manager_id), control_(control) {
   if (auto* editor = KiteVisualHoldersManager::instance()) editor->add_holder(this);
+}
+
+void ControlPropertyHolder::bind_layout() {
+  Control& control = control_;
+  get_point("position", control.position(),
+            properties::make_property_value_updater<const math::Point2<int>&>(
+                [&control](const math::Point2<int>& p) { control.set_position(p); }));
+  get_dimensions("dimensions", control.dimensions(),
+                 properties::make_property_value_updater<const math::Dimensions2<int>&>(
+                     [&control](const math::Dimensions2<int>& d) { control.set_dimensions(d); }));
 }
 
 ControlPropertyHolder::~ControlPropertyHolder() {

@@ -16,6 +16,10 @@ class ControlPropertyHolder : public RectanglePropertyHolderBase {
   ControlPropertyHolder(Control& control, const std::string& name, const std::string& manager_id);
   ~ControlPropertyHolder() override;
 
+  // Reads "position" and "dimensions" (the control's own as defaults) and
+  // moves and sizes the control now and after every edit.
+  void bind_layout();
+
   math::Point2<int> position() const override;
   math::Dimensions2<int> dimensions() const override;
   void set_position(const math::Point2<int>& position) override;

@@ -4,6 +4,7 @@
 
 #include "animation/AnimationRender.hpp"
 #include "corva/Exception.hpp"
+#include "corva/kite/gui/AnimationData.hpp"
 #include "corva/kite/gui/Skin.hpp"
 #include "corva/kite/gui/skin_settings.hpp"
 #include "corva/kite/sound/sound_loader.hpp"
@@ -35,6 +36,10 @@ class SkinView : public ToolkitSkin {
   }
   bool bool_value(const std::string& path, const std::string& attribute, bool default_value) override {
     return ask([&](Skin& skin) { return skin.bool_value(path, attribute, default_value); }, default_value);
+  }
+  float float_variator(const std::string& path, const std::string& attribute) override {
+    Skin* skin = skin_();
+    return skin != nullptr ? skin->float_variator(path, attribute) : ToolkitSkin::float_variator(path, attribute);
   }
   float float_variator_or(const std::string& path, const std::string& attribute, float default_value) override {
     return ask([&](Skin& skin) { return skin.float_variator_or(path, attribute, default_value); }, default_value);
@@ -70,6 +75,14 @@ class SkinView : public ToolkitSkin {
   std::shared_ptr<a3d::AnimationRender> node_a3d_animation(const std::string& path) override {
     Skin* skin = skin_();
     return skin != nullptr ? skin->node_a3d_animation(path) : ToolkitSkin::node_a3d_animation(path);
+  }
+  std::shared_ptr<AnimationData> animation_data(const Kite::Image& image) override {
+    Skin* skin = skin_();
+    return skin != nullptr ? skin->animation_data(image) : ToolkitSkin::animation_data(image);
+  }
+  ParticleSettings particle_settings(const std::string& path) override {
+    Skin* skin = skin_();
+    return skin != nullptr ? skin->particle_settings(path) : ToolkitSkin::particle_settings(path);
   }
   void load_resources(const std::string& path) override {
     if (Skin* skin = skin_()) skin->load_resources(path);
@@ -153,6 +166,13 @@ float ToolkitSkin::float_variator_or(const std::string& path, const std::string&
   return in >> value ? value : default_value;
 }
 
+float ToolkitSkin::float_variator(const std::string& path, const std::string& attribute) {
+  std::string text;
+  float value = 0.0f;
+  if (try_value(path, attribute, text) && std::istringstream(text) >> value) return value;
+  raise_runtime_error(CORVA_HERE, ("Not a number: " + path + "/@" + attribute).c_str());
+}
+
 math::Point2<int> ToolkitSkin::position(const std::string& path) {
   int values[2] = {0, 0};
   if (read_integers(value(path, "position", ""), values, 2) != 2) return {};
@@ -196,6 +216,10 @@ std::shared_ptr<Kite::Image> ToolkitSkin::node_image(const std::string& path) {
   if (!try_value(path, "path", file) || file.empty()) return nullptr;
   return load_image("data/" + file);
 }
+
+std::shared_ptr<AnimationData> ToolkitSkin::animation_data(const Kite::Image&) { return nullptr; }
+
+ParticleSettings ToolkitSkin::particle_settings(const std::string&) { return {}; }
 
 std::shared_ptr<a3d::AnimationRender> ToolkitSkin::node_a3d_animation(const std::string&) {
   return std::make_shared<a3d::AnimationRender>();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "corva/kite/particles/ParticleSettings.hpp"
 #include "corva/math/Dimensions2.hpp"
 #include "corva/math/Point2.hpp"
 #include "engine/Color.hpp"
@@ -17,6 +18,7 @@ namespace corva::kite {
 namespace a3d {
 class AnimationRender;
 }
+class AnimationData;
 
 // What the toolkit reads of a skin: the element and attribute values of its
 // documents by path, and the fonts, images and animations they name. The
@@ -33,6 +35,8 @@ class ToolkitSkin {
   virtual bool value_exist(const std::string& key);
   virtual bool attribute_exist(const std::string& path, const std::string& attribute);
   virtual bool bool_value(const std::string& path, const std::string& attribute, bool default_value);
+  // Raises when the attribute is missing or not a number.
+  virtual float float_variator(const std::string& path, const std::string& attribute);
   virtual float float_variator_or(const std::string& path, const std::string& attribute, float default_value);
   // From "position" and "dimensions": two integers separated by blanks.
   virtual math::Point2<int> position(const std::string& path);
@@ -55,6 +59,10 @@ class ToolkitSkin {
   std::shared_ptr<Kite::Image> node_image(const std::string& path);
   // A render of the animation named by the node's "path"; without animation when there is none.
   virtual std::shared_ptr<a3d::AnimationRender> node_a3d_animation(const std::string& path);
+  // The frame table of an image animation; empty when the image has none.
+  virtual std::shared_ptr<AnimationData> animation_data(const Kite::Image& image);
+  // The settings of the particle file the node's "psi" attribute names; all zero without one.
+  virtual ParticleSettings particle_settings(const std::string& path);
   virtual void load_resources(const std::string& path) { (void)path; }
   virtual void unload_resources(const std::string& path) { (void)path; }
 };

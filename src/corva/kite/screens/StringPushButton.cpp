@@ -1,0 +1,138 @@
+#include "corva/kite/screens/StringPushButton.hpp"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "corva/kite/screens/ToolkitHost.hpp"
+#include "engine/Font.hpp"
+#include "engine/Graphics.hpp"
+#include "engine/MemoryImage.hpp"
+#include "engine/Transform.hpp"
+
+namespace corva::kite {
+
+StringPushButton::StringPushButton(Control& parent, const std::string& skin_path, const std::string& style_path,
+                                   const std::string& label_path)
+    : StateChangeButton(parent, skin_path) {
+  use_own_hand_cursor();
+  read_skin(skin_path, style_path, label_path);
+}
+
+StringPushButton::~StringPushButton() = default;
+
+void StringPushButton::read_skin(const std::string& skin_path, const std::string& style_path,
+                                 const std::string& label_path) {
+  ToolkitSkin& skin = toolkit_skin();
+  set_position(skin.position(skin_path));
+  set_font(skin.font(style_path + "/font"));
+  set_active_font(skin.find_font(style_path + "/active_font"));
+  set_disabled_font(skin.find_font(style_path + "/disabled_font"));
+  set_normal_color(skin.color(style_path + "/normal"));
+  set_active_color(skin.color(style_path + "/active"));
+  set_disabled_color(skin.color(style_path + "/disabled"));
+  if (skin.attribute_exist(style_path, "on_select_scale")) {
+    set_on_select_scale(skin.float_variator_or(style_path, "on_select_scale", on_select_scale_));
+  }
+  set_label(skin.text(skin_path + "/@label"));
+  set_label(skin.text(label_path + "/@label"));
+}
+
+void StringPushButton::on_draw(Kite::Graphics& g) {
+  Kite::MemoryImage* picture = current_;
+  if (!is_enabled() && pictures_[state_disabled]) picture = pictures_[state_disabled].get();
+  if (picture != nullptr) g.DrawImage(picture, 0, 0);
+}
+
+void StringPushButton::set_font(Kite::Font* font) {
+  font_ = font;
+  rebuild();
+}
+
+void StringPushButton::set_active_font(Kite::Font* font) {
+  active_font_ = font;
+  rebuild();
+}
+
+void StringPushButton::set_disabled_font(Kite::Font* font) {
+  disabled_font_ = font;
+  rebuild();
+}
+
+void StringPushButton::set_label(const std::wstring& label) {
+  label_ = label;
+  rebuild();
+}
+
+void StringPushButton::set_normal_color(const Kite::Color& color) {
+  normal_color_ = color;
+  rebuild();
+}
+
+void StringPushButton::set_active_color(const Kite::Color& color) {
+  active_color_ = color;
+  rebuild();
+}
+
+void StringPushButton::set_disabled_color(const Kite::Color& color) {
+  disabled_color_ = color;
+  rebuild();
+}
+
+void StringPushButton::set_on_select_scale(float scale) {
+  on_select_scale_ = scale;
+  rebuild();
+}
+
+Kite::MemoryImage* StringPushButton::picture(int state) const { return pictures_.at(state).get(); }
+
+void StringPushButton::rebuild() {
+  if (font_ == nullptr) return;
+  const int width = font_->StringWidth(label_);
+  const int height = font_->GetHeight();
+  pictures_[state_normal] = render_label(font_, normal_color_, width, height);
+  pictures_[state_active] = render_label(active_font_ != nullptr ? active_font_ : font_, active_color_, width, height);
+  pictures_[state_disabled] =
+      render_label(disabled_font_ != nullptr ? disabled_font_ : font_, disabled_color_, width, height);
+  pictures_[state_selected] = render_selected(width, height);
+  set_dimensions({width, height});
+  current_ = pictures_[state_normal].get();
+  request_redraw();
+}
+
+std::unique_ptr<Kite::MemoryImage> StringPushButton::render_label(Kite::Font* font, const Kite::Color& color,
+                                                                  int width, int height) const {
+  auto picture = std::make_unique<Kite::MemoryImage>();
+  picture->Create(width, height);
+  Kite::Graphics g(picture.get());
+  g.SetFont(font);
+  g.SetColor(color);
+  // Every state shares the normal font's baseline so the label does not jump.
+  g.DrawString(label_, 0, font_->GetAscent());
+  return picture;
+}
+
+std::unique_ptr<Kite::MemoryImage> StringPushButton::render_selected(int width, int height) const {
+  auto picture = std::make_unique<Kite::MemoryImage>();
+  picture->Create(width, height);
+  Kite::Graphics g(picture.get());
+  if (on_select_scale_ == 1.0F) {
+    // Unscaled the pressed look is the active one, pixel for pixel: a copy,
+    // as a blit would darken it by a step.
+    const std::uint32_t* active = pictures_[state_active]->GetBits();
+    std::copy(active, active + static_cast<std::ptrdiff_t>(width) * height, picture->GetBits());
+    picture->NoteBitsChanged();
+    return picture;
+  }
+  Kite::Transform shrink;
+  shrink.Scale(on_select_scale_, on_select_scale_);
+  g.DrawImageTransformF(pictures_[state_active].get(), shrink, static_cast<float>(width) / 2.0F,
+                        static_cast<float>(height) / 2.0F);
+  return picture;
+}
+
+void StringPushButton::on_state_changed(ButtonChange change) {
+  current_ = pictures_[push_button_look(change, *this)].get();
+  request_redraw();
+}
+
+}  // namespace corva::kite
