@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -154,4 +155,30 @@ TEST_F(AnimationSpots, DrawsPlainMirroredScaledAndStoppedFrames) {
   EXPECT_EQ(box, (corva::math::Rectangle2<float>{16.0F, 0.0F, 24.0F, 8.0F})) << "scaled about the box centre";
 }
 
+TEST_F(AnimationSpots, ATransformCarriesTheFrameAsAMoveWould) {
+  auto moved = display_test::MakeImage(16, 12, Argb(255, 0, 40, 0));
+  auto transformed = display_test::MakeImage(16, 12, Argb(255, 0, 40, 0));
+  AnimationSpot spot;
+  load_animation_spot(spot, "fx/strip");
+  spot.play();
+  spot.set_position({6, 4});
+  Kite::Graphics on_moved(moved.get());
+  spot.draw(&on_moved);
+  corva::math::Matrix4 shift = corva::math::Matrix4::identity();
+  shift.translate({5.0F, 3.0F, 0.0F});
+  spot.set_position({1, 1});
+  spot.set_transform(shift);
+  Kite::Graphics on_transformed(transformed.get());
+  spot.draw(&on_transformed);
+  // The transformed frame goes through the triangle rasteriser, whose
+  // modulation by white takes up to two steps off a channel.
+  const std::vector<std::uint32_t> expected = display_test::Pixels(*moved);
+  const std::vector<std::uint32_t> actual = display_test::Pixels(*transformed);
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    for (int shift_bits = 0; shift_bits < 32; shift_bits += 8)
+      EXPECT_LE(std::abs(static_cast<int>((expected[i] >> shift_bits) & 0xFF) -
+                         static_cast<int>((actual[i] >> shift_bits) & 0xFF)),
+                2)
+          << "pixel " << i % 16 << ", " << i / 16;
+}
 }  // namespace

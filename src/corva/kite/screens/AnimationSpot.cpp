@@ -7,6 +7,7 @@
 #include "corva/ProfileScope.hpp"
 #include "corva/kite/gui/AnimationData.hpp"
 #include "corva/kite/screens/ToolkitHost.hpp"
+#include "corva/kite/utils/drawing.hpp"
 #include "engine/Graphics.hpp"
 #include "engine/Transform.hpp"
 
@@ -277,24 +278,10 @@ math::Matrix4 full_matrix(const AnimationSpot& spot, const AnimationSpot::Impl& 
   return frame_matrix(spot, impl) * impl.transform;
 }
 
-// The row-vector matrix as the engine's centred 2-D matrix of the source.
-Kite::Matrix3 centred_matrix(const math::Matrix4& m, const Kite::Rect& source) {
-  Kite::Matrix3 out;
-  const float half_w = static_cast<float>(source.width) * 0.5F;
-  const float half_h = static_cast<float>(source.height) * 0.5F;
-  out.m[0][0] = m.at(0, 0);
-  out.m[0][1] = m.at(1, 0);
-  out.m[0][2] = m.at(3, 0) + half_w * m.at(0, 0) + half_h * m.at(1, 0);
-  out.m[1][0] = m.at(0, 1);
-  out.m[1][1] = m.at(1, 1);
-  out.m[1][2] = m.at(3, 1) + half_w * m.at(0, 1) + half_h * m.at(1, 1);
-  return out;
-}
-
 void draw_frame(Kite::Graphics& g, const AnimationSpot& spot, const AnimationSpot::Impl& impl) {
   const bool moved_finely = impl.remainder.x != 0.0F || impl.remainder.y != 0.0F;
   if (!impl.transform_is_identity) {
-    g.DrawImageMatrix(impl.image, centred_matrix(full_matrix(spot, impl), impl.source), impl.source, 0.0F, 0.0F);
+    DrawImageTransform3F(&g, impl.image, impl.source, full_matrix(spot, impl));
   } else if (impl.rotation != 0.0F || impl.scale != 1.0F || moved_finely) {
     const math::Vector3<float> centre = frame_matrix(spot, impl).transform_point(
         {static_cast<float>(impl.source.width) / 2.0F, static_cast<float>(impl.source.height) / 2.0F, 0.0F});
