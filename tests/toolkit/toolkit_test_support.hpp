@@ -33,7 +33,13 @@ class TestSkin : public corva::kite::ToolkitSkin {
   bool try_value(const std::string& path, const std::string& attribute, std::string& out) override;
   bool value_exist(const std::string& path) override;
   std::wstring text(const std::string& path) override;
+  bool text_exist(const std::string& path) override { return texts.count(path) != 0; }
+  void set_text(const std::string& path, const std::wstring& text) override { texts[path] = text; }
   Kite::Font* find_font(const std::string& id) override;
+  std::shared_ptr<Kite::Font> load_font_file(const std::string& file_path) override {
+    const auto found = font_files.find(file_path);
+    return found != font_files.end() ? found->second : nullptr;
+  }
   Kite::Image* find_image(const std::string& id) override;
   std::shared_ptr<Kite::Image> load_image(const std::string& file_path) override;
   corva::kite::ParticleSettings particle_settings(const std::string& path) override { return particles[path]; }
@@ -51,6 +57,7 @@ class TestSkin : public corva::kite::ToolkitSkin {
   std::map<std::string, std::string> values;
   std::map<std::string, std::wstring> texts;
   std::map<std::string, Kite::Font*> fonts;
+  std::map<std::string, std::shared_ptr<Kite::Font>> font_files;
   std::map<std::string, Kite::Image*> images;
   std::map<std::string, std::shared_ptr<Kite::Image>> files;
   std::map<std::string, corva::kite::ParticleSettings> particles;
