@@ -30,7 +30,7 @@ using namespace corva::kite;
 class TextSkin : public ToolkitSkin {
  public:
   std::wstring text(const std::string& path) override { return texts[path]; }
-  bool text_exist(const std::string& path) override { return texts.count(path) != 0; }
+  bool has_text(const std::string& path) override { return texts.count(path) != 0; }
   void set_text(const std::string& path, const std::wstring& text) override { texts[path] = text; }
 
   std::map<std::string, std::wstring> texts;

@@ -33,13 +33,8 @@ class TestSkin : public corva::kite::ToolkitSkin {
   bool try_value(const std::string& path, const std::string& attribute, std::string& out) override;
   bool value_exist(const std::string& path) override;
   std::wstring text(const std::string& path) override;
-  bool text_exist(const std::string& path) override { return texts.count(path) != 0; }
-  void set_text(const std::string& path, const std::wstring& text) override { texts[path] = text; }
+  bool has_text(const std::string& path) override { return texts.count(path) != 0; }
   Kite::Font* find_font(const std::string& id) override;
-  std::shared_ptr<Kite::Font> load_font_file(const std::string& file_path) override {
-    const auto found = font_files.find(file_path);
-    return found != font_files.end() ? found->second : nullptr;
-  }
   Kite::Image* find_image(const std::string& id) override;
   std::shared_ptr<Kite::Image> load_image(const std::string& file_path) override;
   corva::kite::ParticleSettings particle_settings(const std::string& path) override { return particles[path]; }
@@ -49,6 +44,12 @@ class TestSkin : public corva::kite::ToolkitSkin {
   }
   void load_resources(const std::string& path) override { resource_calls.push_back("load " + path); }
   void unload_resources(const std::string& path) override { resource_calls.push_back("unload " + path); }
+
+  void set_text(const std::string& path, const std::wstring& text) override { texts[path] = text; }
+  std::shared_ptr<Kite::Font> load_font_file(const std::string& file_path) override {
+    const auto found = font_files.find(file_path);
+    return found != font_files.end() ? found->second : nullptr;
+  }
 
   void set(const std::string& path, const std::string& attribute, const std::string& value) {
     values[path + "/@" + attribute] = value;

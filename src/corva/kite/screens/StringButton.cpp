@@ -101,7 +101,7 @@ void StringButton::read_properties(const std::string& style_name) {
   if (style_holder_) read_style();
   ToolkitSkin& skin = toolkit_skin();
   const std::string label_key = name() + "/@label";
-  if (skin.text_exist(label_key)) set_label(skin.text(label_key));
+  if (skin.has_text(label_key)) set_label(skin.text(label_key));
   if (ControlPropertyHolder* rectangle = property_holder()) editing_->listen_to(*rectangle);
 }
 

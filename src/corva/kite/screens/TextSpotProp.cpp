@@ -229,7 +229,7 @@ void TextSpotProp::refresh_text() {
   const std::string& id = impl_->editing.text_id();
   if (id.empty()) return;
   ToolkitSkin& skin = toolkit_skin();
-  if (!skin.text_exist(id)) skin.set_text(id, L"");
+  if (!skin.has_text(id)) skin.set_text(id, L"");
   impl_->spot->set_text(skin.text(id));
 }
 

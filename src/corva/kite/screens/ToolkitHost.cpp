@@ -63,15 +63,8 @@ class SkinView : public ToolkitSkin {
     Skin* skin = skin_();
     return skin != nullptr ? skin->text(path) : ToolkitSkin::text(path);
   }
-  bool text_exist(const std::string& path) override {
+  bool has_text(const std::string& path) override {
     return ask([&](Skin& skin) { return skin.has_text(path); }, false);
-  }
-  void set_text(const std::string& path, const std::wstring& text) override {
-    if (Skin* skin = skin_()) skin->set_text(path, text);
-  }
-  std::shared_ptr<Kite::Font> load_font_file(const std::string& file_path) override {
-    return ask([&](Skin& skin) -> std::shared_ptr<Kite::Font> { return skin.load_font_file(file_path); },
-               std::shared_ptr<Kite::Font>());
   }
   Kite::Font* find_font(const std::string& id) override {
     return ask([&](Skin& skin) { return skin.find_font(id); }, static_cast<Kite::Font*>(nullptr));
@@ -100,6 +93,14 @@ class SkinView : public ToolkitSkin {
   }
   void unload_resources(const std::string& path) override {
     if (Skin* skin = skin_()) skin->unload_resources(path);
+  }
+
+  void set_text(const std::string& path, const std::wstring& text) override {
+    if (Skin* skin = skin_()) skin->set_text(path, text);
+  }
+  std::shared_ptr<Kite::Font> load_font_file(const std::string& file_path) override {
+    return ask([&](Skin& skin) -> std::shared_ptr<Kite::Font> { return skin.load_font_file(file_path); },
+               std::shared_ptr<Kite::Font>());
   }
 
  private:
@@ -205,7 +206,6 @@ Kite::Color ToolkitSkin::color(const std::string& path) {
 std::string ToolkitSkin::path(const std::string& path) { return "data/" + value(path, "path", ""); }
 
 std::wstring ToolkitSkin::text(const std::string& path) { return std::wstring(path.begin(), path.end()); }
-bool ToolkitSkin::text_exist(const std::string&) { return false; }
 
 Kite::Font* ToolkitSkin::find_font(const std::string&) { return nullptr; }
 

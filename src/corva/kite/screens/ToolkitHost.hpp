@@ -48,17 +48,13 @@ class ToolkitSkin {
 
   // The language text at the path; the path itself when there is none.
   virtual std::wstring text(const std::string& path);
-  // Whether the language text document has an entry at the path.
-  virtual bool text_exist(const std::string& path);
-  // Stores the text in the language text document, creating the entry.
-  virtual void set_text(const std::string& path, const std::wstring& text) { (void)path, (void)text; }
+  // Whether the language texts hold an entry at the path.
+  virtual bool has_text(const std::string& path) { return (void)path, false; }
   virtual Kite::Font* find_font(const std::string& id);
   // Raises "Font resource not found: <id>" when missing.
   Kite::Font* font(const std::string& id);
   // The font named by the node's "id" attribute, or null.
   Kite::Font* font_by_id(const std::string& path);
-  // A font made from the font file, empty when the file is missing.
-  virtual std::shared_ptr<Kite::Font> load_font_file(const std::string& file_path);
   virtual Kite::Image* find_image(const std::string& id);
   virtual std::shared_ptr<Kite::Image> load_image(const std::string& file_path);
   // The image named by the node's "path" attribute, or empty.
@@ -71,6 +67,11 @@ class ToolkitSkin {
   virtual ParticleSettings particle_settings(const std::string& path);
   virtual void load_resources(const std::string& path) { (void)path; }
   virtual void unload_resources(const std::string& path) { (void)path; }
+
+  // Stores the text in the language text document, creating the entry.
+  virtual void set_text(const std::string& path, const std::wstring& text) { (void)path, (void)text; }
+  // A font made from the font file, empty when the file is missing.
+  virtual std::shared_ptr<Kite::Font> load_font_file(const std::string& file_path);
 };
 
 // The application layer as the toolkit sees it: its two skins, the screen
