@@ -59,6 +59,13 @@ class SkinView : public ToolkitSkin {
     Skin* skin = skin_();
     return skin != nullptr ? skin->path(path) : ToolkitSkin::path(path);
   }
+  void set_text(const std::string& path, const std::wstring& text) override {
+    if (Skin* skin = skin_()) skin->set_text(path, text);
+  }
+  std::shared_ptr<Kite::Font> load_font_file(const std::string& file_path) override {
+    return ask([&](Skin& skin) -> std::shared_ptr<Kite::Font> { return skin.load_font_file(file_path); },
+               std::shared_ptr<Kite::Font>());
+  }
   std::wstring text(const std::string& path) override {
     Skin* skin = skin_();
     return skin != nullptr ? skin->text(path) : ToolkitSkin::text(path);
@@ -93,14 +100,6 @@ class SkinView : public ToolkitSkin {
   }
   void unload_resources(const std::string& path) override {
     if (Skin* skin = skin_()) skin->unload_resources(path);
-  }
-
-  void set_text(const std::string& path, const std::wstring& text) override {
-    if (Skin* skin = skin_()) skin->set_text(path, text);
-  }
-  std::shared_ptr<Kite::Font> load_font_file(const std::string& file_path) override {
-    return ask([&](Skin& skin) -> std::shared_ptr<Kite::Font> { return skin.load_font_file(file_path); },
-               std::shared_ptr<Kite::Font>());
   }
 
  private:
@@ -206,6 +205,7 @@ Kite::Color ToolkitSkin::color(const std::string& path) {
 std::string ToolkitSkin::path(const std::string& path) { return "data/" + value(path, "path", ""); }
 
 std::wstring ToolkitSkin::text(const std::string& path) { return std::wstring(path.begin(), path.end()); }
+std::shared_ptr<Kite::Font> ToolkitSkin::load_font_file(const std::string&) { return nullptr; }
 
 Kite::Font* ToolkitSkin::find_font(const std::string&) { return nullptr; }
 
@@ -219,8 +219,6 @@ Kite::Font* ToolkitSkin::font_by_id(const std::string& path) {
   std::string id;
   return try_value(path, "id", id) ? find_font(id) : nullptr;
 }
-
-std::shared_ptr<Kite::Font> ToolkitSkin::load_font_file(const std::string&) { return nullptr; }
 
 Kite::Image* ToolkitSkin::find_image(const std::string&) { return nullptr; }
 std::shared_ptr<Kite::Image> ToolkitSkin::load_image(const std::string&) { return nullptr; }

@@ -45,6 +45,10 @@ class ToolkitSkin {
   virtual Kite::Color color(const std::string& path);
   // The node's "path" attribute under the data root.
   virtual std::string path(const std::string& path);
+  // Stores the text in the language text document, creating the entry.
+  virtual void set_text(const std::string& path, const std::wstring& text) { (void)path, (void)text; }
+  // A font made from the font file, empty when the file is missing.
+  virtual std::shared_ptr<Kite::Font> load_font_file(const std::string& file_path);
 
   // The language text at the path; the path itself when there is none.
   virtual std::wstring text(const std::string& path);
@@ -67,11 +71,6 @@ class ToolkitSkin {
   virtual ParticleSettings particle_settings(const std::string& path);
   virtual void load_resources(const std::string& path) { (void)path; }
   virtual void unload_resources(const std::string& path) { (void)path; }
-
-  // Stores the text in the language text document, creating the entry.
-  virtual void set_text(const std::string& path, const std::wstring& text) { (void)path, (void)text; }
-  // A font made from the font file, empty when the file is missing.
-  virtual std::shared_ptr<Kite::Font> load_font_file(const std::string& file_path);
 };
 
 // The application layer as the toolkit sees it: its two skins, the screen
