@@ -33,6 +33,7 @@ class TestSkin : public corva::kite::ToolkitSkin {
   bool try_value(const std::string& path, const std::string& attribute, std::string& out) override;
   bool value_exist(const std::string& path) override;
   std::wstring text(const std::string& path) override;
+  bool has_text(const std::string& path) override { return texts.count(path) != 0; }
   Kite::Font* find_font(const std::string& id) override;
   Kite::Image* find_image(const std::string& id) override;
   std::shared_ptr<Kite::Image> load_image(const std::string& file_path) override;
@@ -44,6 +45,12 @@ class TestSkin : public corva::kite::ToolkitSkin {
   void load_resources(const std::string& path) override { resource_calls.push_back("load " + path); }
   void unload_resources(const std::string& path) override { resource_calls.push_back("unload " + path); }
 
+  void set_text(const std::string& path, const std::wstring& text) override { texts[path] = text; }
+  std::shared_ptr<Kite::Font> load_font_file(const std::string& file_path) override {
+    const auto found = font_files.find(file_path);
+    return found != font_files.end() ? found->second : nullptr;
+  }
+
   void set(const std::string& path, const std::string& attribute, const std::string& value) {
     values[path + "/@" + attribute] = value;
   }
@@ -51,6 +58,7 @@ class TestSkin : public corva::kite::ToolkitSkin {
   std::map<std::string, std::string> values;
   std::map<std::string, std::wstring> texts;
   std::map<std::string, Kite::Font*> fonts;
+  std::map<std::string, std::shared_ptr<Kite::Font>> font_files;
   std::map<std::string, Kite::Image*> images;
   std::map<std::string, std::shared_ptr<Kite::Image>> files;
   std::map<std::string, corva::kite::ParticleSettings> particles;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "corva/kite/screens/StateChangeButton.hpp"
 
 namespace corva::kite {
@@ -22,5 +24,9 @@ inline int push_button_look(ButtonChange change, const BasicButton& button) {
 // Draws the disabled image while the button is disabled and has one, else
 // the current image; either stretched to the control, nothing when null.
 void draw_push_button_image(Kite::Graphics& g, const Control& button, Kite::Image* current, Kite::Image* disabled);
+
+// The pressed look of a text button: the active picture shrunk by the scale
+// about its centre, on a new picture of the same size.
+std::unique_ptr<Kite::MemoryImage> shrink_about_centre(Kite::MemoryImage& active, float scale);
 
 }  // namespace corva::kite

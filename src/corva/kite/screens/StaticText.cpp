@@ -1,5 +1,6 @@
 #include "corva/kite/screens/StaticText.hpp"
 
+#include "corva/kite/screens/GradualAppearance.hpp"
 #include "corva/kite/screens/TextSpot.hpp"
 #include "corva/kite/screens/ToolkitHost.hpp"
 
@@ -7,13 +8,7 @@ namespace corva::kite {
 
 struct StaticText::Appearing {
   TextSpot spot;
-  bool appearing = false;
-  int chars_per_step = 0;
-  int shown = 0;
-  int appearing_count = 0;
-  float fraction = 0.0f;
-  float accumulated = 0.0f;
-  float step_time = 0.0f;
+  GradualAppearance appearance;
 };
 
 StaticText::StaticText() : text_(std::make_unique<Appearing>()) {}
@@ -50,43 +45,15 @@ void StaticText::fit_to_text() {
 }
 
 void StaticText::set_appearance(int chars_per_step, float step_time) {
-  text_->chars_per_step = chars_per_step;
-  text_->step_time = step_time;
-  text_->appearing = step_time != 0.0f;
+  text_->appearance.set(chars_per_step, step_time);
   restart_appearance();
 }
 
-void StaticText::restart_appearance() {
-  Appearing& a = *text_;
-  if (!a.appearing) return;
-  a.accumulated = 0.0f;
-  a.fraction = 0.0f;
-  a.shown = 0;
-  a.appearing_count = a.chars_per_step;
-  a.spot.set_appearing_chars(a.appearing_count, 0.0f);
-  a.spot.set_shown_chars(0);
-}
-
-void StaticText::update_appearance(float dt) {
-  Appearing& a = *text_;
-  if (!a.appearing) return;
-  a.accumulated += dt;
-  while (a.step_time < a.accumulated) {
-    a.accumulated -= a.step_time;
-    a.shown += a.chars_per_step;
-  }
-  a.fraction = a.accumulated / a.step_time;
-  a.spot.set_shown_chars(a.shown);
-  a.spot.set_appearing_chars(a.appearing_count, a.fraction);
-}
-
-bool StaticText::is_complete() const { return text_->shown >= static_cast<int>(text_->spot.text().size()); }
-int StaticText::shown_count() const { return text_->shown; }
-
-void StaticText::show_all() {
-  text_->shown = static_cast<int>(text_->spot.text().size());
-  text_->spot.set_shown_chars(text_->shown);
-}
+void StaticText::restart_appearance() { text_->appearance.restart(text_->spot); }
+void StaticText::update_appearance(float dt) { text_->appearance.update(text_->spot, dt); }
+bool StaticText::is_complete() const { return text_->appearance.is_complete(text_->spot); }
+int StaticText::shown_count() const { return text_->appearance.shown_count(); }
+void StaticText::show_all() { text_->appearance.show_all(text_->spot); }
 
 void StaticText::load(const std::string& skin_path) {
   if (skin_path.empty()) return;

@@ -1,13 +1,9 @@
 #include "corva/kite/screens/StringPushButton.hpp"
 
-#include <algorithm>
-#include <cstdint>
-
 #include "corva/kite/screens/ToolkitHost.hpp"
 #include "engine/Font.hpp"
 #include "engine/Graphics.hpp"
 #include "engine/MemoryImage.hpp"
-#include "engine/Transform.hpp"
 
 namespace corva::kite {
 
@@ -93,7 +89,7 @@ void StringPushButton::rebuild() {
   pictures_[state_active] = render_label(active_font_ != nullptr ? active_font_ : font_, active_color_, width, height);
   pictures_[state_disabled] =
       render_label(disabled_font_ != nullptr ? disabled_font_ : font_, disabled_color_, width, height);
-  pictures_[state_selected] = render_selected(width, height);
+  pictures_[state_selected] = shrink_about_centre(*pictures_[state_active], on_select_scale_);
   set_dimensions({width, height});
   current_ = pictures_[state_normal].get();
   request_redraw();
@@ -108,25 +104,6 @@ std::unique_ptr<Kite::MemoryImage> StringPushButton::render_label(Kite::Font* fo
   g.SetColor(color);
   // Every state shares the normal font's baseline so the label does not jump.
   g.DrawString(label_, 0, font_->GetAscent());
-  return picture;
-}
-
-std::unique_ptr<Kite::MemoryImage> StringPushButton::render_selected(int width, int height) const {
-  auto picture = std::make_unique<Kite::MemoryImage>();
-  picture->Create(width, height);
-  Kite::Graphics g(picture.get());
-  if (on_select_scale_ == 1.0F) {
-    // Unscaled the pressed look is the active one, pixel for pixel: a copy,
-    // as a blit would darken it by a step.
-    const std::uint32_t* active = pictures_[state_active]->GetBits();
-    std::copy(active, active + static_cast<std::ptrdiff_t>(width) * height, picture->GetBits());
-    picture->NoteBitsChanged();
-    return picture;
-  }
-  Kite::Transform shrink;
-  shrink.Scale(on_select_scale_, on_select_scale_);
-  g.DrawImageTransformF(pictures_[state_active].get(), shrink, static_cast<float>(width) / 2.0F,
-                        static_cast<float>(height) / 2.0F);
   return picture;
 }
 

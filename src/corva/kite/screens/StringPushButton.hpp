@@ -49,7 +49,6 @@ class StringPushButton : public StateChangeButton {
   void rebuild();
   std::unique_ptr<Kite::MemoryImage> render_label(Kite::Font* font, const Kite::Color& color, int width,
                                                   int height) const;
-  std::unique_ptr<Kite::MemoryImage> render_selected(int width, int height) const;
 
   std::array<std::unique_ptr<Kite::MemoryImage>, 4> pictures_;  // by state index
   Kite::MemoryImage* current_ = nullptr;

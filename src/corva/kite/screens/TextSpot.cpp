@@ -193,6 +193,10 @@ void TextSpot::set_appearing_chars(int count, float alpha_factor) {
   impl_->appearing_alpha_factor = alpha_factor;
 }
 
+int TextSpot::shown_chars() const { return impl_->shown; }
+int TextSpot::appearing_chars() const { return impl_->appearing; }
+float TextSpot::appearing_alpha_factor() const { return impl_->appearing_alpha_factor; }
+
 void TextSpot::set_paragraph_offset(const math::Point2<int>& offset) { impl_->paragraph_offset = offset; }
 void TextSpot::set_on_text_changed(std::function<void()> callback) { impl_->on_text_changed = std::move(callback); }
 

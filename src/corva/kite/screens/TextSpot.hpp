@@ -46,6 +46,9 @@ class TextSpot : public BasicSpot {
   void set_rect_alignment_ver(int align);
   void set_shown_chars(int count);
   void set_appearing_chars(int count, float alpha_factor);
+  int shown_chars() const;
+  int appearing_chars() const;
+  float appearing_alpha_factor() const;
   // Of the first line (x) and of every line after a line break (x and y).
   void set_paragraph_offset(const math::Point2<int>& offset);
   void set_on_text_changed(std::function<void()> callback);

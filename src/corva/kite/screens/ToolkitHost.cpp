@@ -8,6 +8,7 @@
 #include "corva/kite/gui/Skin.hpp"
 #include "corva/kite/gui/skin_settings.hpp"
 #include "corva/kite/sound/sound_loader.hpp"
+#include "engine/ImageFont.hpp"
 #include "engine/MemoryImage.hpp"
 
 namespace corva::kite {
@@ -58,9 +59,19 @@ class SkinView : public ToolkitSkin {
     Skin* skin = skin_();
     return skin != nullptr ? skin->path(path) : ToolkitSkin::path(path);
   }
+  void set_text(const std::string& path, const std::wstring& text) override {
+    if (Skin* skin = skin_()) skin->set_text(path, text);
+  }
+  std::shared_ptr<Kite::Font> load_font_file(const std::string& file_path) override {
+    return ask([&](Skin& skin) -> std::shared_ptr<Kite::Font> { return skin.load_font_file(file_path); },
+               std::shared_ptr<Kite::Font>());
+  }
   std::wstring text(const std::string& path) override {
     Skin* skin = skin_();
     return skin != nullptr ? skin->text(path) : ToolkitSkin::text(path);
+  }
+  bool has_text(const std::string& path) override {
+    return ask([&](Skin& skin) { return skin.has_text(path); }, false);
   }
   Kite::Font* find_font(const std::string& id) override {
     return ask([&](Skin& skin) { return skin.find_font(id); }, static_cast<Kite::Font*>(nullptr));
@@ -194,6 +205,7 @@ Kite::Color ToolkitSkin::color(const std::string& path) {
 std::string ToolkitSkin::path(const std::string& path) { return "data/" + value(path, "path", ""); }
 
 std::wstring ToolkitSkin::text(const std::string& path) { return std::wstring(path.begin(), path.end()); }
+std::shared_ptr<Kite::Font> ToolkitSkin::load_font_file(const std::string&) { return nullptr; }
 
 Kite::Font* ToolkitSkin::find_font(const std::string&) { return nullptr; }
 

@@ -45,9 +45,15 @@ class ToolkitSkin {
   virtual Kite::Color color(const std::string& path);
   // The node's "path" attribute under the data root.
   virtual std::string path(const std::string& path);
+  // Stores the text in the language text document, creating the entry.
+  virtual void set_text(const std::string& path, const std::wstring& text) { (void)path, (void)text; }
+  // A font made from the font file, empty when the file is missing.
+  virtual std::shared_ptr<Kite::Font> load_font_file(const std::string& file_path);
 
   // The language text at the path; the path itself when there is none.
   virtual std::wstring text(const std::string& path);
+  // Whether the language texts hold an entry at the path.
+  virtual bool has_text(const std::string& path) { return (void)path, false; }
   virtual Kite::Font* find_font(const std::string& id);
   // Raises "Font resource not found: <id>" when missing.
   Kite::Font* font(const std::string& id);
