@@ -198,6 +198,12 @@ TEST_F(TextRenderControls, OnlyAnUnprocessedPressInsideReleases) {
     Advance(*comic, 1.5f);
     EXPECT_EQ(comic->time() > 2.0f, c.releases) << c.what;
   }
+  // Keys are caught too (and release nothing); other events are not.
+  auto comic = Comic({}, {});
+  KeyPressEvent key(input, 13, false);
+  events::Event plain;
+  EXPECT_TRUE(comic->do_catch_event(key).get());
+  EXPECT_FALSE(comic->do_catch_event(plain).get());
 }
 
 TEST_F(TextRenderControls, PausedEverythingStandsStill) {
