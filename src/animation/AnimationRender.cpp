@@ -119,6 +119,7 @@ void AnimationRender::update(float dt) {
   }
   start_passed_sounds(a0, a1, b0, b1);
   stop_passed_sounds(a0, a1, b0, b1);
+  forget_ended_sounds();
 }
 
 bool AnimationRender::looping_already(const Animation::SoundInfo& sound) const {
@@ -149,6 +150,15 @@ void AnimationRender::stop_passed_sounds(float a0, float a1, float b0, float b1)
     if (!sound || sound->stop_time == 0.0f) continue;
     if (in_span(sound->stop_time, a0, a1) || in_span(sound->stop_time, b0, b1)) layer->release_sound(instance);
   }
+}
+
+// An instance that plays for long (a story comic) would otherwise keep an
+// entry for every sound it ever started, and later end instance numbers
+// that no longer name its sounds.
+void AnimationRender::forget_ended_sounds() {
+  SoundLayer* layer = sound_layer();
+  if (layer == nullptr) return;
+  std::erase_if(playing_sounds_, [layer](const PlayingSound& sound) { return !layer->is_playing(sound.second); });
 }
 
 void AnimationRender::set_time(float t) {

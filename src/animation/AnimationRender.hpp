@@ -48,7 +48,8 @@ class AnimationRender {
   // offsets, those that sound at t.
   void set_time(float t);
   float time() const { return time_; }
-  // Ends every sound started since the last call, fading or at once.
+  // Ends every sound started since the last call that still sounds, fading
+  // or at once.
   void stop_sounds(bool fade);
 
   float play_time() const;
@@ -76,6 +77,8 @@ class AnimationRender {
   // without animation. A hit is an alpha other than 0.
   std::uint32_t get_pixel(math::Point2<std::int32_t> point) const;
 
+  // The sounds started since the last stop_sounds that had not ended at the
+  // last update.
   const std::vector<PlayingSound>& playing_sounds() const { return playing_sounds_; }
 
   // Set directly by the users of an instance.
@@ -91,6 +94,7 @@ class AnimationRender {
   bool looping_already(const Animation::SoundInfo& sound) const;
   void start_passed_sounds(float a0, float a1, float b0, float b1);
   void stop_passed_sounds(float a0, float a1, float b0, float b1);
+  void forget_ended_sounds();
 
   float time_ = 0.0f;
   math::Point2<float> position_{0.0f, 0.0f};

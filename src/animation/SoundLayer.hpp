@@ -25,6 +25,8 @@ class SoundLayer {
   virtual void fade_in_sound(std::int32_t instance, double step) = 0;
   virtual void fade_out_sound(std::int32_t instance, bool stop_when_silent, double step) = 0;
   virtual void set_sound_position(std::int32_t instance, float seconds) = 0;
+  // False once the instance has ended, been released, or never played.
+  virtual bool is_playing(std::int32_t instance) = 0;
   // Seconds; 0 for an unknown id.
   virtual double sound_length(std::int32_t sound_id) = 0;
 };

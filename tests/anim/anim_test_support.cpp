@@ -95,6 +95,7 @@ std::int32_t RecordingSounds::load_sound_by_name(const std::string& base) {
 
 std::int32_t RecordingSounds::play_loaded_sound(std::int32_t id, bool looping) {
   log.push_back("play " + std::to_string(id) + (looping ? " looped" : ""));
+  playing.insert(next_instance);
   return next_instance++;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "a3dtool/AnimationDescription.hpp"
@@ -80,19 +81,24 @@ struct RecordingSounds : corva::kite::a3d::SoundLayer {
   std::int32_t load_sound_by_name(const std::string& base) override;
   void unload_sound(std::int32_t id) override { unloaded.push_back(id); }
   std::int32_t play_loaded_sound(std::int32_t id, bool looping) override;
-  void release_sound(std::int32_t instance) override { log.push_back("release " + std::to_string(instance)); }
+  void release_sound(std::int32_t instance) override {
+    log.push_back("release " + std::to_string(instance));
+    playing.erase(instance);
+  }
   void fade_in_sound(std::int32_t instance, double) override { log.push_back("fade_in " + std::to_string(instance)); }
   void fade_out_sound(std::int32_t instance, bool, double) override {
     log.push_back("fade_out " + std::to_string(instance));
   }
   void set_sound_position(std::int32_t instance, float seconds) override;
   double sound_length(std::int32_t) override { return length; }
+  bool is_playing(std::int32_t instance) override { return playing.count(instance) != 0; }
 
   std::vector<std::string> loadable;  // bases that load
   std::vector<std::string> loads;     // every base asked for
   std::vector<std::int32_t> unloaded;
   std::vector<std::string> log;       // "play ID looped", "release N", ...
   std::int32_t next_instance = 1;
+  std::set<std::int32_t> playing;  // started and neither released nor ended by the test
   double length = 1.0;
 };
 

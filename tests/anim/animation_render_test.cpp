@@ -163,6 +163,21 @@ TEST_F(AnimationRenderSounds, SeekingRestartsOnlySoundsThatStillSound) {
   EXPECT_TRUE(sounds_.log.empty());
 }
 
+TEST_F(AnimationRenderSounds, AnInstanceForgetsTheSoundsThatEnded) {
+  animation_->sounds() = {sound("bell", 0.5f, 1.0f), sound("wave", 0.6f), sound("gull", 0.7f)};
+  AnimationRender render;
+  render.set_animation(animation_);
+  render.update(0.8f);
+  ASSERT_EQ(render.playing_sounds().size(), 3u);
+  sounds_.playing.erase(2);  // the wave has played out
+  render.update(0.5f);       // the bell is released at its stop time
+  ASSERT_EQ(render.playing_sounds().size(), 1u);
+  EXPECT_EQ(render.playing_sounds()[0].second, 3);
+  sounds_.log.clear();
+  render.stop_sounds(false);  // only what still sounds is ended
+  EXPECT_EQ(sounds_.log, (Log{"release 3"}));
+}
+
 TEST_F(AnimationRenderSounds, AnInstanceFadesItsSoundsOutWhenItGoes) {
   animation_->sounds() = {sound("bell", 0.0f)};
   {

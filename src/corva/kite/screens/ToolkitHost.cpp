@@ -101,6 +101,13 @@ class SkinView : public ToolkitSkin {
   void unload_resources(const std::string& path) override {
     if (Skin* skin = skin_()) skin->unload_resources(path);
   }
+  std::shared_ptr<a3d::Animation> load_a3d_animation(const std::string& file_path) override {
+    Skin* skin = skin_();
+    return skin != nullptr ? skin->get_a3d_animation(file_path) : nullptr;
+  }
+  void save_text_document() override {
+    if (Skin* skin = skin_()) skin->save_text_document();
+  }
 
  private:
   // The skin's answer, or the empty skin's while there is no skin.
@@ -196,9 +203,11 @@ math::Dimensions2<int> ToolkitSkin::dimensions(const std::string& path) {
   return {values[0], values[1]};
 }
 
-Kite::Color ToolkitSkin::color(const std::string& path) {
+Kite::Color ToolkitSkin::color(const std::string& path) { return color_from_text(value(path, "color", "")); }
+
+Kite::Color color_from_text(const std::string& text) {
   int values[4] = {0, 0, 0, 255};
-  if (read_integers(value(path, "color", ""), values, 4) < 3) return Kite::Color();
+  if (read_integers(text, values, 4) < 3) return Kite::Color();
   return Kite::Color(values[0], values[1], values[2], values[3]);
 }
 
@@ -236,5 +245,7 @@ ParticleSettings ToolkitSkin::particle_settings(const std::string&) { return {};
 std::shared_ptr<a3d::AnimationRender> ToolkitSkin::node_a3d_animation(const std::string&) {
   return std::make_shared<a3d::AnimationRender>();
 }
+
+std::shared_ptr<a3d::Animation> ToolkitSkin::load_a3d_animation(const std::string&) { return nullptr; }
 
 }  // namespace corva::kite

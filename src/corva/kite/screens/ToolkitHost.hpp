@@ -16,8 +16,9 @@ class Image;
 namespace corva::kite {
 
 namespace a3d {
+class Animation;
 class AnimationRender;
-}
+}  // namespace a3d
 class AnimationData;
 
 // What the toolkit reads of a skin: the element and attribute values of its
@@ -71,7 +72,15 @@ class ToolkitSkin {
   virtual ParticleSettings particle_settings(const std::string& path);
   virtual void load_resources(const std::string& path) { (void)path; }
   virtual void unload_resources(const std::string& path) { (void)path; }
+  // The animation of the file from the skin's animation cache; empty when none loads.
+  virtual std::shared_ptr<a3d::Animation> load_a3d_animation(const std::string& file_path);
+  // Writes the language text document back to its file.
+  virtual void save_text_document() {}
 };
+
+// Red, green, blue and an optional alpha (255) as integers separated by
+// blanks; black when the text holds fewer than three.
+Kite::Color color_from_text(const std::string& text);
 
 // The application layer as the toolkit sees it: its two skins, the screen
 // size and its sounds. Unless another is installed, the host answers from

@@ -26,6 +26,8 @@ void SoundLoaderLayer::set_sound_position(std::int32_t instance, float seconds) 
   corva::kite::set_sound_position(instance, seconds);
 }
 
+bool SoundLoaderLayer::is_playing(std::int32_t instance) { return corva::kite::is_playing(instance); }
+
 double SoundLoaderLayer::sound_length(std::int32_t sound_id) { return corva::kite::sound_length(sound_id); }
 
 }  // namespace corva::kite

@@ -16,6 +16,7 @@ class SoundLoaderLayer : public a3d::SoundLayer {
   void fade_in_sound(std::int32_t instance, double step) override;
   void fade_out_sound(std::int32_t instance, bool stop_when_silent, double step) override;
   void set_sound_position(std::int32_t instance, float seconds) override;
+  bool is_playing(std::int32_t instance) override;
   double sound_length(std::int32_t sound_id) override;
 };
 
