@@ -33,6 +33,7 @@ class TestSkin : public corva::kite::ToolkitSkin {
   bool try_value(const std::string& path, const std::string& attribute, std::string& out) override;
   bool value_exist(const std::string& path) override;
   std::wstring text(const std::string& path) override;
+  bool has_text(const std::string& path) override { return texts.count(path) != 0; }
   Kite::Font* find_font(const std::string& id) override;
   Kite::Image* find_image(const std::string& id) override;
   std::shared_ptr<Kite::Image> load_image(const std::string& file_path) override;

@@ -62,6 +62,9 @@ class SkinView : public ToolkitSkin {
     Skin* skin = skin_();
     return skin != nullptr ? skin->text(path) : ToolkitSkin::text(path);
   }
+  bool has_text(const std::string& path) override {
+    return ask([&](Skin& skin) { return skin.has_text(path); }, false);
+  }
   Kite::Font* find_font(const std::string& id) override {
     return ask([&](Skin& skin) { return skin.find_font(id); }, static_cast<Kite::Font*>(nullptr));
   }

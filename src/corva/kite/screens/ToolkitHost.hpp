@@ -48,6 +48,8 @@ class ToolkitSkin {
 
   // The language text at the path; the path itself when there is none.
   virtual std::wstring text(const std::string& path);
+  // Whether the language texts hold an entry at the path.
+  virtual bool has_text(const std::string& path) { return (void)path, false; }
   virtual Kite::Font* find_font(const std::string& id);
   // Raises "Font resource not found: <id>" when missing.
   Kite::Font* font(const std::string& id);
