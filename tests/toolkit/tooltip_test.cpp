@@ -124,6 +124,12 @@ TEST_F(Tooltips, LayoutWrapsTheContentInItsPaddingsButNotBelowTheBorders) {
   content->set_dimensions({70, 30});
   tip.layout();
   EXPECT_EQ(tip.dimensions(), Dimensions(78, 38));
+
+  auto other = block(20, 20);
+  tip.set_content(other);
+  EXPECT_EQ(content->parent(), nullptr) << "the replaced content leaves the tooltip";
+  EXPECT_EQ(other->parent(), &tip);
+  EXPECT_EQ(tip.dimensions(), Dimensions(60, 28));
 }
 
 TEST_F(Tooltips, FlipsSwapThePaddingsAndEditsFollowTheFlips) {

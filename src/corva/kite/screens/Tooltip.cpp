@@ -240,6 +240,9 @@ Tooltip::~Tooltip() {
 }
 
 void Tooltip::set_content(std::shared_ptr<Control> content) {
+  // A content that is replaced leaves the tooltip instead of showing on in it.
+  const std::shared_ptr<Control>& old = impl_->content;
+  if (old && old != content && old->parent() == this) old->remove_from_parent();
   if (content) add_child(*content);
   impl_->content = std::move(content);
   layout();
