@@ -230,6 +230,12 @@ Kite::Font* ToolkitSkin::font_by_id(const std::string& path) {
 }
 
 Kite::Image* ToolkitSkin::find_image(const std::string&) { return nullptr; }
+
+Kite::Image* ToolkitSkin::image(const std::string& id) {
+  Kite::Image* found = find_image(id);
+  if (found == nullptr) raise_runtime_error(CORVA_HERE, ("Image resource not found: " + id).c_str());
+  return found;
+}
 std::shared_ptr<Kite::Image> ToolkitSkin::load_image(const std::string&) { return nullptr; }
 
 std::shared_ptr<Kite::Image> ToolkitSkin::node_image(const std::string& path) {

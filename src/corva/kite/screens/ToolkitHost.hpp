@@ -61,6 +61,8 @@ class ToolkitSkin {
   // The font named by the node's "id" attribute, or null.
   Kite::Font* font_by_id(const std::string& path);
   virtual Kite::Image* find_image(const std::string& id);
+  // Raises "Image resource not found: <id>" when missing.
+  Kite::Image* image(const std::string& id);
   virtual std::shared_ptr<Kite::Image> load_image(const std::string& file_path);
   // The image named by the node's "path" attribute, or empty.
   std::shared_ptr<Kite::Image> node_image(const std::string& path);

@@ -1,0 +1,136 @@
+// Skinned edit boxes: what the skin dresses them with, change notification
+// polled by the update, their ids and vetoes through the shared listener,
+// and their drawing.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "corva/kite/screens/EditBox.hpp"
+#include "platform/window_messages.hpp"
+#include "toolkit/skinned_widget_test_support.hpp"
+
+namespace {
+
+using namespace corva::kite;
+using namespace toolkit_test;
+using display_test::Argb;
+using Kite::Color;
+using Kite::EditWidget;
+
+constexpr int VK_BACK = 8;
+
+class EditBoxes : public SkinnedWidgetsTest {
+ protected:
+  EditBoxes() {
+    host.language.set("ui/name", "position", "20 30");
+    host.language.set("ui/name", "dimensions", "80 16");
+    host.language.fonts["ui/name/font"] = &font;
+    host.language.set("ui/name/background", "color", "10 20 30");
+    host.language.set("ui/name/border", "color", "40 50 60 70");
+    host.language.set("ui/name/text", "color", "200 210 220");
+    host.language.set("ui/name/hilite", "color", "1 2 3");
+    host.language.set("ui/name/hilite_text", "color", "4 5 6");
+  }
+
+  std::unique_ptr<Kite::MemoryImage> background = display_test::MakeImage(80, 16, Argb(255, 0, 90, 160));
+};
+
+TEST_F(EditBoxes, SkinPlacesAndColoursTheBoxAndABackgroundImageKeepsTheFrameTransparent) {
+  const struct {
+    bool with_image;
+    Color background;
+    Color border;
+  } cases[] = {{false, Color(10, 20, 30), Color(40, 50, 60, 70)}, {true, Color(0, 0, 0, 0), Color(0, 0, 0, 0)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.with_image);
+    if (c.with_image) host.language.images["ui/name"] = background.get();
+    EditBox box(container(), "ui/name");
+    EXPECT_EQ(box.GetRect(), Kite::Rect(20, 30, 80, 16));
+    EXPECT_TRUE(container().HasWidget(&box));
+    EXPECT_EQ(box.GetColor(EditWidget::ColorBackground), c.background);
+    EXPECT_EQ(box.GetColor(EditWidget::ColorOutline), c.border);
+    EXPECT_EQ(box.GetColor(EditWidget::ColorText), Color(200, 210, 220));
+    EXPECT_EQ(box.GetColor(EditWidget::ColorSelection), Color(1, 2, 3));
+    EXPECT_EQ(box.GetColor(EditWidget::ColorSelectedText), Color(4, 5, 6));
+    ASSERT_NE(box.font, nullptr);
+    EXPECT_NE(box.font.get(), &font) << "the box keeps its own copy of the skin's font";
+  }
+}
+
+TEST_F(EditBoxes, ASkinWithoutValuesLeavesTheEngineLookAndABoxLeavesItsContainerWhenDestroyed) {
+  EditWidget plain(0, nullptr);
+  {
+    EditBox box(container(), "ui/empty");
+    EXPECT_EQ(box.font, nullptr);
+    EXPECT_EQ(box.GetColor(EditWidget::ColorText), plain.GetColor(EditWidget::ColorText));
+    EXPECT_EQ(box.GetColor(EditWidget::ColorBackground), Color(0, 0, 0, 0));
+    EXPECT_TRUE(container().HasWidget(&box));
+  }
+  EXPECT_TRUE(container().children.empty());
+}
+
+TEST_F(EditBoxes, TypingCallsTheChangeHandlerOnceInTheNextUpdate) {
+  EditBox box(container(), "ui/name");
+  int changes = 0;
+  box.set_on_change([&] { ++changes; });
+  box.set_focus();
+  Type(L"a");
+  EXPECT_EQ(box.text(), L"a");
+  EXPECT_EQ(changes, 0) << "noticed only by the update";
+  UpdateWidgets();
+  UpdateWidgets();
+  EXPECT_EQ(changes, 1);
+  box.SetText(L"a", true);
+  UpdateWidgets();
+  EXPECT_EQ(changes, 1) << "the same text again is no change";
+  Input(platform::WM_KEYDOWN, VK_BACK);
+  UpdateWidgets();
+  EXPECT_EQ(box.text(), L"");
+  EXPECT_EQ(changes, 2);
+}
+
+TEST_F(EditBoxes, TheCharacterLimitHolds) {
+  EditBox box(container(), "ui/name");
+  box.set_max_chars(3);
+  box.set_focus();
+  Type(L"abcd");
+  EXPECT_EQ(box.text(), L"abc");
+}
+
+// Refuses Backspace and digits.
+class DigitlessBox : public EditBox {
+ public:
+  using EditBox::EditBox;
+  bool allow_key(int key) override { return key != VK_BACK; }
+  bool allow_char(wchar_t c) override { return c < L'0' || c > L'9'; }
+};
+
+TEST_F(EditBoxes, IdsFollowOneAnotherAndTheListenerStillFindsABoxAfterAnotherIsGone) {
+  auto first = std::make_unique<EditBox>(container(), "ui/name");
+  DigitlessBox second(container(), "ui/name");
+  EXPECT_EQ(second.id, first->id + 1);
+  first.reset();
+  EXPECT_EQ(second.id, EditBox(container()).id - 1);
+
+  second.set_focus();
+  Type(L"a1b");
+  Input(platform::WM_KEYDOWN, VK_BACK);
+  EXPECT_EQ(second.text(), L"ab") << "its vetoes reach the edit widget by its id";
+}
+
+TEST_F(EditBoxes, DrawsItsBackgroundImageUnderTheText) {
+  host.language.images["ui/name"] = background.get();
+  EditBox pictured(container(), "ui/name");
+  pictured.SetText(L"abc", true);
+  host.language.images.erase("ui/name");
+  host.language.set("ui/name", "position", "20 70");
+  EditBox coloured(container(), "ui/name");
+  coloured.SetText(L"de", true);
+  EXPECT_EQ(DrawAndCompare("edit_boxes"), "");
+}
+
+}  // namespace
