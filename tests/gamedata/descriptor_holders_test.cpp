@@ -10,12 +10,14 @@
 
 #include "core/DecorDescriptor.hpp"
 #include "core/DecorsDescriptor.hpp"
+#include "core/ItemPropertyHolder.hpp"
 #include "core/SpriteDescriptor.hpp"
 #include "core/SpritesDescriptor.hpp"
 #include "corva/kite/KiteVisualHoldersManager.hpp"
 #include "corva/kite/RectanglePropertyHolderBase.hpp"
 #include "gamedata/animation_doubles.hpp"
 #include "gamedata/catalogue_fixture.hpp"
+#include "logic/Obj.hpp"
 
 namespace {
 
@@ -23,6 +25,7 @@ using corva::kite::KiteVisualHoldersManager;
 using corva::kite::RectanglePropertyHolderBase;
 using corva::tidewell::core::DecorDescriptor;
 using corva::tidewell::core::DecorsDescriptor;
+using corva::tidewell::core::ItemPropertyHolder;
 using corva::tidewell::core::SpritesDescriptor;
 using gamedata_test::CatalogueTest;
 using gamedata_test::ScopedAnimationLoader;
@@ -96,6 +99,26 @@ TEST_F(DescriptorHolders, AHolderLeftInACopyOfADestroyedDecorNoLongerReachesIt) 
   EXPECT_EQ(holder(0).dimensions(), Dimensions(0, 0));
   EXPECT_EQ(holder(0).screen_position(), Point(0, 0));
   EXPECT_EQ(holder(0).position(), Point(10, 20));
+}
+
+TEST_F(DescriptorHolders, DraggingAnItemMovesItsSceneObjectAtOnceAndItsFrameStandsWhereTheObjectStands) {
+  add_document("items", R"(<scene><item position="1; 2"/></scene>)");
+  auto object = std::make_shared<corva::tidewell::logic::Obj>();
+  ItemPropertyHolder item(object, {16, 8}, "root/scene/item", "items");
+  EXPECT_EQ(editor.holders().size(), 1u);
+  EXPECT_EQ(item.position(), Point(1, 2));
+
+  item.set_position({30, 40});
+  item.set_dimensions({1, 1});
+  EXPECT_EQ(property("items", "root/scene/item", "position")->value(), "30; 40");
+  EXPECT_EQ(object->position(), (corva::math::Point2<float>(30.0f, 40.0f)));
+  EXPECT_EQ(item.screen_position(), Point(30, 40));
+  EXPECT_EQ(item.dimensions(), Dimensions(16, 8));
+  EXPECT_TRUE(item.is_selectable());
+
+  // Rounded half away from zero.
+  object->set_position(-2.5f, 2.5f);
+  EXPECT_EQ(item.screen_position(), Point(-3, 3));
 }
 
 class SpriteHolders : public DescriptorHolders {
