@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   corva::kite::ParticleManager manager;
   corva::kite::ParticleEmitter* emitter = manager.add_emitter(&spark, settings, 16, 16);
   manager.update(0.05f);
-  emitter->set_position(20, 10, false);
+  // The manager frees an emitter once it has finished; a game asks first too.
+  if (manager.contains(emitter)) emitter->set_position(20, 10, false);
   manager.update(0.05f);
   Kite::Graphics graphics(&screen);
   manager.draw(&graphics);

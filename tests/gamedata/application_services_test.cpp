@@ -16,36 +16,22 @@
 #include "engine/MusicInterface.hpp"
 #include "engine/PakInterface.hpp"
 #include "engine/SoundManager.hpp"
+#include "support/QuietSoundManager.hpp"
 
 namespace {
 
 using namespace corva::tidewell::core;
 
 // Loads every sound name as id 7, a second long, and records what it was asked.
-class NamedSounds : public Kite::SoundManager {
+class NamedSounds : public test_support::QuietSoundManager {
  public:
-  bool Initialized() override { return true; }
   int LoadSound(const std::string& name) override {
     names.push_back(name);
     return 7;
   }
-  bool LoadSound(unsigned, const std::string&) override { return false; }
+  using QuietSoundManager::LoadSound;
   void ReleaseSound(unsigned id) override { released.push_back(static_cast<int>(id)); }
   double GetSoundLength(int) override { return 1; }
-  void SetVolume(double) override {}
-  bool SetBaseVolume(unsigned, double) override { return false; }
-  bool SetBasePan(unsigned, int) override { return false; }
-  Kite::SoundInstance* GetSoundInstance(unsigned) override { return nullptr; }
-  void ReleaseSounds() override {}
-  void ReleaseChannels() override {}
-  double GetMasterVolume() override { return 1; }
-  void SetMasterVolume(double) override {}
-  void Update() override {}
-  void SetCooperativeWindow(platform::WindowObject*, bool) override {}
-  void StopAllSounds() override {}
-  int GetFreeSoundId() override { return 0; }
-  int GetNumSounds() override { return 0; }
-  void GetChannelStats(int& total, int& free, int& playing) override { total = free = playing = 0; }
 
   std::vector<std::string> names;
   std::vector<int> released;

@@ -13,24 +13,22 @@
 #include "engine/SoundManager.hpp"
 #include "engine/SysFont.hpp"
 #include "media/font_test_support.hpp"
+#include "support/QuietSoundManager.hpp"
 
 namespace {
 
 using namespace Kite;
 
 // A sound manager that hands out ids from 0 and loads every name but "missing".
-class CountingSounds : public SoundManager {
+class CountingSounds : public test_support::QuietSoundManager {
  public:
-  bool Initialized() override { return true; }
-  int LoadSound(const std::string&) override { return -1; }
   bool LoadSound(unsigned id, const std::string& name) override {
     if (name.find("missing") != std::string::npos) return false;
     loaded.push_back(static_cast<int>(id));
     return true;
   }
+  using QuietSoundManager::LoadSound;
   void ReleaseSound(unsigned id) override { released.push_back(static_cast<int>(id)); }
-  double GetSoundLength(int) override { return 0; }
-  void SetVolume(double) override {}
   bool SetBaseVolume(unsigned, double volume) override {
     baseVolume = volume;
     return true;
@@ -39,17 +37,8 @@ class CountingSounds : public SoundManager {
     basePan = pan;
     return true;
   }
-  SoundInstance* GetSoundInstance(unsigned) override { return nullptr; }
-  void ReleaseSounds() override {}
-  void ReleaseChannels() override {}
-  double GetMasterVolume() override { return 1; }
-  void SetMasterVolume(double) override {}
-  void Update() override {}
-  void SetCooperativeWindow(platform::WindowObject*, bool) override {}
-  void StopAllSounds() override {}
   int GetFreeSoundId() override { return freeIds ? static_cast<int>(loaded.size()) : -1; }
   int GetNumSounds() override { return static_cast<int>(loaded.size()); }
-  void GetChannelStats(int& total, int& free, int& playing) override { total = free = playing = 0; }
 
   std::vector<int> loaded;
   std::vector<int> released;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/DDInterface.hpp"
-#include "engine/SoundManager.hpp"
+#include "support/QuietSoundManager.hpp"
 #include "engine/KiteAppBase.hpp"
 #include "engine/MemoryImage.hpp"
 #include "engine/StatsOverlay.hpp"
@@ -17,25 +17,11 @@
 namespace shell_test {
 
 // A sound manager that only counts.
-class FakeSound : public Kite::SoundManager {
+class FakeSound : public test_support::QuietSoundManager {
  public:
-  bool Initialized() override { return true; }
-  int LoadSound(const std::string&) override { return -1; }
-  bool LoadSound(unsigned, const std::string&) override { return false; }
-  void ReleaseSound(unsigned) override {}
-  double GetSoundLength(int) override { return 0; }
   void SetVolume(double v) override { volume = v; }
-  bool SetBaseVolume(unsigned, double) override { return false; }
-  bool SetBasePan(unsigned, int) override { return false; }
-  Kite::SoundInstance* GetSoundInstance(unsigned) override { return nullptr; }
-  void ReleaseSounds() override {}
-  void ReleaseChannels() override {}
   double GetMasterVolume() override { return 0.5; }
-  void SetMasterVolume(double) override {}
-  void Update() override {}
-  void SetCooperativeWindow(platform::WindowObject*, bool) override {}
   void StopAllSounds() override { ++stops; }
-  int GetFreeSoundId() override { return 0; }
   int GetNumSounds() override { return 3; }
   void GetChannelStats(int& all, int& free, int& playing) override {
     all = 32;
