@@ -20,9 +20,11 @@ class BuildingPropertyHolder : public kite::RectanglePropertyHolderBase {
   ~BuildingPropertyHolder() override;
 
   // The position property parsed as a point; (0, 0) while it holds none.
-  math::Point2<int> position() const override;
+  math::Point2<int> position() const override { return stored_point(position_property_name_); }
   math::Dimensions2<int> dimensions() const override { return {100, 100}; }
-  void set_position(const math::Point2<int>& position) override;
+  void set_position(const math::Point2<int>& position) override {
+    store_point(position_property_name_, position);
+  }
   // A slot is moved, never resized.
   void set_dimensions(const math::Dimensions2<int>&) override {}
   // Raises std::bad_function_call when made without a screen-position function.

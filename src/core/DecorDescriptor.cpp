@@ -2,16 +2,16 @@
 
 #include "core/AnimationLoader.hpp"
 #include "core/AnimationRender.hpp"
+#include "core/DecorPropertyHolder.hpp"
 #include "core/data_paths.hpp"
 #include "core/game_data_documents.hpp"
-#include "corva/kite/KitePropertyHolder.hpp"
 #include "corva/kite/properties/PropertyValueUpdater.hpp"
 
 namespace corva::tidewell::core {
 
 class DecorDescriptor::Impl {
  public:
-  static void read(const std::shared_ptr<Impl>& impl, const std::string& node_path);
+  static void read(const std::shared_ptr<Impl>& impl, DecorDescriptor& owner, const std::string& node_path);
 
   void set_mirrored(bool flag);
   void create_animation();
@@ -21,7 +21,7 @@ class DecorDescriptor::Impl {
     }
   }
 
-  std::shared_ptr<kite::KitePropertyHolder> holder;
+  std::shared_ptr<DecorPropertyHolder> holder;
   std::shared_ptr<AnimationRender> render;
   math::Rectangle2<int> bounds;
   std::string id;
@@ -57,10 +57,11 @@ Updater bound_to(const std::weak_ptr<Impl>& record, T Impl::*member) {
 
 }  // namespace
 
-void DecorDescriptor::Impl::read(const std::shared_ptr<Impl>& impl, const std::string& node_path) {
-  impl->holder = std::make_shared<kite::KitePropertyHolder>(node_path, std::string(decors_document_id));
+void DecorDescriptor::Impl::read(const std::shared_ptr<Impl>& impl, DecorDescriptor& owner,
+                                 const std::string& node_path) {
+  impl->holder = std::make_shared<DecorPropertyHolder>(owner, node_path, std::string(decors_document_id));
   const std::weak_ptr<Impl> record = impl;
-  kite::KitePropertyHolder& holder = *impl->holder;
+  DecorPropertyHolder& holder = *impl->holder;
   // A new animation file shows when the render is next made.
   holder.value_text("animation_file", "", bound_to<const std::string&>(record, &Impl::animation_file));
   holder.value_text("id", "", bound_to<const std::string&>(record, &Impl::id));
@@ -87,15 +88,23 @@ DecorDescriptor::DecorDescriptor() : impl_(std::make_shared<Impl>()) {}
 
 DecorDescriptor::DecorDescriptor(const std::string& node_path) : impl_(std::make_shared<Impl>()) {
   if (!node_path.empty()) {
-    Impl::read(impl_, node_path);
+    Impl::read(impl_, *this, node_path);
   }
 }
 
-DecorDescriptor::~DecorDescriptor() = default;
+DecorDescriptor::~DecorDescriptor() { release_holder(); }
 
 DecorDescriptor& DecorDescriptor::operator=(const DecorDescriptor& other) {
-  *impl_ = *other.impl_;
+  if (this != &other) {
+    release_holder();
+    *impl_ = *other.impl_;
+  }
   return *this;
+}
+
+// The holder may live on in copies; it must not reach this record then.
+void DecorDescriptor::release_holder() {
+  if (impl_->holder) impl_->holder->release_decor(*this);
 }
 
 const std::string& DecorDescriptor::id() const { return impl_->id; }

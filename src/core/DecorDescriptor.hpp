@@ -22,7 +22,9 @@ class DecorDescriptor {
   ~DecorDescriptor();
   DecorDescriptor(const DecorDescriptor&) = delete;
   // Copies every value; the node binding and the render are then shared.
-  // Edits of the node keep reaching the record that read it, not the copy.
+  // Edits of the node keep reaching the record that read it, not the copy,
+  // and the editor's holder of the node serves the record that read it
+  // while that record lives and keeps it.
   DecorDescriptor& operator=(const DecorDescriptor& other);
 
   const std::string& id() const;
@@ -46,6 +48,8 @@ class DecorDescriptor {
   class Impl;
 
  private:
+  void release_holder();
+
   // Shared so that the node's updaters can tell when the record is gone.
   std::shared_ptr<Impl> impl_;
 };

@@ -4,9 +4,9 @@
 
 #include "core/AnimationLoader.hpp"
 #include "core/AnimationRender.hpp"
+#include "core/SpritePropertyHolder.hpp"
 #include "core/data_paths.hpp"
 #include "corva/LogChannel.hpp"
-#include "corva/kite/KitePropertyHolder.hpp"
 #include "corva/kite/properties/Properties.hpp"
 #include "corva/kite/properties/PropertyValueUpdater.hpp"
 #include "corva/kite/properties/ValueUpdater.hpp"
@@ -20,7 +20,8 @@ using properties::make_value_updater;
 
 class SpriteDescriptor::Impl {
  public:
-  Impl(const std::string& manager_id, const std::string& node_path, const SpriteSubstitutions& substitutions);
+  Impl(SpriteDescriptor& owner, const std::string& manager_id, const std::string& node_path,
+       const SpriteSubstitutions& substitutions);
 
   void set_animation_file(std::string file);
   void set_mirrored(bool flag);
@@ -41,7 +42,7 @@ class SpriteDescriptor::Impl {
   math::Point2<int> offset;
   bool removed = false;
   // Last, so that it goes (and with it the updaters) before the values they write.
-  std::shared_ptr<kite::KitePropertyHolder> holder;
+  std::shared_ptr<SpritePropertyHolder> holder;
 };
 
 namespace {
@@ -54,9 +55,11 @@ std::string obstacle_file_of(const std::string& animation_file) {
 
 }  // namespace
 
-SpriteDescriptor::Impl::Impl(const std::string& manager_id, const std::string& node_path,
+SpriteDescriptor::Impl::Impl(SpriteDescriptor& owner, const std::string& manager_id, const std::string& node_path,
                              const SpriteSubstitutions& substitutions_)
-    : substitutions(substitutions_), holder(std::make_shared<kite::KitePropertyHolder>(node_path, manager_id)) {
+    : substitutions(substitutions_), holder(std::make_shared<SpritePropertyHolder>(owner, node_path, manager_id)) {
+  // The game screen and the building views decide when sprites may be moved.
+  holder->clear_editable();
   holder->value_text("animation_file", "",
                      make_property_value_updater<std::string>([this](std::string file) { set_animation_file(file); }));
   holder->get_point("position", {0, 0}, make_value_updater(&position));
@@ -105,7 +108,7 @@ void SpriteDescriptor::Impl::set_mirrored(bool flag) {
 
 SpriteDescriptor::SpriteDescriptor(const std::string& manager_id, const std::string& node_path,
                                    const SpriteSubstitutions& substitutions)
-    : impl_(std::make_unique<Impl>(manager_id, node_path, substitutions)) {}
+    : impl_(std::make_unique<Impl>(*this, manager_id, node_path, substitutions)) {}
 
 SpriteDescriptor::~SpriteDescriptor() = default;
 
@@ -134,5 +137,6 @@ void SpriteDescriptor::mark_removed() { impl_->removed = true; }
 void SpriteDescriptor::set_animation(std::shared_ptr<AnimationRender> render) { impl_->render = std::move(render); }
 void SpriteDescriptor::release_animation() { impl_->render.reset(); }
 void SpriteDescriptor::set_offset(const math::Point2<int>& offset) { impl_->offset = offset; }
+void SpriteDescriptor::set_editable(bool editable) { impl_->holder->set_editable(editable); }
 
 }  // namespace corva::tidewell::core

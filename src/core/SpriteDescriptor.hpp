@@ -55,6 +55,9 @@ class SpriteDescriptor {
   void set_animation(std::shared_ptr<AnimationRender> render);
   void release_animation();
   void set_offset(const math::Point2<int>& offset);
+  // Whether the visual editor may pick the sprite (never, while it is static);
+  // a sprite starts not editable.
+  void set_editable(bool editable);
 
   class Impl;
 

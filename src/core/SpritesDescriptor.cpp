@@ -109,4 +109,10 @@ void SpritesDescriptor::set_offset(const math::Point2<int>& offset) {
   }
 }
 
+void SpritesDescriptor::set_editable(bool editable) {
+  for (const auto& sprite : impl_->sprites) {
+    sprite->set_editable(editable);
+  }
+}
+
 }  // namespace corva::tidewell::core

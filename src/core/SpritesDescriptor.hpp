@@ -40,6 +40,8 @@ class SpritesDescriptor {
   // Drops the renders of the sprites that have a runtime name.
   void release_runtime_animations();
   void set_offset(const math::Point2<int>& offset);
+  // For every sprite of the list as it is now.
+  void set_editable(bool editable);
 
  private:
   std::unique_ptr<SpritesDescriptor_Impl> impl_;

@@ -3,7 +3,7 @@
 #include "animation/Animation.hpp"
 #include "corva/kite/properties/PropertyValueUpdater.hpp"
 #include "corva/kite/screens/Animation3dLoader.hpp"
-#include "corva/kite/screens/ControlPropertyHolder.hpp"
+#include "corva/kite/screens/PropertyControlHolder.hpp"
 
 namespace corva::kite {
 
@@ -24,8 +24,7 @@ Animation3dButtonProp::Animation3dButtonProp(const std::string& name, std::share
 Animation3dButtonProp::~Animation3dButtonProp() { holder_.reset(); }
 
 void Animation3dButtonProp::bind_properties(const std::string& name, const std::string& property_manager_id) {
-  holder_ = std::make_unique<ControlPropertyHolder>(*this, name, property_manager_id);
-  holder_->bind_layout();
+  holder_ = std::make_unique<PropertyControlHolder>(*this, name, property_manager_id);
   bind_animation("animation_normal", state_normal);
   bind_animation("animation_active", state_active);
   bind_animation("animation_selected", state_selected);

@@ -8,7 +8,7 @@
 namespace corva::kite {
 
 class Animation3dLoader;
-class ControlPropertyHolder;
+class PropertyControlHolder;
 
 // An animation button whose layout, four state animations ("animation_normal",
 // "animation_active", "animation_selected", "animation_disabled", file names
@@ -22,14 +22,14 @@ class Animation3dButtonProp : public Animation3dButton {
                         const std::string& property_manager_id);
   ~Animation3dButtonProp() override;
 
-  ControlPropertyHolder& holder() const { return *holder_; }
+  PropertyControlHolder& holder() const { return *holder_; }
 
  private:
   void bind_properties(const std::string& name, const std::string& property_manager_id);
   void bind_animation(const char* property, int state);
 
   std::shared_ptr<Animation3dLoader> loader_;
-  std::unique_ptr<ControlPropertyHolder> holder_;
+  std::unique_ptr<PropertyControlHolder> holder_;
 };
 
 }  // namespace corva::kite

@@ -283,7 +283,6 @@ void Control::load_layout() {
     return;
   }
   impl_->property_holder = std::make_unique<ControlPropertyHolder>(*this, name, id);
-  impl_->property_holder->bind_layout();
 }
 
 }  // namespace corva::kite

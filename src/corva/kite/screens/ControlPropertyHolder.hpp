@@ -2,33 +2,30 @@
 
 #include <string>
 
-#include "corva/kite/RectanglePropertyHolderBase.hpp"
+#include "corva/kite/RectanglePropertyHolder.hpp"
 
 namespace corva::kite {
 
 class Control;
 
 // The layout holder of a control: "position" and "dimensions" of the
-// control's name, which the visual editor may pick and move while the
-// control is editable, visible and in the top screen.
-class ControlPropertyHolder : public RectanglePropertyHolderBase {
+// control's name move and size the control at once and after every edit; a
+// group without them places the control at (0, 0) and sizes it 50 by 50. The
+// visual editor may pick the control while it wants its layout edited, is
+// visible and lies in the top screen.
+class ControlPropertyHolder : public RectanglePropertyHolder {
  public:
+  // On the language properties.
+  ControlPropertyHolder(Control& control, const std::string& name);
   ControlPropertyHolder(Control& control, const std::string& name, const std::string& manager_id);
   ~ControlPropertyHolder() override;
 
-  // Reads "position" and "dimensions" (the control's own as defaults) and
-  // moves and sizes the control now and after every edit.
-  void bind_layout();
-
-  math::Point2<int> position() const override;
   math::Dimensions2<int> dimensions() const override;
-  void set_position(const math::Point2<int>& position) override;
-  void set_dimensions(const math::Dimensions2<int>& dimensions) override;
   math::Point2<int> screen_position() const override;
   bool is_selectable() const override;
 
  private:
-  void store(const std::string& property, const std::string& text);
+  void bind_control();
 
   Control& control_;
 };
