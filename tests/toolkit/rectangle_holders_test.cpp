@@ -155,7 +155,7 @@ TEST_F(RectangleHolders, PropertyControlAndSpotHoldersDefaultToTheirObjectsOwnRe
 
   spot.set_position({1, 2});
   spot.set_dimensions({3, 4});
-  PropertySpotHolder spot_holder(spot, parent, "root/s", Point(21, 22), Dimensions(23, 24), false,
+  PropertySpotHolder spot_holder(spot, &parent, "root/s", Point(21, 22), Dimensions(23, 24), false,
                                  common_property_manager_id);
   EXPECT_EQ(spot.position(), Point(21, 22));
   EXPECT_EQ(spot.dimensions(), Dimensions(23, 24));
@@ -185,7 +185,7 @@ TEST_F(RectangleHolders, EachHolderAnswersTheEditorAndStoresWhatItIsGiven) {
        the_control, {30, 20}, {105, 16}, {12, 34}},
       {"control position", [&] { return std::make_unique<ControlPositionPropertyHolder>(control, "root/box", id); },
        the_control, {70, 80}, {105, 16}, {70, 80}},
-      {"spot", [&] { return std::make_unique<PropertySpotHolder>(spot, parent, "root/box", false, id); }, the_spot,
+      {"spot", [&] { return std::make_unique<PropertySpotHolder>(spot, &parent, "root/box", false, id); }, the_spot,
        {30, 20}, {105, 16}, {12, 34}},
   };
   for (const Case& c : cases) {
@@ -218,7 +218,7 @@ TEST_F(RectangleHolders, EachHolderAnswersTheEditorAndStoresWhatItIsGiven) {
 
 TEST_F(RectangleHolders, ASpotWithFixedDimensionsKeepsItsSizeWhileTheGroupStillHasOne) {
   spot.set_dimensions({3, 4});
-  PropertySpotHolder holder(spot, parent, "root/box", true, common_property_manager_id);
+  PropertySpotHolder holder(spot, &parent, "root/box", true, common_property_manager_id);
   EXPECT_EQ(spot.position(), Point(5, 6));
   EXPECT_EQ(spot.dimensions(), Dimensions(3, 4));
   holder.set_dimensions({12, 34});
@@ -258,7 +258,7 @@ TEST_F(RectangleHolders, ControlsAreSelectableOnlyWhereTheirHolderAllowsIt) {
   ControlPropertyHolder control_holder(control, "root/box", id);
   ControlPositionPropertyHolder position_holder(control, "root/box", id);
   PropertyControlHolder property_control_holder(control, "root/box", id);
-  PropertySpotHolder spot_holder(spot, control, "root/box", false, id);
+  PropertySpotHolder spot_holder(spot, &control, "root/box", false, id);
   JournalScreen cover(*system, "C", journal);
   for (const Case& c : cases) {
     control.editable = c.editable;

@@ -7,19 +7,19 @@
 
 namespace corva::kite {
 
-PropertySpotHolder::PropertySpotHolder(BasicSpot& spot, Control& owner_control, const std::string& name,
+PropertySpotHolder::PropertySpotHolder(BasicSpot& spot, Control* owner_control, const std::string& name,
                                        bool fixed_dimensions, bool common)
     : RectanglePropertyHolder(name, common), spot_(spot), owner_control_(owner_control) {
   bind_spot(fixed_dimensions);
 }
 
-PropertySpotHolder::PropertySpotHolder(BasicSpot& spot, Control& owner_control, const std::string& name,
+PropertySpotHolder::PropertySpotHolder(BasicSpot& spot, Control* owner_control, const std::string& name,
                                        bool fixed_dimensions, const std::string& manager_id)
     : RectanglePropertyHolder(name, manager_id), spot_(spot), owner_control_(owner_control) {
   bind_spot(fixed_dimensions);
 }
 
-PropertySpotHolder::PropertySpotHolder(BasicSpot& spot, Control& owner_control, const std::string& name,
+PropertySpotHolder::PropertySpotHolder(BasicSpot& spot, Control* owner_control, const std::string& name,
                                        const math::Point2<int>& position, const math::Dimensions2<int>& dimensions,
                                        bool fixed_dimensions, const std::string& manager_id)
     : RectanglePropertyHolder(name, position, dimensions, manager_id), spot_(spot), owner_control_(owner_control) {
@@ -40,11 +40,14 @@ void PropertySpotHolder::bind_spot(bool fixed_dimensions) {
 }
 
 math::Point2<int> PropertySpotHolder::screen_position() const {
-  const math::Point2<int> origin = owner_control_.absolute_position();
+  const math::Point2<int> origin =
+      owner_control_ != nullptr ? owner_control_->absolute_position() : math::Point2<int>();
   const math::Point2<int> offset = spot_.position();
   return {origin.x + offset.x, origin.y + offset.y};
 }
 
-bool PropertySpotHolder::is_selectable() const { return is_in_top_screen(owner_control_); }
+bool PropertySpotHolder::is_selectable() const {
+  return owner_control_ != nullptr && is_in_top_screen(*owner_control_);
+}
 
 }  // namespace corva::kite

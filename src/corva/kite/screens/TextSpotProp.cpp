@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "corva/kite/KitePropertyHolder.hpp"
-#include "corva/kite/KiteVisualHoldersManager.hpp"
 #include "corva/kite/RectanglePropertyHolderBase.hpp"
 #include "corva/kite/ValueSelecterRegistry.hpp"
 #include "corva/kite/kite_property_text.hpp"
@@ -14,7 +13,7 @@
 #include "corva/kite/screens/Control.hpp"
 #include "corva/kite/screens/GradualAppearance.hpp"
 #include "corva/kite/screens/LanguageTextEditing.hpp"
-#include "corva/kite/screens/ScreenControl.hpp"
+#include "corva/kite/screens/PropertySpotHolder.hpp"
 #include "corva/kite/screens/TextSpot.hpp"
 #include "corva/kite/screens/ToolkitHost.hpp"
 
@@ -40,50 +39,6 @@ class UniversalFontLoader : public TextSpotProp::FontLoader {
 
  private:
   std::shared_ptr<Kite::Font> file_font_;
-};
-
-// The rectangle of a spot that its owner control draws: "position" and
-// "dimensions" move and size the spot, and the visual editor may pick it
-// while the owner is in the top screen. A fresh group starts at (0, 0) and
-// 50 × 50, as every rectangle holder does.
-class SpotRectangleHolder : public RectanglePropertyHolderBase {
- public:
-  SpotRectangleHolder(BasicSpot& spot, Control* owner, const std::string& name, const std::string& manager_id)
-      : RectanglePropertyHolderBase(name, manager_id), spot_(spot), owner_(owner) {
-    if (auto* editor = KiteVisualHoldersManager::instance()) editor->add_holder(this);
-    get_point("position", {0, 0},
-              make_property_value_updater<const math::Point2<int>&>(
-                  [&spot](const math::Point2<int>& p) { spot.set_position(p); }));
-    get_dimensions("dimensions", {50, 50},
-                   make_property_value_updater<const math::Dimensions2<int>&>(
-                       [&spot](const math::Dimensions2<int>& d) { spot.set_dimensions(d); }));
-  }
-  ~SpotRectangleHolder() override {
-    if (auto* editor = KiteVisualHoldersManager::instance()) editor->remove_holder(this);
-  }
-
-  math::Point2<int> position() const override { return spot_.position(); }
-  math::Dimensions2<int> dimensions() const override { return spot_.dimensions(); }
-  void set_position(const math::Point2<int>& position) override { store("position", point_text(position)); }
-  void set_dimensions(const math::Dimensions2<int>& dimensions) override {
-    store("dimensions", point_text(dimensions));
-  }
-  math::Point2<int> screen_position() const override {
-    const math::Point2<int> origin = owner_ != nullptr ? owner_->absolute_position() : math::Point2<int>();
-    const math::Point2<int> at = spot_.position();
-    return {origin.x + at.x, origin.y + at.y};
-  }
-  bool is_selectable() const override { return owner_ != nullptr && is_in_top_screen(*owner_); }
-
- private:
-  // The property's updater moves the spot.
-  void store(const std::string& property, const std::string& text) {
-    if (properties() == nullptr) return;
-    if (properties::Property* stored = properties()->find_property(property)) stored->set_value(text);
-  }
-
-  BasicSpot& spot_;
-  Control* owner_;
 };
 
 std::shared_ptr<properties::PropertyValueSelecter> three_choices(const char* a, const char* b, const char* c) {
@@ -141,7 +96,7 @@ struct TextSpotProp::Impl {
       : spot(std::make_shared<TextSpot>()),
         font_loader(std::move(loader)),
         editing([this] { owner_refresh(); }, [this] { return spot->text().size(); }, false),
-        rect_holder(*spot, parent, holder_name, rect_manager_id),
+        rect_holder(*spot, parent, holder_name, false, rect_manager_id),
         property_holder(holder_name, property_manager_id),
         holder_name(holder_name) {
     editing.set_text_id(text_id);
@@ -152,7 +107,7 @@ struct TextSpotProp::Impl {
   std::function<void()> owner_refresh;
   // Before the holders: their registration with the editor refers to it.
   LanguageTextEditing editing;
-  SpotRectangleHolder rect_holder;
+  PropertySpotHolder rect_holder;
   KitePropertyHolder property_holder;
   std::string holder_name;
   GradualAppearance appearance;
