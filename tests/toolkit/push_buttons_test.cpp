@@ -288,6 +288,8 @@ TEST_F(PropertiesButtons, NormalImageFollowsItsPropertyAndDropsTheSetImages) {
   MoveMouse(100, 100);
   MoveMouse(15, 15);
   EXPECT_EQ(button.current_image(), nullptr) << "the active image went with the edit";
+  EXPECT_THAT(host.language.uncached_loads, ::testing::ElementsAre("bin.png", "bin2.png"))
+      << "a swapped picture is read from its file, not from the skin's cache";
 }
 
 TEST_F(PropertiesButtons, WithoutAPathOrAPropertyOnlyTheSettersGiveImages) {

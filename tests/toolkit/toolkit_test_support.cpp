@@ -37,7 +37,8 @@ Kite::Image* TestSkin::find_image(const std::string& id) {
   return found != images.end() ? found->second : nullptr;
 }
 
-std::shared_ptr<Kite::Image> TestSkin::load_image(const std::string& file_path) {
+std::shared_ptr<Kite::Image> TestSkin::load_image(const std::string& file_path, bool no_cache) {
+  if (no_cache) uncached_loads.push_back(file_path);
   const auto found = files.find(file_path);
   return found != files.end() ? found->second : nullptr;
 }

@@ -36,7 +36,7 @@ class TestSkin : public corva::kite::ToolkitSkin {
   bool has_text(const std::string& path) override { return texts.count(path) != 0; }
   Kite::Font* find_font(const std::string& id) override;
   Kite::Image* find_image(const std::string& id) override;
-  std::shared_ptr<Kite::Image> load_image(const std::string& file_path) override;
+  std::shared_ptr<Kite::Image> load_image(const std::string& file_path, bool no_cache) override;
   corva::kite::ParticleSettings particle_settings(const std::string& path) override { return particles[path]; }
   std::shared_ptr<corva::kite::AnimationData> animation_data(const Kite::Image& image) override {
     const auto found = frame_tables.find(&image);
@@ -61,6 +61,7 @@ class TestSkin : public corva::kite::ToolkitSkin {
   std::map<std::string, std::shared_ptr<Kite::Font>> font_files;
   std::map<std::string, Kite::Image*> images;
   std::map<std::string, std::shared_ptr<Kite::Image>> files;
+  std::vector<std::string> uncached_loads;
   std::map<std::string, corva::kite::ParticleSettings> particles;
   std::map<const Kite::Image*, std::shared_ptr<corva::kite::AnimationData>> frame_tables;
   std::vector<std::string> resource_calls;

@@ -37,7 +37,7 @@ void PropertiesImagePushButton::set_selected_image(std::shared_ptr<Kite::Image> 
 void PropertiesImagePushButton::set_normal_image_path(const std::string& path) {
   paths_[state_normal] = path;
   for (std::size_t state = 0; state < images_.size(); ++state) {
-    images_[state] = paths_[state].empty() ? nullptr : toolkit_skin().load_image(paths_[state]);
+    images_[state] = paths_[state].empty() ? nullptr : toolkit_skin().load_image(paths_[state], true);
   }
   current_ = images_[state_normal];
 }

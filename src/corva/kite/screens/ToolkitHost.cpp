@@ -79,8 +79,8 @@ class SkinView : public ToolkitSkin {
   Kite::Image* find_image(const std::string& id) override {
     return ask([&](Skin& skin) -> Kite::Image* { return skin.find_image(id); }, static_cast<Kite::Image*>(nullptr));
   }
-  std::shared_ptr<Kite::Image> load_image(const std::string& file_path) override {
-    return ask([&](Skin& skin) -> std::shared_ptr<Kite::Image> { return skin.get_image(file_path); },
+  std::shared_ptr<Kite::Image> load_image(const std::string& file_path, bool no_cache) override {
+    return ask([&](Skin& skin) -> std::shared_ptr<Kite::Image> { return skin.get_image(file_path, no_cache); },
                std::shared_ptr<Kite::Image>());
   }
   std::shared_ptr<a3d::AnimationRender> node_a3d_animation(const std::string& path) override {
@@ -236,7 +236,7 @@ Kite::Image* ToolkitSkin::image(const std::string& id) {
   if (found == nullptr) raise_runtime_error(CORVA_HERE, ("Image resource not found: " + id).c_str());
   return found;
 }
-std::shared_ptr<Kite::Image> ToolkitSkin::load_image(const std::string&) { return nullptr; }
+std::shared_ptr<Kite::Image> ToolkitSkin::load_image(const std::string&, bool) { return nullptr; }
 
 std::shared_ptr<Kite::Image> ToolkitSkin::node_image(const std::string& path) {
   std::string file;

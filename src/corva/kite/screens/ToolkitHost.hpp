@@ -63,7 +63,9 @@ class ToolkitSkin {
   virtual Kite::Image* find_image(const std::string& id);
   // Raises "Image resource not found: <id>" when missing.
   Kite::Image* image(const std::string& id);
-  virtual std::shared_ptr<Kite::Image> load_image(const std::string& file_path);
+  // An image file; with no_cache, one not cached yet is loaded but not kept,
+  // so that a picture the developer swaps while the game runs is read anew.
+  virtual std::shared_ptr<Kite::Image> load_image(const std::string& file_path, bool no_cache = false);
   // The image named by the node's "path" attribute, or empty.
   std::shared_ptr<Kite::Image> node_image(const std::string& path);
   // A render of the animation named by the node's "path"; without animation when there is none.
