@@ -25,12 +25,13 @@ std::string WaveFile(int channels, int rate, int bits, const std::string& data, 
   std::string chunks = "WAVE";
   if (fmtTag != 0) {
     std::string format;
-    const int align = channels * bits / 8;
+    // Unsigned, as the header's fields are: damaged headers multiply past int.
+    const std::uint64_t align = static_cast<std::uint64_t>(channels) * static_cast<std::uint64_t>(bits) / 8;
     Kite::PutU16(format, fmtTag);
     Kite::PutU16(format, channels);
     Kite::PutU32(format, rate);
-    Kite::PutU32(format, rate * align);
-    Kite::PutU16(format, align);
+    Kite::PutU32(format, static_cast<std::uint32_t>(static_cast<std::uint64_t>(rate) * align));
+    Kite::PutU16(format, static_cast<std::uint16_t>(align));
     Kite::PutU16(format, bits);
     chunks += Chunk("fmt ", format);
   }
