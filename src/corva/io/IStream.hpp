@@ -84,6 +84,10 @@ class IStream : public virtual Stream {
   // Whether n more bytes can be in the data: true when the buffer cannot
   // tell where its data ends.
   bool fits_remaining(std::uint64_t n);
+  // Reads n bytes into `into`, growing it a step at a time, so that a length
+  // the end of the data could not check allocates little beyond the bytes
+  // there are; empties it on failure.
+  bool read_in_steps(std::string& into, std::size_t n);
 
  protected:
   IStream();
@@ -102,7 +106,6 @@ class IStream : public virtual Stream {
   std::int64_t remaining();
   bool plausible_length(std::uint64_t n);
   bool reject_length(const char* what, std::int64_t length);
-  bool read_in_steps(std::string& into, std::size_t n);
 
   Object* reject_reference(std::int32_t id, const char* what);
   void check_size(const AbstractFactory& factory, std::streamoff start, std::int32_t size);

@@ -1,6 +1,5 @@
 #include "corva/kite/screens/phrase_file.hpp"
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -18,9 +17,6 @@ using Loop = TextRenderControl::ComicsLoop;
 // The smallest phrase and loop records: every string empty.
 constexpr std::uint64_t least_phrase_bytes = 15 * 4;
 constexpr std::uint64_t least_loop_bytes = 3 * 4;
-// Strings are read in steps of this size, so that a length the stream cannot
-// check against its end never allocates much more than the bytes there are.
-constexpr std::size_t string_step = 64 * 1024;
 
 // A count of records of at least `least` bytes each that the rest of the
 // file can hold; -1 after failing the stream.
@@ -42,13 +38,7 @@ bool read_text(io::IStream& in, std::string& text) {
     return false;
   }
   text.clear();
-  const auto n = static_cast<std::size_t>(length);
-  while (text.size() < n) {
-    const std::size_t at = text.size();
-    text.resize(at + std::min(string_step, n - at));
-    if (!in.read_bytes(text.data() + at, text.size() - at)) return false;
-  }
-  return true;
+  return in.read_in_steps(text, static_cast<std::size_t>(length));
 }
 
 bool read_ints(io::IStream& in, std::initializer_list<int*> values) {
