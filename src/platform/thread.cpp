@@ -178,13 +178,22 @@ bool set_thread_affinity(ThreadHandle thread, std::uint32_t mask) {
 
 unsigned current_thread_id() { return static_cast<unsigned>(gettid()); }
 
+namespace {
+// What the calling thread asked for last: the scheduler may not have granted
+// it, but the request is what a caller saves and restores.
+thread_local int requested_priority = THREAD_PRIORITY_NORMAL;
+}  // namespace
+
 bool set_current_thread_priority(int priority) {
   int nice = 0;
   if (!nice_for_priority(priority, nice)) return fail(EINVAL);
+  requested_priority = priority;
   // Best effort, as for set_thread_priority.
   setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), nice);
   return true;
 }
+
+int current_thread_priority() { return requested_priority; }
 
 void sleep_ms(std::uint32_t milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 

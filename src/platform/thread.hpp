@@ -52,6 +52,8 @@ unsigned current_thread_id();
 
 // As SetThreadPriority on the calling thread.
 bool set_current_thread_priority(int priority);
+// As GetThreadPriority on the calling thread: the priority it last asked for.
+int current_thread_priority();
 
 // As Sleep: the calling thread waits so many milliseconds of real time.
 void sleep_ms(std::uint32_t milliseconds);

@@ -397,6 +397,12 @@ bool is_window(WindowHandle window) { return live(window); }
 
 bool is_framed(WindowHandle window) { return live(window) && window->framed; }
 
+bool set_window_text(WindowHandle window, const std::wstring& title) {
+  if (!live(window)) return false;
+  if (window->sdl != nullptr) SDL_SetWindowTitle(window->sdl, wide_to_utf8(title).c_str());
+  return true;
+}
+
 void set_window_user_data(WindowHandle window, void* data) {
   if (live(window)) window->user_data = data;
 }

@@ -70,6 +70,8 @@ WindowHandle create_window(std::uint32_t ex_style, const char* class_name, const
 bool destroy_window(WindowHandle window);
 bool is_window(WindowHandle window);
 bool is_framed(WindowHandle window);
+// As SetWindowTextW: the title of a framed window.
+bool set_window_text(WindowHandle window, const std::wstring& title);
 
 void set_window_user_data(WindowHandle window, void* data);
 void* window_user_data(WindowHandle window);
