@@ -92,6 +92,23 @@ TEST(LoadingManager, AGroupAlreadyLoadedFinishesWithoutLoading) {
   EXPECT_EQ(finished, 1);
 }
 
+// Records of the group loaded before count in the total but are not loaded
+// again: the group ends when the loader says so, before the counters meet.
+TEST(LoadingManager, AGroupPartlyLoadedBeforeFinishesWhenTheLoaderEndsIt) {
+  class PartlyLoaded : public Resources {
+   public:
+    bool load_next() override { return loaded < 3 && Resources::load_next(); }
+  } resources;
+  int finished = 0;
+  LoadingManager manager(resources, "Common", [&] { ++finished; }, 100);
+  manager.start();
+  manager.update(1);
+  EXPECT_EQ(resources.loaded, 3);
+  EXPECT_FLOAT_EQ(manager.progress(), 1.0f);
+  manager.update(1);
+  EXPECT_EQ(finished, 1);
+}
+
 TEST(LoadingManager, AFailureRaisesTheErrorTextAndLoadingGoesOnLater) {
   Resources resources;
   resources.fail_at = 2;

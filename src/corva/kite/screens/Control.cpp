@@ -125,7 +125,8 @@ bool Control::hit_test(const Point& point) {
   return impl_->parent_control == nullptr || impl_->parent_control->hit_test(point);
 }
 
-std::shared_ptr<Tooltip> Control::tooltip() { return nullptr; }
+std::shared_ptr<Tooltip> Control::tooltip() { return impl_->tooltip; }
+void Control::set_tooltip(std::shared_ptr<Tooltip> tooltip) { impl_->tooltip = std::move(tooltip); }
 EventCatch Control::do_catch_event(events::Event&) { return false; }
 EventProcessed Control::do_process_event(events::Event&) { return false; }
 

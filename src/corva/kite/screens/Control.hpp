@@ -53,6 +53,7 @@ class Control : public VitalityInformer {
 
   // In widget-manager coordinates; a point outside any ancestor never hits.
   virtual bool hit_test(const Point& point);
+  // The tooltip installed by set_tooltip, none at first.
   virtual std::shared_ptr<Tooltip> tooltip();
   virtual bool is_layout_editable() { return false; }
   virtual EventCatch do_catch_event(events::Event& event);
@@ -105,6 +106,8 @@ class Control : public VitalityInformer {
   void set_hand_cursor(bool hand);
   void clear_hand_cursor() { set_hand_cursor(false); }
   void request_redraw();
+  // Replaces the installed tooltip; empty removes it.
+  void set_tooltip(std::shared_ptr<Tooltip> tooltip);
 
   const std::string& name() const;
   Kite::Widget& widget() const;

@@ -33,6 +33,7 @@ class Control_Impl_ : public Kite::Widget {
   std::shared_ptr<a3d::AnimationRender> hit_animation;
   Control::CatchFunction catch_function;
   Control::ProcessFunction process_function;
+  std::shared_ptr<Tooltip> tooltip;
   std::string property_manager_id;
   std::unique_ptr<ControlPropertyHolder> property_holder;
   bool multi_instances = false;

@@ -45,7 +45,12 @@ void LoadingManager::update(std::uint64_t step) {
       return;
     }
     try {
-      impl.resources.load_next();
+      // The group can end before the counters meet: records loaded before
+      // are counted in the total but never loaded again.
+      if (!impl.resources.load_next()) {
+        impl.finished = true;
+        return;
+      }
     } catch (...) {
       raise_runtime_error(CORVA_HERE, impl.resources.error_text().c_str());
     }
@@ -53,6 +58,7 @@ void LoadingManager::update(std::uint64_t step) {
 }
 
 float LoadingManager::progress() const {
+  if (impl_->finished) return 1.0f;
   const int total = impl_->resources.total_count();
   // A group without resources has nothing left to wait for: complete.
   if (total == 0) return 1.0f;

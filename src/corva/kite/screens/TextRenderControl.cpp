@@ -227,6 +227,7 @@ int TextRenderControl::current_loop() const { return impl_->current_loop; }
 void TextRenderControl::pause() { impl_->paused = true; }
 void TextRenderControl::resume() { impl_->paused = false; }
 void TextRenderControl::set_animation_hidden(int hidden) { impl_->animation_hidden = hidden; }
+const std::shared_ptr<Kite::Font>& TextRenderControl::default_font() const { return impl_->default_font; }
 
 TextRenderControl::Phrases& TextRenderControl::phrases() { return impl_->phrases; }
 TextRenderControl::Loops& TextRenderControl::loops() { return impl_->loops; }

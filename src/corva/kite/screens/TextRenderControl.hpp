@@ -102,6 +102,8 @@ class TextRenderControl : public Control {
   void resume();
   // Not 0: the animation is not drawn; the phrases still are.
   void set_animation_hidden(int hidden);
+  // The font of phrases without a font name; empty for a child control.
+  const std::shared_ptr<Kite::Font>& default_font() const;
 
   Phrases& phrases();
   Loops& loops();
