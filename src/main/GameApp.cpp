@@ -1,0 +1,194 @@
+#include "main/GameApp.hpp"
+
+#include <algorithm>
+
+#include "core/Profiles.hpp"
+#include "core/Session.hpp"
+#include "core/data_paths.hpp"
+#include "corva/Exception.hpp"
+#include "corva/LogChannel.hpp"
+#include "corva/LogLevels.hpp"
+#include "corva/kite/ConfigDocument.hpp"
+#include "corva/kite/ConfigValue.hpp"
+#include "corva/kite/PropertyManagerRegistry.hpp"
+#include "corva/kite/ResourceManager.hpp"
+#include "corva/kite/app_paths.hpp"
+#include "corva/kite/config_keys.hpp"
+#include "corva/kite/gui/Skin.hpp"
+#include "corva/kite/gui/skin_settings.hpp"
+#include "corva/kite/properties/PropertyViewHolder.hpp"
+#include "corva/kite/properties/PropertyWndStyleHolder.hpp"
+#include "corva/kite/screens/ChangeScreenEffect.hpp"
+#include "corva/kite/sound/sound_loader.hpp"
+#include "corva/kite/utils/utils.hpp"
+#include "corva/kite/xml/Document.hpp"
+#include "engine/PakInterface.hpp"
+#include "engine/rasteriser/Rasteriser.hpp"
+#include "gui/characters/Loader.hpp"
+#include "gui/characters/StoryAnimations.hpp"
+#include "gui/controllers/MusicEngine.hpp"
+#include "gui/screens/ScreenSystem.hpp"
+#include "gui/screens/SessionControllerBase.hpp"
+#include "platform/termination.hpp"
+#include "platform/window.hpp"
+
+namespace corva::tidewell {
+
+static corva::LogChannel channel("GameApp", corva::log_channel_info, 0);
+
+// The game declares the update step with its own default before the
+// application layer does, so a configuration without "app/@dt" gets 0.02 s.
+__attribute__((init_priority(900))) kite::ConfigValueReadOnly<float> game_app_dt("app/@dt", 0.02f);
+static kite::ConfigValueReadOnly<std::string> saves_profiles("saves/@profiles", "saves/profiles.dat");
+
+namespace {
+
+constexpr const char* company_name = "Corvalen07";
+constexpr const char* product_name = "Coralvane";
+constexpr const char* change_effect_file = "data/Gui/Effects/ChangeScreenEffect/animation.a3d";
+
+bool content_file_exists(const std::string& path) {
+  return Kite::gPakInterface != nullptr && Kite::gPakInterface->FileExists(path.c_str());
+}
+
+// Volumes come from the user's own file: whatever it holds, the mixer gets a percentage.
+int volume_percent(int stored) { return std::clamp(stored, 0, 100); }
+
+std::string without_trailing_separator(std::string folder) {
+  if (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+  return folder;
+}
+
+}  // namespace
+
+GameApp::GameApp() : settings_(std::make_unique<kite::xml::Document>()) {
+  companyName = company_name;
+  productName = product_name;
+  if (!settings_->load("app.xml")) raise_runtime_error(CORVA_HERE, "Cannot load app.xml");
+  productVersion = kite::product_version();
+  windowTitle = std::wstring(productName.begin(), productName.end());
+  registryKey = std::string(company_name) + "\\" + product_name;
+  waitForVSync = false;
+  want3D = true;
+  read_app_settings();
+  channel << "Product version: " << productVersion << std::endl;
+  channel << "Build version: " << kite::build_version() << std::endl;
+  channel << "Revision: " << kite::revision_stamp() << std::endl;
+  kite::set_path_postfix(std::string(company_name) + "/" + product_name + "/" + core::publisher_folder());
+  set_config_name(product_name);
+  // The layer loads both property files while it initialises.
+  set_common_properties_file(core::properties_xml_path());
+  set_language_properties_file(core::lang_properties_xml_path());
+}
+
+GameApp::~GameApp() {
+  screen_system_.reset();
+  gui::Loader::destroy();
+  gui::StoryAnimations::destroy();
+  kite::destroy_skin();
+  kite::destroy_properties_skin();
+  settings_.reset();
+  profiles_.reset();
+}
+
+void GameApp::read_app_settings() {
+  std::wstring value;
+  if (settings_->get_attribute("root/app", "log_enabled", value)) {
+    if (value == L"false")
+      corva::lower_log_levels(corva::log_mask_all, static_cast<int>(0x80000001u));
+    else
+      corva::raise_log_levels(corva::log_mask_all, 0x7FFFFFFF);
+  }
+  if (settings_->get_attribute("root/app", "property_manager_selector_enabled", value) && value == L"false") {
+    if (auto* registry = kite::property_manager_registry()) registry->make_read_only();
+  }
+  if (settings_->get_attribute("root/app", "need_save_profile", value)) need_save_profile_ = value == L"true";
+}
+
+void GameApp::Init() {
+  logicalWidth = 1024;
+  logicalHeight = 768;
+  App::Init();
+  unfixedUpdates = kite::config_keys::app_unfixed_frames.value();
+  if (!Is3DAvailable()) kite::user_config().set<bool>("screen/@acceleration_3d", false);
+  const bool use_3d = kite::user_config().get<bool>("screen/@acceleration_3d", false);
+  ChangeScreenMode(!kite::config_keys::screen_full_screen.value(), use_3d, false);
+
+  const std::string data_folder = kite::config_keys::path_data_folder.value();
+  const std::string lang_data_folder = data_folder + "-" + core::language_code();
+  core::set_data_folder(data_folder);
+  core::set_lang_data_folder(lang_data_folder);
+  kite::set_resource_local_root(without_trailing_separator(lang_data_folder));
+  set_up_skins();
+
+  gui::Loader::create();
+  install_change_effect();
+  kite::set_sound_volume(volume_percent(kite::config_keys::sound_volume.value()));
+  kite::set_music_volume(volume_percent(kite::config_keys::music_volume.value()));
+  Kite::InitRasterTable();
+  windowTitle = kite::skin()->text("root/application-title");
+  platform::set_window_text(mainWindow, windowTitle);
+  if (kite::config_keys::debug_tunning_mode_enabled.value()) {
+    properties::create_property_view_holder();
+    properties::create_property_wnd_style_holder();
+  }
+  screen_system_->session_controller()->session().load_game_data();
+  gui::StoryAnimations::create();
+  screen_system_->music_engine().load_playlists();
+}
+
+void GameApp::set_up_skins() {
+  kite::set_skin_properties_path(core::lang_properties_xml_path());
+  kite::set_data_root(kite::config_keys::path_data_folder.value());
+  kite::set_skin_language(core::language_code());
+  kite::set_text_document_path(core::lang_strings_xml_path());
+  kite::set_resources_path(core::resources_xml_path());
+  kite::set_language_resources_path(core::lang_resources_xml_path());
+  kite::set_screen_size(kite::config_keys::screen_lx.value(), kite::config_keys::screen_ly.value());
+  kite::create_skin(&resource_manager());
+  kite::set_common_properties_path(core::properties_xml_path());
+  kite::create_properties_skin(&resource_manager());
+}
+
+void GameApp::install_change_effect() {
+  if (!content_file_exists(change_effect_file)) return;
+  auto effect = std::make_shared<kite::ChangeScreenEffect>(*screen_system_, change_effect_file);
+  effect->set_color(Kite::Color(0, 0, 0, 255), false);
+  screen_system_->set_change_effect(std::move(effect));
+}
+
+void GameApp::GotFocus() {
+  if (screen_system_) screen_system_->set_focus(true);
+}
+
+void GameApp::LostFocus() {
+  if (screen_system_) screen_system_->set_focus(false);
+}
+
+bool GameApp::UpdateApp() {
+  App::UpdateApp();
+  if (platform::termination_requested()) RequestShutdown();
+  return true;
+}
+
+bool GameApp::is_finished() {
+  return screen_system_ && screen_system_->controller_started() && screen_system_->stack_empty() &&
+         screen_system_->commands_empty();
+}
+
+kite::ScreenSystem* GameApp::create_screen_system() {
+  profiles_ = std::make_unique<core::Profiles>(kite::product_path(saves_profiles.value()));
+  screen_system_ = std::make_unique<gui::ScreenSystem>(widgetManager.get(), &resource_manager(), *profiles_, *this);
+  return screen_system_.get();
+}
+
+bool GameApp::on_close_request() {
+  if (!screen_system_) return true;
+  if (screen_system_->survey_shown()) {
+    screen_system_->open_survey();
+    return true;
+  }
+  return !screen_system_->show_survey();
+}
+
+}  // namespace corva::tidewell

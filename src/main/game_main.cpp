@@ -1,0 +1,73 @@
+#include "main/game_main.hpp"
+
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "core/data_paths.hpp"
+#include "corva/ErrorReport.hpp"
+#include "corva/Exception.hpp"
+#include "corva/FixedPath.hpp"
+#include "corva/ProfileScope.hpp"
+#include "corva/crash_dump.hpp"
+#include "corva/kite/ConfigDocument.hpp"
+#include "corva/paths.hpp"
+#include "engine/PakInterface.hpp"
+#include "gui/screens/version_string.hpp"
+#include "main/GameApp.hpp"
+#include "platform/file_system.hpp"
+#include "platform/termination.hpp"
+
+namespace corva::tidewell {
+
+namespace {
+
+// The program's own folder is the current one: every content path is relative to it.
+void enter_program_folder() {
+  FixedPath executable;
+  if (module_file_path(executable) == 0) return;
+  const std::string folder(split_path(executable.c_str()).folder);
+  if (!folder.empty()) platform::set_current_directory(folder.c_str());
+}
+
+void report(const std::exception& error) {
+  corva::report_error(error.what(), readable_type_name(typeid(error)).c_str(), 0, nullptr, nullptr);
+}
+
+}  // namespace
+
+void mount_archives() {
+  // The language code is read from a document of the first archive.
+  Kite::gPakInterface->AddPakFile("packages\\xml.pak");
+  const std::string language = core::language_code();
+  for (const std::string& name : {"packages\\xml-" + language + ".pak", std::string("packages\\data.pak"),
+                                   "packages\\data-" + language + ".pak", std::string("packages\\data-logo.pak")})
+    Kite::gPakInterface->AddPakFile(name);
+}
+
+int game_main() {
+  set_minidump_suffix("-" + version_string());
+  ProfileScope scope("Main");
+  enter_program_folder();
+  mount_archives();
+  platform::catch_termination_signals();
+  std::unique_ptr<GameApp> app;
+  try {
+    // A settings file that cannot be read is reported like any other failure.
+    app = std::make_unique<GameApp>();
+    app->Init();
+    app->Start();
+  } catch (const std::exception& error) {
+    report(error);
+    app.reset();
+    return -1;
+  }
+  kite::user_config().set<bool>("screen/@full_screen", !app->windowed);
+  const bool write_report = app->need_save_profile();
+  app.reset();
+  scope.stop();
+  if (write_report) write_profile_report(0.0f);
+  return 0;
+}
+
+}  // namespace corva::tidewell

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace corva::tidewell {
+
+// Mounts the content archives of the current folder (the program's);
+// a missing archive is skipped, its paths are then read from the disk.
+void mount_archives();
+
+// The process entry: prepares the folder and the archives, runs the game and
+// tears it down. 0 after a normal run, -1 when an error ended it.
+int game_main();
+
+}  // namespace corva::tidewell

@@ -1,0 +1,132 @@
+#include "screens/support/screens_test_support.hpp"
+
+#include <filesystem>
+
+#include "corva/kite/xml/Document.hpp"
+#include "engine/Graphics.hpp"
+#include "engine/MusicInterface.hpp"
+#include "engine/WidgetManager.hpp"
+#include "main/game_main.hpp"
+#include "platform/ManualClock.hpp"
+#include "platform/window.hpp"
+#include "platform/window_messages.hpp"
+#include "support/TempFolder.hpp"
+
+namespace screens_test {
+
+namespace {
+
+std::filesystem::path sample_content() { return std::filesystem::path(CORAL_SOURCE_DIR) / "content"; }
+
+std::string document(const std::string& body) {
+  return "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<root>" + body + "</root>\n";
+}
+
+}  // namespace
+
+TestGameApp::TestGameApp(const std::string& folder) {
+  executableFolder = folder;
+  waitWhenIdle = false;
+  autoStartLoadingThread = false;
+  singleInstance = false;
+}
+
+std::intptr_t TestGameApp::Send(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) {
+  return platform::send_message(mainWindow, message, wparam, lparam);
+}
+
+void TestGameApp::UpdateAfter(int ms) {
+  static_cast<platform::ManualClock&>(platform::clock()).advance_ms(ms);
+  // As the main loop does: the messages the engine's widgets wait for, then the update.
+  ProcessDeferredMessages();
+  DoUpdateFrames();
+}
+
+Kite::MusicInterface* TestGameApp::CreateMusicInterface(Kite::WindowHandle) { return new Kite::MusicInterface; }
+
+GameTest::GameTest() = default;
+
+GameTest::~GameTest() {
+  frame.reset();
+  app.reset();
+}
+
+void GameTest::Write(const Content& content) {
+  namespace fs = std::filesystem;
+  const fs::path root = world.folder.path();
+  // The game data the session loads: the project's own sample documents.
+  for (const char* name : {"language_id.xml", "publisher.xml"}) fs::copy_file(sample_content() / name, root / name);
+  fs::copy(sample_content() / "xml", root / "xml", fs::copy_options::recursive);
+  fs::copy(sample_content() / "data", root / "data", fs::copy_options::recursive);
+  fs::create_directories(root / "xml-en");
+  world.write("app.xml", document(content.app));
+  world.write("config/Coralvane.cfg.xml", document(content.config));
+  world.write("xml/properties.xml", document(content.common_properties));
+  world.write("xml-en/properties_en.xml", document(content.language_properties));
+  world.write("xml-en/en.xml", document(content.texts));
+  world.write("xml/resources.xml", document(content.resources));
+  world.write("xml-en/resources_en.xml", document(content.language_resources));
+}
+
+void GameTest::UsePackedGame() {
+  namespace fs = std::filesystem;
+  fs::copy(CORAL_GAME_DIR, world.folder.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  corva::tidewell::mount_archives();
+}
+
+void GameTest::Configure(const std::string& element, const std::string& attributes) {
+  corva::kite::xml::Document config;
+  const std::string file = world.file("config/Coralvane.cfg.xml");
+  ASSERT_TRUE(config.load(file)) << file;
+  std::string::size_type start = 0;
+  while (start < attributes.size()) {
+    const auto equals = attributes.find('=', start);
+    const auto open = attributes.find('"', equals);
+    const auto close = attributes.find('"', open + 1);
+    ASSERT_NE(close, std::string::npos) << attributes;
+    std::string name = attributes.substr(start, equals - start);
+    name.erase(0, name.find_first_not_of(' '));
+    const std::string value = attributes.substr(open + 1, close - open - 1);
+    config.add_attribute("root/" + element, name, std::wstring(value.begin(), value.end()));
+    start = close + 1;
+  }
+  ASSERT_TRUE(config.save(file));
+}
+
+void GameTest::Start() {
+  app = std::make_unique<TestGameApp>(world.folder.path());
+  app->Init();
+}
+
+void GameTest::Run(int total_ms, int step_ms) {
+  for (int elapsed = 0; elapsed < total_ms; elapsed += step_ms) app->UpdateAfter(step_ms);
+}
+
+void GameTest::Key(int virtual_key) {
+  app->Send(platform::WM_KEYDOWN, static_cast<std::uintptr_t>(virtual_key), 1);
+  app->Send(platform::WM_KEYUP, static_cast<std::uintptr_t>(virtual_key), static_cast<std::intptr_t>(0xC0000001u));
+}
+
+void GameTest::MoveMouse(int x, int y) { app->Send(platform::WM_MOUSEMOVE, 0, platform::make_lparam(x, y)); }
+
+void GameTest::Click(int x, int y) {
+  MoveMouse(x, y);
+  app->Send(platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, platform::make_lparam(x, y));
+  app->Send(platform::WM_LBUTTONUP, 0, platform::make_lparam(x, y));
+}
+
+Kite::MemoryImage& GameTest::DrawFrame() {
+  if (!frame) {
+    frame = std::make_unique<Kite::MemoryImage>();
+    frame->Create(app->logicalWidth, app->logicalHeight);
+  }
+  Kite::Graphics g(frame.get());
+  g.SetColor(Kite::Color(0, 0, 0, 255));
+  g.FillRect(0, 0, app->logicalWidth, app->logicalHeight);
+  app->widgetManager->DrawScreenTo(&g);
+  return *frame;
+}
+
+corva::tidewell::gui::ScreenSystem& GameTest::screens() const { return *app->game_screen_system(); }
+
+}  // namespace screens_test
