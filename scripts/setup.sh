@@ -18,7 +18,9 @@ packages=(
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libvorbisidec-dev libmpg123-dev libboost-dev
   libsdl2-dev libx11-dev libopenjp2-7-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libopenmpt-dev xvfb libpixman-1-dev libexpat1-dev
-  libvorbis-dev  # the media tests' Ogg fixtures are encoded with it; the engine decodes with Tremor
+  libvorbis-dev  # the media tests' Ogg fixtures and the generated music are encoded with it; the engine decodes with Tremor
+  libcairo2-dev  # the content generator draws with it; nothing else links it
+  x11-apps       # xwd: run.sh's screenshot of the main menu where there is no display
 )
 # The fuzz preset only: clang with libFuzzer and the sanitizer runtimes.
 if [ "${1:-}" = "--fuzz" ]; then

@@ -1,0 +1,115 @@
+#include "QuadAnimation.hpp"
+
+#include <cmath>
+
+#include "a3dtool/DescriptionNode.hpp"
+
+namespace contentgen {
+
+namespace {
+
+using a3dtool::DescriptionNode;
+using a3dtool::float_text;
+
+std::vector<std::string> floats(std::initializer_list<float> values) {
+  std::vector<std::string> texts;
+  for (const float value : values) texts.push_back(float_text(value));
+  return texts;
+}
+
+// A rotation about the axis towards the viewer; the animation's y axis points
+// up, so a clockwise turn on screen is a negative angle there.
+std::vector<std::string> rotation_about_z(float angle) {
+  return floats({0.0f, 0.0f, std::sin(-angle / 2), std::cos(-angle / 2)});
+}
+
+void add_transformation(DescriptionNode& object, const Quad& quad, float depth) {
+  DescriptionNode& transformation = object.add("transformation");
+  transformation.add("position", floats({quad.x, -quad.y, depth}));
+  if (!quad.position.empty()) {
+    DescriptionNode& track = transformation.add("position_track");
+    for (const PointKey& key : quad.position) track.add("key", floats({key.time, key.x, -key.y, depth}));
+  }
+  if (!quad.angle.empty()) {
+    DescriptionNode& track = transformation.add("rotation_track");
+    for (const ScalarKey& key : quad.angle) {
+      std::vector<std::string> values = rotation_about_z(key.value);
+      values.insert(values.begin(), float_text(key.time));
+      track.add("key", values);
+    }
+  }
+  if (!quad.scale.empty()) {
+    DescriptionNode& track = transformation.add("scale_track");
+    for (const ScalarKey& key : quad.scale) track.add("key", floats({key.time, key.value, key.value, 1.0f}));
+  }
+}
+
+void add_mesh(DescriptionNode& object, const Quad& quad) {
+  DescriptionNode& mesh = object.add("mesh");
+  const float left = -quad.pivot_x, right = quad.width - quad.pivot_x;
+  const float top = quad.pivot_y, bottom = quad.pivot_y - quad.height;
+  const std::string white = "0xFFFFFFFF";
+  const std::string u = float_text(quad.repeat_u);
+  mesh.add("vertex", {float_text(left), float_text(top), "0", "0", "0", white});
+  mesh.add("vertex", {float_text(right), float_text(top), "0", u, "0", white});
+  mesh.add("vertex", {float_text(left), float_text(bottom), "0", "0", "1", white});
+  mesh.add("vertex", {float_text(right), float_text(bottom), "0", u, "1", white});
+  mesh.add("indices", {"0", "1", "2", "2", "1", "3"});
+}
+
+void add_scalar_track(DescriptionNode& parent, const std::vector<ScalarKey>& keys) {
+  DescriptionNode& track = parent.add("track");
+  for (const ScalarKey& key : keys) track.add("key", floats({key.time, key.value}));
+}
+
+void add_material(DescriptionNode& object, const Quad& quad) {
+  DescriptionNode& material = object.add("material");
+  material.add("alpha", {"1"});
+  material.add("diffuse", {"255", "255", "255", "255"});
+  DescriptionNode& map = material.add("map");
+  map.add("texture", {a3dtool::quote(quad.texture)});
+  if (quad.scroll_u.empty()) return;
+  map.add("wrap", {"true", "false"});
+  DescriptionNode& controller = map.add("controller", {"texture_transformation"});
+  add_scalar_track(controller.add("channel", {"offset_u"}), quad.scroll_u);
+}
+
+DescriptionNode object_of(const Quad& quad, float depth) {
+  DescriptionNode object{"object", {}, {}, 0};
+  object.add("name", {a3dtool::quote(quad.name)});
+  object.add("render_mode", {"0"});
+  add_transformation(object, quad, depth);
+  add_mesh(object, quad);
+  add_material(object, quad);
+  if (!quad.visibility.empty()) add_scalar_track(object.add("controller", {"visibility"}), quad.visibility);
+  return object;
+}
+
+}  // namespace
+
+std::string quad_animation(const std::vector<Quad>& quads) {
+  DescriptionNode animation{"animation", {}, {}, 0};
+  // Nearer objects have smaller depths: the first quad lies deepest.
+  float depth = static_cast<float>(quads.size());
+  for (const Quad& quad : quads) animation.children.push_back(object_of(quad, depth--));
+  return a3dtool::print_description({animation});
+}
+
+std::vector<ScalarKey> cycle(float duration, const std::vector<float>& values) {
+  std::vector<ScalarKey> keys;
+  const float step = duration / static_cast<float>(values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) keys.push_back({step * static_cast<float>(i), values[i]});
+  keys.push_back({duration, values.front()});
+  return keys;
+}
+
+std::vector<PointKey> cycle_points(float duration, const std::vector<std::pair<float, float>>& points) {
+  std::vector<PointKey> keys;
+  const float step = duration / static_cast<float>(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i)
+    keys.push_back({step * static_cast<float>(i), points[i].first, points[i].second});
+  keys.push_back({duration, points.front().first, points.front().second});
+  return keys;
+}
+
+}  // namespace contentgen

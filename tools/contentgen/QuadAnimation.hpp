@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace contentgen {
+
+// A key of a track: a time in seconds and its value.
+struct ScalarKey {
+  float time;
+  float value;
+};
+struct PointKey {
+  float time;
+  float x;
+  float y;
+};
+
+// One textured rectangle of an animation, in screen pixels (y down). The
+// picture's pivot point sits at the position; rotation and scale turn and
+// grow it about that point. Tracks loop over their keys; a quad without
+// tracks stands still.
+struct Quad {
+  std::string name;
+  std::string texture;  // file name beside the animation file
+  float width = 0;
+  float height = 0;
+  float pivot_x = 0;  // from the picture's top-left corner
+  float pivot_y = 0;
+  float x = 0;
+  float y = 0;
+  std::vector<PointKey> position{};
+  std::vector<ScalarKey> angle{};       // radians, clockwise on screen
+  std::vector<ScalarKey> scale{};
+  std::vector<ScalarKey> visibility{};  // 0 to 1
+  std::vector<ScalarKey> scroll_u{};    // texture offset across; the texture repeats
+  float repeat_u = 1;                   // times the texture spans the width
+};
+
+// The description (in a3dtool's form) of an animation of quads, the first
+// drawn at the back.
+std::string quad_animation(const std::vector<Quad>& quads);
+
+// A track that goes through the values at even steps over the duration and
+// ends where it began, so that it loops without a jump.
+std::vector<ScalarKey> cycle(float duration, const std::vector<float>& values);
+std::vector<PointKey> cycle_points(float duration, const std::vector<std::pair<float, float>>& points);
+
+}  // namespace contentgen

@@ -1,0 +1,23 @@
+#pragma once
+
+namespace contentgen {
+
+class ContentFolder;
+
+// Each writes the generated files of one part of the game into the folder,
+// under the paths that the skins and resource lists in content/ name.
+void generate_logos(const ContentFolder& folder);
+void generate_loading_screen(const ContentFolder& folder);
+void generate_screen_changes(const ContentFolder& folder);
+void generate_cursors(const ContentFolder& folder);
+void generate_main_menu(const ContentFolder& folder);
+void generate_dialogs(const ContentFolder& folder);
+void generate_button_sounds(const ContentFolder& folder);
+void generate_options_screen(const ContentFolder& folder);
+void generate_player_screens(const ContentFolder& folder);
+void generate_credits(const ContentFolder& folder);
+void generate_story(const ContentFolder& folder);
+void generate_survey(const ContentFolder& folder);
+void generate_title_font(const ContentFolder& folder);
+
+}  // namespace contentgen

@@ -1,0 +1,29 @@
+// contentgen OUTDIR: draws the pictures, animations and sounds of the sample
+// content into OUTDIR, laid out as the program folder (the music comes from
+// contentgen_music). The same run gives the same bytes.
+#include <iostream>
+#include <stdexcept>
+
+#include "ContentFolder.hpp"
+#include "generators.hpp"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: contentgen OUTDIR" << std::endl;
+    return 2;
+  }
+  try {
+    const contentgen::ContentFolder folder(argv[1]);
+    for (const auto generate :
+         {contentgen::generate_logos, contentgen::generate_loading_screen, contentgen::generate_screen_changes,
+          contentgen::generate_cursors, contentgen::generate_main_menu, contentgen::generate_dialogs,
+          contentgen::generate_button_sounds, contentgen::generate_options_screen,
+          contentgen::generate_player_screens, contentgen::generate_credits, contentgen::generate_story,
+          contentgen::generate_survey, contentgen::generate_title_font})
+      generate(folder);
+  } catch (const std::exception& failure) {
+    std::cerr << "contentgen: " << failure.what() << std::endl;
+    return 1;
+  }
+  return 0;
+}
