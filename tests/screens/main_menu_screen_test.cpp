@@ -13,7 +13,9 @@
 #include "core/Profile.hpp"
 #include "core/Profiles.hpp"
 #include "core/Session.hpp"
+#include "corva/kite/screens/StringButton.hpp"
 #include "corva/kite/screens/StringPushButton.hpp"
+#include "corva/kite/screens/TextSpot.hpp"
 #include "gui/screens/BasicScreen.hpp"
 #include "gui/screens/ConfirmSavedGameScreen.hpp"
 #include "gui/screens/MainMenuScreen.hpp"
@@ -97,12 +99,14 @@ TEST_F(MainMenuScreenTest, TheLastLoggedInPlayerIsLoggedInAgainAndNamedOnTheLogO
   StartAtMenu("Marina");
   EXPECT_EQ(current_player(), "Marina");
   EXPECT_EQ(screens().stack().size(), 1u) << "no card asks for a player";
+  EXPECT_NE(menu().logoff_button().text_spot().text().find(L"Marina"), std::wstring::npos);
 }
 
 TEST_F(MainMenuScreenTest, AFirstRunAsksForANameThatCannotBeRefused) {
   StartAtMenu("");
   ASSERT_NE(top<NewPlayerScreen>(), nullptr);
   EXPECT_FALSE(top<NewPlayerScreen>()->cancel_button().is_visible());
+  EXPECT_EQ(menu().logoff_button().text_spot().text(), L"") << "no player, no name";
   Key(platform::VK_ESCAPE);
   Key(platform::VK_RETURN);
   Settle();

@@ -162,8 +162,12 @@ class MainMenuScreen::Impl {
     version.spot().draw(&g);
   }
 
+  // Without a player the button shows no name at all, not the raw "%name%".
   void show_logoff_label() {
-    if (!session().has_current_profile()) return;
+    if (!session().has_current_profile()) {
+      logoff.set_label(L"");
+      return;
+    }
     const std::wstring name = widen_string(session().current_profile()->name());
     logoff.set_label(kite::skin()->text_with_substitutions(skin_id + "/logoff/@label", {{L"%name%", name}}));
   }
@@ -371,6 +375,8 @@ void MainMenuScreen::on_exit_answer(int value) {
   // With the menu gone the stack is empty and the application ends.
   screen_system().pop_screen();
 }
+
+const kite::StringButton& MainMenuScreen::logoff_button() const { return impl_->logoff; }
 
 void MainMenuScreen::on_logoff() { session_controller().show_modal(create_select_player_screen(screen_system())); }
 

@@ -6,6 +6,10 @@
 
 #include "gui/screens/BasicScreen.hpp"
 
+namespace corva::kite {
+class StringButton;
+}
+
 namespace corva::tidewell::gui {
 
 // The hub the player returns to between sessions of play: the animated
@@ -47,6 +51,9 @@ class MainMenuScreen : public BasicScreen {
   // the new player card stays open.
   void on_new_player_name(const std::string& name);
   void ensure_profile();
+
+  // Named after the current player, empty without one.
+  const kite::StringButton& logoff_button() const;
 
  private:
   class Impl;
