@@ -90,3 +90,18 @@ TEST_F(GameAppTest, AMissingSettingsFileIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameAppTest, OnlyCursorsWhoseAnimationLoadsReplaceTheSystemCursors) {
+  Content content;
+  content.common_properties =
+      "<cursors><pointer path=\"Gui/Cursors/missing.a3d\"/><hand/><dragging path=\"\"/></cursors>";
+  Write(content);
+  Start();
+  screens().load_cursors();
+  for (int cursor = 0; cursor < 3; ++cursor) EXPECT_EQ(app->cursorDrawers[cursor], nullptr) << cursor;
+  EXPECT_EQ(screens().cursor(), 0);
+}
+
+}  // namespace
