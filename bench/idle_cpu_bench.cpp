@@ -1,25 +1,31 @@
 // How much of a processor an idle game takes: the application object runs its
-// main loop for five seconds with nothing to update, draw or read, next to a
-// bare SDL loop that only waits for events in 10 ms slices, the least an
-// event-driven program can do. Processor time of the whole process over the
-// wall time is reported for both, and their ratio.
+// main loop for five seconds with nothing to update, draw or read, and the
+// game itself idles five seconds on its main menu, next to a bare SDL loop
+// that only waits for events in 10 ms slices, the least an event-driven
+// program can do. Processor time of the whole process over the wall time is
+// reported for each, and each one's ratio to the SDL loop.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <SDL.h>
 
 #include "engine/KiteAppBase.hpp"
+#include "game_probe_runner.hpp"
 #include "platform/message_box.hpp"
 
 namespace {
 
 constexpr auto idleTime = std::chrono::seconds(5);
+// The counter in which a child's own share of one core is reported.
+constexpr const char* childShare = "core_share";
 
 class IdleApp : public Kite::KiteAppBase {
  public:
@@ -55,11 +61,45 @@ void BM_SdlWaitLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_SdlWaitLoop)->Iterations(1)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// Processor time over wall time of each run, and ours over the reference.
+// The game started in a child process (game_probe), its first player named;
+// once the main menu has settled, the child measures its own processor time
+// over idleTime and reports it with the wall time it took. The options come
+// before the probe's mode (the display: see game_probe.cpp).
+void BM_GameMenuIdle(benchmark::State& state, std::vector<std::string> arguments) {
+  static game_probe::ProgramFolder folder;
+  const std::string report = folder.home() + "/idle.txt";
+  arguments.insert(arguments.end(), {"idle", std::to_string(std::chrono::duration<double>(idleTime).count()), report});
+  for (auto _ : state) {
+    double processor = 0;
+    double wall = 0;
+    if (!folder.Run(arguments) || !(std::ifstream(report) >> processor >> wall) || wall <= 0) {
+      state.SkipWithError("the probe failed (run build/<dir>/bench/game_probe in a copy of the program folder)");
+      break;
+    }
+    state.SetIterationTime(wall);
+    state.counters[childShare] = processor / wall;
+  }
+}
+BENCHMARK_CAPTURE(BM_GameMenuIdle, Shipped, std::vector<std::string>{})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GameMenuIdle, SoftwareDisplay, std::vector<std::string>{"--software-display"})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Processor time over wall time of each run (as the child measured it, for
+// the game), and each over the reference.
 class CpuShareReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) shares[run.benchmark_name()] = run.GetAdjustedCPUTime() / run.GetAdjustedRealTime();
+    for (const Run& run : runs) {
+      const auto child = run.counters.find(childShare);
+      shares[run.benchmark_name()] = child != run.counters.end()
+                                         ? child->second.value
+                                         : run.GetAdjustedCPUTime() / run.GetAdjustedRealTime();
+    }
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> shares;
@@ -76,11 +116,18 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   CpuShareReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double ours = reporter.shares["BM_ShellIdle/iterations:1/process_time/real_time"];
+  const double shell = reporter.shares["BM_ShellIdle/iterations:1/process_time/real_time"];
+  const double game = reporter.shares["BM_GameMenuIdle/Shipped/iterations:1/manual_time"];
+  const double software = reporter.shares["BM_GameMenuIdle/SoftwareDisplay/iterations:1/manual_time"];
   const double reference = reporter.shares["BM_SdlWaitLoop/iterations:1/process_time/real_time"];
-  std::printf("processor share of one core: shell idle %.2f %%, SDL wait loop %.2f %%\n", 100 * ours,
-              100 * reference);
-  if (reference > 0) std::printf("ratio BM_ShellIdle / BM_SdlWaitLoop: %.2f\n", ours / reference);
+  std::printf("processor share of one core: shell idle %.2f %%, game on its main menu %.2f %% (as shipped: "
+              "the 3-D path), %.2f %% (software display), SDL wait loop %.2f %%\n",
+              100 * shell, 100 * game, 100 * software, 100 * reference);
+  if (reference > 0) {
+    std::printf("ratio BM_ShellIdle / BM_SdlWaitLoop: %.2f\n", shell / reference);
+    std::printf("ratio BM_GameMenuIdle/Shipped / BM_SdlWaitLoop: %.2f\n", game / reference);
+    std::printf("ratio BM_GameMenuIdle/SoftwareDisplay / BM_SdlWaitLoop: %.2f\n", software / reference);
+  }
   benchmark::Shutdown();
   return 0;
 }

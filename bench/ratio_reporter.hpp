@@ -43,7 +43,7 @@ using RatioPair = std::pair<std::string, std::string>;
 // run in random order, ours and the references interleaved: so the shortest
 // run of each means something, and what the rest of the machine does at one
 // moment does not weigh on one side only.
-inline int RunWithRatios(int argc, char** argv, const std::vector<RatioPair>& ratios) {
+inline int RunWithRatios(int argc, char** argv, const std::vector<RatioPair>& ratios, RatioReporter& reporter) {
   std::vector<char*> arguments(argv, argv + argc);
   const auto add_default = [&arguments](char* option, const char* name) {
     if (std::none_of(arguments.begin(), arguments.end(),
@@ -56,11 +56,15 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<RatioPair>& ra
   add_default(interleaving, "--benchmark_enable_random_interleaving");
   int count = static_cast<int>(arguments.size());
   benchmark::Initialize(&count, arguments.data());
-  RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   for (const RatioPair& ratio : ratios) reporter.PrintRatio(ratio.first, ratio.second);
   benchmark::Shutdown();
   return 0;
+}
+
+inline int RunWithRatios(int argc, char** argv, const std::vector<RatioPair>& ratios) {
+  RatioReporter reporter;
+  return RunWithRatios(argc, argv, ratios, reporter);
 }
 
 inline int RunWithRatio(int argc, char** argv, const std::string& ours, const std::string& reference) {

@@ -21,6 +21,7 @@ packages=(
   libvorbis-dev  # the media tests' Ogg fixtures and the generated music are encoded with it; the engine decodes with Tremor
   libcairo2-dev  # the content generator draws with it; nothing else links it
   x11-apps       # xwd: run.sh's screenshot of the main menu where there is no display
+  libxtst-dev    # the real game's test gives it real key and mouse events through the X server
 )
 # The fuzz preset only: clang with libFuzzer and the sanitizer runtimes.
 if [ "${1:-}" = "--fuzz" ]; then

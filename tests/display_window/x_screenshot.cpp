@@ -25,11 +25,15 @@ std::vector<std::uint32_t> WindowPixels(SDL_Window* window, int width, int heigh
   SDL_VERSION(&info.version);
   if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
     return {};
+  return XWindowPixels(info.info.x11.window, width, height);
+}
+
+std::vector<std::uint32_t> XWindowPixels(unsigned long window, int width, int height) {
   Display* server = XOpenDisplay(nullptr);
   if (server == nullptr) return {};
   std::vector<std::uint32_t> pixels;
-  if (XImage* image = XGetImage(server, info.info.x11.window, 0, 0, static_cast<unsigned>(width),
-                                static_cast<unsigned>(height), AllPlanes, ZPixmap)) {
+  if (XImage* image = XGetImage(server, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                                AllPlanes, ZPixmap)) {
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x) {
         const unsigned long pixel = XGetPixel(image, x, y);

@@ -9,3 +9,5 @@ struct SDL_Window;
 // its top-left corner; empty when they cannot be read. Kept apart from the
 // engine's headers, whose names the X headers' macros would take.
 std::vector<std::uint32_t> WindowPixels(SDL_Window* window, int width, int height);
+// The same for any window of the X server's, by its id (another process's too).
+std::vector<std::uint32_t> XWindowPixels(unsigned long window, int width, int height);

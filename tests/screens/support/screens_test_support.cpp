@@ -3,11 +3,16 @@
 #include <filesystem>
 
 #include "corva/kite/xml/Document.hpp"
+#include "engine/D3DInterface.hpp"
+#include "engine/DDInterface.hpp"
+#include "engine/Direct3DPath.hpp"
 #include "engine/Graphics.hpp"
 #include "engine/MusicInterface.hpp"
 #include "engine/WidgetManager.hpp"
 #include "main/game_main.hpp"
 #include "platform/ManualClock.hpp"
+#include "platform/direct3d.hpp"
+#include "platform/direct_draw.hpp"
 #include "platform/window.hpp"
 #include "platform/window_messages.hpp"
 #include "support/TempFolder.hpp"
@@ -20,6 +25,38 @@ std::filesystem::path sample_content() { return std::filesystem::path(CORAL_SOUR
 
 std::string document(const std::string& body) {
   return "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<root>" + body + "</root>\n";
+}
+
+// Opaque pixels: the alpha of a presented frame is nobody's picture.
+test_support::RgbaPicture OpaquePicture(std::vector<std::uint32_t> argb, int width, int height) {
+  for (std::uint32_t& pixel : argb) pixel |= 0xFF000000u;
+  return test_support::PictureFromArgb(argb.data(), width, height);
+}
+
+// Where a windowed software display blits its frame: the window's client
+// area on the desktop's primary surface, in the primary's 32-bit format.
+test_support::RgbaPicture PrimaryClientArea(Kite::DDInterface& display) {
+  const Kite::Rect area(display.mPresentationRect.x + display.mClientOriginX,
+                        display.mPresentationRect.y + display.mClientOriginY, display.mPresentationRect.width,
+                        display.mPresentationRect.height);
+  platform::DDSURFACEDESC desc;
+  desc.dwSize = platform::DDSURFACEDESC_SIZE;
+  if (display.mPrimarySurface->Lock(nullptr, &desc, platform::DDLOCK_WAIT | platform::DDLOCK_READONLY, nullptr) !=
+      platform::DD_OK)
+    return {};
+  EXPECT_EQ(desc.ddpfPixelFormat.dwRGBBitCount, 32u) << "the desktop of the dummy driver is 32-bit";
+  const bool inside = area.x >= 0 && area.y >= 0 && area.x + area.width <= static_cast<int>(desc.dwWidth) &&
+                      area.y + area.height <= static_cast<int>(desc.dwHeight);
+  std::vector<std::uint32_t> pixels;
+  for (int y = area.y; inside && y < area.y + area.height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(desc.lpSurface) +
+                                                             static_cast<std::ptrdiff_t>(y) * desc.lPitch);
+    pixels.insert(pixels.end(), row + area.x, row + area.x + area.width);
+  }
+  display.mPrimarySurface->Unlock(nullptr);
+  EXPECT_TRUE(inside) << "the window lies within the desktop";
+  if (!inside) return {};
+  return OpaquePicture(std::move(pixels), area.width, area.height);
 }
 
 }  // namespace
@@ -87,10 +124,16 @@ void GameTest::Configure(const std::string& element, const std::string& attribut
     std::string name = attributes.substr(start, equals - start);
     name.erase(0, name.find_first_not_of(' '));
     const std::string value = attributes.substr(open + 1, close - open - 1);
-    config.add_attribute("root/" + element, name, std::wstring(value.begin(), value.end()));
+    // add_attribute keeps a value that is already there: the copy's own is replaced.
+    config.add_attribute("root/" + element, name, L"")->attributes.insert_or_assign(
+        name, std::wstring(value.begin(), value.end()));
     start = close + 1;
   }
   ASSERT_TRUE(config.save(file));
+}
+
+void GameTest::ConfigureUser(const std::string& element, const std::string& attributes) {
+  world.write("config/Coralvane_user.cfg.xml", document("<" + element + " " + attributes + "/>"));
 }
 
 void GameTest::Start() {
@@ -125,6 +168,19 @@ Kite::MemoryImage& GameTest::DrawFrame() {
   g.FillRect(0, 0, app->logicalWidth, app->logicalHeight);
   app->widgetManager->DrawScreenTo(&g);
   return *frame;
+}
+
+void GameTest::PresentFrame() {
+  app->forceDraw = true;
+  app->DrawDirtyStuff();
+}
+
+test_support::RgbaPicture GameTest::PresentedFrame() {
+  if (app->Is3DAccelerated()) {
+    platform::D3DPicture picture = platform::presented_picture(app->d3dInterface->Drawing()->GetDevice());
+    return OpaquePicture(std::move(picture.argb), picture.width, picture.height);
+  }
+  return PrimaryClientArea(*app->displayInterface);
 }
 
 corva::tidewell::gui::ScreenSystem& GameTest::screens() const { return *app->game_screen_system(); }

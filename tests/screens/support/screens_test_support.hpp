@@ -16,6 +16,7 @@
 #include "gui/screens/ScreenSystem.hpp"
 #include "layer/app/app_test_support.hpp"
 #include "main/GameApp.hpp"
+#include "support/GoldenPicture.hpp"
 
 namespace screens_test {
 
@@ -68,6 +69,9 @@ class GameTest : public ::testing::Test {
   void UsePackedGame();
   // Replaces the attributes of one element of the application configuration.
   void Configure(const std::string& element, const std::string& attributes);
+  // Writes the user's document beside the program (read when the user has
+  // none of their own) with one element of the given attributes text.
+  void ConfigureUser(const std::string& element, const std::string& attributes);
   // Makes the application and initialises it (the window, the skins, the
   // game data, the screen system).
   void Start();
@@ -79,6 +83,13 @@ class GameTest : public ::testing::Test {
   void MoveMouse(int x, int y);
   // Draws every visible widget onto a black picture of the screen's size.
   Kite::MemoryImage& DrawFrame();
+
+  // Draws the changed widgets onto the display's own screen and presents
+  // it, as the main loop does after its updates.
+  void PresentFrame();
+  // The frame the display presented last: the window's client area on the
+  // software display's primary surface, or the 3-D path's presented picture.
+  test_support::RgbaPicture PresentedFrame();
 
   corva::tidewell::gui::ScreenSystem& screens() const;
   // The top screen of the stack, or null.

@@ -1,0 +1,155 @@
+// Whole frames of the packed game as its display presents them, from the
+// loading screen to the main menu's cards, on the software display and on the
+// 3-D path: each path has its golden pictures, tests/screens/golden/<frame>.png
+// and <frame>_direct3d.png, and every 3-D frame is also held against the
+// software display's picture, the game's reference, within a per-channel
+// tolerance.
+//
+// After an intended change, regenerate the pictures and look at every one:
+//   CORAL_UPDATE_GOLDEN=1 ctest --test-dir <build> -R GoldenFrames
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "corva/kite/ResourceManager.hpp"
+#include "corva/kite/screens/ChangeScreenEffect.hpp"
+#include "gui/screens/LoadingScreen.hpp"
+#include "gui/screens/MainMenuScreen.hpp"
+#include "gui/screens/MessageBoxScreen.hpp"
+#include "gui/screens/NewPlayerScreen.hpp"
+#include "gui/screens/OptionsScreen.hpp"
+#include "platform/window_messages.hpp"
+#include "screens/support/screens_test_support.hpp"
+
+namespace {
+
+using namespace corva::tidewell::gui;
+using test_support::RgbaPicture;
+
+enum class Display { software, direct3d };
+
+// The middles of the main menu's Options and Exit buttons in the packed skin.
+constexpr int menu_button_x = 552;
+constexpr int options_button_y = 434;
+constexpr int exit_button_y = 530;
+
+const char* NameOf(Display display) { return display == Display::software ? "Software" : "Direct3D"; }
+void PrintTo(Display display, std::ostream* out) { *out << NameOf(display); }
+std::string DisplayName(const ::testing::TestParamInfo<Display>& info) { return NameOf(info.param); }
+
+int ChannelDistance(const RgbaPicture& a, const RgbaPicture& b, std::size_t pixel) {
+  int largest = 0;
+  for (std::size_t channel = 0; channel < 3; ++channel)
+    largest = std::max(largest, std::abs(a.rgba[pixel * 4 + channel] - b.rgba[pixel * 4 + channel]));
+  return largest;
+}
+
+class GoldenFrames : public screens_test::GameTest, public ::testing::WithParamInterface<Display> {
+ protected:
+  void SetUp() override {
+    UsePackedGame();
+    // A frame of the 3-D path costs a tenth of a second: the screens'
+    // fade-ins end at their first drawn frame, and the change from the
+    // loading screen to the menu plays no transition, so that each test
+    // draws only the frames that lead to its pictures.
+    Configure("screen", "show_logo=\"false\" fader_speed=\"1000\"");
+    Configure("debug", "threads_enabled=\"false\"");
+    ConfigureUser("screen", std::string("full_screen=\"false\" acceleration_3d=\"") +
+                                (GetParam() == Display::direct3d ? "true" : "false") + "\"");
+    Start();
+    ASSERT_EQ(app->Is3DAccelerated(), GetParam() == Display::direct3d);
+    ASSERT_NE(screens().change_effect(), nullptr) << "the packed game has its screen change";
+    screens().change_effect()->set_enabled(false);
+  }
+
+  // One update of the game's step, then the frame drawn and presented.
+  void Frame() {
+    app->UpdateAfter(20);
+    PresentFrame();
+  }
+  bool FramesUntil(const std::function<bool()>& done, int limit) {
+    for (int i = 0; i < limit && !done(); ++i) Frame();
+    return done();
+  }
+  template <class Screen>
+  bool OnTop() {
+    return FramesUntil([this] { return top<Screen>() != nullptr; }, 100);
+  }
+  // Until the screen is on top and has faded in.
+  template <class Screen>
+  void ShowsOnTop() {
+    ASSERT_TRUE(OnTop<Screen>());
+    Frame();
+    Frame();
+  }
+
+  void Check(const std::string& name) {
+    const RgbaPicture frame = PresentedFrame();
+    ASSERT_EQ(frame.width, 1024);
+    ASSERT_EQ(frame.height, 768);
+    const bool software = GetParam() == Display::software;
+    EXPECT_EQ(test_support::CompareWithGolden("screens", software ? name : name + "_direct3d", frame), "");
+    if (!software) CompareWithSoftwareFrame(name, frame);
+  }
+
+  // The 3-D path blends with its own rounding (most pixels a step or two
+  // apart) and filters the scaled, rotated and animated pictures bilinearly
+  // where the software display takes the nearest texel, so that their edges
+  // differ widely; a missing, moved or wrongly blended control differs over
+  // a larger share of the frame.
+  void CompareWithSoftwareFrame(const std::string& name, const RgbaPicture& frame) {
+    const std::optional<RgbaPicture> reference = test_support::ReadPng(test_support::GoldenPath("screens", name));
+    ASSERT_TRUE(reference.has_value()) << name;
+    ASSERT_EQ(reference->rgba.size(), frame.rgba.size());
+    constexpr int tolerance = 8;
+    constexpr double allowed_outside = 0.025;
+    const std::size_t pixels = frame.rgba.size() / 4;
+    std::size_t differing = 0, outside = 0;
+    for (std::size_t i = 0; i < pixels; ++i) {
+      const int distance = ChannelDistance(frame, *reference, i);
+      differing += distance != 0;
+      outside += distance > tolerance;
+    }
+    std::printf("%s: %zu of %zu pixels differ, %zu by more than %d per channel\n", name.c_str(), differing, pixels,
+                outside, tolerance);
+    EXPECT_LE(outside, static_cast<std::size_t>(allowed_outside * pixels)) << name;
+  }
+};
+
+TEST_P(GoldenFrames, FromLoadingToTheMainMenusCards) {
+  ASSERT_TRUE(OnTop<LoadingScreen>());
+  const corva::kite::ResourceManager& resources = app->resource_manager();
+  ASSERT_TRUE(FramesUntil(
+      [&] { return resources.total_count() > 0 && 2 * resources.loaded_count() >= resources.total_count(); }, 100));
+  Check("loading");
+
+  // The first start without a profile asks for the new player's name.
+  ShowsOnTop<NewPlayerScreen>();
+  Check("new_player");
+
+  for (wchar_t c : std::wstring(L"Marina")) app->Send(platform::WM_CHAR, static_cast<std::uintptr_t>(c), 1);
+  Key(platform::VK_RETURN);
+  ShowsOnTop<MainMenuScreen>();
+  Check("main_menu");
+
+  Click(menu_button_x, options_button_y);
+  ShowsOnTop<OptionsScreen>();
+  Check("options");
+
+  Key(platform::VK_ESCAPE);
+  ASSERT_TRUE(OnTop<MainMenuScreen>());
+  Click(menu_button_x, exit_button_y);
+  ShowsOnTop<MessageBoxScreen>();
+  Check("message_box");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPaths, GoldenFrames, ::testing::Values(Display::software, Display::direct3d),
+                         DisplayName);
+
+}  // namespace

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+// Another process's window on the X server of the test, and real input for
+// it through the server's test extension (XTest): the events come in as a
+// person's keyboard and mouse would give them. Kept apart from the engine's
+// headers, whose names the X headers' macros would take.
+class XInput {
+ public:
+  XInput();  // connects to $DISPLAY
+  ~XInput();
+  XInput(const XInput&) = delete;
+  XInput& operator=(const XInput&) = delete;
+
+  bool connected() const { return display_ != nullptr; }
+  // The server offers the test extension.
+  bool can_fake_input() const;
+  // The mapped top-level window that the process names as its own
+  // (_NET_WM_PID); 0 while it has none.
+  unsigned long window_of(int pid) const;
+  // Gives the window the keyboard, as a window manager would on a click.
+  void focus(unsigned long window) const;
+  // Presses and releases the key of the keysym name ("Return", "a").
+  void press(const std::string& keysym) const;
+  // Presses and releases each lower-case letter of the text in turn.
+  void type(const std::string& letters) const;
+  // Moves the pointer onto the window's point.
+  void move_pointer(unsigned long window, int x, int y) const;
+  // Moves the pointer onto the window's point and presses and releases the
+  // left button there.
+  void click(unsigned long window, int x, int y) const;
+
+ private:
+  void sync() const;
+
+  struct _XDisplay* display_;
+};
