@@ -27,7 +27,18 @@ void parse_resource_lists(Kite::ResourceManager& resource_manager, const std::st
                                           : language_resources_path());
 }
 
+SkinMissListener& miss_listener() {
+  static SkinMissListener listener;
+  return listener;
+}
+
 }  // namespace
+
+void set_skin_miss_listener(SkinMissListener listener) { miss_listener() = std::move(listener); }
+
+void report_skin_miss(SkinMiss kind, const std::string& name) {
+  if (const SkinMissListener& listener = miss_listener()) listener(kind, name);
+}
 
 Skin::Skin(Kite::ResourceManager* resource_manager, const std::string& document_path, const std::string& language,
            const std::string& text_document_path)

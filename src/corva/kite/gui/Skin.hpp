@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -216,6 +217,21 @@ std::shared_ptr<AnimationData> make_grid_animation_data(const std::string& key, 
 // Replaces each key of the map found in the text by its value, keys in map
 // order, searching on after each inserted value; empty keys are skipped.
 void apply_substitutions(std::wstring& text, const Skin::Substitutions& substitutions);
+
+// What a skin was asked for and could not give: a value key, a text path, a
+// resource id or a file path.
+enum class SkinMiss { value, text, resource, file };
+using SkinMissListener = std::function<void(SkinMiss kind, const std::string& name)>;
+
+// Installs the process-wide listener that every skin calls, from whichever
+// thread asks, each time a getter finds its value absent (and takes its
+// default), a text is missing or made empty where there was none, a resource
+// id gives nothing (an empty id names nothing and is not told) or a file does
+// not load. Existence checks
+// (try_value, attribute_exist, has_text) tell nothing: they ask for what may
+// be absent. Tests install one to list what content lacks; the game installs
+// none. Set it only while no skin is in use; an empty listener removes it.
+void set_skin_miss_listener(SkinMissListener listener);
 
 // The two skins of the process. skin() is the language skin, made from the
 // language properties file, with the texts and resource lists;

@@ -24,4 +24,7 @@ struct Skin::Impl {
   std::map<std::string, std::shared_ptr<a3d::Animation>> a3d_cache;
 };
 
+// Tells the installed miss listener, if any.
+void report_skin_miss(SkinMiss kind, const std::string& name);
+
 }  // namespace corva::kite

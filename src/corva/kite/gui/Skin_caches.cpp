@@ -52,6 +52,13 @@ Value cached(std::map<std::string, Value>& cache, const std::string& path, bool 
   return loaded;
 }
 
+// The pointer as it is, told to the miss listener when empty.
+template <class Pointer>
+Pointer reported(Pointer loaded, const std::string& path) {
+  if (!loaded) report_skin_miss(SkinMiss::file, path);
+  return loaded;
+}
+
 std::shared_ptr<Kite::MemoryImage> load_image_file(const std::string& path) {
   if (Kite::gAppBase == nullptr) return nullptr;
   return std::shared_ptr<Kite::MemoryImage>(Kite::gAppBase->GetImage(path, true));
@@ -62,17 +69,19 @@ std::shared_ptr<Kite::MemoryImage> load_image_file(const std::string& path) {
 std::shared_ptr<Kite::MemoryImage> Skin::get_image(const std::string& path, bool no_cache) {
   const ProfileScope scope("Skin::get_image");
   const Mutex::Lock lock(image_cache_lock);
-  return cached(impl_->image_cache, path, no_cache, [&] { return load_local_first(path, load_image_file); });
+  auto image = cached(impl_->image_cache, path, no_cache, [&] { return load_local_first(path, load_image_file); });
+  return reported(std::move(image), path);
 }
 
 std::shared_ptr<a3d::Animation> Skin::get_a3d_animation(const std::string& path, bool no_cache) {
   const ProfileScope scope("Skin::get_a3d_animation");
   const Mutex::Lock lock(a3d_cache_lock);
-  return cached(impl_->a3d_cache, path, no_cache, [&] {
+  auto animation = cached(impl_->a3d_cache, path, no_cache, [&] {
     return load_local_first(path, [](const std::string& file) {
       return a3d::load_animation_with_default_loader(file, 2);
     });
   });
+  return reported(std::move(animation), path);
 }
 
 std::shared_ptr<Kite::MemoryImage> Skin::node_image(const std::string& element_path, bool no_cache) {
@@ -95,7 +104,8 @@ std::shared_ptr<a3d::AnimationRender> Skin::node_a3d_animation_collecting(const 
   const std::string text = node_path(element_path, used_paths);
   auto render = std::make_shared<a3d::AnimationRender>();
   if (!text.empty()) {
-    if (auto animation = a3d::load_animation_by_path(data_root() + text)) render->set_animation(std::move(animation));
+    const std::string file = data_root() + text;
+    if (auto animation = reported(a3d::load_animation_by_path(file), file)) render->set_animation(std::move(animation));
   }
   return render;
 }
@@ -105,6 +115,7 @@ std::shared_ptr<Kite::ImageFont> Skin::load_font_file(const std::string& path) {
   for (const std::string& file : {resource_local_path(path), path}) {
     if (Kite::PakFileExists(file.c_str())) return std::make_shared<Kite::ImageFont>(Kite::gAppBase, file);
   }
+  report_skin_miss(SkinMiss::file, path);
   return nullptr;
 }
 

@@ -21,7 +21,9 @@ namespace {
 Kite::MemoryImage* Skin::find_image(const std::string& id) {
   Kite::ResourceManager* resources = impl_->resource_manager;
   if (resources == nullptr) return nullptr;
-  return is_load_on_demand() ? resources->LoadImageById(id) : resources->FindImage(id);
+  Kite::MemoryImage* found = is_load_on_demand() ? resources->LoadImageById(id) : resources->FindImage(id);
+  if (found == nullptr && !id.empty()) report_skin_miss(SkinMiss::resource, id);
+  return found;
 }
 
 Kite::MemoryImage* Skin::image(const std::string& id) {
@@ -33,7 +35,9 @@ Kite::MemoryImage* Skin::image(const std::string& id) {
 Kite::Font* Skin::find_font(const std::string& id) {
   Kite::ResourceManager* resources = impl_->resource_manager;
   if (resources == nullptr) return nullptr;
-  return is_load_on_demand() ? resources->LoadFontById(id) : resources->FindFont(id);
+  Kite::Font* found = is_load_on_demand() ? resources->LoadFontById(id) : resources->FindFont(id);
+  if (found == nullptr && !id.empty()) report_skin_miss(SkinMiss::resource, id);
+  return found;
 }
 
 Kite::Font* Skin::font(const std::string& id) {

@@ -43,6 +43,7 @@ std::wstring Skin::text_of(const std::string& path, const Substitutions* substit
     if (substitutions != nullptr) apply_substitutions(text, *substitutions);
     return text;
   }
+  report_skin_miss(SkinMiss::text, path);
   if (config_keys::debug_create_path_in_language_xml.value()) {
     set_text(path, std::wstring());
     if (find_text(path, text)) return text;
@@ -63,6 +64,8 @@ void Skin::set_text(const std::string& path, const std::wstring& text) {
   const std::string attribute = attribute_part(path);
   std::wstring existing;
   if (!find_text(path, existing)) {
+    // An empty text made where there was none stands in for a missing one.
+    if (text.empty()) report_skin_miss(SkinMiss::text, path);
     if (names_attribute(path)) {
       if (!attribute.empty()) document.add_attribute(element, attribute, text.empty() ? widen_string(attribute) : text);
       return;

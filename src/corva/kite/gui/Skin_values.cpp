@@ -18,6 +18,7 @@
 #include "corva/kite/properties/Property.hpp"
 #include "corva/kite/properties/property_text.hpp"
 #include "corva/string_conversions.hpp"
+#include "engine/pak_file.hpp"
 
 namespace corva::kite {
 
@@ -82,8 +83,11 @@ void report_cast_error(const std::string& path, const std::string& name) {
 }
 
 std::string Skin::raw_value(const std::string& path, const std::string& name, const std::string& default_text) const {
-  const auto found = impl_->values.find(attribute_key(path, name));
-  return found == impl_->values.end() ? default_text : narrow_string(found->second);
+  const std::string key = attribute_key(path, name);
+  const auto found = impl_->values.find(key);
+  if (found != impl_->values.end()) return narrow_string(found->second);
+  report_skin_miss(SkinMiss::value, key);
+  return default_text;
 }
 
 std::string Skin::value(const std::string& path, const std::string& name, const std::string& default_text) {
@@ -207,7 +211,11 @@ std::string Skin::node_path(const std::string& element_path, std::set<std::strin
 }
 
 ParticleSettings Skin::particle_settings(const std::string& element_path) {
-  return load_particle_settings(data_root() + value(element_path, skin_attributes::psi, std::string()));
+  const std::string name = value(element_path, skin_attributes::psi, std::string());
+  const std::string file = data_root() + name;
+  // An absent name was told as an absent value already.
+  if (!name.empty() && !Kite::PakFileExists(file.c_str())) report_skin_miss(SkinMiss::file, file);
+  return load_particle_settings(file);
 }
 
 Kite::Font* Skin::font_by_id(const std::string& element_path) {
