@@ -173,11 +173,7 @@ class PackedFlowsTest : public OwnScreenTest {
   std::string LogoffSign() const {
     const auto* menu = MenuAtBottom() ? dynamic_cast<MainMenuScreen*>(screens().stack().front()) : nullptr;
     if (menu == nullptr) return "(no menu)";
-    for (Kite::Widget* child : menu->control().widget().children) {
-      const auto* sign = dynamic_cast<corva::kite::StringButton*>(corva::kite::Control::control_of_widget(child));
-      if (sign != nullptr && sign->name() == "root/main/logoff") return corva::narrow_string(sign->text_spot().text());
-    }
-    return "(no sign)";
+    return corva::narrow_string(menu->logoff_button().text_spot().text());
   }
   // The menu is on top, with the player logged in and named on its sign.
   void ExpectMenuFor(const std::string& player) {
