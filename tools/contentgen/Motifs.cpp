@@ -3,6 +3,8 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 #include "Canvas.hpp"
 
@@ -107,6 +109,69 @@ void draw_foam_line(Canvas& canvas, double y, double wavelength, double thicknes
   cairo_set_line_width(cr, thickness);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_stroke(cr);
+}
+
+namespace {
+
+using Polyline = std::initializer_list<std::pair<double, double>>;
+
+// Round-capped strokes of an icon, one path so that crossings blend once.
+void stroke_icon(cairo_t* cr, std::initializer_list<Polyline> lines) {
+  cairo_set_line_width(cr, 6);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  for (const Polyline& line : lines) {
+    bool first = true;
+    for (const auto& [x, y] : line) {
+      if (first) cairo_move_to(cr, x, y);
+      else cairo_line_to(cr, x, y);
+      first = false;
+    }
+  }
+  cairo_stroke(cr);
+}
+
+}  // namespace
+
+void draw_icon(Canvas& canvas, Icon icon, double cx, double cy, const Rgba& colour) {
+  cairo_t* cr = canvas.cr();
+  canvas.set(colour);
+  switch (icon) {
+    case Icon::play:
+      cairo_move_to(cr, cx - 9, cy - 13);
+      cairo_line_to(cr, cx + 13, cy);
+      cairo_line_to(cr, cx - 9, cy + 13);
+      cairo_close_path(cr);
+      cairo_fill(cr);
+      break;
+    case Icon::options:
+      for (int i = 0; i < 8; ++i) {
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_rotate(cr, i * M_PI / 4);
+        cairo_rectangle(cr, -4, -17, 8, 10);
+        cairo_restore(cr);
+      }
+      cairo_fill(cr);
+      canvas.fill_circle(cx, cy, 12, colour);
+      canvas.fill_circle(cx, cy, 5, palette::white);
+      break;
+    case Icon::exit:
+      stroke_icon(cr, {{{cx - 10, cy - 10}, {cx + 10, cy + 10}}, {{cx + 10, cy - 10}, {cx - 10, cy + 10}}});
+      break;
+    case Icon::check:
+      stroke_icon(cr, {{{cx - 11, cy + 1}, {cx - 3, cy + 9}, {cx + 12, cy - 9}}});
+      break;
+    case Icon::plus:
+      stroke_icon(cr, {{{cx, cy - 11}, {cx, cy + 11}}, {{cx - 11, cy}, {cx + 11, cy}}});
+      break;
+    case Icon::minus:
+      stroke_icon(cr, {{{cx - 11, cy}, {cx + 11, cy}}});
+      break;
+    case Icon::star:
+      draw_starfish(canvas, cx, cy, 14, -M_PI / 2, colour);
+      break;
+  }
 }
 
 }  // namespace contentgen

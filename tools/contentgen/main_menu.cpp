@@ -103,43 +103,6 @@ void write_logoff_sign(const ContentFolder& folder) {
   write_still_animation(folder, in_folder("logoff-sign.a3d"), sign, 16, 14);
 }
 
-enum class Icon { play, options, exit };
-
-void draw_icon(Canvas& canvas, Icon icon, double cx, double cy, const Rgba& colour) {
-  cairo_t* cr = canvas.cr();
-  canvas.set(colour);
-  switch (icon) {
-    case Icon::play:
-      cairo_move_to(cr, cx - 9, cy - 13);
-      cairo_line_to(cr, cx + 13, cy);
-      cairo_line_to(cr, cx - 9, cy + 13);
-      cairo_close_path(cr);
-      cairo_fill(cr);
-      break;
-    case Icon::options:
-      for (int i = 0; i < 8; ++i) {
-        cairo_save(cr);
-        cairo_translate(cr, cx, cy);
-        cairo_rotate(cr, i * M_PI / 4);
-        cairo_rectangle(cr, -4, -17, 8, 10);
-        cairo_restore(cr);
-      }
-      cairo_fill(cr);
-      canvas.fill_circle(cx, cy, 12, colour);
-      canvas.fill_circle(cx, cy, 5, palette::white);
-      break;
-    case Icon::exit:
-      cairo_set_line_width(cr, 6);
-      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-      cairo_move_to(cr, cx - 10, cy - 10);
-      cairo_line_to(cr, cx + 10, cy + 10);
-      cairo_move_to(cr, cx + 10, cy - 10);
-      cairo_line_to(cr, cx - 10, cy + 10);
-      cairo_stroke(cr);
-      break;
-  }
-}
-
 struct ButtonLook {
   const char* state;
   Rgba fill;

@@ -33,7 +33,9 @@ void write_list_field(const ContentFolder& folder) {
 // The new player's card holds the field the name is typed into.
 void write_new_player_card(const ContentFolder& folder) {
   Canvas card(520, 300);
-  draw_dialog_frame(card, {40, 202, 428, 64});
+  // The first player's card shows its ok button alone in the middle, later
+  // ones add a cancel button: one tray holds either.
+  draw_dialog_frame(card, {{46, 206, 428, std::nullopt}});
   draw_field(card, 56, 106, 408, 60);
   write_picture(folder, in_folder("new-player.png"), card);
 }
@@ -79,7 +81,8 @@ void write_scroll_bar(const ContentFolder& folder) {
 }  // namespace
 
 void generate_player_screens(const ContentFolder& folder) {
-  write_dialog_frame(folder, in_folder("select-player.png"), 600, 540, {16, 448, 564, 64});
+  write_dialog_frame(folder, in_folder("select-player.png"), 600, 540,
+                     {{14, 452, 150, Icon::play}, {172, 452, 220, Icon::plus}, {400, 452, 180, Icon::minus}});
   write_new_player_card(folder);
   write_list_field(folder);
   write_scroll_bar(folder);
