@@ -1,13 +1,14 @@
 // The packed content holds everything the screens read: the game runs from
 // its program folder through the logos, the loading screen and the main menu
 // with its new-player card, then every other screen of the start of the game
-// is opened in turn, while the skins tell every value, text, resource and file
-// they were asked for and could not give. Controls that read their look
-// through property holders register every value they read with the property
-// managers, defaults included: a registered value that neither skin document
-// holds is a miss too. A default standing in for missing content would hide a
-// fault, so any miss fails the test, unless it is on the allow-list below,
-// where each entry says why it may be absent.
+// is opened in turn, the pointer passing over each of its controls, while the
+// skins tell every value, text, resource and file they were asked for and
+// could not give, and the sound loader every sound it found no file for.
+// Controls that read their look through property holders register every value
+// they read with the property managers, defaults included: a registered value
+// that neither skin document holds is a miss too. A default standing in for
+// missing content would hide a fault, so any miss fails the test, unless it is
+// on the allow-list below, where each entry says why it may be absent.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,9 @@
 #include "corva/kite/PropertyManagerRegistry.hpp"
 #include "corva/kite/app_paths.hpp"
 #include "corva/kite/gui/Skin.hpp"
+#include "corva/kite/sound/sound_loader.hpp"
+#include "corva/kite/screens/ScreenControl.hpp"
+#include "engine/Widget.hpp"
 #include "corva/kite/properties/Properties.hpp"
 #include "corva/kite/properties/Property.hpp"
 #include "gui/screens/ConfirmSavedGameScreen.hpp"
@@ -42,6 +46,7 @@
 #include "gui/screens/SessionControllerBase.hpp"
 #include "gui/screens/StoryScreen.hpp"
 #include "gui/screens/SurveyScreen.hpp"
+#include "platform/window_messages.hpp"
 #include "screens/support/screens_test_support.hpp"
 
 namespace {
@@ -97,6 +102,10 @@ const AllowedMiss allowed_misses[] = {
     // caption without a rectangle is not drawn, and needs no look or text.
     {SkinMiss::value, "root/(message-box|confirm-saved-game|story)/caption/@[a-z_]+"},
     {SkinMiss::text, "root/(message-box|confirm-saved-game|story)/caption"},
+    // Once a player logs in, the loader preloads the level's pictures (the
+    // items and each beach's static obstacles), which come with the levels'
+    // content and are not drawn yet.
+    {SkinMiss::file, "data/Gui/(Items|Obstacles)/[a-z-]+"},
     // The story comic's phrase texts have no holder name: the story's phrase
     // file places them and gives their look.
     {SkinMiss::value, "/@[a-z_]+"},
@@ -125,13 +134,22 @@ class ContentCoverageTest : public screens_test::GameTest {
       const std::lock_guard<std::mutex> lock(misses_lock);
       misses.emplace(kind, name);
     });
+    // A missing sound is a missing file, whichever skin value named it.
+    corva::kite::set_sound_miss_listener([this](const std::string& name) {
+      const std::lock_guard<std::mutex> lock(misses_lock);
+      misses.emplace(SkinMiss::file, name);
+    });
     UsePackedGame();
-    Configure("screen", "full_screen=\"false\" acceleration_3d=\"false\"");
+    // Cards take the pointer once they have faded in: at their first frame.
+    Configure("screen", "full_screen=\"false\" acceleration_3d=\"false\" fader_speed=\"1000\"");
     Configure("debug", "threads_enabled=\"false\"");
     // Without a profile the main menu shows the new-player card too.
     std::filesystem::remove_all(corva::kite::product_path("saves"));
   }
-  void TearDown() override { corva::kite::set_skin_miss_listener(nullptr); }
+  void TearDown() override {
+    corva::kite::set_skin_miss_listener(nullptr);
+    corva::kite::set_sound_miss_listener(nullptr);
+  }
 
   // Runs drawn frames (screens fade in and load only on drawn frames) until
   // the condition holds, at most the given number of frames.
@@ -168,10 +186,22 @@ class ContentCoverageTest : public screens_test::GameTest {
     };
     ASSERT_TRUE(RunUntil(all_on_stack, 100));
     Frames(4);
+    HoverEveryControl(shown.back()->control().widget());
     for (std::size_t i = 0; i < shown.size(); ++i) screens().pop_screen();
     ASSERT_TRUE(RunUntil([&] { return !screens().contains(*shown.front()); }, 100));
   }
   void Visit(const std::shared_ptr<gui::BasicScreen>& screen) { Visit(std::vector{screen}); }
+
+  // The pointer comes over the middle of each control of the screen and
+  // leaves it again, so that the buttons load their state sounds.
+  void HoverEveryControl(Kite::WidgetContainer& widget) {
+    const Kite::Point corner = widget.GetAbsPos();
+    MoveMouse(corner.x + widget.width / 2, corner.y + widget.height / 2);
+    app->UpdateAfter(20);
+    MoveMouse(0, 0);
+    app->UpdateAfter(20);
+    for (Kite::Widget* child : widget.children) HoverEveryControl(*child);
+  }
 
   // Every value registered with a property manager that neither skin
   // document holds: it was read with its default. Values a property takes
@@ -252,6 +282,16 @@ TEST_F(ContentCoverageTest, EveryScreenFindsEverythingItReadsInThePackedContent)
   controller().show_modal(story);
   EXPECT_TRUE(RunUntil([&] { return story->comic() != nullptr; }, 200)) << "the sample story plays";
   Frames(4);
+
+  // The first player's name closes the card, and the main menu takes the pointer.
+  screens().pop_screen();
+  ASSERT_TRUE(RunUntil([this] { return top<gui::NewPlayerScreen>() != nullptr; }, 100));
+  HoverEveryControl(top<gui::NewPlayerScreen>()->control().widget());
+  for (wchar_t c : std::wstring(L"Marina")) app->Send(platform::WM_CHAR, static_cast<std::uintptr_t>(c), 1);
+  Key(platform::VK_RETURN);
+  ASSERT_TRUE(RunUntil([this] { return top<gui::MainMenuScreen>() != nullptr; }, 100));
+  Frames(2);
+  HoverEveryControl(top<gui::MainMenuScreen>()->control().widget());
 
   AddRegisteredDefaults();
   // Both ways of hearing a miss work: absences the design allows were heard.

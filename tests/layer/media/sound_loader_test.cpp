@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
 #include "corva/LogFileBuf.hpp"
 #include "corva/LogStream.hpp"
@@ -64,6 +66,21 @@ TEST_F(SoundLoaderTest, AFailedNameStaysFailedUnlessACallInsists) {
   ASSERT_NE(id, -1);
   EXPECT_GT(sound::sound_length(id), 0.0);
   EXPECT_NE(sound::play_loaded_sound(id, false), 0);
+}
+
+// The listener hears what the content lacks, even where a placeholder then
+// stands in for it, and nothing of what it holds.
+TEST_F(SoundLoaderTest, TheMissListenerHearsEachSoundWithoutAFile) {
+  std::vector<std::string> missed;
+  sound::set_sound_miss_listener([&missed](const std::string& name) { missed.push_back(name); });
+  world_.write_wave("here.wav", 50);
+  EXPECT_NE(sound::load_sound_by_name("here", false), -1);
+  // Once: the second insisting play finds the placeholder of the first.
+  EXPECT_NE(sound::play_sound("gone/boom", false, true), 0);
+  EXPECT_NE(sound::play_sound("gone/boom", false, true), 0);
+  sound::set_sound_miss_listener(nullptr);
+  EXPECT_EQ(sound::load_sound_by_name("absent", false), -1);
+  EXPECT_EQ(missed, std::vector<std::string>{"gone/boom"});
 }
 
 TEST_F(SoundLoaderTest, InsistingOnAMissingSoundWritesASilentPlaceholderInTheCache) {

@@ -1,9 +1,11 @@
 #include "corva/kite/sound/sound_loader.hpp"
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "corva/LogChannel.hpp"
@@ -25,6 +27,7 @@ struct Loader {
   std::recursive_mutex lock;
   std::map<std::int32_t, std::int32_t> load_counts;
   std::set<std::string> failed_names;
+  std::function<void(const std::string&)> miss_listener;
 };
 
 Loader& loader() {
@@ -117,6 +120,7 @@ std::int32_t load_sound_by_name(const std::string& name, bool insist) {
   const std::string base = without_extension(n);
   std::int32_t id = engine_load(*manager, base);
   if (id == -1) {
+    if (state.miss_listener) state.miss_listener(name);
     if (insist) {
       write_placeholder(*manager, base);
       id = engine_load(*manager, base);
@@ -129,6 +133,12 @@ std::int32_t load_sound_by_name(const std::string& name, bool insist) {
   }
   ++state.load_counts[id];
   return id;
+}
+
+void set_sound_miss_listener(std::function<void(const std::string& name)> listener) {
+  Loader& state = loader();
+  std::lock_guard guard(state.lock);
+  state.miss_listener = std::move(listener);
 }
 
 void unload_sound(std::int32_t id) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // Sounds by name over the application's sound manager. Names may use "/" or
@@ -17,6 +18,11 @@ namespace corva::kite {
 // placeholder in the converted-sound cache, so that it loads (silently) from
 // then on.
 std::int32_t load_sound_by_name(const std::string& name, bool insist);
+// Installs the process-wide listener told the name of each sound whose load
+// finds no file for it, before an insisting caller's placeholder stands in.
+// Tests install one to list what content lacks; the game installs none. An
+// empty listener removes it.
+void set_sound_miss_listener(std::function<void(const std::string& name)> listener);
 // Gives back one load of the id; the engine sound goes with the last one.
 void unload_sound(std::int32_t id);
 
