@@ -108,6 +108,10 @@ void GameApp::read_app_settings() {
 void GameApp::Init() {
   logicalWidth = 1024;
   logicalHeight = 768;
+  // The window opens in the mode the player chose, so that the display is
+  // made once rather than made and then remade by the mode change below.
+  load_config_documents();
+  windowed = !kite::config_keys::screen_full_screen.value();
   App::Init();
   unfixedUpdates = kite::config_keys::app_unfixed_frames.value();
   if (!Is3DAvailable()) kite::user_config().set<bool>("screen/@acceleration_3d", false);

@@ -69,11 +69,10 @@ const AllowedMiss allowed_misses[] = {
     // background leave it out.
     {SkinMiss::value, "root/[a-z-]+/backgroundA3D-image/@path"},
     // Screens drawn whole by their own animations have no background: the
-    // main menu (its background animation is one of its animated statics),
-    // the credits film, the story comic, the survey invitation (its picture
+    // credits film, the story comic, the survey invitation (its picture
     // is looked up by its own name) and the change-screen waiting animation
     // over the screens below it.
-    {SkinMiss::resource, "root/(main|credits|story|survey|change-screen-loading)/background"},
+    {SkinMiss::resource, "root/(credits|story|survey|change-screen-loading)/background"},
     // A button takes clicks over its whole rectangle unless a mask picture
     // says otherwise; the sample buttons are plain rectangles. The main
     // menu's animated buttons are made without a skin path and placed after.
@@ -295,7 +294,7 @@ TEST_F(ContentCoverageTest, EveryScreenFindsEverythingItReadsInThePackedContent)
 
   AddRegisteredDefaults();
   // Both ways of hearing a miss work: absences the design allows were heard.
-  EXPECT_EQ(misses.count({SkinMiss::resource, "root/main/background"}), 1u) << "the skins tell their misses";
+  EXPECT_EQ(misses.count({SkinMiss::resource, "root/credits/background"}), 1u) << "the skins tell their misses";
   EXPECT_EQ(misses.count({SkinMiss::value, "root/options/music-string/@chars_per_time"}), 1u)
       << "the property managers hold the defaults read";
   EXPECT_EQ(UnexpectedMisses(), "") << "the packed content lacks what these screens read";

@@ -70,7 +70,6 @@ void write_background(const ContentFolder& folder) {
   draw_foam_line(foam, 20, 128, 5, palette::foam.with_alpha(0.85));
   write_picture(folder, in_folder("surf.png"), foam);
 
-  Quad back{.name = "beach", .texture = "background.png", .width = 1024, .height = 768};
   // Clouds drift across the sky and come round again.
   Quad cloud_far{.name = "cloud-far", .texture = "cloud.png", .width = 180, .height = 90};
   cloud_far.position = {{0, -200, 60}, {80, 1040, 60}};
@@ -81,7 +80,9 @@ void write_background(const ContentFolder& folder) {
   surf.position = cycle_points(5, {{0, menu_shore + 20}, {0, menu_shore + 38}});
   surf.scroll_u = {{0, 0}, {15, 1}};
   surf.visibility = cycle(5, {0.9f, 0.45f});
-  write_animation(folder, in_folder("background.a3d"), {back, cloud_far, cloud_near, surf});
+  // The beach itself stands still: the screen draws it as its background
+  // picture, and the animation moves only what moves over it.
+  write_animation(folder, in_folder("background.a3d"), {cloud_far, cloud_near, surf});
 }
 
 // The title, bobbing gently; its centre is the animation's origin.
