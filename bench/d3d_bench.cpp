@@ -1,10 +1,18 @@
-// One typical 640 × 480 frame drawn and presented through the 3-D path (the
-// Direct3D interface on the Direct3D stand-in, which rasterises in software)
-// against the same frame through the software DirectDraw display: a
-// background, opaque, translucent and additive sprites, a rotated and a
-// stretched image, a few lines, then the present.
+// Frames drawn and presented through the 3-D path (the Direct3D interface on
+// the Direct3D stand-in, which rasterises in software) against the same
+// frames through the software DirectDraw display.
+//
+// A typical 640 × 480 frame: a background, opaque, translucent and additive
+// sprites, a rotated and a stretched image, a few lines, then the present.
+//
+// A crowded 1024 × 768 frame of the game's kind: a beach background, 40
+// opaque and translucent sprites of 48 to 128 pixels, 10 rotated and 5
+// stretched images, 60 additive particles, text, fills and lines, then the
+// present.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -13,6 +21,7 @@
 #include "engine/Graphics.hpp"
 #include "engine/KiteAppBase.hpp"
 #include "engine/MemoryImage.hpp"
+#include "engine/SysFont.hpp"
 #include "headless_window.hpp"
 #include "ratio_reporter.hpp"
 
@@ -20,6 +29,8 @@ namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
+constexpr int kBeachWidth = 1024;
+constexpr int kBeachHeight = 768;
 
 std::unique_ptr<Kite::MemoryImage> Sprite(Kite::KiteAppBase& app, int size, std::uint32_t a, std::uint32_t b) {
   std::vector<std::uint32_t> pixels;
@@ -46,30 +57,115 @@ void DrawFrame(Kite::Image* screen, Kite::MemoryImage& opaque, Kite::MemoryImage
   for (int i = 0; i < 10; ++i) g.DrawLine(10, 450 + i * 2, 630, 440 + i * 3);
 }
 
+// The pictures of the crowded frame: sand and sea, sprites of every size, a soft particle.
+struct BeachArt {
+  explicit BeachArt(Kite::KiteAppBase& app) : font("DejaVu Sans", 12, false, false, false) {
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < kBeachHeight; ++y)
+      for (int x = 0; x < kBeachWidth; ++x) {
+        const bool sea = y < 260 + (x / 40) % 3 * 4;
+        const auto grain = static_cast<std::uint32_t>((x * 7 + y * 13) % 16);
+        pixels.push_back(sea ? 0xFF1060A0u + (grain << 8) : 0xFFE0C080u - (grain << 16) - grain);
+      }
+    background = std::make_unique<Kite::MemoryImage>(&app);
+    background->SetBits(pixels.data(), kBeachWidth, kBeachHeight, true);
+    for (int size = 48; size <= 128; size += 16) {
+      opaque.push_back(Sprite(app, size, 0xFF2060A0u, 0xFFE0C040u));
+      translucent.push_back(Sprite(app, size, 0x80FF2020u, 0x4020FF20u));
+    }
+    std::vector<std::uint32_t> glow;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const int d = std::abs(2 * x - 15) + std::abs(2 * y - 15);
+        glow.push_back(static_cast<std::uint32_t>(std::max(0, 255 - d * 8)) << 24 | 0xFFD040u);
+      }
+    particle = std::make_unique<Kite::MemoryImage>(&app);
+    particle->SetBits(glow.data(), 16, 16, true);
+  }
+
+  std::unique_ptr<Kite::MemoryImage> background;
+  std::vector<std::unique_ptr<Kite::MemoryImage>> opaque, translucent;
+  std::unique_ptr<Kite::MemoryImage> particle;
+  Kite::SysFont font;
+};
+
+void DrawBeachFrame(Kite::Image* screen, BeachArt& art) {
+  Kite::Graphics g(screen);
+  g.DrawImage(art.background.get(), 0, 0);
+  const int kinds = static_cast<int>(art.opaque.size());
+  for (int i = 0; i < 40; ++i) {
+    auto& images = i % 2 == 0 ? art.opaque : art.translucent;
+    g.DrawImage(images[static_cast<std::size_t>(i % kinds)].get(), 20 + (i * 131) % 880, 280 + (i * 67) % 360);
+  }
+  for (int i = 0; i < 10; ++i) {
+    Kite::MemoryImage* image = art.opaque[static_cast<std::size_t>(i % kinds)].get();
+    g.DrawImageRotated(image, 40 + i * 95, 120 + (i % 3) * 40, 0.3 + i * 0.25, image->mWidth / 2, image->mHeight / 2,
+                       nullptr);
+  }
+  for (int i = 0; i < 5; ++i)
+    g.DrawImage(art.translucent[static_cast<std::size_t>(i)].get(), Kite::Rect(60 + i * 190, 20, 150, 90),
+                Kite::Rect(0, 0, 48, 48));
+  g.SetDrawMode(1);
+  for (int i = 0; i < 60; ++i) g.DrawImage(art.particle.get(), (i * 173) % 1000, 100 + (i * 97) % 600);
+  g.SetDrawMode(0);
+  g.SetColor(Kite::Color(255, 255, 255, 160));
+  g.FillRect(700, 640, 300, 110);
+  g.SetColor(Kite::Color(30, 90, 40));
+  g.FillRect(20, 700, 240, 50);
+  g.SetColor(Kite::Color(250, 214, 96));
+  for (int i = 0; i < 10; ++i) g.DrawLine(10, 660 + i * 3, 600, 650 + i * 5);
+  g.SetFont(&art.font);
+  g.SetColor(Kite::Color(255, 255, 255));
+  for (int i = 0; i < 6; ++i) g.DrawString(L"Sunny beach resort: 42 guests, coins and cool drinks", 720, 660 + i * 15);
+}
+
+// Makes the display, runs the frame and presents it, and lets the display go
+// before the images the frame drew.
+template <class Draw>
+void RunFrames(benchmark::State& state, Kite::KiteAppBase& app, platform::WindowHandle window, bool threeD,
+               Draw draw) {
+  app.displayInterface = std::make_unique<Kite::DDInterface>(&app);
+  Kite::DDInterface& display = *app.displayInterface;
+  display.mIs3D = threeD;
+  if (window == nullptr || display.Init(window, true) != Kite::DDInterface::RESULT_OK) {
+    state.SkipWithError("no display");
+  } else {
+    for (auto _ : state) {
+      draw(display.GetScreenImage());
+      benchmark::DoNotOptimize(display.Redraw(nullptr));
+    }
+  }
+}
+
 void BM_Frame(benchmark::State& state, bool threeD) {
   HeadlessWindow headless("D3DBench", L"Frame", kWidth, kHeight);
   Kite::KiteAppBase& app = *headless.app;
   auto opaque = Sprite(app, 48, 0xFF2060A0u, 0xFFE0C040u);
   auto translucent = Sprite(app, 40, 0x80FF2020u, 0x4020FF20u);
-  app.displayInterface = std::make_unique<Kite::DDInterface>(&app);
-  Kite::DDInterface& display = *app.displayInterface;
-  display.mIs3D = threeD;
-  if (headless.window == nullptr || display.Init(headless.window, true) != Kite::DDInterface::RESULT_OK) {
-    state.SkipWithError("no display");
-  } else {
-    for (auto _ : state) {
-      DrawFrame(display.GetScreenImage(), *opaque, *translucent);
-      benchmark::DoNotOptimize(display.Redraw(nullptr));
-    }
-  }
+  RunFrames(state, app, headless.window, threeD,
+            [&](Kite::Image* screen) { DrawFrame(screen, *opaque, *translucent); });
   opaque.reset();
   translucent.reset();
   app.displayInterface.reset();
 }
 
+void BM_BeachFrame(benchmark::State& state, bool threeD) {
+  HeadlessWindow headless("D3DBench", L"Beach", kBeachWidth, kBeachHeight);
+  Kite::KiteAppBase& app = *headless.app;
+  auto art = std::make_unique<BeachArt>(app);
+  RunFrames(state, app, headless.window, threeD, [&](Kite::Image* screen) { DrawBeachFrame(screen, *art); });
+  art.reset();
+  app.displayInterface.reset();
+}
+
 BENCHMARK_CAPTURE(BM_Frame, direct3d, true)->Name("Ours/Frame3D")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Frame, software, false)->Name("Software/Frame")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BeachFrame, direct3d, true)->Name("Ours/Beach3D_1024")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BeachFrame, software, false)->Name("Software/Beach_1024")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunWithRatio(argc, argv, "Ours/Frame3D", "Software/Frame"); }
+int main(int argc, char** argv) {
+  return RunWithRatios(argc, argv,
+                       {{"Ours/Frame3D", "Software/Frame"}, {"Ours/Beach3D_1024", "Software/Beach_1024"}});
+}

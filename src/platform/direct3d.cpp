@@ -1,5 +1,6 @@
 #include "platform/direct3d.hpp"
 
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/direct3d_state.hpp"
@@ -58,13 +59,26 @@ bool D3DInside(const RECT& rect, const D3DSurfaceMemory& surface) {
          rect.right <= static_cast<int>(surface.width) && rect.bottom <= static_cast<int>(surface.height);
 }
 
-D3DPicture D3DPictureOf(const D3DSurfaceMemory& memory) {
-  D3DPicture picture;
+void D3DReadPicture(const D3DSurfaceMemory& memory, D3DPicture& picture) {
   picture.width = static_cast<int>(memory.width);
   picture.height = static_cast<int>(memory.height);
-  picture.argb.reserve(static_cast<std::size_t>(memory.width) * memory.height);
-  for (std::uint32_t y = 0; y < memory.height; ++y)
-    for (std::uint32_t x = 0; x < memory.width; ++x) picture.argb.push_back(memory.Texel(x, y));
+  picture.argb.resize(static_cast<std::size_t>(memory.width) * memory.height);
+  const bool words = memory.format == D3DFMT_A8R8G8B8 || memory.format == D3DFMT_X8R8G8B8;
+  const std::uint32_t opaque = memory.format == D3DFMT_A8R8G8B8 ? 0 : 0xFF000000u;
+  for (std::uint32_t y = 0; y < memory.height; ++y) {
+    std::uint32_t* out = picture.argb.data() + static_cast<std::size_t>(y) * memory.width;
+    if (!words) {
+      for (std::uint32_t x = 0; x < memory.width; ++x) out[x] = memory.Texel(x, y);
+      continue;
+    }
+    std::memcpy(out, memory.Row(y), static_cast<std::size_t>(memory.width) * 4);
+    for (std::uint32_t x = 0; x < memory.width; ++x) out[x] |= opaque;
+  }
+}
+
+D3DPicture D3DPictureOf(const D3DSurfaceMemory& memory) {
+  D3DPicture picture;
+  D3DReadPicture(memory, picture);
   return picture;
 }
 
@@ -169,12 +183,12 @@ void let_device_reset(IDirect3DDevice8* device) {
 
 const std::vector<D3DJournalEntry>& device_journal(IDirect3DDevice8* device) {
   D3DGuard guard(D3DLock());
-  return RC::State(device).journal;
+  return D3DReadJournal(RC::State(device));
 }
 
 void clear_device_journal(IDirect3DDevice8* device) {
   D3DGuard guard(D3DLock());
-  RC::State(device).journal.clear();
+  D3DClearJournal(RC::State(device));
 }
 
 D3DPicture surface_picture(IDirect3DSurface8* surface) {

@@ -622,7 +622,8 @@ struct D3DJournalVertex {
   float tu = 0, tv = 0, tu2 = 0, tv2 = 0;
 };
 
-struct D3DDrawRecord {
+// What a draw call received.
+struct D3DDrawCall {
   D3DPRIMITIVETYPE type = 0;
   std::uint32_t primitive_count = 0;
   std::uint32_t start_vertex = 0;  // DrawPrimitive only
@@ -630,13 +631,17 @@ struct D3DDrawRecord {
   std::uint32_t fvf = 0;
   std::uint32_t stride = 0;
   std::vector<std::uint8_t> bytes;  // the vertices as received, stride bytes each
-  std::vector<D3DJournalVertex> vertices;
   std::array<const IDirect3DTexture8*, 2> textures{};  // of stages 0 and 1
+};
+
+struct D3DDrawRecord : D3DDrawCall {
+  std::vector<D3DJournalVertex> vertices;
   std::array<std::uint32_t, kD3DRenderStateCount> render_states{};
   std::array<std::array<std::uint32_t, kD3DStageStateCount>, 2> stage_states{};  // of stages 0 and 1
 };
 
-struct D3DJournalEntry {
+// What any call received, and its answer.
+struct D3DCallRecord {
   D3DCall call = D3DCall::SetRenderState;
   HRESULT result = D3D_OK;
   std::uint32_t stage = 0;
@@ -647,6 +652,9 @@ struct D3DJournalEntry {
   const IDirect3DSurface8* surface = nullptr;
   D3DMATRIX matrix;
   D3DVIEWPORT8 viewport;
+};
+
+struct D3DJournalEntry : D3DCallRecord {
   D3DDrawRecord draw;  // DrawPrimitive and DrawPrimitiveUP
 };
 

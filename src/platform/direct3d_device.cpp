@@ -67,8 +67,9 @@ std::uint32_t ReadWord(const std::uint8_t* at) {
   return value;
 }
 
-// The fields of one vertex of the format, in the format's order.
-D3DJournalVertex DecodeVertex(const std::uint8_t* at, std::uint32_t fvf) {
+}  // namespace
+
+D3DJournalVertex D3DDecodeVertex(const std::uint8_t* at, std::uint32_t fvf) {
   D3DJournalVertex vertex;
   vertex.x = ReadFloat(at);
   vertex.y = ReadFloat(at + 4);
@@ -104,6 +105,8 @@ D3DJournalVertex DecodeVertex(const std::uint8_t* at, std::uint32_t fvf) {
   }
   return vertex;
 }
+
+namespace {
 
 D3DDrawStates DefaultStates() {
   D3DDrawStates states;
@@ -143,14 +146,51 @@ D3DDrawStates DefaultStates() {
   return states;
 }
 
-D3DJournalEntry& Record(D3DDeviceState& device, D3DCall call, HRESULT result) {
-  std::vector<D3DJournalEntry>& journal = device.journal;
+// Past its limit the journal drops its older half: the entries read first, then the notes.
+void DropOlderHalf(D3DDeviceState& device) {
   const std::size_t limit = std::max<std::size_t>(direct3d_driver().journal_limit, 2);
-  if (journal.size() >= limit) journal.erase(journal.begin(), journal.begin() + static_cast<std::ptrdiff_t>(limit / 2));
-  D3DJournalEntry& entry = journal.emplace_back();
-  entry.call = call;
-  entry.result = result;
+  std::vector<D3DJournalEntry>& journal = device.journal;
+  if (journal.size() + device.notes.size() < limit) return;
+  const std::size_t read = std::min(limit / 2, journal.size());
+  journal.erase(journal.begin(), journal.begin() + static_cast<std::ptrdiff_t>(read));
+  device.notes.erase(device.notes.begin(), device.notes.begin() + static_cast<std::ptrdiff_t>(limit / 2 - read));
+}
+
+D3DJournalNote& Record(D3DDeviceState& device, D3DCall call, HRESULT result) {
+  DropOlderHalf(device);
+  D3DJournalNote& note = device.notes.emplace_back();
+  note.call = call;
+  note.result = result;
+  return note;
+}
+
+D3DJournalEntry Expand(const D3DJournalNote& note) {
+  D3DJournalEntry entry;
+  static_cast<D3DCallRecord&>(entry) = note;
+  const D3DDrawNote& from = note.draw;
+  D3DDrawRecord& draw = entry.draw;
+  static_cast<D3DDrawCall&>(draw) = from;
+  if (from.states == nullptr) return entry;
+  draw.vertices.reserve(from.vertex_count);
+  for (std::uint32_t i = 0; i < from.vertex_count; ++i)
+    draw.vertices.push_back(D3DDecodeVertex(from.bytes.data() + static_cast<std::size_t>(i) * from.stride, from.fvf));
+  draw.render_states = from.states->render;
+  draw.stage_states = from.states->stage;
   return entry;
+}
+
+// The states of stages 0 and 1 and the render states, shared with the last draw's while they are the same.
+std::shared_ptr<const D3DStateSnapshot> Snapshot(D3DDeviceState& device) {
+  const D3DDrawStates& states = device.states;
+  const std::shared_ptr<const D3DStateSnapshot>& last = device.snapshot;
+  if (last == nullptr || last->render != states.render || last->stage[0] != states.stage[0] ||
+      last->stage[1] != states.stage[1]) {
+    auto made = std::make_shared<D3DStateSnapshot>();
+    made->render = states.render;
+    made->stage = {states.stage[0], states.stage[1]};
+    device.snapshot = std::move(made);
+  }
+  return device.snapshot;
 }
 
 D3DSurfaceMemory& TargetMemory(D3DDeviceState& device) { return RC::Memory(device.render_target); }
@@ -208,6 +248,17 @@ void D3DMakeFrameState(D3DDeviceState& device) {
   device.scene_open = false;
 }
 
+const std::vector<D3DJournalEntry>& D3DReadJournal(D3DDeviceState& device) {
+  for (const D3DJournalNote& note : device.notes) device.journal.push_back(Expand(note));
+  device.notes.clear();
+  return device.journal;
+}
+
+void D3DClearJournal(D3DDeviceState& device) {
+  device.journal.clear();
+  device.notes.clear();
+}
+
 bool D3DCompleteParameters(D3DPRESENT_PARAMETERS& p, WindowHandle focus) {
   const Direct3DDriverSettings& settings = direct3d_driver();
   if (p.hDeviceWindow == nullptr) p.hDeviceWindow = focus;
@@ -237,11 +288,11 @@ bool D3DCompleteParameters(D3DPRESENT_PARAMETERS& p, WindowHandle focus) {
 
 namespace {
 
-// The vertices of a draw, decoded, and the journal's record of it.
-D3DJournalEntry& RecordDraw(D3DDeviceState& device, D3DCall call, D3DPRIMITIVETYPE type, std::uint32_t primitives,
-                            std::uint32_t start, std::uint32_t count, const std::uint8_t* bytes, std::uint32_t stride) {
-  D3DJournalEntry& entry = Record(device, call, D3D_OK);
-  D3DDrawRecord& draw = entry.draw;
+// The journal's record of a draw.
+const D3DDrawNote& RecordDraw(D3DDeviceState& device, D3DCall call, D3DPRIMITIVETYPE type, std::uint32_t primitives,
+                              std::uint32_t start, std::uint32_t count, const std::uint8_t* bytes,
+                              std::uint32_t stride) {
+  D3DDrawNote& draw = Record(device, call, D3D_OK).draw;
   draw.type = type;
   draw.primitive_count = primitives;
   draw.start_vertex = start;
@@ -249,23 +300,19 @@ D3DJournalEntry& RecordDraw(D3DDeviceState& device, D3DCall call, D3DPRIMITIVETY
   draw.fvf = device.fvf;
   draw.stride = stride;
   draw.bytes.assign(bytes, bytes + static_cast<std::size_t>(count) * stride);
-  draw.vertices.reserve(count);
-  for (std::uint32_t i = 0; i < count; ++i)
-    draw.vertices.push_back(DecodeVertex(bytes + static_cast<std::size_t>(i) * stride, device.fvf));
   draw.textures = {device.textures[0], device.textures[1]};
-  draw.render_states = device.states.render;
-  draw.stage_states = {device.states.stage[0], device.states.stage[1]};
-  return entry;
+  draw.states = Snapshot(device);
+  return draw;
 }
 
-void Rasterise(D3DDeviceState& device, const D3DDrawRecord& draw) {
+void Rasterise(D3DDeviceState& device, const D3DDrawNote& draw) {
   if (device.cooperation != Cooperation::ok) return;  // a lost device draws nothing
   D3DDrawStates& states = device.states;
   for (std::size_t stage = 0; stage < states.textures.size(); ++stage) {
     IDirect3DTexture8* texture = device.textures[stage];
     states.textures[stage] = texture != nullptr ? RC::State(texture).levels.front().get() : nullptr;
   }
-  D3DRasterise(TargetMemory(device), states, draw.type, draw.fvf, draw.vertices);
+  D3DRasterise(TargetMemory(device), states, draw.type, draw.fvf, draw.bytes.data(), draw.stride, draw.vertex_count);
 }
 
 // What every draw must have: an open scene, a vertex format that fits the stride, a known type.
@@ -457,7 +504,7 @@ HRESULT IDirect3DDevice8::Present(const RECT* source, const RECT* dest, WindowHa
   }
   Record(device, D3DCall::Present, result);
   if (result != D3D_OK) return result;
-  device.presented = D3DPictureOf(RC::Memory(device.back_buffers.front()));
+  D3DReadPicture(RC::Memory(device.back_buffers.front()), device.presented);
   ++device.presents;
   const WindowHandle window = dest_window_override != nullptr ? dest_window_override : device.parameters.hDeviceWindow;
   if (on_screen_thread()) {
@@ -482,7 +529,7 @@ HRESULT IDirect3DDevice8::Clear(std::uint32_t count, const D3DRECT* rects, std::
   if (!D3DInjectedFailure("Clear", result) &&
       ((count > 0 && rects == nullptr) || (flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) != 0))
     result = D3DERR_INVALIDCALL;  // this device has no depth-stencil buffer
-  D3DJournalEntry& entry = Record(device, D3DCall::Clear, result);
+  D3DJournalNote& entry = Record(device, D3DCall::Clear, result);
   entry.state = flags;
   entry.value = color;
   if (result != D3D_OK || device.cooperation != Cooperation::ok || (flags & D3DCLEAR_TARGET) == 0) return result;
@@ -507,7 +554,7 @@ HRESULT IDirect3DDevice8::SetRenderState(D3DRENDERSTATETYPE state, std::uint32_t
   HRESULT result = D3D_OK;
   if (!D3DInjectedFailure("SetRenderState", result) && state >= kD3DRenderStateCount) result = D3DERR_INVALIDCALL;
   if (result == D3D_OK) device.states.render[state] = value;
-  D3DJournalEntry& entry = Record(device, D3DCall::SetRenderState, result);
+  D3DJournalNote& entry = Record(device, D3DCall::SetRenderState, result);
   entry.state = state;
   entry.value = value;
   return result;
@@ -528,7 +575,7 @@ HRESULT IDirect3DDevice8::SetTextureStageState(std::uint32_t stage, D3DTEXTUREST
   if (!D3DInjectedFailure("SetTextureStageState", result) && (stage >= kD3DStageCount || type >= kD3DStageStateCount))
     result = D3DERR_INVALIDCALL;
   if (result == D3D_OK) device.states.stage[stage][type] = value;
-  D3DJournalEntry& entry = Record(device, D3DCall::SetTextureStageState, result);
+  D3DJournalNote& entry = Record(device, D3DCall::SetTextureStageState, result);
   entry.stage = stage;
   entry.state = type;
   entry.value = value;
@@ -550,7 +597,7 @@ HRESULT IDirect3DDevice8::SetTexture(std::uint32_t stage, IDirect3DTexture8* tex
   if (!D3DInjectedFailure("SetTexture", result) &&
       (stage >= kD3DStageCount || (texture != nullptr && RC::State(texture).device != &device)))
     result = D3DERR_INVALIDCALL;
-  D3DJournalEntry& entry = Record(device, D3DCall::SetTexture, result);
+  D3DJournalNote& entry = Record(device, D3DCall::SetTexture, result);
   entry.stage = stage;
   entry.texture = texture;
   if (result != D3D_OK) return result;
@@ -573,7 +620,7 @@ HRESULT IDirect3DDevice8::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMAT
   D3DDeviceState& device = *state_;
   HRESULT result = D3D_OK;
   if (!D3DInjectedFailure("SetTransform", result) && matrix == nullptr) result = D3DERR_INVALIDCALL;
-  D3DJournalEntry& entry = Record(device, D3DCall::SetTransform, result);
+  D3DJournalNote& entry = Record(device, D3DCall::SetTransform, result);
   entry.state = state;
   if (result != D3D_OK) return result;
   entry.matrix = *matrix;
@@ -606,7 +653,7 @@ HRESULT IDirect3DDevice8::SetViewport(const D3DVIEWPORT8* viewport) {
         std::uint64_t{viewport->Y} + viewport->Height > target.height)
       result = D3DERR_INVALIDCALL;
   }
-  D3DJournalEntry& entry = Record(device, D3DCall::SetViewport, result);
+  D3DJournalNote& entry = Record(device, D3DCall::SetViewport, result);
   if (result != D3D_OK) return result;
   entry.viewport = *viewport;
   device.states.viewport = *viewport;
@@ -646,7 +693,7 @@ HRESULT IDirect3DDevice8::SetStreamSource(std::uint32_t stream, IDirect3DVertexB
   if (!D3DInjectedFailure("SetStreamSource", result) &&
       (stream != 0 || (buffer != nullptr && RC::Memory(buffer).device != &device)))
     result = D3DERR_INVALIDCALL;
-  D3DJournalEntry& entry = Record(device, D3DCall::SetStreamSource, result);
+  D3DJournalNote& entry = Record(device, D3DCall::SetStreamSource, result);
   entry.stage = stream;
   entry.buffer = buffer;
   entry.value = stride;
@@ -682,7 +729,7 @@ HRESULT IDirect3DDevice8::DrawPrimitive(D3DPRIMITIVETYPE type, std::uint32_t sta
       result = D3DERR_INVALIDCALL;
   }
   if (result != D3D_OK) {
-    D3DJournalEntry& entry = Record(device, D3DCall::DrawPrimitive, result);
+    D3DJournalNote& entry = Record(device, D3DCall::DrawPrimitive, result);
     entry.draw.type = type;
     entry.draw.primitive_count = primitive_count;
     entry.draw.start_vertex = start_vertex;
@@ -690,9 +737,8 @@ HRESULT IDirect3DDevice8::DrawPrimitive(D3DPRIMITIVETYPE type, std::uint32_t sta
   }
   const std::uint8_t* bytes =
       RC::Memory(device.stream).bytes.data() + static_cast<std::size_t>(start_vertex) * device.stream_stride;
-  const D3DJournalEntry& entry = RecordDraw(device, D3DCall::DrawPrimitive, type, primitive_count, start_vertex, count,
-                                            bytes, device.stream_stride);
-  Rasterise(device, entry.draw);
+  Rasterise(device, RecordDraw(device, D3DCall::DrawPrimitive, type, primitive_count, start_vertex, count, bytes,
+                               device.stream_stride));
   return D3D_OK;
 }
 
@@ -707,14 +753,13 @@ HRESULT IDirect3DDevice8::DrawPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t p
     if (result == D3D_OK && vertices == nullptr) result = D3DERR_INVALIDCALL;
   }
   if (result != D3D_OK) {
-    D3DJournalEntry& entry = Record(device, D3DCall::DrawPrimitiveUP, result);
+    D3DJournalNote& entry = Record(device, D3DCall::DrawPrimitiveUP, result);
     entry.draw.type = type;
     entry.draw.primitive_count = primitive_count;
     return result;
   }
-  const D3DJournalEntry& entry = RecordDraw(device, D3DCall::DrawPrimitiveUP, type, primitive_count, 0, count,
-                                            static_cast<const std::uint8_t*>(vertices), stride);
-  Rasterise(device, entry.draw);
+  Rasterise(device, RecordDraw(device, D3DCall::DrawPrimitiveUP, type, primitive_count, 0, count,
+                               static_cast<const std::uint8_t*>(vertices), stride));
   // The user-memory draw leaves stream 0 unbound, as the runtime does.
   RC::Unhold(device.stream);
   device.stream = nullptr;
@@ -820,7 +865,7 @@ HRESULT IDirect3DDevice8::SetRenderTarget(IDirect3DSurface8* render_target, IDir
   } else if (result == D3D_OK && depth_stencil != nullptr) {
     result = D3DERR_INVALIDCALL;
   }
-  D3DJournalEntry& entry = Record(device, D3DCall::SetRenderTarget, result);
+  D3DJournalNote& entry = Record(device, D3DCall::SetRenderTarget, result);
   entry.surface = render_target;
   if (result != D3D_OK || render_target == nullptr) return result;  // null keeps the current target
   SetRenderTargetHeld(device, render_target);

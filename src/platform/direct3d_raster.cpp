@@ -3,7 +3,7 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/direct3d_state.hpp"
+#include "platform/direct3d_spans.hpp"
 
 namespace platform {
 
@@ -87,21 +87,7 @@ constexpr int kSubpixelBits = 8;
 constexpr double kFarthest = 1 << 22;  // pixels from the origin
 constexpr double kSubpixel = 1 << kSubpixelBits;
 
-struct Channels {
-  int a = 0, r = 0, g = 0, b = 0;
-};
-
-Channels Unpack(std::uint32_t argb) {
-  return Channels{static_cast<int>(argb >> 24), static_cast<int>(argb >> 16 & 0xFF), static_cast<int>(argb >> 8 & 0xFF),
-                  static_cast<int>(argb & 0xFF)};
-}
-
-std::uint32_t Pack(const Channels& c) {
-  auto clamp = [](int v) { return static_cast<std::uint32_t>(std::clamp(v, 0, 255)); };
-  return clamp(c.a) << 24 | clamp(c.r) << 16 | clamp(c.g) << 8 | clamp(c.b);
-}
-
-int Product(int a, int b) { return (a * b + 127) / 255; }
+using Channels = D3DChannels;
 
 // A vertex on the screen, with what is interpolated across a primitive.
 struct ScreenVertex {
@@ -146,7 +132,7 @@ long Floor(double value) {
 
 class Pipeline {
  public:
-  Pipeline(D3DSurfaceMemory& target, const D3DDrawStates& states) : target_(target), states_(states) {
+  Pipeline(D3DSurfaceMemory& target, const D3DDrawStates& states, D3DPath path) : target_(target), states_(states) {
     const D3DVIEWPORT8& v = states.viewport;
     left_ = static_cast<int>(v.X);
     top_ = static_cast<int>(v.Y);
@@ -158,12 +144,13 @@ class Pipeline {
     for (int stage = 0; stage < stages_; ++stage)
       for (D3DTEXTURESTAGESTATETYPE arg : {D3DTSS_COLORARG1, D3DTSS_COLORARG2, D3DTSS_ALPHAARG1, D3DTSS_ALPHAARG2})
         specular_ = specular_ || (states.stage[stage][arg] & D3DTA_SELECTMASK) == D3DTA_SPECULAR;
-    factor_ = Unpack(states.render[D3DRS_TEXTUREFACTOR]);
+    factor_ = D3DUnpack(states.render[D3DRS_TEXTUREFACTOR]);
+    if (path == D3DPath::fastest) ChooseSpans();
   }
 
   ScreenVertex ToScreen(const D3DJournalVertex& in, bool transformed) const {
     ScreenVertex out;
-    const Channels d = Unpack(in.diffuse), s = Unpack(in.specular);
+    const Channels d = D3DUnpack(in.diffuse), s = D3DUnpack(in.specular);
     out.diffuse = {static_cast<double>(d.a), static_cast<double>(d.r), static_cast<double>(d.g),
                    static_cast<double>(d.b)};
     out.specular = {static_cast<double>(s.r), static_cast<double>(s.g), static_cast<double>(s.b)};
@@ -234,6 +221,9 @@ class Pipeline {
     first = std::max(first, step > 0 ? low : -high);
     last = std::min(last, step > 0 ? high : -low);
     selected_ = Filters(1.0);
+    // A line of one colour without a texture: each pixel is the fill span's.
+    const bool plain = span_ != nullptr && plain_ && (flat_ || a.diffuse == b.diffuse);
+    const std::uint32_t colour = CornerColour(a);
     for (long i = first; i <= last; ++i) {
       const double major = step * static_cast<double>(i);
       const double t = std::clamp((major - from) / (to - from), 0.0, 1.0);
@@ -241,7 +231,11 @@ class Pipeline {
       const int across = static_cast<int>(major);
       const int down = static_cast<int>(std::floor(minor + 0.5));
       const int x = xMajor ? across : down, y = xMajor ? down : across;
-      if (Inside(x, y)) Shade(x, y, Interpolate(a, b, a, Weights{1.0 - t, t, 0.0}, a));
+      if (!Inside(x, y)) continue;
+      if (plain)
+        D3DFillSpan(span_state_, blend_, colour, Word(x, y), 1);
+      else
+        Shade(x, y, Interpolate(a, b, a, Weights{1.0 - t, t, 0.0}, a));
     }
   }
 
@@ -254,6 +248,11 @@ class Pipeline {
 
  private:
   bool Inside(int x, int y) const { return x >= left_ && x < right_ && y >= top_ && y < bottom_; }
+
+  // The word of a pixel of a target of four bytes a pixel (those the span routines draw).
+  std::uint32_t* Word(std::int64_t x, std::int64_t y) const {
+    return reinterpret_cast<std::uint32_t*>(target_.Row(static_cast<std::uint32_t>(y))) + x;
+  }
 
   bool Culled(std::int64_t area) const {
     // A positive area runs clockwise on the screen.
@@ -315,6 +314,7 @@ class Pipeline {
     const Edge e0(v1, v2), e1(v2, v0), e2(v0, v1);
     const double scale = 1.0 / static_cast<double>(area);
     selected_ = Filters(TexelScale(v0, v1, v2, scale));
+    if (span_ != nullptr && FillSpans(Triangle3{v0, v1, v2, e0, e1, e2, scale}, x0, x1, y0, y1)) return;
     for (std::int64_t y = y0; y <= y1; ++y) {
       const std::int64_t py = y << kSubpixelBits;
       std::int64_t a0 = e0.At(x0 << kSubpixelBits, py), a1 = e1.At(x0 << kSubpixelBits, py),
@@ -343,6 +343,210 @@ class Pipeline {
     bool topLeft;
   };
 
+  // ---------------------------------------------------------------------------
+  // Span routines: the bound state's routines are chosen once per draw; each
+  // triangle is set up once and drawn row by row. Where an interpolated value
+  // lies too near a rounding step to be sure of the general path's result,
+  // that pixel is drawn by the general path.
+
+  // Where stage 0 takes a channel group from, when it is one the span routines know.
+  static std::optional<D3DSpanSource> SourceOf(std::uint32_t op, std::uint32_t arg1, std::uint32_t arg2) {
+    auto texture = [](std::uint32_t arg) { return arg == D3DTA_TEXTURE; };
+    auto diffuse = [](std::uint32_t arg) { return arg == D3DTA_DIFFUSE || arg == D3DTA_CURRENT; };
+    auto known = [&](std::uint32_t arg) -> std::optional<D3DSpanSource> {
+      if (texture(arg)) return D3DSpanSource::texture;
+      if (diffuse(arg)) return D3DSpanSource::diffuse;
+      return std::nullopt;
+    };
+    switch (op) {
+      case D3DTOP_SELECTARG1: return known(arg1);
+      case D3DTOP_SELECTARG2: return known(arg2);
+      case D3DTOP_MODULATE:
+        if ((texture(arg1) && diffuse(arg2)) || (diffuse(arg1) && texture(arg2))) return D3DSpanSource::product;
+        return std::nullopt;
+      default: return std::nullopt;
+    }
+  }
+
+  // Which alphas the alpha test lets through; the last table is kept, as draws mostly share one.
+  static const std::array<std::uint8_t, 256>& AlphaTest(bool enabled, std::uint32_t function, std::uint32_t reference) {
+    thread_local std::array<std::uint32_t, 3> key{2, 0, 0};  // no test is ever keyed 2
+    thread_local std::array<std::uint8_t, 256> passes{};
+    const std::array<std::uint32_t, 3> wanted{enabled ? 1u : 0u, enabled ? function : 0, enabled ? reference : 0};
+    if (wanted == key) return passes;
+    key = wanted;
+    for (int a = 0; a < 256; ++a)
+      passes[a] = !enabled || D3DPasses(function, a, static_cast<int>(reference)) ? 1 : 0;
+    return passes;
+  }
+
+  static D3DSpanBlend BlendOf(const std::array<std::uint32_t, kD3DRenderStateCount>& rs) {
+    if (rs[D3DRS_ALPHABLENDENABLE] == 0) return D3DSpanBlend::none;
+    const std::uint32_t source = rs[D3DRS_SRCBLEND], dest = rs[D3DRS_DESTBLEND];
+    if (source == D3DBLEND_SRCALPHA && dest == D3DBLEND_INVSRCALPHA) return D3DSpanBlend::alpha;
+    if (source == D3DBLEND_SRCALPHA && dest == D3DBLEND_ONE) return D3DSpanBlend::additive;
+    if (source == D3DBLEND_ZERO && dest == D3DBLEND_SRCCOLOR) return D3DSpanBlend::multiply;
+    if (source == D3DBLEND_ONE && dest == D3DBLEND_ZERO) return D3DSpanBlend::none;
+    return D3DSpanBlend::general;
+  }
+
+  void ChooseSpans() {
+    const std::array<std::uint32_t, kD3DRenderStateCount>& rs = states_.render;
+    const bool alphaTarget = target_.format == D3DFMT_A8R8G8B8;
+    if ((!alphaTarget && target_.format != D3DFMT_X8R8G8B8) || specular_ || stages_ > 1) return;
+    std::optional<D3DSpanSource> color = D3DSpanSource::diffuse, alpha = D3DSpanSource::diffuse;
+    if (stages_ == 1) {
+      const std::array<std::uint32_t, kD3DStageStateCount>& ss = states_.stage[0];
+      color = SourceOf(ss[D3DTSS_COLOROP], ss[D3DTSS_COLORARG1], ss[D3DTSS_COLORARG2]);
+      if (ss[D3DTSS_ALPHAOP] != D3DTOP_DISABLE)
+        alpha = SourceOf(ss[D3DTSS_ALPHAOP], ss[D3DTSS_ALPHAARG1], ss[D3DTSS_ALPHAARG2]);
+    }
+    if (!color || !alpha) return;
+    const D3DSurfaceMemory* texture = states_.textures[0];
+    textured_ = texture != nullptr && (*color != D3DSpanSource::diffuse || *alpha != D3DSpanSource::diffuse);
+    if (textured_) {
+      const std::array<std::uint32_t, kD3DStageStateCount>& ss = states_.stage[0];
+      point_ = D3DChooseFetch(texture->format, false, ss[D3DTSS_ADDRESSU], ss[D3DTSS_ADDRESSV]);
+      linear_ = D3DChooseFetch(texture->format, true, ss[D3DTSS_ADDRESSU], ss[D3DTSS_ADDRESSV]);
+      if (point_ == nullptr) return;
+    }
+    // Without a texture stage 0 reads white, whose product with the diffuse colour is that colour.
+    plain_ = !textured_ && *color != D3DSpanSource::texture && *alpha != D3DSpanSource::texture;
+    blend_ = BlendOf(rs);
+    span_state_.source_blend = rs[D3DRS_SRCBLEND];
+    span_state_.dest_blend = rs[D3DRS_DESTBLEND];
+    span_state_.passes = AlphaTest(rs[D3DRS_ALPHATESTENABLE] != 0, rs[D3DRS_ALPHAFUNC], rs[D3DRS_ALPHAREF] & 0xFF);
+    span_state_.read_mask = span_state_.write_mask = alphaTarget ? 0 : 0xFF000000u;
+    span_ = D3DChooseSpan(*color, *alpha, blend_);
+    // The product of a texel with white is the texel.
+    auto whitened = [](D3DSpanSource source) {
+      return source == D3DSpanSource::product ? D3DSpanSource::texture : source;
+    };
+    white_span_ = D3DChooseSpan(whitened(*color), whitened(*alpha), blend_);
+  }
+
+  // A clockwise triangle with its edges and the scale of its edge values to weights.
+  struct Triangle3 {
+    const ScreenVertex &v0, &v1, &v2;
+    const Edge &e0, &e1, &e2;
+    double scale;
+    Weights At(std::int64_t x, std::int64_t y) const {
+      const std::int64_t px = x << kSubpixelBits, py = y << kSubpixelBits;
+      return Weights{static_cast<double>(e0.At(px, py)) * scale, static_cast<double>(e1.At(px, py)) * scale,
+                     static_cast<double>(e2.At(px, py)) * scale};
+    }
+  };
+
+  // Narrows [low, high] to the pixels of a row that an edge covers: value + (x − x0)·step ≥ 0, or > 0 off
+  // the top-left. The edge's crossing is estimated in floating point, then settled by the exact test.
+  static void Limit(const Edge& edge, std::int64_t value, std::int64_t x0, std::int64_t& low, std::int64_t& high) {
+    const std::int64_t least = edge.topLeft ? 0 : 1;
+    if (edge.step == 0) {
+      if (value < least) high = low - 1;
+      return;
+    }
+    auto covers = [&](std::int64_t x) { return value + (x - x0) * edge.step >= least; };
+    const double crossing = std::clamp(static_cast<double>(least - value) / static_cast<double>(edge.step),
+                                       static_cast<double>(low - 1 - x0), static_cast<double>(high + 1 - x0));
+    std::int64_t x = x0 + static_cast<std::int64_t>(crossing);
+    if (edge.step > 0) {  // covered from the crossing on
+      while (x > low && covers(x - 1)) --x;
+      while (x <= high && !covers(x)) ++x;
+      low = std::max(low, x);
+    } else {  // covered up to the crossing
+      while (x < high && covers(x + 1)) ++x;
+      while (x >= low && !covers(x)) --x;
+      high = std::min(high, x);
+    }
+  }
+
+  // The colour of a corner read as the general path rounds it.
+  static std::uint32_t CornerColour(const ScreenVertex& v) {
+    return D3DPack(Channels{Round(v.diffuse[0]), Round(v.diffuse[1]), Round(v.diffuse[2]), Round(v.diffuse[3])});
+  }
+
+  // The diffuse colours of a row from its two ends; keep 0 where a channel lies too near a rounding step.
+  static void ShadeRow(const Triangle3& t, const Weights& first, const Weights& last, int n, std::uint32_t* out,
+                       std::uint8_t* keep) {
+    std::array<double, 4> start{}, step{};
+    for (int c = 0; c < 4; ++c) {
+      start[c] = Mix(t.v0.diffuse[c], t.v1.diffuse[c], t.v2.diffuse[c], first) + 0.5;
+      const double end = Mix(t.v0.diffuse[c], t.v1.diffuse[c], t.v2.diffuse[c], last) + 0.5;
+      step[c] = n > 1 ? (end - start[c]) / (n - 1) : 0.0;
+    }
+    constexpr double kSlack = 1e-9;  // far above the rounding of either path for values up to 255
+    for (int i = 0; i < n; ++i) {
+      std::uint32_t word = 0;
+      for (int c = 0; c < 4; ++c) {
+        const double value = start[c] + step[c] * i;
+        const double fraction = value - static_cast<double>(D3DFloor(value));
+        if (fraction < kSlack || fraction > 1.0 - kSlack) keep[i] = 0;
+        word |= static_cast<std::uint32_t>(std::clamp(static_cast<int>(value), 0, 255)) << (24 - 8 * c);
+      }
+      out[i] = word;
+    }
+  }
+
+  // Stage 0's texture coordinate of an axis at the weights, in texels.
+  double TexelAt(const Triangle3& t, int axis, const Weights& w, std::uint32_t size) const {
+    return Mix(t.v0.uv[0][axis], t.v1.uv[0][axis], t.v2.uv[0][axis], w) * size;
+  }
+
+  // Draws the triangle's rows through the span routines; false, drawing nothing, when it needs the general path.
+  bool FillSpans(const Triangle3& t, std::int64_t x0, std::int64_t x1, std::int64_t y0, std::int64_t y1) {
+    const D3DSurfaceMemory* texture = textured_ ? states_.textures[0] : nullptr;
+    D3DFetch fetch;
+    D3DFetchRoutine fetchRow = nullptr;
+    if (texture != nullptr) {
+      double largest = 0;
+      for (const ScreenVertex* v : {&t.v0, &t.v1, &t.v2})
+        largest = std::max({largest, std::fabs(v->uv[0][0]) * texture->width, std::fabs(v->uv[0][1]) * texture->height});
+      if (!(largest < 1e9)) return false;  // far or not finite: the general path's own reading
+      fetch.texture = texture;
+      fetch.error = 1e-12 * (largest + 1);
+      fetchRow = selected_[0] == D3DTEXF_LINEAR ? linear_ : point_;
+    }
+    const bool constant = flat_ || (t.v0.diffuse == t.v1.diffuse && t.v0.diffuse == t.v2.diffuse);
+    const std::uint32_t colour = CornerColour(t.v0);
+    const std::size_t widest = static_cast<std::size_t>(x1 - x0 + 1);
+    thread_local std::vector<std::uint32_t> texels, diffuse;
+    thread_local std::vector<std::uint8_t> keep;
+    texels.resize(std::max(texels.size(), widest));
+    keep.resize(std::max(keep.size(), widest));
+    diffuse.resize(std::max(diffuse.size(), widest));
+    if (constant) std::fill(diffuse.begin(), diffuse.begin() + static_cast<std::ptrdiff_t>(widest), colour);
+    const D3DSpanRoutine span = constant && colour == 0xFFFFFFFFu ? white_span_ : span_;
+    for (std::int64_t y = y0; y <= y1; ++y) {
+      const std::int64_t py = y << kSubpixelBits, px = x0 << kSubpixelBits;
+      std::int64_t low = x0, high = x1;
+      Limit(t.e0, t.e0.At(px, py), x0, low, high);
+      Limit(t.e1, t.e1.At(px, py), x0, low, high);
+      Limit(t.e2, t.e2.At(px, py), x0, low, high);
+      if (low > high) continue;
+      const int n = static_cast<int>(high - low + 1);
+      std::uint32_t* dest = Word(low, y);
+      if (plain_ && constant) {
+        D3DFillSpan(span_state_, blend_, colour, dest, n);
+        continue;
+      }
+      std::fill(keep.begin(), keep.begin() + n, 1);
+      const Weights first = t.At(low, y), last = t.At(high, y);
+      if (!constant) ShadeRow(t, first, last, n, diffuse.data(), keep.data());
+      const std::uint32_t* row = nullptr;
+      if (fetchRow != nullptr) {
+        const double u = TexelAt(t, 0, first, texture->width), v = TexelAt(t, 1, first, texture->height);
+        const double du = n > 1 ? (TexelAt(t, 0, last, texture->width) - u) / (n - 1) : 1.0;
+        const double dv = n > 1 ? (TexelAt(t, 1, last, texture->height) - v) / (n - 1) : 0.0;
+        row = fetchRow(fetch, u, du, v, dv, n, texels.data(), keep.data());
+      }
+      span(span_state_, row, diffuse.data(), keep.data(), dest, n);
+      if (std::memchr(keep.data(), 0, static_cast<std::size_t>(n)) == nullptr) continue;
+      for (int i = 0; i < n; ++i)
+        if (keep[i] == 0) Shade(static_cast<int>(low + i), static_cast<int>(y), Interpolate(t.v0, t.v1, t.v2, t.At(low + i, y), t.v0));
+    }
+    return true;
+  }
+
   // Texels per pixel of stage 0 across the triangle: above 1 the texture is minified.
   double TexelScale(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2, double scale) const {
     const D3DSurfaceMemory* texture = states_.textures[0];
@@ -366,30 +570,13 @@ class Pipeline {
             states_.stage[1][D3DTSS_MAGFILTER]};
   }
 
-  static int Address(long i, int size, std::uint32_t mode, bool& border) {
-    switch (mode) {
-      case D3DTADDRESS_CLAMP: return static_cast<int>(std::clamp<long>(i, 0, size - 1));
-      case D3DTADDRESS_MIRROR: {
-        const long period = 2L * size;
-        long m = ((i % period) + period) % period;
-        return static_cast<int>(m < size ? m : period - 1 - m);
-      }
-      case D3DTADDRESS_BORDER:
-        if (i < 0 || i >= size) border = true;
-        return static_cast<int>(std::clamp<long>(i, 0, size - 1));
-      default:
-        if ((size & (size - 1)) == 0) return static_cast<int>(i & (size - 1));  // textures are mostly powers of two
-        return static_cast<int>(((i % size) + size) % size);
-    }
-  }
-
   Channels Texel(int stage, long x, long y) const {
     const D3DSurfaceMemory& texture = *states_.textures[stage];
     bool border = false;
-    const int tx = Address(x, static_cast<int>(texture.width), states_.stage[stage][D3DTSS_ADDRESSU], border);
-    const int ty = Address(y, static_cast<int>(texture.height), states_.stage[stage][D3DTSS_ADDRESSV], border);
-    if (border) return Unpack(states_.stage[stage][D3DTSS_BORDERCOLOR]);
-    return Unpack(texture.Texel(static_cast<std::uint32_t>(tx), static_cast<std::uint32_t>(ty)));
+    const int tx = D3DAddress(x, static_cast<int>(texture.width), states_.stage[stage][D3DTSS_ADDRESSU], border);
+    const int ty = D3DAddress(y, static_cast<int>(texture.height), states_.stage[stage][D3DTSS_ADDRESSV], border);
+    if (border) return D3DUnpack(states_.stage[stage][D3DTSS_BORDERCOLOR]);
+    return D3DUnpack(texture.Texel(static_cast<std::uint32_t>(tx), static_cast<std::uint32_t>(ty)));
   }
 
   // A missing texture reads as opaque white.
@@ -431,13 +618,13 @@ class Pipeline {
     switch (op) {
       case D3DTOP_SELECTARG1: return a;
       case D3DTOP_SELECTARG2: return b;
-      case D3DTOP_MODULATE2X: return std::min(255, 2 * Product(a, b));
-      case D3DTOP_MODULATE4X: return std::min(255, 4 * Product(a, b));
+      case D3DTOP_MODULATE2X: return std::min(255, 2 * D3DProduct(a, b));
+      case D3DTOP_MODULATE4X: return std::min(255, 4 * D3DProduct(a, b));
       case D3DTOP_ADD: return std::min(255, a + b);
       case D3DTOP_ADDSIGNED: return std::clamp(a + b - 128, 0, 255);
       case D3DTOP_ADDSIGNED2X: return std::clamp(2 * (a + b - 128), 0, 255);
       case D3DTOP_SUBTRACT: return std::max(0, a - b);
-      default: return Product(a, b);  // D3DTOP_MODULATE and the operations this device does not know
+      default: return D3DProduct(a, b);  // D3DTOP_MODULATE and the operations this device does not know
     }
   }
 
@@ -464,60 +651,14 @@ class Pipeline {
       current.b = std::min(255, current.b + f.specular.b);
     }
     if (states_.render[D3DRS_ALPHATESTENABLE] != 0 &&
-        !Passes(states_.render[D3DRS_ALPHAFUNC], current.a, static_cast<int>(states_.render[D3DRS_ALPHAREF] & 0xFF)))
+        !D3DPasses(states_.render[D3DRS_ALPHAFUNC], current.a, static_cast<int>(states_.render[D3DRS_ALPHAREF] & 0xFF)))
       return;
     if (states_.render[D3DRS_ALPHABLENDENABLE] != 0)
-      current = Blend(current, Unpack(target_.Texel(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y))));
+      current = D3DBlend(current, D3DUnpack(target_.Texel(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y))),
+                         states_.render[D3DRS_SRCBLEND], states_.render[D3DRS_DESTBLEND]);
     D3DWritePixel(
         target_.Row(static_cast<std::uint32_t>(y)) + static_cast<std::ptrdiff_t>(x) * D3DBytesPerPixel(target_.format),
-        target_.format, Pack(current));
-  }
-
-  static bool Passes(std::uint32_t function, int value, int reference) {
-    switch (function) {
-      case D3DCMP_NEVER: return false;
-      case D3DCMP_LESS: return value < reference;
-      case D3DCMP_EQUAL: return value == reference;
-      case D3DCMP_LESSEQUAL: return value <= reference;
-      case D3DCMP_GREATER: return value > reference;
-      case D3DCMP_NOTEQUAL: return value != reference;
-      case D3DCMP_GREATEREQUAL: return value >= reference;
-      default: return true;
-    }
-  }
-
-  static Channels Factor(std::uint32_t blend, const Channels& source, const Channels& dest) {
-    switch (blend) {
-      case D3DBLEND_ZERO: return Channels{};
-      case D3DBLEND_ONE: return Channels{255, 255, 255, 255};
-      case D3DBLEND_SRCCOLOR: return source;
-      case D3DBLEND_INVSRCCOLOR: return Channels{255 - source.a, 255 - source.r, 255 - source.g, 255 - source.b};
-      case D3DBLEND_SRCALPHA: return Channels{source.a, source.a, source.a, source.a};
-      case D3DBLEND_INVSRCALPHA: {
-        const int f = 255 - source.a;
-        return Channels{f, f, f, f};
-      }
-      case D3DBLEND_DESTALPHA: return Channels{dest.a, dest.a, dest.a, dest.a};
-      case D3DBLEND_INVDESTALPHA: {
-        const int f = 255 - dest.a;
-        return Channels{f, f, f, f};
-      }
-      case D3DBLEND_DESTCOLOR: return dest;
-      case D3DBLEND_INVDESTCOLOR: return Channels{255 - dest.a, 255 - dest.r, 255 - dest.g, 255 - dest.b};
-      case D3DBLEND_SRCALPHASAT: {
-        const int f = std::min(source.a, 255 - dest.a);
-        return Channels{255, f, f, f};
-      }
-      default: return Channels{255, 255, 255, 255};
-    }
-  }
-
-  Channels Blend(const Channels& source, const Channels& dest) const {
-    const Channels fs = Factor(states_.render[D3DRS_SRCBLEND], source, dest);
-    const Channels fd = Factor(states_.render[D3DRS_DESTBLEND], source, dest);
-    auto channel = [](int s, int f, int d, int g) { return std::min(255, (s * f + d * g + 127) / 255); };
-    return Channels{channel(source.a, fs.a, dest.a, fd.a), channel(source.r, fs.r, dest.r, fd.r),
-                    channel(source.g, fs.g, dest.g, fd.g), channel(source.b, fs.b, dest.b, fd.b)};
+        target_.format, D3DPack(current));
   }
 
   D3DSurfaceMemory& target_;
@@ -528,17 +669,26 @@ class Pipeline {
   bool specular_ = false;  // the specular colour is read
   Channels factor_;
   std::array<std::uint32_t, 2> selected_{};  // the filters of the primitive being drawn
+  // The span routines of the draw; none when its state needs the general path.
+  D3DSpanRoutine span_ = nullptr;
+  D3DSpanRoutine white_span_ = nullptr;  // for a white diffuse colour
+  D3DSpanState span_state_;
+  D3DSpanBlend blend_ = D3DSpanBlend::none;
+  D3DFetchRoutine point_ = nullptr, linear_ = nullptr;
+  bool textured_ = false;  // stage 0 reads its texture
+  bool plain_ = false;     // the colour is the diffuse colour alone
 };
 
 }  // namespace
 
 void D3DRasterise(D3DSurfaceMemory& target, const D3DDrawStates& states, D3DPRIMITIVETYPE type, std::uint32_t fvf,
-                  const std::vector<D3DJournalVertex>& vertices) {
-  Pipeline pipeline(target, states);
+                  const std::uint8_t* vertices, std::uint32_t stride, std::uint32_t count, D3DPath path) {
+  Pipeline pipeline(target, states, path);
   const bool transformed = (fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZRHW;
   std::vector<ScreenVertex> screen;
-  screen.reserve(vertices.size());
-  for (const D3DJournalVertex& vertex : vertices) screen.push_back(pipeline.ToScreen(vertex, transformed));
+  screen.reserve(count);
+  for (std::uint32_t i = 0; i < count; ++i)
+    screen.push_back(pipeline.ToScreen(D3DDecodeVertex(vertices + static_cast<std::size_t>(i) * stride, fvf), transformed));
   const std::size_t n = screen.size();
   switch (type) {
     case D3DPT_POINTLIST:

@@ -95,8 +95,29 @@ std::shared_ptr<D3DSurfaceMemory> D3DNewSurfaceMemory(std::uint32_t width, std::
 // A rectangle that is not empty and lies inside the surface.
 bool D3DInside(const RECT& rect, const D3DSurfaceMemory& surface);
 D3DPicture D3DPictureOf(const D3DSurfaceMemory& memory);
+// The same into a picture whose memory is used again (a frame presented each frame).
+void D3DReadPicture(const D3DSurfaceMemory& memory, D3DPicture& picture);
 
 enum class Cooperation { ok, lost, not_reset };
+
+// The states a draw saw, shared by the journal's draws until one of them changes.
+struct D3DStateSnapshot {
+  std::array<std::uint32_t, kD3DRenderStateCount> render{};
+  std::array<std::array<std::uint32_t, kD3DStageStateCount>, 2> stage{};  // of stages 0 and 1
+};
+
+// A draw as the journal keeps it until the journal is read: the vertices as
+// received, not yet decoded, and the states by a shared snapshot.
+struct D3DDrawNote : D3DDrawCall {
+  std::shared_ptr<const D3DStateSnapshot> states;  // null for a refused draw
+};
+
+// A journal entry as recorded: a device records hundreds of calls a frame,
+// and the full entry (its states and decoded vertices) is made only for a
+// reader of the journal.
+struct D3DJournalNote : D3DCallRecord {
+  D3DDrawNote draw;
+};
 
 struct Direct3DObject {
   Direct3DObject() { ++D3DLiveCounts().objects; }
@@ -129,7 +150,10 @@ struct D3DDeviceState {
   std::vector<IDirect3DTexture8*> texture_objects;
   std::vector<IDirect3DVertexBuffer8*> buffer_objects;
   std::vector<IDirect3DSurface8*> surface_objects;
+  // The journal: the entries already read, then the notes recorded since.
   std::vector<D3DJournalEntry> journal;
+  std::vector<D3DJournalNote> notes;
+  std::shared_ptr<const D3DStateSnapshot> snapshot;  // the states of the last recorded draw
   D3DPicture presented;
   int presents = 0;
   int uploads = 0;
@@ -241,8 +265,22 @@ bool D3DCompleteParameters(D3DPRESENT_PARAMETERS& parameters, WindowHandle focus
 // default states and a viewport over all of it.
 void D3DMakeFrameState(D3DDeviceState& device);
 
-// Draws primitives of journal vertices into the render target with the states.
+// The fields of one vertex of the format, in the format's order.
+D3DJournalVertex D3DDecodeVertex(const std::uint8_t* at, std::uint32_t fvf);
+
+// The journal with every note recorded since the last reading made an entry; and emptied.
+const std::vector<D3DJournalEntry>& D3DReadJournal(D3DDeviceState& device);
+void D3DClearJournal(D3DDeviceState& device);
+
+// How primitives are drawn: through span routines specialised for the bound
+// state where it allows, or all by the general per-pixel path. Both give the
+// same bytes.
+enum class D3DPath { fastest, general };
+
+// Draws primitives of `count` vertices of the format, `stride` bytes apart,
+// into the render target with the states.
 void D3DRasterise(D3DSurfaceMemory& target, const D3DDrawStates& states, D3DPRIMITIVETYPE type, std::uint32_t fvf,
-                  const std::vector<D3DJournalVertex>& vertices);
+                  const std::uint8_t* vertices, std::uint32_t stride, std::uint32_t count,
+                  D3DPath path = D3DPath::fastest);
 
 }  // namespace platform

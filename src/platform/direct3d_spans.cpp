@@ -1,0 +1,387 @@
+#include "platform/direct3d_spans.hpp"
+
+#include <emmintrin.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace platform {
+
+int D3DAddress(long i, int size, std::uint32_t mode, bool& border) {
+  switch (mode) {
+    case D3DTADDRESS_CLAMP: return static_cast<int>(std::clamp<long>(i, 0, size - 1));
+    case D3DTADDRESS_MIRROR: {
+      const long period = 2L * size;
+      long m = ((i % period) + period) % period;
+      return static_cast<int>(m < size ? m : period - 1 - m);
+    }
+    case D3DTADDRESS_BORDER:
+      if (i < 0 || i >= size) border = true;
+      return static_cast<int>(std::clamp<long>(i, 0, size - 1));
+    default:
+      if ((size & (size - 1)) == 0) return static_cast<int>(i & (size - 1));  // textures are mostly powers of two
+      return static_cast<int>(((i % size) + size) % size);
+  }
+}
+
+bool D3DPasses(std::uint32_t function, int value, int reference) {
+  switch (function) {
+    case D3DCMP_NEVER: return false;
+    case D3DCMP_LESS: return value < reference;
+    case D3DCMP_EQUAL: return value == reference;
+    case D3DCMP_LESSEQUAL: return value <= reference;
+    case D3DCMP_GREATER: return value > reference;
+    case D3DCMP_NOTEQUAL: return value != reference;
+    case D3DCMP_GREATEREQUAL: return value >= reference;
+    default: return true;
+  }
+}
+
+namespace {
+
+D3DChannels Factor(std::uint32_t blend, const D3DChannels& source, const D3DChannels& dest) {
+  switch (blend) {
+    case D3DBLEND_ZERO: return D3DChannels{};
+    case D3DBLEND_ONE: return D3DChannels{255, 255, 255, 255};
+    case D3DBLEND_SRCCOLOR: return source;
+    case D3DBLEND_INVSRCCOLOR: return D3DChannels{255 - source.a, 255 - source.r, 255 - source.g, 255 - source.b};
+    case D3DBLEND_SRCALPHA: return D3DChannels{source.a, source.a, source.a, source.a};
+    case D3DBLEND_INVSRCALPHA: {
+      const int f = 255 - source.a;
+      return D3DChannels{f, f, f, f};
+    }
+    case D3DBLEND_DESTALPHA: return D3DChannels{dest.a, dest.a, dest.a, dest.a};
+    case D3DBLEND_INVDESTALPHA: {
+      const int f = 255 - dest.a;
+      return D3DChannels{f, f, f, f};
+    }
+    case D3DBLEND_DESTCOLOR: return dest;
+    case D3DBLEND_INVDESTCOLOR: return D3DChannels{255 - dest.a, 255 - dest.r, 255 - dest.g, 255 - dest.b};
+    case D3DBLEND_SRCALPHASAT: {
+      const int f = std::min(source.a, 255 - dest.a);
+      return D3DChannels{255, f, f, f};
+    }
+    default: return D3DChannels{255, 255, 255, 255};
+  }
+}
+
+}  // namespace
+
+D3DChannels D3DBlend(const D3DChannels& source, const D3DChannels& dest, std::uint32_t sourceBlend,
+                     std::uint32_t destBlend) {
+  const D3DChannels fs = Factor(sourceBlend, source, dest);
+  const D3DChannels fd = Factor(destBlend, source, dest);
+  auto channel = [](int s, int f, int d, int g) { return std::min(255, (s * f + d * g + 127) / 255); };
+  return D3DChannels{channel(source.a, fs.a, dest.a, fd.a), channel(source.r, fs.r, dest.r, fd.r),
+                     channel(source.g, fs.g, dest.g, fd.g), channel(source.b, fs.b, dest.b, fd.b)};
+}
+
+// ---------------------------------------------------------------------------
+// Span routines: the combination of stage 0, the alpha test and the blend.
+
+namespace {
+
+template <D3DSpanSource Source>
+inline std::uint32_t Pick(std::uint32_t texel, std::uint32_t diffuse) {
+  if constexpr (Source == D3DSpanSource::texture) return texel;
+  if constexpr (Source == D3DSpanSource::diffuse) return diffuse;
+  return static_cast<std::uint32_t>(D3DProduct(static_cast<int>(texel), static_cast<int>(diffuse)));
+}
+
+inline std::uint32_t Channel(std::uint32_t word, int shift) { return word >> shift & 0xFF; }
+
+// The blended channel of source s over destination d; every sum stays below 2^17.
+template <D3DSpanBlend Blend>
+inline std::uint32_t BlendChannel(std::uint32_t s, std::uint32_t d, std::uint32_t alpha) {
+  if constexpr (Blend == D3DSpanBlend::alpha) return (s * alpha + d * (255 - alpha) + 127) / 255;
+  if constexpr (Blend == D3DSpanBlend::additive) return std::min<std::uint32_t>(255, (s * alpha + d * 255 + 127) / 255);
+  if constexpr (Blend == D3DSpanBlend::multiply) return (d * s + 127) / 255;
+  return s;
+}
+
+// (s·a + d·(255 − a) + 127) / 255 for the four channels, two at a time in
+// 16-bit lanes: for x up to 255·255 + 127, x / 255 is (x + 1 + (x >> 8)) >> 8.
+inline std::uint32_t Over(std::uint32_t source, std::uint32_t dest, std::uint32_t alpha) {
+  auto pair = [alpha](std::uint32_t s, std::uint32_t d) {
+    const std::uint32_t x = s * alpha + d * (255 - alpha) + 0x007F007Fu;
+    return (x + 0x00010001u + (x >> 8 & 0x00FF00FFu)) >> 8 & 0x00FF00FFu;
+  };
+  return pair(source >> 8 & 0x00FF00FFu, dest >> 8 & 0x00FF00FFu) << 8 |
+         pair(source & 0x00FF00FFu, dest & 0x00FF00FFu);
+}
+
+// One pixel of a span.
+template <D3DSpanSource Color, D3DSpanSource Alpha, D3DSpanBlend Blend>
+inline void Pixel(const D3DSpanState& state, std::uint32_t t, std::uint32_t d, std::uint8_t keep, std::uint32_t& dest) {
+  const std::uint32_t a = Pick<Alpha>(Channel(t, 24), Channel(d, 24));
+  if ((keep & state.passes[a]) == 0) return;
+  const std::uint32_t r = Pick<Color>(Channel(t, 16), Channel(d, 16));
+  const std::uint32_t g = Pick<Color>(Channel(t, 8), Channel(d, 8));
+  const std::uint32_t b = Pick<Color>(Channel(t, 0), Channel(d, 0));
+  std::uint32_t out;
+  if constexpr (Blend == D3DSpanBlend::none) {
+    out = a << 24 | r << 16 | g << 8 | b;
+  } else if constexpr (Blend == D3DSpanBlend::alpha) {
+    // Opaque and clear sources, the most of a sprite's texels, blend to the source and the destination.
+    const std::uint32_t under = dest | state.read_mask;
+    if (a == 255)
+      out = a << 24 | r << 16 | g << 8 | b;
+    else if (a == 0)
+      out = under;
+    else
+      out = Over(a << 24 | r << 16 | g << 8 | b, under, a);
+  } else if constexpr (Blend == D3DSpanBlend::general) {
+    const D3DChannels source{static_cast<int>(a), static_cast<int>(r), static_cast<int>(g), static_cast<int>(b)};
+    out = D3DPack(D3DBlend(source, D3DUnpack(dest | state.read_mask), state.source_blend, state.dest_blend));
+  } else {
+    const std::uint32_t under = dest | state.read_mask;
+    out = BlendChannel<Blend>(a, Channel(under, 24), a) << 24 | BlendChannel<Blend>(r, Channel(under, 16), a) << 16 |
+          BlendChannel<Blend>(g, Channel(under, 8), a) << 8 | BlendChannel<Blend>(b, Channel(under, 0), a);
+  }
+  dest = out | state.write_mask;
+}
+
+template <D3DSpanSource Color, D3DSpanSource Alpha, D3DSpanBlend Blend>
+void Span(const D3DSpanState& state, const std::uint32_t* texels, const std::uint32_t* diffuse,
+          const std::uint8_t* keep, std::uint32_t* dest, int n) {
+  constexpr bool kTexelsAsTheyStand = Color == D3DSpanSource::texture && Alpha == D3DSpanSource::texture &&
+                                      (Blend == D3DSpanBlend::alpha || Blend == D3DSpanBlend::none);
+  if (kTexelsAsTheyStand && texels != nullptr && state.passes[255] != 0 &&
+      std::memchr(keep, 0, static_cast<std::size_t>(n)) == nullptr) {
+    // Runs of opaque texels are copied as they stand (they already carry the
+    // alpha a target without alpha is written with); the rest go pixel by pixel.
+    for (int i = 0; i < n;) {
+      for (; i + 4 <= n; i += 4) {
+        std::uint32_t four[4];
+        std::memcpy(four, texels + i, sizeof four);
+        if ((four[0] & four[1] & four[2] & four[3]) < 0xFF000000u) break;
+        std::memcpy(dest + i, four, sizeof four);
+      }
+      for (; i < n && texels[i] >= 0xFF000000u; ++i) dest[i] = texels[i];
+      if (i < n) {
+        Pixel<Color, Alpha, Blend>(state, texels[i], diffuse[i], keep[i], dest[i]);
+        ++i;
+      }
+    }
+    return;
+  }
+  for (int i = 0; i < n; ++i)
+    Pixel<Color, Alpha, Blend>(state, texels != nullptr ? texels[i] : 0xFFFFFFFFu, diffuse[i], keep[i], dest[i]);
+}
+
+template <D3DSpanSource Color, D3DSpanSource Alpha>
+D3DSpanRoutine ChooseBlend(D3DSpanBlend blend) {
+  switch (blend) {
+    case D3DSpanBlend::none: return Span<Color, Alpha, D3DSpanBlend::none>;
+    case D3DSpanBlend::alpha: return Span<Color, Alpha, D3DSpanBlend::alpha>;
+    case D3DSpanBlend::additive: return Span<Color, Alpha, D3DSpanBlend::additive>;
+    case D3DSpanBlend::multiply: return Span<Color, Alpha, D3DSpanBlend::multiply>;
+    default: return Span<Color, Alpha, D3DSpanBlend::general>;
+  }
+}
+
+template <D3DSpanSource Color>
+D3DSpanRoutine ChooseAlpha(D3DSpanSource alpha, D3DSpanBlend blend) {
+  switch (alpha) {
+    case D3DSpanSource::texture: return ChooseBlend<Color, D3DSpanSource::texture>(blend);
+    case D3DSpanSource::diffuse: return ChooseBlend<Color, D3DSpanSource::diffuse>(blend);
+    default: return ChooseBlend<Color, D3DSpanSource::product>(blend);
+  }
+}
+
+}  // namespace
+
+D3DSpanRoutine D3DChooseSpan(D3DSpanSource color, D3DSpanSource alpha, D3DSpanBlend blend) {
+  switch (color) {
+    case D3DSpanSource::texture: return ChooseAlpha<D3DSpanSource::texture>(alpha, blend);
+    case D3DSpanSource::diffuse: return ChooseAlpha<D3DSpanSource::diffuse>(alpha, blend);
+    default: return ChooseAlpha<D3DSpanSource::product>(alpha, blend);
+  }
+}
+
+void D3DFillSpan(const D3DSpanState& state, D3DSpanBlend blend, std::uint32_t color, std::uint32_t* dest, int n) {
+  const std::uint32_t alpha = color >> 24;
+  if (state.passes[alpha] == 0) return;
+  // A plain write, or an opaque colour over anything: the same word everywhere.
+  if (blend == D3DSpanBlend::none || (blend == D3DSpanBlend::alpha && alpha == 255)) {
+    std::fill(dest, dest + n, color | state.write_mask);
+    return;
+  }
+  constexpr int kChunk = 256;
+  const int chunk = std::min(kChunk, n);
+  std::array<std::uint32_t, kChunk> colors;
+  std::array<std::uint8_t, kChunk> kept;
+  std::fill(colors.begin(), colors.begin() + chunk, color);
+  std::fill(kept.begin(), kept.begin() + chunk, 1);
+  const D3DSpanRoutine routine = D3DChooseSpan(D3DSpanSource::diffuse, D3DSpanSource::diffuse, blend);
+  for (int done = 0; done < n; done += chunk)
+    routine(state, nullptr, colors.data(), kept.data(), dest + done, std::min(chunk, n - done));
+}
+
+// ---------------------------------------------------------------------------
+// Fetching texels
+
+namespace {
+
+enum class Layout { argb, xrgb, other };
+
+template <Layout L>
+inline std::uint32_t Read(const D3DSurfaceMemory& texture, const std::uint8_t* row, int x) {
+  if constexpr (L == Layout::other) {
+    return D3DReadPixel(row + static_cast<std::ptrdiff_t>(x) * D3DBytesPerPixel(texture.format), texture.format);
+  } else {
+    std::uint32_t word;
+    std::memcpy(&word, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
+    return L == Layout::argb ? word : word | 0xFF000000u;
+  }
+}
+
+template <Layout L>
+inline std::uint32_t Read(const D3DSurfaceMemory& texture, int x, int y) {
+  return Read<L>(texture, texture.Row(static_cast<std::uint32_t>(y)), x);
+}
+
+template <bool Wrap>
+inline int Address(long i, int size) {
+  if constexpr (Wrap) {
+    if ((size & (size - 1)) == 0) return static_cast<int>(i & (size - 1));
+    return static_cast<int>(((i % size) + size) % size);
+  }
+  return static_cast<int>(std::clamp<long>(i, 0, size - 1));
+}
+
+// Whether a coordinate lies farther than `slack` from every whole number.
+inline bool Clear(double value, double slack) {
+  const double fraction = value - static_cast<double>(D3DFloor(value));
+  return fraction > slack && fraction < 1.0 - slack;
+}
+
+inline bool NearWhole(double value, double slack) {
+  return std::fabs(value - static_cast<double>(D3DFloor(value + 0.5))) < slack;
+}
+
+// The four channels of a word as doubles: blue and green, red and alpha.
+struct Widened {
+  __m128d pair[2];
+};
+
+inline Widened Widen(std::uint32_t word) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i lanes = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(word)), zero), zero);
+  return {{_mm_cvtepi32_pd(lanes), _mm_cvtepi32_pd(_mm_shuffle_epi32(lanes, 0xEE))}};
+}
+
+// The bilinear mix of four texels at fractions (fu, fv), two channels a lane
+// pair, by the general path's own arithmetic: top + (bottom − top)·fv of the
+// rows' mixes, rounded up from a half. False where a channel lies within
+// `slack` of a half, where the general path's fractions could round it otherwise.
+inline bool Bilinear(std::uint32_t c00, std::uint32_t c10, std::uint32_t c01, std::uint32_t c11, double fu, double fv,
+                     double slack, std::uint32_t& texel) {
+  const Widened w00 = Widen(c00), w10 = Widen(c10), w01 = Widen(c01), w11 = Widen(c11);
+  const __m128d u = _mm_set1_pd(fu), v = _mm_set1_pd(fv), half = _mm_set1_pd(0.5);
+  const __m128d low = _mm_set1_pd(slack), high = _mm_set1_pd(1.0 - slack);
+  std::array<std::uint32_t, 4> channels{};
+  int clear = 3;
+  for (int pair = 0; pair < 2; ++pair) {
+    const __m128d top = _mm_add_pd(w00.pair[pair], _mm_mul_pd(_mm_sub_pd(w10.pair[pair], w00.pair[pair]), u));
+    const __m128d bottom = _mm_add_pd(w01.pair[pair], _mm_mul_pd(_mm_sub_pd(w11.pair[pair], w01.pair[pair]), u));
+    const __m128d value = _mm_add_pd(_mm_add_pd(top, _mm_mul_pd(_mm_sub_pd(bottom, top), v)), half);
+    const __m128i whole = _mm_cvttpd_epi32(value);
+    const __m128d fraction = _mm_sub_pd(value, _mm_cvtepi32_pd(whole));
+    clear &= _mm_movemask_pd(_mm_and_pd(_mm_cmpgt_pd(fraction, low), _mm_cmplt_pd(fraction, high)));
+    channels[2 * pair] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(whole));
+    channels[2 * pair + 1] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(whole, 1)));
+  }
+  texel = channels[3] << 24 | channels[2] << 16 | channels[1] << 8 | channels[0];
+  return clear == 3;
+}
+
+// The texels of a row that steps one texel per pixel along one texel row from
+// texel (x, y): read in place when the row lies inside the texture.
+// How far a row's coordinates may lie from one texel a pixel along one texel
+// row from its first: the coordinates' error and the drift of the steps.
+inline double RunSlack(const D3DFetch& fetch, double du, double dv, int n) {
+  return fetch.error + n * (std::fabs(du - 1.0) + std::fabs(dv));
+}
+
+template <Layout L, bool WrapU, bool WrapV>
+const std::uint32_t* Run(const D3DSurfaceMemory& texture, long x, long y, int n, std::uint32_t* out) {
+  const int width = static_cast<int>(texture.width), height = static_cast<int>(texture.height);
+  if (L == Layout::argb && x >= 0 && x + n <= width && y >= 0 && y < height)
+    return reinterpret_cast<const std::uint32_t*>(texture.Row(static_cast<std::uint32_t>(y))) + x;
+  const int row = Address<WrapV>(y, height);
+  for (int i = 0; i < n; ++i) out[i] = Read<L>(texture, Address<WrapU>(x + i, width), row);
+  return out;
+}
+
+template <Layout L, bool WrapU, bool WrapV>
+const std::uint32_t* Point(const D3DFetch& fetch, double u, double du, double v, double dv, int n,
+                           std::uint32_t* out, std::uint8_t* keep) {
+  const D3DSurfaceMemory& texture = *fetch.texture;
+  // One texel per pixel: each pixel's texel follows from the first one's.
+  const double slack = RunSlack(fetch, du, dv, n);
+  if (Clear(u, slack) && Clear(v, slack)) return Run<L, WrapU, WrapV>(texture, D3DFloor(u), D3DFloor(v), n, out);
+  const int width = static_cast<int>(texture.width), height = static_cast<int>(texture.height);
+  for (int i = 0; i < n; ++i) {
+    const double su = u + du * i, sv = v + dv * i;
+    if (!Clear(su, fetch.error) || !Clear(sv, fetch.error)) keep[i] = 0;
+    out[i] = Read<L>(texture, Address<WrapU>(D3DFloor(su), width),
+                     Address<WrapV>(D3DFloor(sv), height));
+  }
+  return out;
+}
+
+template <Layout L, bool WrapU, bool WrapV>
+const std::uint32_t* Linear(const D3DFetch& fetch, double u, double du, double v, double dv, int n,
+                            std::uint32_t* out, std::uint8_t* keep) {
+  const D3DSurfaceMemory& texture = *fetch.texture;
+  // Texel centres on the pixels, one texel per pixel: the filter gives the texels themselves.
+  const double run = RunSlack(fetch, du, dv, n);
+  if (NearWhole(u - 0.5, run) && NearWhole(v - 0.5, run) && 255.0 * 2 * run < 0.25)
+    return Run<L, WrapU, WrapV>(texture, D3DFloor(u), D3DFloor(v), n, out);
+  const int width = static_cast<int>(texture.width), height = static_cast<int>(texture.height);
+  // A channel rounds as the general path's does unless it lies this near a half.
+  const double slack = 1100.0 * fetch.error + 1e-9;
+  for (int i = 0; i < n; ++i) {
+    const double su = u + du * i - 0.5, sv = v + dv * i - 0.5;
+    const long x = D3DFloor(su), y = D3DFloor(sv);
+    const int x0 = Address<WrapU>(x, width), x1 = Address<WrapU>(x + 1, width);
+    const std::uint8_t* top = texture.Row(static_cast<std::uint32_t>(Address<WrapV>(y, height)));
+    const std::uint8_t* bottom = texture.Row(static_cast<std::uint32_t>(Address<WrapV>(y + 1, height)));
+    const std::uint32_t c00 = Read<L>(texture, top, x0), c10 = Read<L>(texture, top, x1);
+    const std::uint32_t c01 = Read<L>(texture, bottom, x0), c11 = Read<L>(texture, bottom, x1);
+    if (c00 == c10 && c00 == c01 && c00 == c11) {  // every mix of one texel is that texel
+      out[i] = c00;
+      continue;
+    }
+    if (!Bilinear(c00, c10, c01, c11, su - static_cast<double>(x), sv - static_cast<double>(y), slack, out[i]))
+      keep[i] = 0;
+  }
+  return out;
+}
+
+template <Layout L, bool WrapU, bool WrapV>
+D3DFetchRoutine ChooseFilter(bool linear) {
+  return linear ? Linear<L, WrapU, WrapV> : Point<L, WrapU, WrapV>;
+}
+
+template <Layout L>
+D3DFetchRoutine ChooseAddress(bool linear, bool wrapU, bool wrapV) {
+  if (wrapU) return wrapV ? ChooseFilter<L, true, true>(linear) : ChooseFilter<L, true, false>(linear);
+  return wrapV ? ChooseFilter<L, false, true>(linear) : ChooseFilter<L, false, false>(linear);
+}
+
+}  // namespace
+
+D3DFetchRoutine D3DChooseFetch(D3DFORMAT format, bool linear, std::uint32_t addressU, std::uint32_t addressV) {
+  auto known = [](std::uint32_t mode) { return mode == D3DTADDRESS_WRAP || mode == D3DTADDRESS_CLAMP; };
+  if (!known(addressU) || !known(addressV)) return nullptr;
+  const bool wrapU = addressU == D3DTADDRESS_WRAP, wrapV = addressV == D3DTADDRESS_WRAP;
+  switch (format) {
+    case D3DFMT_A8R8G8B8: return ChooseAddress<Layout::argb>(linear, wrapU, wrapV);
+    case D3DFMT_X8R8G8B8: return ChooseAddress<Layout::xrgb>(linear, wrapU, wrapV);
+    default: return ChooseAddress<Layout::other>(linear, wrapU, wrapV);
+  }
+}
+
+}  // namespace platform

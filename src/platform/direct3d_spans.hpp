@@ -1,0 +1,91 @@
+#pragma once
+
+// The device's per-pixel arithmetic shared by its general drawing and its
+// span routines: channels in 0 to 255, texture addressing, the alpha test and
+// the blend. The span routines are template instances chosen once per draw
+// from the bound state, so that no pixel of a span branches on render state.
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "platform/direct3d_state.hpp"
+
+namespace platform {
+
+struct D3DChannels {
+  int a = 0, r = 0, g = 0, b = 0;
+};
+
+inline D3DChannels D3DUnpack(std::uint32_t argb) {
+  return D3DChannels{static_cast<int>(argb >> 24), static_cast<int>(argb >> 16 & 0xFF),
+                     static_cast<int>(argb >> 8 & 0xFF), static_cast<int>(argb & 0xFF)};
+}
+
+inline std::uint32_t D3DPack(const D3DChannels& c) {
+  auto clamp = [](int v) { return static_cast<std::uint32_t>(std::clamp(v, 0, 255)); };
+  return clamp(c.a) << 24 | clamp(c.r) << 16 | clamp(c.g) << 8 | clamp(c.b);
+}
+
+// The product of two channels, rounded.
+inline int D3DProduct(int a, int b) { return (a * b + 127) / 255; }
+
+// A texel index of a texture coordinate by the addressing mode; border is set
+// when a border-mode coordinate falls outside.
+int D3DAddress(long i, int size, std::uint32_t mode, bool& border);
+
+// Whether the alpha test lets a value through.
+bool D3DPasses(std::uint32_t function, int value, int reference);
+
+// The blend of a source over a destination by the blend factors.
+D3DChannels D3DBlend(const D3DChannels& source, const D3DChannels& dest, std::uint32_t sourceBlend,
+                     std::uint32_t destBlend);
+
+// The whole number at or below a value well inside the range of long, without a library call.
+inline long D3DFloor(double value) {
+  const long whole = static_cast<long>(value);
+  return whole - static_cast<long>(value < static_cast<double>(whole));
+}
+
+// ---------------------------------------------------------------------------
+// Span routines
+
+// Where stage 0 takes a channel group from: the texel, the diffuse colour or their product.
+enum class D3DSpanSource { texture, diffuse, product };
+
+// The blends of the engine's draw modes; `general` works any factors by D3DBlend.
+enum class D3DSpanBlend { none, alpha, additive, multiply, general };
+
+struct D3DSpanState {
+  std::uint32_t source_blend = D3DBLEND_ONE;  // for the general blend
+  std::uint32_t dest_blend = D3DBLEND_ZERO;
+  std::array<std::uint8_t, 256> passes{};  // 1 where the alpha test lets the alpha through
+  std::uint32_t read_mask = 0;   // or-ed into a destination word read: a target without alpha reads opaque
+  std::uint32_t write_mask = 0;  // or-ed into a word written
+};
+
+// One row of `n` pixels: the texels and diffuse colours as 0xAARRGGBB, and
+// keep[i] 0 for a pixel the span leaves alone.
+using D3DSpanRoutine = void (*)(const D3DSpanState& state, const std::uint32_t* texels,
+                                const std::uint32_t* diffuse, const std::uint8_t* keep, std::uint32_t* dest, int n);
+
+D3DSpanRoutine D3DChooseSpan(D3DSpanSource color, D3DSpanSource alpha, D3DSpanBlend blend);
+
+// A row of one colour (no texture), every pixel kept.
+void D3DFillSpan(const D3DSpanState& state, D3DSpanBlend blend, std::uint32_t color, std::uint32_t* dest, int n);
+
+// Texels of a row, at texel coordinates u + i·du, v + i·dv (already scaled
+// by the texture's size). A pixel whose texel the fetch cannot tell apart
+// from the general path's within `error` has keep[i] set to 0. The row may be
+// read in place from the texture; otherwise it is written to `out`.
+struct D3DFetch {
+  const D3DSurfaceMemory* texture = nullptr;
+  double error = 0;  // how far the coordinates may lie from the general path's
+};
+using D3DFetchRoutine = const std::uint32_t* (*)(const D3DFetch& fetch, double u, double du, double v, double dv,
+                                                 int n, std::uint32_t* out, std::uint8_t* keep);
+
+// Null where the span routines do not fetch: another addressing mode than clamp or wrap.
+D3DFetchRoutine D3DChooseFetch(D3DFORMAT format, bool linear, std::uint32_t addressU, std::uint32_t addressV);
+
+}  // namespace platform
