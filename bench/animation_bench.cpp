@@ -2,11 +2,12 @@
 // the checks of a load) against a plain fread of the same file; evaluating
 // and drawing a frame of 50 animated objects (10,000 triangles in all)
 // through the software drawing against pixman compositing the same screen
-// triangles; and one pixel pick.
+// triangles with the same texture; and one pixel pick.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -161,36 +162,99 @@ void DrawFrame50(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * animated * 200);
 }
 
-// pixman composites the same screen triangles (their chunks at one time)
-// over the same destination, with a solid source: the reference for the
-// pixel work of a frame.
-void PixmanFrame50(benchmark::State& state) {
-  Scene& scene = SharedScene();
+// The affine map from screen to texel space that carries the triangle's
+// corners (moved by dx, dy) onto their texture coordinates; false for a
+// triangle without area.
+bool TexelMap(const Kite::TriVertex* corners, double dx, double dy, int size, pixman_f_transform_t& map) {
+  const double x0 = corners[0].x + dx, y0 = corners[0].y + dy;
+  const double ex1 = corners[1].x - corners[0].x, ey1 = corners[1].y - corners[0].y;
+  const double ex2 = corners[2].x - corners[0].x, ey2 = corners[2].y - corners[0].y;
+  const double determinant = ex1 * ey2 - ey1 * ex2;
+  if (determinant == 0) return false;
+  const double u0 = corners[0].u * size, v0 = corners[0].v * size;
+  const double du1 = corners[1].u * size - u0, dv1 = corners[1].v * size - v0;
+  const double du2 = corners[2].u * size - u0, dv2 = corners[2].v * size - v0;
+  // [du1 du2; dv1 dv2] times the inverse of [ex1 ex2; ey1 ey2].
+  const double a = (du1 * ey2 - du2 * ey1) / determinant, b = (du2 * ex1 - du1 * ex2) / determinant;
+  const double c = (dv1 * ey2 - dv2 * ey1) / determinant, d = (dv2 * ex1 - dv1 * ex2) / determinant;
+  map = {{{a, b, u0 - a * x0 - b * y0}, {c, d, v0 - c * x0 - d * y0}, {0, 0, 1}}};
+  return true;
+}
+
+// Whether the map carries the triangle's corners to within a 256th of a texel
+// of their own texture coordinates: pixman's filter weighs texels in 128ths,
+// so the triangle's pixels come out the same through either map.
+bool MapFits(const pixman_f_transform_t& map, const Kite::TriVertex* corners, double dx, double dy, int size) {
+  for (int k = 0; k < 3; ++k) {
+    const double x = corners[k].x + dx, y = corners[k].y + dy;
+    const double u = map.m[0][0] * x + map.m[0][1] * y + map.m[0][2];
+    const double v = map.m[1][0] * x + map.m[1][1] * y + map.m[1][2];
+    if (std::abs(u - corners[k].u * size) > 1.0 / 256 || std::abs(v - corners[k].v * size) > 1.0 / 256) return false;
+  }
+  return true;
+}
+
+// Triangles that share one texel map: pixman draws them in one call.
+struct TexturedRun {
+  pixman_f_transform_t map;
+  pixman_transform_t transform;
   std::vector<pixman_triangle_t> triangles;
+};
+
+std::vector<TexturedRun> TexturedRuns(Scene& scene) {
+  const int size = scene.texture->GetWidth();
+  std::vector<TexturedRun> runs;
   for (int i = 0; i < animated; ++i) {
     const auto& chunks = scene.animations[static_cast<std::size_t>(i)]->get_render_chunks(1.0f);
     for (const auto& chunk : chunks)
       for (std::size_t v = 0; v + 2 < chunk->vertices.size(); v += 3) {
-        pixman_triangle_t triangle;
-        pixman_point_fixed_t* corners[3] = {&triangle.p1, &triangle.p2, &triangle.p3};
-        for (int k = 0; k < 3; ++k) {
-          corners[k]->x = pixman_double_to_fixed(chunk->vertices[v + k].x + scene.x(i));
-          corners[k]->y = pixman_double_to_fixed(chunk->vertices[v + k].y + scene.y(i));
+        const Kite::TriVertex* corners = &chunk->vertices[v];
+        if (runs.empty() || !MapFits(runs.back().map, corners, scene.x(i), scene.y(i), size)) {
+          TexturedRun run;
+          if (!TexelMap(corners, scene.x(i), scene.y(i), size, run.map)) continue;
+          pixman_transform_from_pixman_f_transform(&run.transform, &run.map);
+          runs.push_back(run);
         }
-        triangles.push_back(triangle);
+        pixman_triangle_t triangle;
+        pixman_point_fixed_t* points[3] = {&triangle.p1, &triangle.p2, &triangle.p3};
+        for (int k = 0; k < 3; ++k) {
+          points[k]->x = pixman_double_to_fixed(corners[k].x + scene.x(i));
+          points[k]->y = pixman_double_to_fixed(corners[k].y + scene.y(i));
+        }
+        runs.back().triangles.push_back(triangle);
       }
   }
+  return runs;
+}
+
+// pixman draws the same screen triangles (their chunks at one time) over the
+// same destination, textured as ours are: the texture through each
+// triangle's texel map, filtered, and with whole-pixel coverage as our
+// triangles have (an a1 mask). The texture is opaque, and pixman is told so.
+// Triangles with one map share a call, pixman's fastest way to the same
+// pixels: the reference for the pixel work of a frame.
+void PixmanFrame50(benchmark::State& state) {
+  Scene& scene = SharedScene();
+  const std::vector<TexturedRun> runs = TexturedRuns(scene);
   pixman_image_t* destination = pixman_image_create_bits(PIXMAN_a8r8g8b8, 800, 600, scene.screen.GetBits(), 800 * 4);
-  const pixman_color_t colour = {0xFFFF, 0xC0C0, 0x8080, 0xFFFF};
-  pixman_image_t* source = pixman_image_create_solid_fill(&colour);
+  pixman_image_t* texture = pixman_image_create_bits(PIXMAN_x8r8g8b8, scene.texture->GetWidth(),
+                                                     scene.texture->GetHeight(), scene.texture->GetBits(),
+                                                     scene.texture->GetWidth() * 4);
+  pixman_image_set_filter(texture, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  std::int64_t triangles = 0;
+  for (const TexturedRun& run : runs) triangles += static_cast<std::int64_t>(run.triangles.size());
   for (auto _ : state) {
-    pixman_composite_triangles(PIXMAN_OP_OVER, source, destination, PIXMAN_a8, 0, 0, 0, 0,
-                               static_cast<int>(triangles.size()), triangles.data());
+    for (const TexturedRun& run : runs) {
+      pixman_image_set_transform(texture, &run.transform);
+      pixman_composite_triangles(PIXMAN_OP_OVER, texture, destination, PIXMAN_a1, 0, 0, 0, 0,
+                                 static_cast<int>(run.triangles.size()), run.triangles.data());
+    }
     benchmark::DoNotOptimize(scene.screen.GetBits());
   }
-  pixman_image_unref(source);
+  pixman_image_unref(texture);
   pixman_image_unref(destination);
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(triangles.size()));
+  state.SetItemsProcessed(state.iterations() * triangles);
+  state.counters["calls"] = static_cast<double>(runs.size());
 }
 
 // A hit in the middle of one object at a new time each pick.
@@ -216,11 +280,6 @@ BENCHMARK(PickPixel)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio("ParseA3d", "FreadA3d");
-  reporter.PrintRatio("DrawFrame50/process_time", "PixmanFrame50/process_time");
-  benchmark::Shutdown();
-  return 0;
+  return RunWithRatios(argc, argv,
+                       {{"ParseA3d", "FreadA3d"}, {"DrawFrame50/process_time", "PixmanFrame50/process_time"}});
 }

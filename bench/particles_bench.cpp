@@ -1,8 +1,14 @@
 // A frame of particles: ten emitters of 500 particles each (5,000 in all),
 // stepped by 1/60 s and drawn as additive, tinted copies of an 8 × 8 spark on
-// a 1024 × 768 screen, against pixman compositing the same 5,000 copies (the
-// same spark, premultiplied, through a solid mask of each particle's colour,
-// with ADD) at the same places. Prints the time per frame of each and their ratio.
+// a 1024 × 768 screen, against pixman compositing the same 5,000 copies at the
+// same places: a solid source of each particle's colour (premultiplied)
+// through the spark's alpha as an a8 mask, with ADD. The spark is white, so
+// the tint needs no mask per channel. Ours samples the spark bilinearly at
+// each particle's place, which for these unturned particles falls on whole
+// texels, and draws the 7 × 7 pixels whose 2 × 2 filter square lies inside
+// the spark; pixman is given the same filter and the same pixels (it needs no
+// blending of texels at whole-texel places, as ours gives none). Prints the
+// time per frame of each and their ratio.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -95,8 +101,8 @@ void OursFrame(benchmark::State& state) {
   SetCounters(state, particles);
 }
 
-// pixman's premultiplied solid mask of a particle's colour.
-pixman_color_t MaskColor(const corva::kite::Particle& p) {
+// The premultiplied colour of pixman's solid source for a particle.
+pixman_color_t SourceColor(const corva::kite::Particle& p) {
   const auto channel = [&p](int c) {
     const double value = std::clamp(static_cast<double>(p.color[c]), 0.0, 1.0) * p.color[3];
     return static_cast<std::uint16_t>(std::clamp(p.color[3], 0.0f, 1.0f) > 0 ? value * 0xFFFF : 0);
@@ -110,31 +116,37 @@ struct Copy {
   pixman_color_t color;
 };
 
-void PixmanFrame(benchmark::State& state) {
-  Scene& scene = Shared();
-  std::vector<Copy> copies;
+// Where and in what colour ours draws each particle: a particle turned by its
+// spin would need pixman's rotated sampling, and this frame has none.
+bool ParticleCopies(Scene& scene, std::vector<Copy>& copies) {
   for (auto* emitter : scene.emitters)
     for (int i = 0; i < emitter->particle_count(); ++i) {
       const corva::kite::Particle& p = emitter->particle(i);
+      if (p.spin * p.age != 0) return false;
       copies.push_back({static_cast<int>(p.position.x - kSpark / 2), static_cast<int>(p.position.y - kSpark / 2),
-                        MaskColor(p)});
+                        SourceColor(p)});
     }
-  std::vector<std::uint32_t> premultiplied;
-  for (std::uint32_t pixel : SparkPixels()) {
-    const std::uint32_t a = pixel >> 24;
-    const std::uint32_t c = (255 * a + 127) / 255;
-    premultiplied.push_back(a << 24 | c << 16 | c << 8 | c);
-  }
-  pixman_image_t* spark =
-      pixman_image_create_bits(PIXMAN_a8r8g8b8, kSpark, kSpark, premultiplied.data(), kSpark * 4);
+  return true;
+}
+
+void PixmanFrame(benchmark::State& state) {
+  Scene& scene = Shared();
+  std::vector<Copy> copies;
+  if (!ParticleCopies(scene, copies)) return state.SkipWithError("a particle turns");
+  std::vector<std::uint8_t> alphas;
+  for (std::uint32_t pixel : SparkPixels()) alphas.push_back(static_cast<std::uint8_t>(pixel >> 24));
+  pixman_image_t* spark = pixman_image_create_bits(PIXMAN_a8, kSpark, kSpark,
+                                                   reinterpret_cast<std::uint32_t*>(alphas.data()), kSpark);
+  pixman_image_set_filter(spark, PIXMAN_FILTER_BILINEAR, nullptr, 0);
   std::vector<std::uint32_t> pixels(kWidth * kHeight, 0xFF102040);
   pixman_image_t* screen = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, pixels.data(), kWidth * 4);
+  // The samples whose filter square lies inside the spark.
+  constexpr int kDrawn = kSpark - 1;
   for (auto _ : state) {
     for (const Copy& copy : copies) {
-      pixman_image_t* mask = pixman_image_create_solid_fill(&copy.color);
-      pixman_image_set_component_alpha(mask, true);
-      pixman_image_composite32(PIXMAN_OP_ADD, spark, mask, screen, 0, 0, 0, 0, copy.x, copy.y, kSpark, kSpark);
-      pixman_image_unref(mask);
+      pixman_image_t* color = pixman_image_create_solid_fill(&copy.color);
+      pixman_image_composite32(PIXMAN_OP_ADD, color, spark, screen, 0, 0, 0, 0, copy.x, copy.y, kDrawn, kDrawn);
+      pixman_image_unref(color);
     }
     benchmark::ClobberMemory();
   }

@@ -1,5 +1,7 @@
 // Matrix blits and textured triangles of in-memory images, drawn by the
 // software triangle rasteriser.
+#include <algorithm>
+
 #include "engine/MemoryImage.hpp"
 #include "engine/SoftwareSource.hpp"
 #include "engine/Transform.hpp"
@@ -37,15 +39,17 @@ void BltTrianglesTexSoftware(Image* texture, const TriVertex (*triangles)[3], in
                              const Color& color, int drawMode, void* bits, std::int32_t pitch, std::int32_t format,
                              float x, float y, bool blend, float uOffset, float vOffset, float uScale, float vScale) {
   auto* image = dynamic_cast<MemoryImage*>(texture);
-  for (int i = 0; i < count; ++i) {
-    RasterVertex corners[3];
-    bool vertexColors = false;
-    for (int k = 0; k < 3; ++k) {
-      const TriVertex& v = triangles[i][k];
-      corners[k] = {v.x + x, v.y + y, v.u * uScale + uOffset, v.v * vScale + vOffset, v.color};
-      vertexColors |= v.color != 0;
-    }
-    RasterTriangleStrip(corners, 3, image, color, drawMode, clipRect, bits, pitch, format, blend, vertexColors);
+  // Placed in pieces, so that one rasteriser call sets up many triangles.
+  constexpr int piece = 64;
+  RasterVertex corners[piece * 3];
+  for (int first = 0; first < count; first += piece) {
+    const int n = std::min(piece, count - first);
+    for (int i = 0; i < n; ++i)
+      for (int k = 0; k < 3; ++k) {
+        const TriVertex& v = triangles[first + i][k];
+        corners[3 * i + k] = {v.x + x, v.y + y, v.u * uScale + uOffset, v.v * vScale + vOffset, v.color};
+      }
+    RasterTriangleList(corners, n, image, color, drawMode, clipRect, bits, pitch, format, blend);
   }
 }
 

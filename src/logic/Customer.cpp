@@ -8,6 +8,7 @@
 #include "corva/LogChannel.hpp"
 #include "logic/CustomerOrder.hpp"
 #include "logic/CustomerRouter.hpp"
+#include "logic/CustomerWavesManager.hpp"
 #include "logic/Game.hpp"
 #include "logic/GameAction.hpp"
 #include "logic/GameParameters.hpp"
@@ -57,6 +58,7 @@ struct Customer::Impl {
   bool scared = false;
   int freeze_count = 0;
   std::shared_ptr<SharkBonus> shark;
+  CustomerWavesManager* departures = nullptr;
 };
 
 Customer::Customer(CustomerKind kind) : impl_(std::make_unique<Impl>(kind)) {}
@@ -85,7 +87,12 @@ CustomerMoodKind Customer::mood_kind() const {
 }
 
 bool Customer::has_left() const { return impl_->has_left; }
-void Customer::set_left() { impl_->has_left = true; }
+void Customer::set_left() {
+  impl_->has_left = true;
+  if (impl_->departures) impl_->departures->customer_left(*this);
+}
+
+void Customer::report_departure_to(CustomerWavesManager* manager) { impl_->departures = manager; }
 
 bool Customer::is_scared() const { return impl_->scared; }
 

@@ -10,6 +10,7 @@ namespace corva::tidewell::logic {
 
 class Building;
 class CustomerOrder;
+class CustomerWavesManager;
 class ItemSystem;
 class SharkBonus;
 
@@ -40,6 +41,8 @@ class Customer : public Subject, public std::enable_shared_from_this<Customer> {
   // Set by the interface once the customer has walked off the level.
   bool has_left() const;
   void set_left();
+  // The manager whose beach the customer is on, told of set_left (null: none).
+  void report_departure_to(CustomerWavesManager* manager);
 
   bool is_scared() const;
   // The shark's scare: the rest of the patience runs out within a second of

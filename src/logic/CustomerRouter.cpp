@@ -4,6 +4,7 @@
 #include <list>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "corva/Exception.hpp"
 #include "corva/LogChannel.hpp"
@@ -64,7 +65,9 @@ bool serves_when_taken(ItemKind kind) {
 
 // The customers of each building (its visitors, or those walking to it),
 // with their number per building kind kept as the sets change: the interface
-// asks for those numbers every frame. A building's kind never changes.
+// asks for those numbers every frame. The buildings of each customer are kept
+// too, so that what one customer does costs the same whatever the crowd. A
+// building's kind never changes.
 class BuildingCustomers {
  public:
   using Sets = std::map<std::shared_ptr<Building>, CustomerSet, ObjIdentityLess>;
@@ -72,21 +75,37 @@ class BuildingCustomers {
   // False when the building has the customer already.
   bool insert(const std::shared_ptr<Building>& building, const std::shared_ptr<Customer>& customer) {
     if (!sets_[building].insert(customer).second) return false;
+    of_customer_[customer->serial()].insert(building);
     ++of_kind_[building->kind()];
     return true;
   }
 
   void erase(const std::shared_ptr<Building>& building, const std::shared_ptr<Customer>& customer) {
-    if (sets_[building].erase(customer) != 0) --of_kind_[building->kind()];
+    const auto customers = sets_.find(building);
+    if (customers == sets_.end() || customers->second.erase(customer) == 0) return;
+    --of_kind_[building->kind()];
+    const auto buildings = of_customer_.find(customer->serial());
+    buildings->second.erase(building);
+    if (buildings->second.empty()) of_customer_.erase(buildings);
   }
 
   void erase_everywhere(const std::shared_ptr<Customer>& customer) {
-    for (auto& [building, customers] : sets_)
-      if (customers.erase(customer) != 0) --of_kind_[building->kind()];
+    const auto found = of_customer_.find(customer->serial());
+    if (found == of_customer_.end()) return;
+    for (const auto& building : found->second) {
+      sets_[building].erase(customer);
+      --of_kind_[building->kind()];
+    }
+    of_customer_.erase(found);
   }
 
   void clear(const std::shared_ptr<Building>& building) {
     CustomerSet& customers = sets_[building];
+    for (const auto& customer : customers) {
+      const auto buildings = of_customer_.find(customer->serial());
+      buildings->second.erase(building);
+      if (buildings->second.empty()) of_customer_.erase(buildings);
+    }
     of_kind_[building->kind()] -= static_cast<int>(customers.size());
     customers.clear();
   }
@@ -101,11 +120,53 @@ class BuildingCustomers {
     return found == of_kind_.end() ? 0 : found->second;
   }
 
+  // The first of the customer's buildings in the order of the sets.
+  std::shared_ptr<Building> first_of(const Customer& customer) const {
+    const auto found = of_customer_.find(customer.serial());
+    return found == of_customer_.end() ? nullptr : *found->second.begin();
+  }
+
   const Sets& sets() const { return sets_; }
 
  private:
   Sets sets_;
+  // By customer serial.
+  std::unordered_map<std::uint64_t, BuildingSet> of_customer_;
   std::map<BuildingKind, int> of_kind_;
+};
+
+// Lounge to occupant, in the lounges' order; an empty occupant is a lounge
+// nobody holds. Looked through every frame for a free lounge, so kept in one
+// block; lounges are only added when a game starts.
+class LoungeOccupants {
+ public:
+  using Entry = std::pair<std::shared_ptr<Building>, std::shared_ptr<Customer>>;
+
+  // The lounge's occupant, the lounge added when new.
+  std::shared_ptr<Customer>& operator[](const std::shared_ptr<Building>& lounge) {
+    const auto place = place_of(entries_, lounge);
+    if (place != entries_.end() && place->first == lounge) return place->second;
+    return entries_.insert(place, Entry(lounge, nullptr))->second;
+  }
+
+  const std::shared_ptr<Customer>* find(const std::shared_ptr<Building>& lounge) const {
+    const auto place = place_of(entries_, lounge);
+    return place != entries_.end() && place->first == lounge ? &place->second : nullptr;
+  }
+
+  std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
+  std::vector<Entry>::const_iterator end() const { return entries_.end(); }
+
+ private:
+  template <class Entries>
+  static auto place_of(Entries& entries, const std::shared_ptr<Building>& lounge) -> decltype(entries.begin()) {
+    return std::lower_bound(entries.begin(), entries.end(), lounge,
+                            [](const Entry& entry, const std::shared_ptr<Building>& key) {
+                              return ObjIdentityLess()(entry.first, key);
+                            });
+  }
+
+  std::vector<Entry> entries_;
 };
 
 }  // namespace
@@ -123,23 +184,10 @@ struct CustomerRouter::Impl {
   }
   void add_visitor(const std::shared_ptr<Customer>& customer, const std::shared_ptr<Building>& building) {
     add(visitors, customer, building, "Attempt to add an existent customer to the building visitors");
-    if (customer->in_game()) visited[customer->serial()].insert(building);
   }
 
   void erase_visitor(const std::shared_ptr<Customer>& customer) {
-    if (!customer) return;
-    const auto found = visited.find(customer->serial());
-    if (found == visited.end()) return;
-    for (const auto& building : found->second) visitors.erase(building, customer);
-    visited.erase(found);
-  }
-
-  // The buildings each customer visits, ordered as the visitors are, follow
-  // every change of the visitors.
-  void index_visitors() {
-    visited.clear();
-    for (const auto& [building, customers] : visitors.sets())
-      for (const auto& customer : customers) visited[customer->serial()].insert(building);
+    if (customer) visitors.erase_everywhere(customer);
   }
 
   void queue_served(const std::shared_ptr<Customer>& customer) {
@@ -149,7 +197,7 @@ struct CustomerRouter::Impl {
   }
 
   bool is_free(const std::shared_ptr<Building>& lounge, const std::shared_ptr<Customer>& occupant) const {
-    return lounge->is_ready() && !occupant;
+    return !occupant && lounge->is_ready();
   }
 
   std::shared_ptr<Building> first_free_lounge() const {
@@ -171,7 +219,6 @@ struct CustomerRouter::Impl {
       visitors.clear(building);
       followers.clear(building);
     }
-    index_visitors();
     for (const auto& lounge : game->buildings().of_kind(building_lounge)) lounges[lounge].reset();
   }
 
@@ -219,12 +266,8 @@ struct CustomerRouter::Impl {
   // In order of appearance.
   std::list<std::shared_ptr<Customer>> waiting_line;
   BuildingCustomers visitors;
-  // The visitors by customer serial: visited_building asks for every pending
-  // order of every frame.
-  std::map<std::uint64_t, BuildingSet> visited;
   BuildingCustomers followers;
-  // Lounge to occupant; an empty occupant is a lounge nobody holds.
-  std::map<std::shared_ptr<Building>, std::shared_ptr<Customer>, ObjIdentityLess> lounges;
+  LoungeOccupants lounges;
   // Cleared at the next update.
   std::vector<std::shared_ptr<Building>> lounges_to_free;
   CustomerSet special_action_customers;
@@ -288,9 +331,7 @@ void CustomerRouter::finish_special_action(const std::shared_ptr<Customer>& cust
 
 // The first building, in the visitors' order, whose visitors hold the customer.
 std::shared_ptr<Building> CustomerRouter::visited_building(const std::shared_ptr<Customer>& customer) const {
-  if (!customer) return {};
-  const auto found = impl_->visited.find(customer->serial());
-  return found == impl_->visited.end() ? nullptr : *found->second.begin();
+  return customer ? impl_->visitors.first_of(*customer) : nullptr;
 }
 
 std::shared_ptr<Building> CustomerRouter::lounge_of(const std::shared_ptr<Customer>& customer) const {
@@ -301,8 +342,8 @@ std::shared_ptr<Building> CustomerRouter::lounge_of(const std::shared_ptr<Custom
 }
 
 std::shared_ptr<Customer> CustomerRouter::occupant_of(const std::shared_ptr<Building>& lounge) const {
-  const auto found = impl_->lounges.find(lounge);
-  return found == impl_->lounges.end() ? nullptr : found->second;
+  const std::shared_ptr<Customer>* occupant = impl_->lounges.find(lounge);
+  return occupant ? *occupant : nullptr;
 }
 
 bool CustomerRouter::has_free_lounge() const { return impl_->first_free_lounge() != nullptr; }

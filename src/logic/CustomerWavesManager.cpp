@@ -1,8 +1,10 @@
 #include "logic/CustomerWavesManager.hpp"
 
 #include <algorithm>
-#include <list>
+#include <cstdint>
 #include <map>
+#include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "corva/LogChannel.hpp"
@@ -31,7 +33,10 @@ float appearance_gap() {
 }  // namespace
 
 struct CustomerWavesManager::Impl {
-  explicit Impl(Game* game) : game(game) {}
+  Impl(Game* game, CustomerWavesManager* owner) : game(game), owner(owner) {}
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+  ~Impl() { forget_present(); }
 
   void next_wave() {
     if (waves.empty()) return;
@@ -54,16 +59,40 @@ struct CustomerWavesManager::Impl {
     }
   }
 
-  // Queues customer_disappeared once for each present customer that has left.
+  void make_present(const std::shared_ptr<Customer>& customer) {
+    const std::uint64_t number = next_appearance++;
+    present.emplace(number, customer);
+    appearance_of[customer.get()] = number;
+    customer->report_departure_to(owner);
+  }
+
+  void note_departure(const Customer& customer) {
+    const auto found = appearance_of.find(&customer);
+    if (found != appearance_of.end()) departed.insert(found->second);
+  }
+
+  // Queues customer_disappeared once for each present customer that has
+  // left, in order of appearance.
   void report_departures() {
-    present.remove_if([this](const std::shared_ptr<Customer>& customer) {
-      if (!customer->has_left()) return false;
-      game->add_action(make_game_action_customer_disappeared(customer));
-      return true;
-    });
+    for (const std::uint64_t number : departed) {
+      const auto customer = present.find(number);
+      game->add_action(make_game_action_customer_disappeared(customer->second));
+      appearance_of.erase(customer->second.get());
+      customer->second->report_departure_to(nullptr);
+      present.erase(customer);
+    }
+    departed.clear();
+  }
+
+  void forget_present() {
+    for (const auto& [number, customer] : present) customer->report_departure_to(nullptr);
+    present.clear();
+    appearance_of.clear();
+    departed.clear();
   }
 
   Game* game;
+  CustomerWavesManager* owner;
   std::vector<Wave> waves;
   // The wave started last; -1 before the first.
   int current = -1;
@@ -71,11 +100,17 @@ struct CustomerWavesManager::Impl {
   float clock = 0;
   float next_wave_time = 0;
   std::map<float, std::shared_ptr<Customer>> schedule;
-  std::list<std::shared_ptr<Customer>> present;
+  // The present customers by their number of appearance. A crowd's step
+  // costs what its departures cost: customers tell of their leaving, and
+  // only those are looked at.
+  std::map<std::uint64_t, std::shared_ptr<Customer>> present;
+  std::unordered_map<const Customer*, std::uint64_t> appearance_of;
+  std::set<std::uint64_t> departed;
+  std::uint64_t next_appearance = 0;
   float first_wave_countdown = 0;
 };
 
-CustomerWavesManager::CustomerWavesManager(Game* game) : impl_(std::make_unique<Impl>(game)) {}
+CustomerWavesManager::CustomerWavesManager(Game* game) : impl_(std::make_unique<Impl>(game, this)) {}
 CustomerWavesManager::~CustomerWavesManager() = default;
 
 void CustomerWavesManager::add_waves(const Wave* waves, int n) {
@@ -105,7 +140,7 @@ std::shared_ptr<Customer> CustomerWavesManager::next_customer() {
   if (schedule.empty() || schedule.begin()->first > impl_->clock) return {};
   std::shared_ptr<Customer> customer = schedule.begin()->second;
   schedule.erase(schedule.begin());
-  impl_->present.push_back(customer);
+  impl_->make_present(customer);
   return customer;
 }
 
@@ -113,17 +148,20 @@ void CustomerWavesManager::remove_customer(const std::shared_ptr<Customer>& cust
   impl_->game->remove_object(customer);
 }
 
+void CustomerWavesManager::customer_left(const Customer& customer) { impl_->note_departure(customer); }
+
 int CustomerWavesManager::present_count() const { return static_cast<int>(impl_->present.size()); }
 
 int CustomerWavesManager::copy_present_customers(std::shared_ptr<Customer>* out, int n) const {
   const int count = std::min(std::max(n, 0), present_count());
-  std::copy_n(impl_->present.begin(), count, out);
+  auto customer = impl_->present.begin();
+  for (int i = 0; i < count; ++i, ++customer) out[i] = customer->second;
   return count;
 }
 
 void CustomerWavesManager::reset() {
-  for (const std::shared_ptr<Customer>& customer : impl_->present) impl_->game->remove_object(customer);
-  impl_->present.clear();
+  for (const auto& [number, customer] : impl_->present) impl_->game->remove_object(customer);
+  impl_->forget_present();
   impl_->schedule.clear();
   impl_->waves.clear();
 }

@@ -30,6 +30,9 @@ class CustomerWavesManager {
   std::shared_ptr<Customer> next_customer();
   // Takes the customer out of the game.
   void remove_customer(const std::shared_ptr<Customer>& customer);
+  // Told by a present customer as it is set as left: it is reported gone at
+  // the next update.
+  void customer_left(const Customer& customer);
 
   // The customers handed out and not yet reported gone, in order of appearance.
   int present_count() const;

@@ -1,11 +1,12 @@
 #include "logic/OrdersController.hpp"
 
-#include <list>
+#include <array>
 #include <map>
 #include <set>
 #include <vector>
 
 #include "corva/LogChannel.hpp"
+#include "corva/enum_arithmetics.hpp"
 #include "corva/math/random.hpp"
 #include "logic/Building.hpp"
 #include "logic/Buildings.hpp"
@@ -170,42 +171,49 @@ struct OrdersController::Impl {
     return router().visitors_count(building) + router().followers_count(building) < capacity;
   }
 
-  // Every building the customer may use and whose kind has a weight, then
-  // those that can take it now; the kind it was last sent to is skipped
-  // while another kind is possible.
-  Candidates candidates_for(const std::shared_ptr<Customer>& customer) const {
-    Candidates eligible;
-    std::set<BuildingKind> eligible_kinds;
-    for (const std::shared_ptr<Building>& building : game->buildings()) {
-      if (!CustomerRouter::can_customer_use_building(customer, building->kind()) ||
-          value_or_zero(parameters().building_kind_weights, building->kind()) <= 0)
-        continue;
-      eligible.push_back(building);
-      eligible_kinds.insert(building->kind());
-    }
-    const auto record = records.find(customer);
-    const bool avoid_last_kind = eligible_kinds.size() > 1 && record != records.end();
-    Candidates candidates;
-    for (const std::shared_ptr<Building>& building : eligible) {
-      if (avoid_last_kind && building->kind() == record->second.last_kind) continue;
-      if (is_candidate(building)) candidates.push_back(building);
-    }
-    return candidates;
+  // The building kinds the customer may use and that have a weight.
+  std::array<bool, building_kind_count> eligible_kinds(const std::shared_ptr<Customer>& customer) const {
+    std::array<bool, building_kind_count> eligible{};
+    for (BuildingKind kind = building_cloakroom; kind < building_kind_count; corva::increment_enum(kind))
+      eligible[kind] = CustomerRouter::can_customer_use_building(customer, kind) &&
+                       value_or_zero(parameters().building_kind_weights, kind) > 0;
+    return eligible;
   }
 
-  std::shared_ptr<Building> choose_building(const std::shared_ptr<Customer>& customer) const {
-    const Candidates candidates = candidates_for(customer);
+  // Every building the customer may use and whose kind has a weight, then
+  // those that can take it now; the kind it was last sent to is skipped
+  // while another kind is possible. A crowded level asks every frame, so the
+  // kinds are weighed once a call, not once for every building.
+  void collect_candidates(const std::shared_ptr<Customer>& customer) {
+    const std::array<bool, building_kind_count> eligible = eligible_kinds(customer);
+    int kinds_present = 0;
+    for (BuildingKind kind = building_cloakroom; kind < building_kind_count; corva::increment_enum(kind))
+      kinds_present += eligible[kind] && game->buildings().count_of_kind(kind) > 0;
+    const auto record = records.find(customer);
+    const bool avoid_last_kind = kinds_present > 1 && record != records.end();
+    candidates.clear();
+    for (const std::shared_ptr<Building>& building : game->buildings()) {
+      const BuildingKind kind = building->kind();
+      if (kind < 0 || kind >= building_kind_count || !eligible[kind]) continue;
+      if (avoid_last_kind && kind == record->second.last_kind) continue;
+      if (is_candidate(building)) candidates.push_back(building);
+    }
+  }
+
+  std::shared_ptr<Building> choose_building(const std::shared_ptr<Customer>& customer) {
+    collect_candidates(customer);
     if (candidates.empty()) return {};
+    std::array<bool, building_kind_count> offered{};
+    for (const std::shared_ptr<Building>& building : candidates) offered[building->kind()] = true;
     std::set<BuildingKind> kinds;
-    for (const std::shared_ptr<Building>& building : candidates) kinds.insert(building->kind());
+    for (BuildingKind kind = building_cloakroom; kind < building_kind_count; corva::increment_enum(kind))
+      if (offered[kind]) kinds.insert(kind);
     const auto kind =
         static_cast<BuildingKind>(weighted_choice(cumulative_weights(kinds, parameters().building_kind_weights)));
     channel << "Using random building kind: " << name_of(kind) << std::endl;
     if (kind == building_lounge) return router().lounge_of(customer);
-    Candidates of_kind;
-    for (const std::shared_ptr<Building>& building : candidates)
-      if (building->kind() == kind) of_kind.push_back(building);
-    return of_kind[corva::math::random_int(0, static_cast<int>(of_kind.size()) - 1)];
+    std::erase_if(candidates, [kind](const std::shared_ptr<Building>& building) { return building->kind() != kind; });
+    return candidates[corva::math::random_int(0, static_cast<int>(candidates.size()) - 1)];
   }
 
   // The first due wish of a customer still in the game becomes an order or a
@@ -229,8 +237,10 @@ struct OrdersController::Impl {
   }
 
   Game* game;
-  // In order of creation.
-  std::list<PendingOrder> pending;
+  // In order of creation; walked every frame, so kept in one block.
+  std::vector<PendingOrder> pending;
+  // The buildings choose_building weighs, kept from one choice to the next.
+  Candidates candidates;
   std::map<std::shared_ptr<Customer>, CustomerOrdersRecord, ObjIdentityLess> records;
 };
 
@@ -248,7 +258,7 @@ int OrdersController::planned_orders(const std::shared_ptr<Customer>& customer) 
 void OrdersController::update(float dt) {
   for (PendingOrder& wish : impl_->pending) wish.delay -= dt;
   impl_->grant_first_due_wish();
-  impl_->pending.remove_if([this](const PendingOrder& wish) {
+  std::erase_if(impl_->pending, [this](const PendingOrder& wish) {
     return wish.done || !wish.customer->in_game() || !impl_->router().visited_building(wish.customer);
   });
 }

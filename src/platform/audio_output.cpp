@@ -1,5 +1,7 @@
 #include "platform/audio_output.hpp"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -34,6 +36,18 @@ AudioDriver* driver_to_start(Output& out) {
 
 std::int16_t clipped(std::int64_t value) {
   return static_cast<std::int16_t>(std::clamp<std::int64_t>(value, -32768, 32767));
+}
+
+// At full wave volume the output is the mix clipped to 16 bits: eight
+// samples at a time by the saturating pack, which clips as clipped() does.
+void clip_into(const std::int32_t* mix, std::int16_t* samples, std::size_t count) {
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mix + i));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mix + i + 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(samples + i), _mm_packs_epi32(low, high));
+  }
+  for (; i < count; ++i) samples[i] = clipped(mix[i]);
 }
 
 }  // namespace
@@ -82,9 +96,10 @@ void render_audio(std::int16_t* samples, std::size_t frames) {
   out.accumulator.assign(frames * 2, 0);
   for (AudioSource* source : out.sources) source->mix(out.accumulator.data(), frames);
   const std::int64_t volume = out.waveVolume.load();
+  if (volume == 65535) return clip_into(out.accumulator.data(), samples, frames * 2);
   for (std::size_t i = 0; i < frames * 2; ++i) {
     const std::int64_t value = out.accumulator[i];
-    samples[i] = clipped(volume == 65535 ? value : value * volume / 65535);
+    samples[i] = clipped(value * volume / 65535);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/direct_sound.hpp"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -74,6 +76,48 @@ std::int32_t FractionOf(std::uint64_t position) { return static_cast<std::int32_
 // Linear interpolation from s0 toward s1.
 std::int32_t Between(std::int32_t s0, std::int32_t s1, std::int32_t fraction) { return s0 + (((s1 - s0) * fraction) >> 15); }
 
+// The largest gain MixStereoPairs takes: split in two halves, each must be a
+// signed 16-bit factor.
+constexpr std::int32_t kMaxPairedGain = 65534;
+
+// Resampled stereo 16-bit frames, two at a time, each with a next frame in the
+// memory: SSE2 multiplies and adds pairs of 16-bit values exactly. Between's
+// s0 + (((s1 − s0) × f) >> 15) is (s0 × (32767 − f) + s1 × f + s0) >> 15, and a
+// gain g is g / 2 + (g − g / 2), so the products are those of the frame-by-frame
+// loop. Answers the frames mixed: an even number, at most run.
+std::size_t MixStereoPairs(const std::uint8_t* bytes, std::int32_t* out, std::uint64_t position, std::uint64_t step,
+                           std::size_t run, std::int32_t left, std::int32_t right) {
+  const auto half = [](std::int32_t gain, bool upper) {
+    return static_cast<std::int16_t>(upper ? gain - gain / 2 : gain / 2);
+  };
+  const __m128i gains = _mm_setr_epi16(half(left, false), half(left, true), half(right, false), half(right, true),
+                                       half(left, false), half(left, true), half(right, false), half(right, true));
+  const auto weights = [](std::uint64_t at) {
+    const auto fraction = static_cast<std::int32_t>(FractionOf(at));
+    return fraction << 16 | (32767 - fraction);
+  };
+  std::size_t done = 0;
+  for (; done + 2 <= run; done += 2, position += 2 * step) {
+    const std::uint64_t second = position + step;
+    // Each load: a frame and the next, left and right of each.
+    const __m128i frames = _mm_unpacklo_epi64(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + (position >> 32) * 4)),
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + (second >> 32) * 4)));
+    // Per frame: left and its next, right and its next.
+    const __m128i pairs =
+        _mm_shufflehi_epi16(_mm_shufflelo_epi16(frames, _MM_SHUFFLE(3, 1, 2, 0)), _MM_SHUFFLE(3, 1, 2, 0));
+    const int first = weights(position), next = weights(second);
+    const __m128i fractions = _mm_setr_epi32(first, first, next, next);
+    const __m128i starts = _mm_srai_epi32(_mm_slli_epi32(pairs, 16), 16);
+    const __m128i between = _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(pairs, fractions), starts), 15);
+    const __m128i narrow = _mm_packs_epi32(between, between);  // every value within 16 bits already
+    const __m128i scaled = _mm_srai_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(narrow, narrow), gains), 16);
+    auto* sums = reinterpret_cast<__m128i*>(out + 2 * done);
+    _mm_storeu_si128(sums, _mm_add_epi32(_mm_loadu_si128(sums), scaled));
+  }
+  return done;
+}
+
 // Mixes from the voice's position until the output is full or the voice has
 // played its last frame; answers the output frames filled.
 template <int Channels, int Bits>
@@ -104,6 +148,12 @@ std::size_t MixFrames(SoundVoice& voice, std::int32_t* __restrict out, std::size
   const std::uint64_t lastFrame = static_cast<std::uint64_t>(count - 1) << 32;
   const std::size_t run =
       position < lastFrame ? static_cast<std::size_t>(std::min<std::uint64_t>(frames, (lastFrame - position + step - 1) / step)) : 0;
+  if constexpr (Channels == 2 && Bits == 16) {
+    if (left <= kMaxPairedGain && right <= kMaxPairedGain) {
+      done = MixStereoPairs(bytes, out, position, step, run, left, right);
+      position += done * step;
+    }
+  }
   for (; done < run; ++done, position += step) {
     const std::uint8_t* a = bytes + static_cast<std::size_t>(position >> 32) * align;
     const std::int32_t fraction = FractionOf(position);

@@ -274,6 +274,11 @@ TEST_F(CustomerRouterTest, KeptCountsAndVisitedBuildingsMatchASearch) {
       const BuildingSet& visited = visits[each];
       ASSERT_EQ(router().visited_building(each), visited.empty() ? nullptr : *visited.begin()) << step;
     }
+    for (const auto& each : buildings) {
+      int followers = 0;
+      for (const auto& [customer, followed] : follows) followers += static_cast<int>(followed.count(each));
+      ASSERT_EQ(router().followers_count(each), followers) << step;
+    }
   }
 }
 

@@ -130,6 +130,49 @@ TEST_F(WavesTest, DeparturesAreReportedOnce) {
   EXPECT_TRUE(frame().empty());
 }
 
+TEST_F(WavesTest, DeparturesOfOneUpdateAreReportedInOrderOfAppearance) {
+  start({logic::Wave(3, 3, 1000)});
+  appearances(10);
+  const Customers customers = present();
+  ASSERT_EQ(customers.size(), 3u);
+  customers[2]->set_left();
+  customers[0]->set_left();
+  customers[0]->set_left();
+  step();
+  const auto actions = frame();
+  ASSERT_EQ(kinds_of(actions), (ActionKinds{logic::customer_disappeared, logic::customer_disappeared}));
+  EXPECT_EQ(actions[0].data<logic::GameActionCustomerDisappeared>().customer, customers[0]);
+  EXPECT_EQ(actions[1].data<logic::GameActionCustomerDisappeared>().customer, customers[2]);
+  EXPECT_EQ(present(), (Customers{customers[1]}));
+}
+
+// Customers the manager has forgotten, or that outlive it, tell nobody.
+TEST_F(WavesTest, ForgottenCustomersReportNothing) {
+  start({logic::Wave(1, 1, 1000)});
+  appearances(3);
+  const Customers customers = present();
+  ASSERT_EQ(customers.size(), 1u);
+  manager.reset();
+  frame();
+  customers[0]->set_left();
+  step();
+  EXPECT_TRUE(frame().empty());
+
+  auto short_lived = std::make_unique<logic::CustomerWavesManager>(&game);
+  const logic::Wave wave(1, 1, 1000);
+  short_lived->add_waves(&wave, 1);
+  short_lived->start();
+  std::shared_ptr<logic::Customer> outliving;
+  for (int i = 0; i < 5 && !outliving; ++i) {
+    short_lived->update(1);
+    outliving = short_lived->next_customer();
+  }
+  ASSERT_TRUE(outliving);
+  short_lived.reset();
+  outliving->set_left();
+  EXPECT_TRUE(outliving->has_left());
+}
+
 TEST_F(WavesTest, ResetTakesThePresentCustomersOutOfTheGame) {
   start({logic::Wave(2, 2, 10)});
   appearances(6);

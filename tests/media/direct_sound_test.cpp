@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -162,6 +164,69 @@ TEST_F(DirectSoundTest, TheSumIsClippedAndScaledByTheWaveOutputVolume) {
   buffer->Play(0, 0, 0);
   EXPECT_EQ(test_support::Channel(Render(1), 0)[0], 10000LL * 32768 / 65535);
   EXPECT_EQ(wave_output_volume(), 32768u);
+}
+
+// The mix worked out sample by sample: each looping voice at its 32.32
+// position, linearly between a frame and the next (the first after the
+// last), scaled by the gains of its volume and pan; the sum clipped.
+struct ModelVoice {
+  int channels;
+  std::vector<std::int16_t> samples;
+  std::uint64_t step;
+  std::int32_t left, right;
+  std::uint64_t position = 0;
+
+  std::int32_t At(std::uint64_t frame, int channel) const {
+    return samples[frame * static_cast<std::uint64_t>(channels) + static_cast<std::uint64_t>(channel % channels)];
+  }
+  void Add(std::int64_t* sums) {
+    const std::uint64_t frames = samples.size() / static_cast<std::size_t>(channels);
+    position %= frames << 32;
+    const std::uint64_t index = position >> 32, next = index + 1 < frames ? index + 1 : 0;
+    const auto fraction = static_cast<std::int32_t>((position >> 17) & 0x7FFF);
+    for (int side = 0; side < 2; ++side) {
+      const std::int32_t s0 = At(index, side), s1 = At(next, side);
+      sums[side] += ((s0 + (((s1 - s0) * fraction) >> 15)) * (side == 0 ? left : right)) >> 16;
+    }
+    position += step;
+  }
+};
+
+TEST_F(DirectSoundTest, ManyVoicesMixAsEachSampleWorkedOutAlone) {
+  std::uint32_t seed = 1;
+  const auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  std::vector<ModelVoice> model;
+  for (int i = 0; i < 12; ++i) {
+    const int channels = 1 + static_cast<int>(next() % 2);
+    const int rate = static_cast<int>(next() % 3 == 0 ? 44100 : 8000 + next() % 60000);
+    const int frames = 2 + static_cast<int>(next() % 3000);
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(frames * channels));
+    for (std::int16_t& sample : samples) sample = static_cast<std::int16_t>(next());
+    IDirectSoundBuffer* buffer = Buffer(channels, rate, 16, samples);
+    const auto volume = -static_cast<std::int32_t>(next() % 4 == 0 ? 0 : next() % 3000);
+    const auto pan = static_cast<std::int32_t>(next() % 4001) - 2000;
+    ASSERT_EQ(buffer->SetVolume(volume), DS_OK);
+    ASSERT_EQ(buffer->SetPan(pan), DS_OK);
+    ASSERT_EQ(buffer->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+    model.push_back({channels, samples, (static_cast<std::uint64_t>(rate) << 32) / 44100,
+                     gain_of_millibels(volume - std::max(0, pan)), gain_of_millibels(volume - std::max(0, -pan))});
+  }
+  for (int render = 0; render < 40; ++render) {
+    const std::size_t frames = 1 + next() % 1500;
+    const std::vector<std::int16_t> mixed = Render(frames);
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+      std::int64_t sums[2] = {0, 0};
+      for (ModelVoice& voice : model) voice.Add(sums);
+      for (int side = 0; side < 2; ++side) {
+        const std::int64_t expected = std::clamp<std::int64_t>(sums[side], -32768, 32767);
+        ASSERT_EQ(mixed[2 * frame + static_cast<std::size_t>(side)], expected)
+            << "render " << render << ", frame " << frame << ", side " << side;
+      }
+    }
+  }
 }
 
 TEST_F(DirectSoundTest, BadRequestsAreRefusedWithTheirCodes) {

@@ -168,6 +168,12 @@ constexpr std::uint32_t CoverageQuotient(std::uint32_t numerator, std::uint32_t 
   return quotient < 255 ? quotient : 255;
 }
 
+// Per byte max(x − y, 0).
+inline std::uint32_t SubtractFromBytes(std::uint32_t x, std::uint32_t y) {
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(
+      _mm_subs_epu8(_mm_cvtsi32_si128(static_cast<int>(x)), _mm_cvtsi32_si128(static_cast<int>(y)))));
+}
+
 // Per byte min(x + y, 255).
 inline std::uint32_t SaturatingAddBytes(std::uint32_t x, std::uint32_t y) {
   return static_cast<std::uint32_t>(_mm_cvtsi128_si32(

@@ -89,7 +89,9 @@ enum class RasterCoverage {
   Additive,  // the sample's alpha is its weight; the weighted colour is added
 };
 
-enum class RasterModulation { None, Global, Vertex, Both };
+// White is Global with every channel of the colour at 255, chosen at run time
+// (see DrawTextured).
+enum class RasterModulation { None, Global, Vertex, Both, White };
 
 // Textured drawing. The weight a starts at 255 or the sample's alpha, the
 // modulators lower it and the colour (a filtered colour once more by the alpha
@@ -109,7 +111,10 @@ struct TexturedShader {
       : texels(texture),
         global(color),
         uLimit(std::int64_t{texels.width} * 65536 - 1),
-        vLimit(texels.width == 0 ? -1 : std::int64_t{texels.count / texels.width} * 65536 - 1) {}
+        // Only point samples are bounded by it; a filtered triangle skips the division.
+        vLimit(Sampling != RasterSampling::Point || texels.width == 0
+                   ? -1
+                   : std::int64_t{texels.count / texels.width} * 65536 - 1) {}
 
   // No vertex channel below zero, and every point sample inside the texture.
   bool SpanIsSafe(const typename Interpolation::Ends& first, const typename Interpolation::Ends& last) const {
@@ -153,7 +158,12 @@ struct TexturedShader {
   // more by the alpha modulator, so that it stays premultiplied).
   template <bool Guarded>
   void Modulate(const Values& values, std::uint32_t& weight, std::uint32_t& color) const {
-    if constexpr (Modulation != RasterModulation::None) {
+    if constexpr (Modulation == RasterModulation::White) {
+      // (x × 255) >> 8 is x − 1 for x from 1 to 256, and 0 for 0: every
+      // channel loses one (two for a filtered colour), held at zero.
+      weight -= weight != 0;
+      color = SubtractFromBytes(color & 0xFFFFFF, Sampling == RasterSampling::Filtered ? 0x020202 : 0x010101);
+    } else if constexpr (Modulation != RasterModulation::None) {
       const Modulators modulators = ModulatorsAt<Guarded>(values);
       weight = ModulateWeight(weight, modulators.alpha);
       color = ModulateColor(color, modulators.red, modulators.green, modulators.blue);
@@ -194,9 +204,16 @@ struct TexturedShader {
   std::int64_t vLimit;
 };
 
+// A global colour of 255 in every channel modulates by a subtraction per
+// channel: the same bytes as its multiplications.
 template <class Pixels, RasterSampling Sampling, RasterCoverage Coverage, RasterModulation Modulation>
 void DrawTextured(const FixedVertex* vertices, void* bits, std::int32_t pitch, const RasterTexture& texture,
                   const RasterColor& color, const RasterClip& clip) {
+  if constexpr (Modulation == RasterModulation::Global) {
+    if (color.alpha == 255 && color.red == 255 && color.green == 255 && color.blue == 255)
+      return RasterScanTriangle(vertices, bits, pitch, clip,
+                                TexturedShader<Pixels, Sampling, Coverage, RasterModulation::White>(texture, color));
+  }
   RasterScanTriangle(vertices, bits, pitch, clip,
                      TexturedShader<Pixels, Sampling, Coverage, Modulation>(texture, color));
 }

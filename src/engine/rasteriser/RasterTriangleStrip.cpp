@@ -8,6 +8,7 @@
 
 #include "engine/Color.hpp"
 #include "engine/Rect.hpp"
+#include "engine/rasteriser/RasterPixelOps.hpp"
 #include "engine/rasteriser/RasterRoutines.hpp"
 #include "engine/rasteriser/RasterSetup.hpp"
 #include "engine/rasteriser/Rasteriser.hpp"
@@ -119,6 +120,24 @@ bool Inside(const RasterVertex* const* triangle, float left, float right, float 
     if (!(v.x >= left && v.x <= right && v.y >= top && v.y <= bottom)) return false;
   }
   return true;
+}
+
+bool SameColor(const FixedVertex& a, const FixedVertex& b) {
+  return a.alpha == b.alpha && a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+
+// The colour that modulates a textured triangle whose three vertices share one
+// colour. Its channels step by zero from vertex to vertex, so every pixel takes
+// the vertex channels' whole parts (with a global colour, their products with
+// it) as a global colour would give them: drawn as by that global colour, the
+// triangle gives the same bytes without interpolating four channels a pixel.
+RasterColor SharedVertexModulation(const FixedVertex& vertex, bool globalColor, const RasterColor& color) {
+  const auto alpha = static_cast<std::uint32_t>(vertex.alpha), red = static_cast<std::uint32_t>(vertex.red);
+  const auto green = static_cast<std::uint32_t>(vertex.green), blue = static_cast<std::uint32_t>(vertex.blue);
+  const Modulators modulators = globalColor ? CombinedModulators(color, alpha, red, green, blue)
+                                            : VertexModulators(alpha, red, green, blue);
+  return {static_cast<std::int32_t>(modulators.alpha), static_cast<std::int32_t>(modulators.red),
+          static_cast<std::int32_t>(modulators.green), static_cast<std::int32_t>(modulators.blue)};
 }
 
 // The routines of one format block: the untextured slots by vertex and global
@@ -247,65 +266,125 @@ void RasterTriangle(bool textured, bool blended, bool vertexColors, bool globalC
   if (const RasterFunc routine = gRasterTable[slot]) routine(vertices, bits, pitch, texture, color, clip);
 }
 
-void RasterTriangleStrip(const RasterVertex* vertices, std::int32_t count, RasterImage* texture, const Color& color,
-                         std::int32_t drawMode, const Rect& clip, void* bits, std::int32_t pitch, std::int32_t format,
-                         bool linearFiltering, bool vertexColors) {
-  // Normal drawing, and additive drawing of textures; other modes draw nothing.
-  const bool additive = drawMode == 1;
-  if (drawMode != 0 && !(additive && texture != nullptr)) return;
+namespace {
 
-  const RasterClip bounds{clip.x, clip.y, Saturated32(std::int64_t{clip.x} + clip.width - 1),
-                          Saturated32(std::int64_t{clip.y} + clip.height - 1)};
-  const auto left = static_cast<float>(bounds.left);
-  const auto right = static_cast<float>(std::int64_t{clip.x} + clip.width - 1);
-  const auto top = static_cast<float>(bounds.top);
-  const auto bottom = static_cast<float>(std::int64_t{clip.y} + clip.height - 1);
+// What every triangle of one call shares: the bounds, the colour, the texture
+// and its flags, worked out once a call.
+class TriangleDrawing {
+ public:
+  TriangleDrawing(RasterImage* texture, const Color& color, std::int32_t drawMode, const Rect& clip, void* bits,
+                  std::int32_t pitch, std::int32_t format, bool linearFiltering)
+      : bits_(bits),
+        pitch_(pitch),
+        format_(format),
+        linearFiltering_(linearFiltering),
+        additive_(drawMode == 1),
+        // Normal drawing, and additive drawing of textures; other modes draw nothing.
+        draws_(drawMode == 0 || (drawMode == 1 && texture != nullptr)),
+        bounds_{clip.x, clip.y, Saturated32(std::int64_t{clip.x} + clip.width - 1),
+                Saturated32(std::int64_t{clip.y} + clip.height - 1)},
+        left_(static_cast<float>(bounds_.left)),
+        right_(static_cast<float>(std::int64_t{clip.x} + clip.width - 1)),
+        top_(static_cast<float>(bounds_.top)),
+        bottom_(static_cast<float>(std::int64_t{clip.y} + clip.height - 1)),
+        globalColor_{color.alpha, color.red, color.green, color.blue},
+        tinted_(color != Color::White),
+        texture_(texture),
+        textured_(texture != nullptr) {
+    if (!draws_ || !textured_) return;
+    texture->RescanAlphaFlags();
+    blended_ = texture->HasSemiTransparentPixels() || texture->HasTransparentPixels() || linearFiltering;
+    textureWidth_ = texture->GetWidth();
+    textureHeight_ = texture->GetHeight();
+  }
 
-  const RasterColor globalColor{color.alpha, color.red, color.green, color.blue};
-  const bool tinted = color != Color::White;
-  const bool textured = texture != nullptr;
-  if (textured) texture->RescanAlphaFlags();
-  const bool blended = textured && (texture->HasSemiTransparentPixels() || texture->HasTransparentPixels() ||
-                                    linearFiltering);
-  const std::int32_t textureWidth = textured ? texture->GetWidth() : 0;
-  const std::int32_t textureHeight = textured ? texture->GetHeight() : 0;
+  bool Draws() const { return draws_; }
 
-  RasterTexture textureRecord;
-  // Kept between calls, like the clipper's pool, so that no call clears it:
-  // every record a routine reads is written first.
-  static FixedVertex fixed[kRasterPolygonSize];
-  const RasterVertex* polygon[kRasterPolygonSize + 1];
-  bool odd = false;  // every other triangle swaps its last two vertices to keep the winding
-  for (std::int64_t i = 0; i + 3 <= count; ++i, odd = !odd) {
-    const RasterVertex* const triangle[4] = {&vertices[i], &vertices[i + (odd ? 2 : 1)],
-                                             &vertices[i + (odd ? 1 : 2)], nullptr};
-    if (!HasFiniteCoordinates(*triangle[0], textured) || !HasFiniteCoordinates(*triangle[1], textured) ||
-        !HasFiniteCoordinates(*triangle[2], textured))
-      continue;
+  // The triangle of three references (and a null after them).
+  void Draw(const RasterVertex* const (&triangle)[4], bool vertexColors) {
+    if (!HasFiniteCoordinates(*triangle[0], textured_) || !HasFiniteCoordinates(*triangle[1], textured_) ||
+        !HasFiniteCoordinates(*triangle[2], textured_))
+      return;
     std::uint32_t n = 3;
-    if (Inside(triangle, left, right, top, bottom))
-      std::copy(std::begin(triangle), std::end(triangle), polygon);  // with its ending null
+    if (Inside(triangle, left_, right_, top_, bottom_))
+      std::copy(std::begin(triangle), std::end(triangle), polygon_);  // with its ending null
     else
-      n = RasterClipTriangle(polygon, triangle, left, right, top, bottom);
-    if (n == 0) continue;
+      n = RasterClipTriangle(polygon_, triangle, left_, right_, top_, bottom_);
+    if (n == 0) return;
 
     for (std::uint32_t k = 0; k < n; ++k)
-      FixVertex(fixed[k], *polygon[k], textured, textureWidth, textureHeight, vertexColors);
-    if (textured) textureRecord = MakeRasterTexture(texture->GetBits(), textureWidth, textureHeight);
+      FixVertex(fixed_[k], *polygon_[k], textured_, textureWidth_, textureHeight_, vertexColors);
+    // The bits are asked for afresh: a drawn triangle reads them as they are now.
+    if (textured_) textureRecord_ = MakeRasterTexture(texture_->GetBits(), textureWidth_, textureHeight_);
 
     // The polygon as a fan around vertex 0: (0, m, m + 1) moved into places 0, 1, 2.
     for (std::uint32_t m = 1; m + 1 < n; ++m) {
       if (m > 1) {
-        fixed[1] = fixed[m];
-        fixed[2] = fixed[m + 1];
+        fixed_[1] = fixed_[m];
+        fixed_[2] = fixed_[m + 1];
       }
-      if (additive)
-        RasterAdditiveTriangle(vertexColors, tinted, fixed, bits, pitch, textureRecord, globalColor, format,
-                               linearFiltering, bounds);
+      const bool shared =
+          textured_ && vertexColors && SameColor(fixed_[0], fixed_[1]) && SameColor(fixed_[0], fixed_[2]);
+      const RasterColor modulation = shared ? SharedVertexModulation(fixed_[0], tinted_, globalColor_) : globalColor_;
+      const bool perVertex = vertexColors && !shared;
+      const bool global = tinted_ || shared;
+      if (additive_)
+        RasterAdditiveTriangle(perVertex, global, fixed_, bits_, pitch_, textureRecord_, modulation, format_,
+                               linearFiltering_, bounds_);
       else
-        RasterTriangle(textured, blended, vertexColors, tinted, fixed, bits, pitch, textureRecord, globalColor,
-                       format, linearFiltering, bounds);
+        RasterTriangle(textured_, blended_, perVertex, global, fixed_, bits_, pitch_, textureRecord_, modulation,
+                       format_, linearFiltering_, bounds_);
     }
+  }
+
+ private:
+  // Kept between calls, like the clipper's pool, so that no call clears it:
+  // every record a routine reads is written first.
+  static inline FixedVertex fixed_[kRasterPolygonSize];
+
+  void* bits_;
+  std::int32_t pitch_;
+  std::int32_t format_;
+  bool linearFiltering_;
+  bool additive_;
+  bool draws_;
+  RasterClip bounds_;
+  float left_, right_, top_, bottom_;
+  RasterColor globalColor_;
+  bool tinted_;
+  RasterImage* texture_;
+  bool textured_;
+  bool blended_ = false;
+  std::int32_t textureWidth_ = 0;
+  std::int32_t textureHeight_ = 0;
+  RasterTexture textureRecord_;
+  const RasterVertex* polygon_[kRasterPolygonSize + 1];
+};
+
+}  // namespace
+
+void RasterTriangleStrip(const RasterVertex* vertices, std::int32_t count, RasterImage* texture, const Color& color,
+                         std::int32_t drawMode, const Rect& clip, void* bits, std::int32_t pitch, std::int32_t format,
+                         bool linearFiltering, bool vertexColors) {
+  TriangleDrawing drawing(texture, color, drawMode, clip, bits, pitch, format, linearFiltering);
+  if (!drawing.Draws()) return;
+  bool odd = false;  // every other triangle swaps its last two vertices to keep the winding
+  for (std::int64_t i = 0; i + 3 <= count; ++i, odd = !odd) {
+    const RasterVertex* const triangle[4] = {&vertices[i], &vertices[i + (odd ? 2 : 1)],
+                                             &vertices[i + (odd ? 1 : 2)], nullptr};
+    drawing.Draw(triangle, vertexColors);
+  }
+}
+
+void RasterTriangleList(const RasterVertex* vertices, std::int32_t triangles, RasterImage* texture,
+                        const Color& color, std::int32_t drawMode, const Rect& clip, void* bits, std::int32_t pitch,
+                        std::int32_t format, bool linearFiltering) {
+  TriangleDrawing drawing(texture, color, drawMode, clip, bits, pitch, format, linearFiltering);
+  if (!drawing.Draws()) return;
+  for (std::int64_t i = 0; i < triangles; ++i) {
+    const RasterVertex* corners = vertices + 3 * i;
+    const RasterVertex* const triangle[4] = {&corners[0], &corners[1], &corners[2], nullptr};
+    drawing.Draw(triangle, corners[0].color != 0 || corners[1].color != 0 || corners[2].color != 0);
   }
 }
 

@@ -131,4 +131,11 @@ void RasterTriangleStrip(const RasterVertex* vertices, std::int32_t count, Raste
                          std::int32_t drawMode, const Rect& clip, void* bits, std::int32_t pitch, std::int32_t format,
                          bool linearFiltering, bool vertexColors);
 
+// Draws independent triangles, three vertices each, as the strip entry draws
+// each of them alone; a triangle with a vertex colour other than 0 is shaded
+// by its vertex colours. The call's set-up is done once for all.
+void RasterTriangleList(const RasterVertex* vertices, std::int32_t triangles, RasterImage* texture,
+                        const Color& color, std::int32_t drawMode, const Rect& clip, void* bits, std::int32_t pitch,
+                        std::int32_t format, bool linearFiltering);
+
 }  // namespace Kite
