@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <new>
 
 #include "corva/LogChannel.hpp"
+#include "engine/PakInterface.hpp"
 #include "engine/PictureFile.hpp"
 #include "engine/pak_file.hpp"
+#include "platform/file_system.hpp"
 
 static corva::LogChannel channel("ImageLib", corva::log_channel_error, 0);
 
@@ -13,8 +16,22 @@ namespace ImageLib {
 
 thread_local std::uint32_t gAlphaFillColor = 0x00FFFFFF;
 
-Image::Image(int width, int height, std::vector<std::uint32_t> bits)
-    : mWidth(width), mHeight(height), mBits(std::move(bits)) {}
+namespace {
+
+std::uint32_t* ZeroedPixels(int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  void* bits = std::calloc(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), sizeof(std::uint32_t));
+  if (bits == nullptr) throw std::bad_alloc();
+  return static_cast<std::uint32_t*>(bits);
+}
+
+}  // namespace
+
+Image::Image(int width, int height) : mWidth(width), mHeight(height), mBits(ZeroedPixels(width, height)) {}
+
+Image::Image(int width, int height, const std::vector<std::uint32_t>& bits) : Image(width, height) {
+  std::copy_n(bits.begin(), std::min(bits.size(), static_cast<std::size_t>(width) * height), mBits.get());
+}
 
 PictureFile::PictureFile(const std::string& name) : mHandle(Kite::PakFOpen(name.c_str(), "rb")) {}
 
@@ -36,14 +53,11 @@ std::unique_ptr<Image> NewPicture(std::int64_t width, std::int64_t height, const
     channel << "Picture without pixels: " << name << std::endl;
     return nullptr;
   }
-  if (width > kMaxPictureSide || height > kMaxPictureSide ||
-      static_cast<std::uint64_t>(width * height) > kMaxPicturePixels) {
+  if (width > kMaxPictureSide || height > kMaxPictureSide) {
     channel << "Picture too large: " << name << " is " << width << " x " << height << " pixels" << std::endl;
     return nullptr;
   }
-  const auto w = static_cast<int>(width);
-  const auto h = static_cast<int>(height);
-  return std::make_unique<Image>(w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w) * h, 0u));
+  return std::make_unique<Image>(static_cast<int>(width), static_cast<int>(height));
 }
 
 std::size_t ExtensionStart(const std::string& name) {
@@ -68,34 +82,71 @@ constexpr Decoder decoders[] = {
     {".png", ReadPNGImage}, {".j2k", ReadJPEG2000Image}, {".jp2", ReadJPEG2000Image},
 };
 
-std::unique_ptr<Image> DecodeByExtension(const std::string& name) {
+// Where the last component of a name starts.
+std::size_t NameStart(const std::string& name) {
+  const std::size_t separator = name.find_last_of("\\/");
+  return separator == std::string::npos ? 0 : separator + 1;
+}
+
+// The files of the folder a picture's name points into: a load tries a dozen
+// names (every decoder's extension, the alpha pictures) and finds most of them
+// missing, which one listing of the folder answers without opening anything.
+class PictureFolder {
+ public:
+  explicit PictureFolder(const std::string& name)
+      : mPak(Kite::GetSharedPakInterface()),
+        mListing(platform::folder_listing(name.substr(0, NameStart(name)).c_str())) {}
+
+  // Whether the disk may hold the name with some extension: one probe
+  // before one for each decoder. A folder that cannot be listed may hold
+  // anything.
+  bool DiskMayHoldStem(const std::string& base) const {
+    return mListing == nullptr || mListing->holds_stem(std::string_view(base).substr(NameStart(base)));
+  }
+
+  // Whether the archives or the disk may hold the file.
+  bool MayHold(const std::string& file, bool diskMayHoldStem) const {
+    if (mPak != nullptr && mPak->IsInPak(file.c_str())) return true;
+    if (!diskMayHoldStem) return false;
+    return mListing == nullptr || !mListing->find(std::string_view(file).substr(NameStart(file))).empty();
+  }
+
+ private:
+  Kite::PakInterface* mPak;
+  std::shared_ptr<const platform::FolderListing> mListing;
+};
+
+std::unique_ptr<Image> DecodeByExtension(const std::string& name, const PictureFolder& folder) {
   const std::size_t dot = ExtensionStart(name);
   const std::string base = name.substr(0, dot);
   std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const bool diskMayHoldStem = folder.DiskMayHoldStem(base);
   for (const Decoder& decoder : decoders) {
     if (!extension.empty() && extension != decoder.extension) continue;
-    if (std::unique_ptr<Image> image = decoder.read(base + decoder.extension)) return image;
+    const std::string file = base + decoder.extension;
+    if (!folder.MayHold(file, diskMayHoldStem)) continue;
+    if (std::unique_ptr<Image> image = decoder.read(file)) return image;
   }
   return nullptr;
 }
 
 // "images/ball.png" → "images/_ball.png", then "images/ball_" (every decoder).
-std::unique_ptr<Image> LoadAlphaPicture(const std::string& name) {
-  const std::size_t separator = name.find_last_of("\\/");
-  const std::size_t insertAt = separator == std::string::npos ? 0 : separator + 1;
+std::unique_ptr<Image> LoadAlphaPicture(const std::string& name, const PictureFolder& folder) {
+  const std::size_t insertAt = NameStart(name);
   const std::string leading = name.substr(0, insertAt) + "_" + name.substr(insertAt);
-  if (std::unique_ptr<Image> alpha = DecodeByExtension(leading)) return alpha;
-  return DecodeByExtension(name.substr(0, ExtensionStart(name)) + "_");
+  if (std::unique_ptr<Image> alpha = DecodeByExtension(leading, folder)) return alpha;
+  return DecodeByExtension(name.substr(0, ExtensionStart(name)) + "_", folder);
 }
 
 }  // namespace
 
 std::unique_ptr<Image> LoadImageByName(const std::string& name, bool lookForAlpha) {
-  std::unique_ptr<Image> colour = DecodeByExtension(name);
+  const PictureFolder folder(name);
+  std::unique_ptr<Image> colour = DecodeByExtension(name, folder);
   if (!lookForAlpha) return colour;
-  std::unique_ptr<Image> alpha = LoadAlphaPicture(name);
+  std::unique_ptr<Image> alpha = LoadAlphaPicture(name, folder);
   if (alpha == nullptr) return colour;
   const std::size_t count = static_cast<std::size_t>(alpha->GetWidth()) * alpha->GetHeight();
   if (colour == nullptr) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,23 +16,29 @@ namespace ImageLib {
 class Image {
  public:
   Image() = default;
-  Image(int width, int height, std::vector<std::uint32_t> bits);
+  // Every pixel 0. The memory comes zeroed from the system and is not written
+  // here: what a decoder never reaches costs nothing until it is used.
+  Image(int width, int height);
+  Image(int width, int height, const std::vector<std::uint32_t>& bits);
 
   int GetWidth() const { return mWidth; }
   int GetHeight() const { return mHeight; }
-  std::uint32_t* GetBits() { return mBits.data(); }
-  const std::uint32_t* GetBits() const { return mBits.data(); }
+  std::uint32_t* GetBits() { return mBits.get(); }
+  const std::uint32_t* GetBits() const { return mBits.get(); }
 
  private:
+  struct FreeBits {
+    void operator()(std::uint32_t* bits) const { std::free(bits); }
+  };
+
   int mWidth = 0;
   int mHeight = 0;
-  std::vector<std::uint32_t> mBits;
+  std::unique_ptr<std::uint32_t[], FreeBits> mBits;
 };
 
-// The largest picture any decoder accepts: 16384 pixels on a side and 2^28
-// pixels in all. Larger ones are refused with a logged reason.
-constexpr int kMaxPictureSide = 16384;
-constexpr std::uint64_t kMaxPicturePixels = std::uint64_t{1} << 28;
+// The largest picture any decoder accepts: what the game can show, 8192
+// pixels on a side. Larger ones are refused with a logged reason.
+constexpr int kMaxPictureSide = 8192;
 
 // The colour of an image that exists only as an alpha picture. The resource
 // layer sets it around one load; each loading thread has its own.

@@ -38,9 +38,16 @@ struct PakSource {
   Kite::PakFileHandle* file;
   JOCTET* buffer;
   boolean startOfFile;
+  boolean ended;  // the file ended before the picture did
 };
 
-void InitSource(j_decompress_ptr info) { reinterpret_cast<PakSource*>(info->src)->startOfFile = TRUE; }
+void InitSource(j_decompress_ptr info) {
+  auto* source = reinterpret_cast<PakSource*>(info->src);
+  source->startOfFile = TRUE;
+  source->ended = FALSE;
+}
+
+bool SourceEnded(j_decompress_ptr info) { return reinterpret_cast<PakSource*>(info->src)->ended != FALSE; }
 
 boolean FillInputBuffer(j_decompress_ptr info) {
   auto* source = reinterpret_cast<PakSource*>(info->src);
@@ -48,6 +55,7 @@ boolean FillInputBuffer(j_decompress_ptr info) {
   if (count <= 0) {
     if (source->startOfFile) ERREXIT(info, JERR_INPUT_EMPTY);
     WARNMS(info, JWRN_JPEG_EOF);
+    source->ended = TRUE;
     // An early end reads as the end-of-image code.
     source->buffer[0] = 0xFF;
     source->buffer[1] = JPEG_EOI;
@@ -91,6 +99,30 @@ void ConvertGreyRow(const JSAMPLE* samples, std::uint32_t* out, int width) {
   }
 }
 
+// After the file ends, libjpeg would go on making every remaining row out of
+// nothing, which a short file declaring a large picture turns into seconds of
+// work. A picture read in one pass stops at the end of the band of rows after
+// the one being decoded when the data ended (upsampling looks one band ahead);
+// the rest stays transparent black.
+class EarlyEnd {
+ public:
+  explicit EarlyEnd(j_decompress_ptr info)
+      : mInfo(info), mBand(static_cast<JDIMENSION>(info->max_v_samp_factor) * DCTSIZE),
+        mSinglePass(!jpeg_has_multiple_scans(info)) {}
+
+  bool Reached() {
+    if (!mSinglePass || !SourceEnded(mInfo)) return false;
+    if (mStopAt == 0) mStopAt = (mInfo->output_scanline / mBand + 2) * mBand;
+    return mInfo->output_scanline >= mStopAt;
+  }
+
+ private:
+  j_decompress_ptr mInfo;
+  JDIMENSION mBand;
+  bool mSinglePass;
+  JDIMENSION mStopAt = 0;
+};
+
 // Colour pictures come out of libjpeg as blue, green, red and 0xFF bytes,
 // which are the words themselves; grey ones go through a row of samples.
 void DecodeRows(JpegRead& read) {
@@ -109,7 +141,9 @@ void DecodeRows(JpegRead& read) {
   const int width = static_cast<int>(info->output_width);
   JSAMPARRAY samples = (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE,
                                                   info->output_width, 1);
+  EarlyEnd earlyEnd(info);
   while (info->output_scanline < info->output_height) {
+    if (earlyEnd.Reached()) return;
     std::uint32_t* out = read.image->GetBits() + static_cast<std::size_t>(info->output_scanline) * width;
     JSAMPROW row = grey ? samples[0] : reinterpret_cast<JSAMPROW>(out);
     if (jpeg_read_scanlines(info, &row, 1) != 1) break;

@@ -36,8 +36,8 @@ class PictureFile {
 };
 
 // A picture of the size with every pixel 0, so that whatever a damaged file
-// leaves undecoded is transparent black. Null, with the reason logged, for an
-// empty size or one beyond kMaxPictureSide or kMaxPicturePixels.
+// leaves undecoded is transparent black at no cost. Null, with the reason
+// logged, for an empty size or one beyond kMaxPictureSide.
 std::unique_ptr<Image> NewPicture(std::int64_t width, std::int64_t height, const std::string& name);
 
 // The position of the '.' that starts the name's extension: the last '.'

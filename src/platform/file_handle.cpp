@@ -1,6 +1,7 @@
 #include "platform/file_handle.hpp"
 
 #include "platform/file_system.hpp"
+#include "platform/folder_listing.hpp"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -47,7 +48,9 @@ FileHandle create_file(const char* name, std::uint32_t access, std::uint32_t /*s
     errno = EISDIR;
     return invalid_file_handle;
   }
-  return descriptor < 0 ? invalid_file_handle : descriptor;
+  if (descriptor < 0) return invalid_file_handle;
+  if (creation != open_existing) forget_folder_of(path);
+  return descriptor;
 }
 
 bool read_file(FileHandle handle, void* buffer, std::uint32_t count, std::uint32_t& read) {

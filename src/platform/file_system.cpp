@@ -1,8 +1,8 @@
 #include "platform/file_system.hpp"
 
 #include "platform/code_page.hpp"
+#include "platform/folder_listing.hpp"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,70 +23,100 @@ bool name_exists(const std::string& path) {
   return ::lstat(path.c_str(), &status) == 0;
 }
 
+// Respells every component of the ANSI path ("/" separators) that exists on
+// the disk in another letter case; separators, "." and "..", and names not
+// there are kept as given. Each component is one probe of its folder's
+// listing; a folder missing as spelled is found the same way, one level up.
+std::string resolve(std::string_view ansi) {
+  const std::size_t last = ansi.find_last_not_of('/');
+  if (last == std::string_view::npos) return std::string(ansi);
+  const std::size_t slash = ansi.find_last_of('/', last);
+  const std::size_t name_start = slash == std::string_view::npos ? 0 : slash + 1;
+  const std::string_view head = ansi.substr(0, name_start);
+  const std::string_view name = ansi.substr(name_start, last + 1 - name_start);
+  std::string folder = disk_name(head);
+  FolderLookup lookup = look_up_folder(folder);
+  if (!lookup.is_folder && !head.empty()) {
+    folder = resolve(head);
+    lookup = look_up_folder(folder);
+  }
+  std::string_view spelled;
+  if (lookup.listing != nullptr && name != "." && name != "..") spelled = lookup.listing->find(name);
+  return folder + (spelled.empty() ? disk_name(name) : std::string(spelled)) + std::string(ansi.substr(last + 1));
+}
+
+std::string ansi_path(const char* path) {
+  std::string ansi(path);
+  std::replace(ansi.begin(), ansi.end(), '\\', '/');
+  return ansi;
+}
+
+// Runs the lookup on the path as spelled and, only when nothing is there, on
+// the path as the disk spells it: a path that names something as spelled is
+// what resolving it would give, so a hit costs no folder listing at all.
+template <typename Lookup>
+auto as_spelled_first(const char* path, Lookup lookup) -> decltype(lookup(std::string())) {
+  const std::string ansi = ansi_path(path);
+  const std::string spelled = disk_name(ansi);
+  auto found = lookup(spelled);
+  if (found || (errno != ENOENT && errno != ENOTDIR)) return found;
+  const int missing = errno;
+  const std::string resolved = resolve(ansi);
+  if (resolved != spelled) return lookup(resolved);
+  errno = missing;
+  return found;
+}
+
 std::string join(const std::string& folder, const std::string& name) {
   if (folder.empty() || folder.back() == '/') return folder + name;
   return folder + "/" + name;
 }
 
-// The entry of a folder whose name equals the ANSI name ignoring case, as
-// spelled on the disk; empty when there is none.
-std::string find_entry_ignoring_case(const std::string& folder, std::string_view ansi_name) {
-  DIR* directory = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (directory == nullptr) return {};
-  const std::string wanted = upper_case_ansi(ansi_name);
-  std::string found;
-  while (const dirent* entry = ::readdir(directory)) {
-    std::string name = entry->d_name;
-    if (upper_case_ansi(utf8_to_ansi(name)) != wanted) continue;
-    if (found.empty() || name < found) found = std::move(name);
-  }
-  ::closedir(directory);
-  return found;
+// Runs a change of the disk at the path and, when it succeeded, drops what is
+// kept of the folder that holds the path.
+template <typename Change>
+bool change_in_folder(const std::string& path, Change change) {
+  if (!change(path.c_str())) return false;
+  forget_folder_of(path);
+  return true;
 }
 
-std::vector<std::string_view> components(std::string_view path) {
-  std::vector<std::string_view> parts;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string_view::npos) end = path.size();
-    if (end > start) parts.push_back(path.substr(start, end - start));
-    start = end + 1;
+bool rename_unless_taken(const std::string& source, const char* target) {
+  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target, RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without the no-replace flag: test, then rename.
+  if (name_exists(target)) {
+    errno = EEXIST;
+    return false;
   }
-  return parts;
+  return ::rename(source.c_str(), target) == 0;
 }
+
+// Whether a stream opened in the C library's mode may make a file.
+bool may_create(const char* mode) { return mode[0] == 'w' || mode[0] == 'a'; }
 
 mode_t write_bits() { return S_IWUSR | S_IWGRP | S_IWOTH; }
 
 }  // namespace
 
-std::string disk_path(const char* path) {
-  if (path == nullptr) return {};
-  std::string ansi(path);
-  std::replace(ansi.begin(), ansi.end(), '\\', '/');
-  std::string exact = ansi_to_utf8(ansi);
-  if (exact.empty() || name_exists(exact)) return exact;
+std::string disk_path(const char* path) { return path == nullptr ? std::string() : resolve(ansi_path(path)); }
 
-  std::string resolved = ansi.front() == '/' ? "/" : "";
-  bool on_disk = true;  // every component so far exists
-  for (std::string_view part : components(ansi)) {
-    std::string name = ansi_to_utf8(part);
-    if (on_disk && part != "." && part != ".." && !name_exists(join(resolved, name))) {
-      std::string found = find_entry_ignoring_case(resolved, part);
-      if (found.empty())
-        on_disk = false;
-      else
-        name = std::move(found);
-    }
-    resolved = join(resolved, name);
-  }
-  if (ansi.back() == '/' && resolved.back() != '/') resolved += '/';
-  return resolved;
+std::shared_ptr<const FolderListing> folder_listing(const char* folder) {
+  FolderLookup found;
+  const auto look_up = [&found](const std::string& native) {
+    found = look_up_folder(native);
+    if (!found.is_folder) errno = ENOENT;
+    return found.is_folder;
+  };
+  if (folder == nullptr || !as_spelled_first(folder, look_up))
+    return std::make_shared<const FolderListing>(std::vector<std::string>());
+  return found.listing;
 }
 
 std::uint32_t file_attributes(const char* path) {
   struct stat status;
-  if (path == nullptr || ::stat(disk_path(path).c_str(), &status) != 0) return invalid_file_attributes;
+  const auto look_up = [&status](const std::string& native) { return ::stat(native.c_str(), &status) == 0; };
+  if (path == nullptr || !as_spelled_first(path, look_up)) return invalid_file_attributes;
   std::uint32_t attributes = 0;
   if (S_ISDIR(status.st_mode)) attributes |= file_attribute_directory;
   if ((status.st_mode & S_IWUSR) == 0) attributes |= file_attribute_readonly;
@@ -109,7 +139,8 @@ bool set_file_attributes(const char* path, std::uint32_t attributes) {
 
 bool create_directory(const char* path, FolderAccess access) {
   const mode_t mode = access == FolderAccess::owner_only ? 0700 : 0777;
-  return path != nullptr && ::mkdir(disk_path(path).c_str(), mode) == 0;
+  return path != nullptr &&
+         change_in_folder(disk_path(path), [mode](const char* native) { return ::mkdir(native, mode) == 0; });
 }
 
 bool create_folder_path(std::string_view folder, FolderAccess access) {
@@ -137,9 +168,13 @@ bool create_folder_path(std::string_view folder, FolderAccess access) {
   return true;
 }
 
-bool remove_directory(const char* path) { return path != nullptr && ::rmdir(disk_path(path).c_str()) == 0; }
+bool remove_directory(const char* path) {
+  return path != nullptr && change_in_folder(disk_path(path), [](const char* native) { return ::rmdir(native) == 0; });
+}
 
-bool delete_file(const char* path) { return path != nullptr && ::unlink(disk_path(path).c_str()) == 0; }
+bool delete_file(const char* path) {
+  return path != nullptr && change_in_folder(disk_path(path), [](const char* native) { return ::unlink(native) == 0; });
+}
 
 bool set_current_directory(const char* path) { return path != nullptr && ::chdir(disk_path(path).c_str()) == 0; }
 
@@ -147,14 +182,10 @@ bool move_file(const char* from, const char* to) {
   if (from == nullptr || to == nullptr) return false;
   const std::string source = disk_path(from);
   const std::string target = disk_path(to);
-  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  // A file system without the no-replace flag: test, then rename.
-  if (name_exists(target)) {
-    errno = EEXIST;
-    return false;
-  }
-  return ::rename(source.c_str(), target.c_str()) == 0;
+  const auto rename = [&source](const char* native) { return rename_unless_taken(source, native); };
+  const bool moved = change_in_folder(target, rename);
+  if (moved) forget_folder_of(source);
+  return moved;
 }
 
 std::string current_directory() {
@@ -165,7 +196,16 @@ std::string current_directory() {
 
 std::FILE* open_file_stream(const char* path, const char* mode) {
   if (path == nullptr || mode == nullptr) return nullptr;
-  std::FILE* file = std::fopen(disk_path(path).c_str(), mode);
+  std::FILE* file = nullptr;
+  if (may_create(mode)) {
+    // Writing to the path as spelled could make a second file beside one
+    // spelled in another case.
+    const std::string native = disk_path(path);
+    file = std::fopen(native.c_str(), mode);
+    if (file != nullptr) forget_folder_of(native);
+  } else {
+    file = as_spelled_first(path, [mode](const std::string& native) { return std::fopen(native.c_str(), mode); });
+  }
   if (file == nullptr) return nullptr;
   struct stat status;
   if (::fstat(::fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {

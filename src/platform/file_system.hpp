@@ -2,14 +2,18 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/folder_listing.hpp"
 
 // Files and folders on a POSIX disk, answered the way the original platform
 // answered them. Every path taken here is ANSI (windows-1251) text in which
 // "\" and "/" both separate components; it is converted to the disk's UTF-8
 // and each component is looked up ignoring letter case, as the original file
-// system did. Failures leave the reason in errno.
+// system did, in its folder's kept listing (folder_listing.hpp). Failures
+// leave the reason in errno.
 namespace platform {
 
 inline constexpr std::uint32_t file_attribute_readonly = 0x01;
@@ -22,6 +26,11 @@ inline constexpr std::uint32_t invalid_file_attributes = 0xFFFFFFFFu;
 // wins; among several others the first in byte order); the rest stays as
 // given, so the result also names files still to be made.
 std::string disk_path(const char* path);
+
+// The listing of the folder at the path, to ask for many names of one folder
+// at the cost of one: an empty listing when there is no such folder, null
+// when the folder is there but cannot be read.
+std::shared_ptr<const FolderListing> folder_listing(const char* folder);
 
 // As GetFileAttributesA: the attributes of a file or folder, or
 // invalid_file_attributes when there is none.

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/file_system.hpp"
+#include "platform/folder_listing.hpp"
 
 namespace platform {
 
@@ -74,6 +75,7 @@ bool replace_file(const std::string& path, std::string_view bytes) {
     // The new content is in place; a folder that cannot be synced only
     // weakens durability after a power cut, it does not fail the save.
     sync_folder(folder_of(target));
+    forget_folder_of(target);
     return true;
   }
   ::unlink(temporary.c_str());
@@ -82,14 +84,16 @@ bool replace_file(const std::string& path, std::string_view bytes) {
 
 bool keep_aside(const std::string& path) {
   const std::string file = disk_path(path.c_str());
-  if (::rename(file.c_str(), (file + ".bad").c_str()) == 0) return true;
-  return errno == ENOENT;
+  if (::rename(file.c_str(), (file + ".bad").c_str()) != 0) return errno == ENOENT;
+  forget_folder_of(file);
+  return true;
 }
 
 bool keep_copy_aside(const std::string& path) {
   const std::string file = disk_path(path.c_str());
   std::error_code error;
   std::filesystem::copy_file(file, file + ".bad", std::filesystem::copy_options::overwrite_existing, error);
+  if (!error) forget_folder_of(file);
   return !error || !std::filesystem::exists(file);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ImageLib.hpp"
+#include "platform/memory_status.hpp"
 #include "support/TempFolder.hpp"
 #include "surface/picture_fixtures.hpp"
 
@@ -164,6 +165,34 @@ TEST_F(GifDecoderTest, BrokenFilesGiveNothing) {
                                "GIF89a\x01\x00\x01\x00\x00\x00\x00;", zeroWidth, huge, withCodeSize(1),
                                withCodeSize(12), withCodeSize(255)};
   for (const std::string& bytes : cases) EXPECT_EQ(Decode(bytes), nullptr) << bytes.size();
+}
+
+// A file of a few dozen bytes may declare a picture of any size: beyond what
+// the game can show it is refused; up to that, the pixels its data holds are
+// decoded and the rest is left transparent black without being written, so it
+// costs neither the time nor the memory of the whole.
+TEST_F(GifDecoderTest, DeclaredSizeIsCappedAndOnlyTheDataPresentIsWorkedOn) {
+  const auto declaring = [](int width, int height) {
+    GifPicture picture = Pattern(3, 1, 4);
+    picture.width = width;
+    picture.height = height;
+    return picture_fixtures::GifBytes(GifFile{true, kFourColours, -1, false, {picture}});
+  };
+  for (const auto& [width, height] : {std::pair{15000, 15000}, {8193, 1}, {1, 8193}})
+    EXPECT_EQ(Decode(declaring(width, height)), nullptr) << width << " x " << height;
+
+  const std::string bytes = declaring(8192, 8192);
+  EXPECT_LT(bytes.size(), 64u);
+  const std::uint64_t before = platform::process_memory_bytes();
+  const auto image = Decode(bytes);
+  ASSERT_NE(image, nullptr);
+  EXPECT_LT(platform::process_memory_bytes(), before + (64u << 20));  // the whole would be 256 MB
+  ASSERT_EQ(image->GetWidth(), 8192);
+  ASSERT_EQ(image->GetHeight(), 8192);
+  const std::uint32_t* bits = image->GetBits();
+  EXPECT_EQ(std::vector<std::uint32_t>(bits, bits + 4),
+            (std::vector<std::uint32_t>{0xFF000000, 0xFFFF0000, 0xFF00FF00, 0}));
+  EXPECT_EQ(bits[std::size_t{8192} * 8192 - 1], 0u);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "platform/j2k_codec.hpp"
 #include "platform/builtin_module.hpp"
+#include "platform/memory_status.hpp"
 #include "support/TempFolder.hpp"
 #include "surface/picture_fixtures.hpp"
 
@@ -206,6 +207,30 @@ TEST_F(ImageLibTest, JpegEndingEarlyStillDecodes) {
   const auto image = ImageLib::ReadJPEGImage(folder.file("short.jpg"));
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->GetHeight(), 64);
+}
+
+// libjpeg makes the rows after the end of a short file out of nothing; a few
+// hundred bytes declaring the largest picture would cost seconds and the
+// memory of every row. The band the data reaches is kept, the rest is left
+// transparent black without being worked on.
+TEST_F(ImageLibTest, JpegEndingEarlyCostsOnlyWhatItsDataHolds) {
+  std::string bytes = picture_fixtures::JpegBytes(picture_fixtures::Gradient(16, 16), picture_fixtures::JpegKind::rgb);
+  const std::size_t frame = bytes.find("\xFF\xC0");
+  ASSERT_NE(frame, std::string::npos);
+  bytes[frame + 5] = bytes[frame + 7] = 0x20;  // 8192 × 8192
+  bytes[frame + 6] = bytes[frame + 8] = 0x00;
+  const std::size_t scan = bytes.find("\xFF\xDA");
+  ASSERT_NE(scan, std::string::npos);
+  Write("short.jpg", bytes.substr(0, scan + 2 + static_cast<unsigned char>(bytes[scan + 3]) + 64));
+
+  const std::uint64_t before = platform::process_memory_bytes();
+  const auto image = ImageLib::ReadJPEGImage(folder.file("short.jpg"));
+  ASSERT_NE(image, nullptr);
+  EXPECT_LT(platform::process_memory_bytes(), before + (64u << 20));  // the whole would be 256 MB
+  ASSERT_EQ(image->GetWidth(), 8192);
+  ASSERT_EQ(image->GetHeight(), 8192);
+  EXPECT_EQ(image->GetBits()[0] >> 24, 0xFFu);
+  EXPECT_EQ(image->GetBits()[std::size_t{8192} * 8192 - 1], 0u);
 }
 
 TEST_F(ImageLibTest, UnreadableJpegGivesNothing) {
