@@ -29,6 +29,9 @@ fi
 # A smaller quarantine than the default 256 MB doubles the speed of the readers
 # that allocate much per input; freed memory still waits before it is reused.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=16}"
+# What the system libraries keep for the life of the process (fontconfig's
+# configuration) is theirs, as for the sanitized tests.
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}"
 
 # Absolute paths: libFuzzer reads its seed files one by one while it runs, and
 # some harnesses move into a folder of their own.

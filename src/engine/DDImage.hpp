@@ -132,6 +132,10 @@ class DDImage : public MemoryImage {
   void BltAddOrMultiply(Image* source, int x, int y, const Rect& srcRect, const Color& color, bool multiply,
                         bool mirror);
   void BltNormalWorker(Image* source, int x, int y, const Rect& srcRect, const Color& color, bool mirror);
+  // Blits go straight into the surface (else through the in-memory routines).
+  bool BlitsOnSurface() const;
+  // The normal blit of a whole in-memory picture that lies inside the surface.
+  void BltPicture(MemoryImage& picture, int x, int y, const Color& color);
   void StretchNearest(MemoryImage* source, const Rect& dest, const DRect& src, const Color& color, int drawMode,
                       bool mirror);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 #include "engine/DDImage.hpp"
 
@@ -12,6 +13,8 @@
 #include "engine/DDInterface.hpp"
 #include "engine/SoftwareSource.hpp"
 #include "engine/SurfacePixels.hpp"
+#include "engine/SurfaceRows.hpp"
+#include "engine/TintedRows.hpp"
 #include "engine/Truncate.hpp"
 
 namespace Kite {
@@ -33,6 +36,14 @@ class NativeSource {
   void StartRow(int x, int y) { at_ = static_cast<std::size_t>(y) * width_ + x; }
   std::uint32_t Entry(int i) const { return indices_ != nullptr ? native_[indices_[at_ + i]] : native_[at_ + i]; }
   int Run(int i) const { return std::max<int>(runs_[at_ + i], 1); }
+  // count entries of the row from the start, one after the other; reversed,
+  // the last comes first.
+  const std::uint32_t* Entries(int count, bool reversed) {
+    if (indices_ == nullptr && !reversed) return native_ + at_;
+    row_.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) row_[reversed ? count - 1 - i : i] = Entry(i);
+    return row_.data();
+  }
 
  private:
   const std::uint32_t* native_;
@@ -40,6 +51,7 @@ class NativeSource {
   const std::uint8_t* indices_;
   int width_;
   std::size_t at_ = 0;
+  std::vector<std::uint32_t> row_;
 };
 
 // Walks the runs of each row of the area: handle(first pixel of the run, its
@@ -79,16 +91,26 @@ class NormalStores {
 
   bool White() const { return white_; }
 
-  std::uint32_t Opaque(std::uint32_t v) const { return s_.depth == 16 ? v & 0xFFFF : v; }
-
   // Untinted blend of premultiplied v over d, keeping 256 - a of d.
   std::uint32_t Blend(std::uint32_t d, std::uint32_t v) const {
+    if (s_.depth == 32) return BlendEntry32(d, v);
+    if (spread_ != 0) return BlendEntrySpread(d, v, spread_);
     const std::uint32_t w = 256 - (v >> 24);
-    if (s_.depth == 32)
-      return ((((d & 0xFF00FF) * w) >> 8) & 0xFF00FF) + v + ((((d & 0xFF00) * w) >> 8) & 0xFF00);
-    if (spread_ != 0) return (Fold(((Spread(d, spread_) * (w >> 3)) >> 5) & spread_) + v) & 0xFFFF;
     auto keep = [&](const SurfaceChannel& ch) { return (((d & ch.mask) * w) >> 8) & ch.mask; };
     return (keep(s_.red) + keep(s_.green) + keep(s_.blue) + v) & 0xFFFF;
+  }
+
+  // Blend over a run, a row at a time where the layout has a row form.
+  template <class Pixel>
+  void BlendRun(Pixel* d, const std::uint32_t* s, int n) const {
+    const auto count = static_cast<std::size_t>(n);
+    if constexpr (sizeof(Pixel) == 4) {
+      BlendEntries(d, s, count);
+    } else if (spread_ != 0) {
+      BlendEntries(d, s, count, spread_);
+    } else {
+      for (int k = 0; k < n; ++k) d[k] = static_cast<Pixel>(Blend(d[k], s[k]));
+    }
   }
 
   std::uint32_t TintOpaque(std::uint32_t v) const {
@@ -119,6 +141,29 @@ class NormalStores {
   bool white_;
   std::uint32_t spread_;
 };
+
+// A run of entries of one class (that of its first) stored over its pixels:
+// opaque runs copied, translucent ones blended, transparent ones skipped;
+// tinted through the colour.
+template <class Pixel>
+void StoreRun(Pixel* d, const std::uint32_t* s, int n, const NormalStores& stores, bool tintOpaque) {
+  const std::uint32_t first = s[0] >> 24;
+  if (first == 0) return;
+  if (stores.White() && first == 255)
+    CopyEntries(d, s, static_cast<std::size_t>(n));
+  else if (stores.White())
+    stores.BlendRun(d, s, n);
+  else if (first == 255 && tintOpaque)
+    for (int k = 0; k < n; ++k) d[k] = static_cast<Pixel>(stores.TintOpaque(s[k]));
+  else
+    for (int k = 0; k < n; ++k) d[k] = static_cast<Pixel>(stores.TintBlend(d[k], s[k]));
+}
+
+// The class of an entry as the run tables have it: transparent, opaque or translucent.
+int EntryClass(std::uint32_t v) {
+  const std::uint32_t a = v >> 24;
+  return a == 0 ? 0 : a == 255 ? 1 : 2;
+}
 
 // Straight 32-bit source s over d by its alpha, for volatile sources.
 std::uint32_t VolatileStore(const SurfacePixels& surface, bool fast, std::uint32_t d, std::uint32_t s) {
@@ -162,6 +207,13 @@ void DDImage::SurfaceBlt(const RECT& dest, DDImage* source, const RECT& src, boo
   if (mLockCount > 0) target->Lock(nullptr, &mLockDesc, DDLOCK_WAIT, nullptr);
 }
 
+bool DDImage::BlitsOnSurface() const {
+  const bool cursorArea = mDisplay != nullptr && (this == mDisplay->mOldCursorAreaImage.get() ||
+                                                  this == mDisplay->mNewCursorAreaImage.get());
+  return !(mSurface == nullptr && mDisplay == nullptr) && !mHasAlpha && !mHasTrans &&
+         (mDisplay == nullptr || !mDisplay->mIs3D || cursorArea);
+}
+
 void DDImage::Blt(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
   Rect src = srcRect;
   Image* image = ResolveLinkedImage(source, src);
@@ -181,11 +233,7 @@ void DDImage::Blt(Image* source, int x, int y, const Rect& srcRect, const Color&
                GetGraphics(), false);
     return;
   }
-  const bool cursorArea = mDisplay != nullptr && (this == mDisplay->mOldCursorAreaImage.get() ||
-                                                  this == mDisplay->mNewCursorAreaImage.get());
-  const bool software = !(mSurface == nullptr && mDisplay == nullptr) && !mHasAlpha && !mHasTrans &&
-                        (mDisplay == nullptr || !mDisplay->mIs3D || cursorArea);
-  if (!software) {
+  if (!BlitsOnSurface()) {
     if (GetBits() != nullptr) MemoryImage::Blt(image, area.dest.x, area.dest.y, clipped, color, drawMode);
     return;
   }
@@ -275,32 +323,63 @@ void DDImage::BltNormalWorker(Image* source, int x, int y, const Rect& srcRect, 
       for (int r = 0; r < area.dest.height; ++r) {
         entries.StartRow(area.srcX, area.srcY + r);
         Pixel* d = surface.At<Pixel>(area.dest.x, area.dest.y + r);
-        for (int i = 0; i < area.dest.width; ++i) {
-          const std::uint32_t v = entries.Entry(i);
-          if (!skipClear || v >> 24 != 0) d[i] = static_cast<Pixel>(v);
-        }
+        const std::uint32_t* s = entries.Entries(area.dest.width, false);
+        skipClear ? CopyVisibleEntries(d, s, area.dest.width) : CopyEntries(d, s, area.dest.width);
       }
       return;
     }
     NativeSource entries(*image, native, image->GetRLAlpha());
     const NormalStores stores(surface, color);
-    const std::uint32_t colorAlpha = static_cast<std::uint32_t>(color.alpha);
-    WalkRuns<Pixel>(surface, entries, area, mirror, [&](int i, int n, Pixel* d, int step) {
-      const std::uint32_t first = entries.Entry(i) >> 24;
-      if (first == 0) return;
-      // One store for the whole run, chosen by its class.
-      auto each = [&](auto store) {
-        for (int k = 0; k < n; ++k) d[k * step] = static_cast<Pixel>(store(d[k * step], entries.Entry(i + k)));
-      };
-      if (stores.White() && first == 255)
-        each([&](std::uint32_t, std::uint32_t v) { return stores.Opaque(v); });
-      else if (stores.White())
-        each([&](std::uint32_t p, std::uint32_t v) { return stores.Blend(p, v); });
-      else if (first == 255 && colorAlpha == 255)
-        each([&](std::uint32_t, std::uint32_t v) { return stores.TintOpaque(v); });
-      else
-        each([&](std::uint32_t p, std::uint32_t v) { return stores.TintBlend(p, v); });
-    });
+    const bool tintOpaque = static_cast<std::uint32_t>(color.alpha) == 255;
+    // Tinted onto 8-8-8 pixels, the row is taken four entries at a time first.
+    const bool tintRows = !mirror && !stores.White() && surface.red.mask == 0xFF0000 &&
+                          surface.green.mask == 0xFF00 && surface.blue.mask == 0xFF;
+    const TintedRows tinted(color);
+    const int width = area.dest.width;
+    for (int r = 0; r < area.dest.height; ++r) {
+      entries.StartRow(area.srcX, area.srcY + r);
+      const std::uint32_t* row = entries.Entries(width, mirror);
+      Pixel* dRow = surface.At<Pixel>(area.dest.x, area.dest.y + r);
+      int i = 0;
+      if constexpr (sizeof(Pixel) == 4)
+        if (tintRows) i = static_cast<int>(tinted.OntoSurface(dRow, row, static_cast<std::size_t>(width)));
+      while (i < width) {
+        const int n = std::min(entries.Run(i), width - i);
+        // Mirrored, the run's entries sit reversed at the same place as its pixels.
+        const int at = mirror ? width - i - n : i;
+        StoreRun(dRow + at, row + at, n, stores, tintOpaque);
+        i += n;
+      }
+    }
+  });
+  UnlockSurface();
+}
+
+// What the normal blit of the picture stores, each entry by its own class
+// (the run tables' runs are of one class each), without the picture's alpha
+// scan, display copy and run tables, which a picture drawn once would pay
+// for in full.
+void DDImage::BltPicture(MemoryImage& picture, int x, int y, const Color& color) {
+  if (mDrawNothing || !LockSurface()) return;
+  const SurfacePixels surface(mLockDesc, mSurfaceLayout);
+  const std::uint32_t* bits = picture.GetBits();
+  const NormalStores stores(surface, color);
+  const bool tintOpaque = static_cast<std::uint32_t>(color.alpha) == 255;
+  const int width = picture.mWidth;
+  std::vector<std::uint32_t> entries(static_cast<std::size_t>(width));
+  WithPixelType(surface, [&](auto* tag) {
+    using Pixel = std::remove_pointer_t<decltype(tag)>;
+    for (int r = 0; r < picture.mHeight; ++r) {
+      const std::uint32_t* row = entries.data();
+      ToDisplayFormat(entries.data(), bits + static_cast<std::size_t>(r) * width, entries.size(), mSurfaceLayout);
+      Pixel* d = surface.At<Pixel>(x, y + r);
+      for (int i = 0; i < width;) {
+        int n = 1;
+        while (i + n < width && EntryClass(row[i + n]) == EntryClass(row[i])) ++n;
+        StoreRun(d + i, row + i, n, stores, tintOpaque);
+        i += n;
+      }
+    }
   });
   UnlockSurface();
 }

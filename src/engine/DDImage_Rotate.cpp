@@ -86,55 +86,67 @@ void DDImage::BltRotated(Image* source, float x, float y, const Rect& srcRect, c
   const std::uint32_t kRed = tint(color.red * color.alpha / 255), kGreen = tint(color.green * color.alpha / 255),
                       kBlue = tint(color.blue * color.alpha / 255);
 
-  auto store = [&](std::uint32_t d, const Sample& smp) -> std::uint32_t {
-    switch (kind) {
-      case RotatedStore::Spread: {
+  SourceTexels texels(*r.image);
+  auto texel = [&texels, &r](int u, int v) { return texels.At(r.src.x + u, r.src.y + v); };
+  const bool tintedSample = kind == RotatedStore::Tinted;
+  const auto tintAlpha = static_cast<std::uint32_t>(color.alpha);
+  // The spans drawn through one store, so that the sample and the store are
+  // inlined into the pixel loop.
+  auto draw = [&](auto store) {
+    WithPixelType(s, [&](auto* tag) {
+      using Pixel = std::remove_pointer_t<decltype(tag)>;
+      ForEachRotatedSpan(r, angle, [&](int destX, int destY, std::int32_t u, std::int32_t v, std::int32_t du,
+                                       std::int32_t dv, std::int64_t count) {
+        Pixel* d = s.At<Pixel>(destX, destY);
+        for (std::int64_t k = 0; k < count; ++k, ++d, u += du, v += dv)
+          *d = static_cast<Pixel>(store(*d, SampleAt(texel, u, v, tintAlpha, tintedSample)));
+      });
+    });
+  };
+  switch (kind) {
+    case RotatedStore::Spread:
+      draw([&](std::uint32_t d, const Sample& smp) {
         const std::uint32_t e = (((Spread(d, spread) * ((256 - smp.total) >> 3)) >> 5) & spread) +
                                 SpreadSource(smp, spread);
         return Fold(e);
-      }
-      case RotatedStore::Packed: {
+      });
+      break;
+    case RotatedStore::Packed:
+      draw([](std::uint32_t d, const Sample& smp) {
         const std::uint32_t inv = 256 - smp.total;
         return ((((d & 0xFF00FF) * inv + RedBlueSum(smp)) >> 8) & 0xFF00FF) |
                ((((d & 0xFF00) * inv + GreenSum(smp)) >> 8) & 0xFF00);
-      }
-      case RotatedStore::Generic: {
+      });
+      break;
+    case RotatedStore::Generic:
+      draw([&](std::uint32_t d, const Sample& smp) {
         const std::uint32_t inv = 256 - smp.total;
-        return (Keep(d, s.red, inv) + Place(smp.red, 16, s.red)) | (Keep(d, s.green, inv) + Place(smp.green, 8, s.green)) |
+        return (Keep(d, s.red, inv) + Place(smp.red, 16, s.red)) |
+               (Keep(d, s.green, inv) + Place(smp.green, 8, s.green)) |
                (Keep(d, s.blue, inv) + Place(smp.blue, 0, s.blue));
-      }
-      case RotatedStore::Tinted: {
+      });
+      break;
+    case RotatedStore::Tinted:
+      draw([&](std::uint32_t d, const Sample& smp) {
         const std::uint32_t inv = 256 - smp.total;
         auto part = [&](std::uint32_t sum, int position, const SurfaceChannel& ch, int t) {
           return Keep(d, ch, inv) + Place((sum >> 8) * (static_cast<std::uint32_t>(t) + 1), position, ch);
         };
         return part(smp.red, 16, s.red, color.red) | part(smp.green, 8, s.green, color.green) |
                part(smp.blue, 0, s.blue, color.blue);
-      }
-      case RotatedStore::Additive:
-        break;
-    }
-    auto channel = [&](const SurfaceChannel& ch, std::uint32_t added) {
-      return static_cast<std::uint32_t>(ch.table[((d & ch.mask) >> ch.shift) + added]) << ch.shift;
-    };
-    return channel(s.red, ((smp.red >> (32 - s.red.bits)) * kRed) >> 8) |
-           channel(s.green, (smp.green * kGreen) >> (24 - s.green.bits + 8)) |
-           channel(s.blue, (smp.blue * kBlue) >> (16 - s.blue.bits + 8));
-  };
-
-  SourceTexels texels(*r.image);
-  auto texel = [&texels, &r](int u, int v) { return texels.At(r.src.x + u, r.src.y + v); };
-  const bool tintedSample = kind == RotatedStore::Tinted;
-  const auto tintAlpha = static_cast<std::uint32_t>(color.alpha);
-  WithPixelType(s, [&](auto* tag) {
-    using Pixel = std::remove_pointer_t<decltype(tag)>;
-    ForEachRotatedSpan(r, angle, [&](int destX, int destY, std::int32_t u, std::int32_t v, std::int32_t du,
-                                     std::int32_t dv, std::int64_t count) {
-      Pixel* d = s.At<Pixel>(destX, destY);
-      for (std::int64_t k = 0; k < count; ++k, ++d, u += du, v += dv)
-        *d = static_cast<Pixel>(store(*d, SampleAt(texel, u, v, tintAlpha, tintedSample)));
-    });
-  });
+      });
+      break;
+    case RotatedStore::Additive:
+      draw([&](std::uint32_t d, const Sample& smp) {
+        auto channel = [&](const SurfaceChannel& ch, std::uint32_t added) {
+          return static_cast<std::uint32_t>(ch.table[((d & ch.mask) >> ch.shift) + added]) << ch.shift;
+        };
+        return channel(s.red, ((smp.red >> (32 - s.red.bits)) * kRed) >> 8) |
+               channel(s.green, (smp.green * kGreen) >> (24 - s.green.bits + 8)) |
+               channel(s.blue, (smp.blue * kBlue) >> (16 - s.blue.bits + 8));
+      });
+      break;
+  }
   UnlockSurface();
   DropMemoryCopies();
 }

@@ -148,7 +148,10 @@ void DDImage::StretchBlt(Image* source, const Rect& destRect, const Rect& srcRec
     MemoryImage picture(mApp);
     picture.Create(dest.width, dest.height);
     picture.StretchBltFiltered(memorySource, Rect(0, 0, dest.width, dest.height), clippedSrc, Color::White, 0);
-    Blt(&picture, dest.x, dest.y, Rect(0, 0, dest.width, dest.height), color, drawMode);
+    if (drawMode == 0 && BlitsOnSurface())
+      BltPicture(picture, dest.x, dest.y, color);
+    else
+      Blt(&picture, dest.x, dest.y, Rect(0, 0, dest.width, dest.height), color, drawMode);
   }
   DropMemoryCopies();
 }

@@ -1,5 +1,6 @@
 #include "engine/FontData.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -36,6 +37,11 @@ int ScaledComponent(double fraction) {
 
 }  // namespace
 
+// The bound of every integer a descriptor or width list gives for a size,
+// position, advance or order: far beyond any real font, and small enough that
+// the sums and scalings text layout makes of them stay inside an int.
+constexpr int kMaxFontValue = 1 << 15;
+
 // One command being executed: its parameters read by kind, and the flags
 // that decide its message once every parameter has been read.
 struct FontData::Command {
@@ -55,6 +61,18 @@ struct FontData::Command {
   bool Int(const DataElement& param, int& value) {
     if (param.mIsList) return Fail(wrongType);
     return ParseIntWide(static_cast<const SingleDataElementW&>(param).mText, &value) || Fail(wrongType);
+  }
+  // A value that enters layout arithmetic: an out-of-range one is of the
+  // wrong type, as a draw mode other than 0 or 1 is.
+  bool InRange(int value, int low = -kMaxFontValue) {
+    return (value >= low && value <= kMaxFontValue) || Fail(wrongType);
+  }
+  bool Metric(const DataElement& param, int& value, int low = -kMaxFontValue) {
+    return Int(param, value) && InRange(value, low);
+  }
+  bool Metrics(const DataElement& param, std::vector<int>& values, std::size_t wanted = 0) {
+    if (!Ints(param, values, wanted)) return false;
+    return std::all_of(values.begin(), values.end(), [this](int value) { return InRange(value); });
   }
   bool Name(const DataElement& param, std::wstring& name) {
     if (param.mIsList) return Fail(wrongType);
@@ -101,10 +119,11 @@ namespace {
 struct IntSetter {
   const wchar_t* name;
   int FontLayer::*field;
+  int low = -kMaxFontValue;
 };
 
 constexpr IntSetter kIntSetters[] = {
-    {L"LAYERSETPOINTSIZE", &FontLayer::mPointSize},
+    {L"LAYERSETPOINTSIZE", &FontLayer::mPointSize, 0},
     {L"LAYERSETDEFAULTHEIGHT", &FontLayer::mDefaultHeight},
     {L"LAYERSETASCENT", &FontLayer::mAscent},
     {L"LAYERSETASCENTPADDING", &FontLayer::mAscentPadding},
@@ -175,15 +194,21 @@ bool FontData::LoadWidthList(MemoryImage* image, const std::string& path) {
   std::ifstream file(platform::disk_path(path.c_str()));
   if (!file) return false;
   mSourceFile = path;
+  mApp = gAppBase;
+  mFontErrorHeader = "Font Width List Error in " + path + "\r\n";
 
   int spaceWidth = 0;
   file >> spaceWidth;
+  if (spaceWidth < -kMaxFontValue || spaceWidth > kMaxFontValue) return ReportError(L"Invalid Paramater Type");
   layer.CharAt(' ').mWidth = spaceWidth;
   const int imageHeight = layer.mDefaultHeight;
+  const int imageWidth = image != nullptr ? image->GetWidth() : 0;
   int x = 0;
   for (char c; file >> c;) {
     int width = 0;
     const bool readWidth = static_cast<bool>(file >> width);
+    // Each glyph lies in the image, after the one before.
+    if (readWidth && (width < 0 || width > imageWidth - x)) return ReportError(L"Image rectangle out of bounds");
     CharData& data = layer.CharAt(static_cast<unsigned char>(c));
     data.mImageRect = Rect(x, 0, readWidth ? width : 0, imageHeight);
     data.mWidth = readWidth ? width : 0;
@@ -238,7 +263,8 @@ bool FontData::SetImageMap(Command& command, FontLayer& layer) {
     if (!command.Ints(*rects.mElements[i], rect, 4) || !charRead) continue;
     const Rect area(rect[0], rect[1], rect[2], rect[3]);
     // Summed in 64 bits: a huge width must not wrap round into the image.
-    if (area.x < 0 || area.y < 0 || std::int64_t{area.x} + area.width > image->GetWidth() ||
+    if (area.x < 0 || area.y < 0 || area.width < 0 || area.height < 0 ||
+        std::int64_t{area.x} + area.width > image->GetWidth() ||
         std::int64_t{area.y} + area.height > image->GetHeight())
       return ReportError(L"Image rectangle out of bounds");
     layer.CharAt(code).mImageRect = area;
@@ -291,7 +317,7 @@ bool FontData::HandleCommand(ListDataElement& list) {
   if (word == L"SETDEFAULTPOINTSIZE") {
     if (count != 2) return wrongCount();
     int size = 0;
-    if (command.Int(command[1], size)) mDefaultPointSize = size;
+    if (command.Metric(command[1], size, 0)) mDefaultPointSize = size;
     return command.Finish();
   }
   if (word == L"SETCHARMAP") {
@@ -332,7 +358,7 @@ bool FontData::HandleCommand(ListDataElement& list) {
     if (word == setter.name)
       return withLayer(3, [&](FontLayer* layer, bool layerRead) {
         int value = 0;
-        if (command.Int(command[2], value) && layerRead) layer->*setter.field = value;
+        if (command.Metric(command[2], value, setter.low) && layerRead) layer->*setter.field = value;
         return command.Finish();
       });
   if (word == L"LAYERREQUIRETAGS" || word == L"LAYEREXCLUDETAGS")
@@ -379,7 +405,7 @@ bool FontData::HandleCommand(ListDataElement& list) {
   if (word == L"LAYERSETOFFSET")
     return withLayer(3, [&](FontLayer* layer, bool layerRead) {
       std::vector<int> offset;
-      if (command.Ints(command[2], offset, 2) && layerRead) layer->mOffset = Point{offset[0], offset[1]};
+      if (command.Metrics(command[2], offset, 2) && layerRead) layer->mOffset = Point{offset[0], offset[1]};
       return command.Finish();
     });
   if (word == L"LAYERSETIMAGEMAP")
@@ -397,7 +423,7 @@ bool FontData::HandleCommand(ListDataElement& list) {
           std::uint16_t code = 0;
           std::vector<int> offset;
           const bool charRead = command.Char(chars[i], code);
-          if (command.Ints(*offsets.mElements[i], offset, 2) && charRead)
+          if (command.Metrics(*offsets.mElements[i], offset, 2) && charRead)
             layer->CharAt(code).mOffset = Point{offset[0], offset[1]};
         }
       return command.Finish();
@@ -407,7 +433,7 @@ bool FontData::HandleCommand(ListDataElement& list) {
       std::vector<std::wstring> chars;
       std::vector<int> values;
       const bool charsRead = command.Strings(command[2], chars);
-      if (command.Ints(command[3], values) && charsRead &&
+      if (command.Metrics(command[3], values) && charsRead &&
           command.SameSize(chars.size(), values.size()) && layerRead)
         for (std::size_t i = 0; i < chars.size(); ++i) {
           std::uint16_t code = 0;

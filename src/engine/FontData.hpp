@@ -31,7 +31,9 @@ class FontData : public DescParserW {
   // Reads a descriptor file; false only when already loaded. Success shows in mInitialized.
   bool LoadFromFile(KiteAppBase* app, const std::string& path);
   // One layer over the image (not owned) with the glyphs side by side, their
-  // widths read from the text file.
+  // widths read from the text file. A glyph reaching past the image (or an
+  // advance beyond any font's) is a font error, shown through the process's
+  // application: false, and the data stays uninitialised.
   bool LoadWidthList(MemoryImage* image, const std::string& path);
 
   void AddRef() { ++mRefCount; }

@@ -1,14 +1,16 @@
 #include "engine/ImageFont.hpp"
 
 #include <algorithm>
-#include <cmath>
+#include <limits>
 #include <optional>
 
 #include "engine/CriticalLock.hpp"
+#include "engine/DDImage.hpp"
 #include "engine/FontData.hpp"
 #include "engine/Graphics.hpp"
 #include "engine/MemoryImage.hpp"
 #include "engine/string_utilities.hpp"
+#include "engine/Truncate.hpp"
 
 namespace Kite {
 
@@ -42,6 +44,25 @@ DrawState& SharedDrawState() {
   return state;
 }
 
+// Glyph after glyph onto one surface image: its surface is locked once for
+// the whole text instead of once a glyph (the blits' own locks nest in it).
+class SurfaceHold {
+ public:
+  explicit SurfaceHold(Image* image) {
+    auto* surface = dynamic_cast<DDImage*>(image);
+    if (surface != nullptr && surface->mSurface != nullptr && !surface->Uses3DScreen() && surface->LockSurface())
+      held_ = surface;
+  }
+  ~SurfaceHold() {
+    if (held_ != nullptr) held_->UnlockSurface();
+  }
+  SurfaceHold(const SurfaceHold&) = delete;
+  SurfaceHold& operator=(const SurfaceHold&) = delete;
+
+ private:
+  DDImage* held_ = nullptr;
+};
+
 const CharData kNoChar;
 
 const CharData& CharOf(const FontLayer& layer, std::uint16_t code) {
@@ -54,9 +75,21 @@ int KerningOf(const CharData& data, std::uint16_t next) {
   return found == data.mKerning.end() ? 0 : found->second;
 }
 
-int Truncated(double value) { return static_cast<int>(std::trunc(value)); }
+int Clamped(std::int64_t value) {
+  constexpr std::int64_t low = std::numeric_limits<int>::min(), high = std::numeric_limits<int>::max();
+  return static_cast<int>(std::clamp(value, low, high));
+}
 
-int Component(int color, int mult, int add) { return std::min(255, color * mult / 255 + add); }
+// A channel of the colour through the layer's multiplier and addend, in 64
+// bits: descriptor colours may be anything; the result is a channel.
+int Component(int color, int mult, int add) {
+  return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{color} * mult / 255 + add, 0, 255));
+}
+
+// The redrawn glyph strip of a layer is bounded, whatever its glyph sizes and
+// the scale: a strip past these is a font error and the layer draws nothing.
+constexpr std::int64_t kMaxStripExtent = 1 << 16;
+constexpr std::int64_t kMaxStripPixels = 1 << 24;
 
 // The characters the define "nocolorcharlist" names: its text without the
 // outer parentheses, the separating commas and spaces; a comma listed as a
@@ -122,7 +155,8 @@ ImageFont::ImageFont(const ImageFont& other)
       mTags(other.mTags),
       mActiveLayersValid(other.mActiveLayersValid),
       mActiveLayers(other.mActiveLayersValid ? other.mActiveLayers : std::list<ActiveFontLayer>()),
-      mScale(other.mScale) {
+      mScale(other.mScale),
+      mNoColorChars(other.mNoColorChars) {
   mFontData->AddRef();
 }
 
@@ -179,6 +213,7 @@ std::uint16_t ImageFont::MapChar(std::uint16_t code) const { return code < 256 ?
 
 void ImageFont::BuildActiveLayers() {
   if (!mFontData->mInitialized) return;
+  mNoColorChars = NoColorChars(GetDefineText("nocolorcharlist"));
   mActiveLayers.clear();
   mAscent = 0;
   mAscentPadding = 0;
@@ -211,25 +246,31 @@ void ImageFont::MakeActiveLayer(const FontLayer& layer, bool first) {
     auto* image = new MemoryImage;
     active.mImage = image;
     active.mOwnsImage = true;
-    int runningX = 0;
+    std::int64_t runningX = 0;
     int tallest = 0;
-    for (std::size_t block = 0; block < layer.mCharData.size(); ++block) {
+    for (std::size_t block = 0; block < layer.mCharData.size() && runningX <= kMaxStripExtent; ++block) {
       if (!layer.mCharData[block]) continue;
       auto& rects = active.mGlyphRects[block] = std::make_unique<ActiveFontLayer::RectBlock>();
       for (std::size_t entry = 0; entry < 256; ++entry) {
         const Rect& source = (*layer.mCharData[block])[entry].mImageRect;
-        const int width = Truncated(factor * source.width / divisor);
-        const int height = Truncated(source.height * factor / divisor);
-        (*rects)[entry] = Rect(runningX, 0, width, height);
+        const int width = TruncateToInt(factor * source.width / divisor);
+        const int height = TruncateToInt(source.height * factor / divisor);
+        (*rects)[entry] = Rect(static_cast<int>(std::min(runningX, kMaxStripExtent)), 0, width, height);
         tallest = std::max(tallest, height);
         runningX += width;
       }
     }
-    image->Create(runningX, tallest);
+    if (runningX > kMaxStripExtent || tallest > kMaxStripExtent || runningX * tallest > kMaxStripPixels) {
+      mFontData->ReportError(L"Glyph strip too large");
+      for (auto& rects : active.mGlyphRects) rects.reset();
+      runningX = 0;
+      tallest = 0;
+    }
+    image->Create(static_cast<int>(runningX), tallest);
     if (MemoryImage* glyphs = layer.mImage) {
       Graphics g(image);
       for (std::size_t block = 0; block < layer.mCharData.size(); ++block)
-        if (layer.mCharData[block])
+        if (layer.mCharData[block] && active.mGlyphRects[block])
           for (std::size_t entry = 0; entry < 256; ++entry)
             g.DrawImage(glyphs, (*active.mGlyphRects[block])[entry], (*layer.mCharData[block])[entry].mImageRect);
     }
@@ -243,7 +284,7 @@ void ImageFont::MakeActiveLayer(const FontLayer& layer, bool first) {
     }
   }
 
-  const auto scaled = [&](int value) { return Truncated(value * factor / divisor); };
+  const auto scaled = [&](int value) { return TruncateToInt(value * factor / divisor); };
   mAscent = std::max(mAscent, scaled(layer.mAscent));
   mHeight = std::max(mHeight, scaled(layer.mHeight != 0 ? layer.mHeight : layer.mDefaultHeight));
   mAscentPadding = first ? scaled(layer.mAscentPadding) : std::min(mAscentPadding, scaled(layer.mAscentPadding));
@@ -260,11 +301,13 @@ int ImageFont::CharWidthKern(wchar_t c, wchar_t previous) {
   for (const ActiveFontLayer& active : mActiveLayers) {
     const FontLayer& layer = *active.mLayer;
     const double ratio = layer.mPointSize != 0 ? size / layer.mPointSize : mScale;
-    const int width = layer.mPointSize != 0 ? Truncated(CharOf(layer, code).mWidth * size / layer.mPointSize)
-                                            : Truncated(CharOf(layer, code).mWidth * mScale);
+    const int width = layer.mPointSize != 0 ? TruncateToInt(CharOf(layer, code).mWidth * size / layer.mPointSize)
+                                            : TruncateToInt(CharOf(layer, code).mWidth * mScale);
     int extra = 0;
-    if (previous != 0) extra = Truncated((KerningOf(CharOf(layer, before), code) + layer.mSpacing) * ratio);
-    widest = std::max(widest.value_or(width + extra), width + extra);
+    if (previous != 0)
+      extra = TruncateToInt((KerningOf(CharOf(layer, before), code) + static_cast<double>(layer.mSpacing)) * ratio);
+    const int advance = SaturatingAdd(width, extra);
+    widest = std::max(widest.value_or(advance), advance);
   }
   return widest.value_or(0);
 }
@@ -275,7 +318,7 @@ int ImageFont::StringWidth(const std::wstring& text) {
   int width = 0;
   wchar_t previous = 0;
   for (wchar_t c : text) {
-    width += CharWidthKern(c, previous);
+    width = SaturatingAdd(width, CharWidthKern(c, previous));
     previous = c;
   }
   return width;
@@ -317,7 +360,6 @@ void ImageFont::DrawUnits(Graphics* g, int x, int y, const std::wstring& text, c
                           std::vector<Rect>* drawnAreas, int* width, bool wide) {
   DrawState& state = SharedDrawState();
   CriticalLock::Lock lock(state.lock);
-  const std::wstring noColor = NoColorChars(GetDefineText("nocolorcharlist"));
   state.heads.fill(nullptr);
   state.tails.fill(nullptr);
   if (drawnAreas != nullptr) drawnAreas->clear();
@@ -326,6 +368,7 @@ void ImageFont::DrawUnits(Graphics* g, int x, int y, const std::wstring& text, c
     return;
   }
   EnsureActiveLayers();
+  const std::wstring& noColor = mNoColorChars;
   const bool colorize = g->GetColorizeImages();
   g->SetColorizeImages(true);
 
@@ -344,16 +387,21 @@ void ImageFont::DrawUnits(Graphics* g, int x, int y, const std::wstring& text, c
       const double m = layer.mPointSize != 0 ? mScale * mPointSize / layer.mPointSize : mScale;
       const int kerning = next != 0 ? KerningOf(data, next) : 0;
       int destX, destY, advance, extra;
+      // Sums of font values in 64 bits and positions held inside the int
+      // range: no value a font holds can overflow them.
+      const std::int64_t offsetX = std::int64_t{layer.mOffset.x} + data.mOffset.x;
+      const std::int64_t offsetY = std::int64_t{layer.mOffset.y} + data.mOffset.y;
+      const std::int64_t spacing = std::int64_t{kerning} + layer.mSpacing;
       if (m != 1.0) {
-        destX = penX + Truncated(m * (layer.mOffset.x + data.mOffset.x));
-        destY = y - Truncated(m * (layer.mAscent - layer.mOffset.y - data.mOffset.y));
-        advance = Truncated(m * data.mWidth);
-        extra = next != 0 ? Truncated((kerning + layer.mSpacing) * m) : 0;
+        destX = SaturatingAdd(penX, TruncateToInt(m * static_cast<double>(offsetX)));
+        destY = Clamped(y - std::int64_t{TruncateToInt(m * static_cast<double>(layer.mAscent - offsetY))});
+        advance = TruncateToInt(m * data.mWidth);
+        extra = next != 0 ? TruncateToInt(static_cast<double>(spacing) * m) : 0;
       } else {
-        destX = penX + layer.mOffset.x + data.mOffset.x;
-        destY = y + layer.mOffset.y + data.mOffset.y - layer.mAscent;
+        destX = Clamped(penX + offsetX);
+        destY = Clamped(y + offsetY - layer.mAscent);
         advance = data.mWidth;
-        extra = next != 0 ? kerning + layer.mSpacing : 0;
+        extra = next != 0 ? Clamped(spacing) : 0;
       }
 
       const Color& mult = layer.mColorMult;
@@ -367,20 +415,22 @@ void ImageFont::DrawUnits(Graphics* g, int x, int y, const std::wstring& text, c
 
       DrawCommand& command = state.pool[used++];
       command = DrawCommand{active.mImage, destX, destY, active.GlyphRect(code), layer.mDrawMode, glyphColor, nullptr};
-      const int bucket = std::clamp(layer.mBaseOrder + data.mOrder + 128, 0, kBucketCount - 1);
+      const int bucket = static_cast<int>(
+          std::clamp<std::int64_t>(std::int64_t{layer.mBaseOrder} + data.mOrder + 128, 0, kBucketCount - 1));
       if (state.tails[bucket] != nullptr)
         state.tails[bucket]->next = &command;
       else
         state.heads[bucket] = &command;
       state.tails[bucket] = &command;
       if (drawnAreas != nullptr) drawnAreas->emplace_back(destX, destY, command.source.width, command.source.height);
-      furthestX = std::max(furthestX, penX + advance + extra);
+      furthestX = std::max(furthestX, SaturatingAdd(penX, SaturatingAdd(advance, extra)));
     }
     penX = furthestX;
   }
-  if (width != nullptr) *width = penX - x;
+  if (width != nullptr) *width = Clamped(std::int64_t{penX} - x);
 
   const Color savedColor = g->GetColor();
+  const SurfaceHold hold(g->mDestImage);
   for (DrawCommand* command : state.heads)
     for (; command != nullptr; command = command->next) {
       const int savedMode = g->GetDrawMode();

@@ -90,6 +90,8 @@ class ImageFont : public Font {
   bool mActiveLayersValid = false;
   std::list<ActiveFontLayer> mActiveLayers;  // elements never move: each may own its image
   double mScale = 1.0;
+  // The characters the define "nocolorcharlist" names, read with the layers.
+  std::wstring mNoColorChars;
 
  private:
   explicit ImageFont(FontData* data);

@@ -7,6 +7,7 @@
 #include "engine/BuildPalette.hpp"
 #include "engine/ImageHost.hpp"
 #include "engine/NativeDisplay.hpp"
+#include "engine/SurfaceRows.hpp"
 
 namespace Kite {
 
@@ -43,18 +44,6 @@ const NativeDisplay& DefaultDisplay() {
 }
 
 const NativeDisplay& DisplayOf(const NativeDisplay* display) { return display != nullptr ? *display : DefaultDisplay(); }
-
-// Premultiplied by (alpha + 1) / 256 and packed into the display's layout, the
-// alpha kept in the top byte.
-std::uint32_t ToDisplayFormat(std::uint32_t p, const NativeDisplay& d) {
-  const std::uint32_t a = p >> 24;
-  const std::uint32_t red = ((p & 0xFF0000) * (a + 1)) >> 8;
-  const std::uint32_t green = ((p & 0xFF00) * (a + 1)) >> 8;
-  const std::uint32_t blue = ((p & 0xFF) * (a + 1)) >> 8;
-  return ((red >> (24 - d.mRedBits)) << d.mRedShift & d.mRedMask) |
-         ((green >> (16 - d.mGreenBits)) << d.mGreenShift & d.mGreenMask) |
-         ((blue >> (8 - d.mBlueBits)) << d.mBlueShift & d.mBlueMask) | a << 24;
-}
 
 std::uint32_t UnpremultiplyChannel(std::uint32_t t, std::uint32_t a, std::uint32_t mask, std::uint32_t shift,
                                    std::uint32_t bits) {
@@ -228,7 +217,7 @@ std::uint32_t* MemoryImage::GetNativeAlpha(const NativeDisplay* display) {
   const std::uint32_t* words = palettised ? mPalette.get() : GetBits();
   const std::size_t count = palettised ? kPaletteSize : PixelCount(*this);
   mNativeAlpha = Allocate<std::uint32_t>(count);
-  for (std::size_t i = 0; i < count; ++i) mNativeAlpha[i] = ToDisplayFormat(words[i], format);
+  ToDisplayFormat(mNativeAlpha.get(), words, count, format);
   return mNativeAlpha.get();
 }
 

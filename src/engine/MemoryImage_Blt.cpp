@@ -8,6 +8,7 @@
 #include "engine/PixelRows.hpp"
 #include "engine/SoftwareBlend.hpp"
 #include "engine/SoftwareSource.hpp"
+#include "engine/TintedRows.hpp"
 
 namespace Kite {
 
@@ -132,6 +133,7 @@ void MemoryImage::BltNormal(Image* source, int x, int y, const Rect& srcRect, co
   // The destination's flags as they stand: an opaque canvas takes the run-length path.
   const bool perPixel = mHasAlpha || mHasTrans || color != Color::White;
   const std::uint8_t* runs = perPixel ? nullptr : image->GetRLAlpha();
+  const TintedRows tinted(color);
   SourceTexels texels(*image);
   std::uint32_t* bits = GetBits();
   const int width = area.dest.width;
@@ -142,8 +144,11 @@ void MemoryImage::BltNormal(Image* source, int x, int y, const Rect& srcRect, co
       mirror ? RowRunsMirrored(d, s, rowRuns, width) : BlendRunsOverOpaque(d, s, rowRuns, width);
     } else if (color == Color::White) {
       mirror ? RowOver<-1>(d, s, width) : RowOver<1>(d, s, width);
+    } else if (mirror) {
+      RowOverTinted<-1>(d, s, width, color);
     } else {
-      mirror ? RowOverTinted<-1>(d, s, width, color) : RowOverTinted<1>(d, s, width, color);
+      const int done = static_cast<int>(tinted.OverOpaque(d, s, static_cast<std::size_t>(width)));
+      RowOverTinted<1>(d + done, s + done, width - done, color);
     }
   });
   NoteBitsChanged();

@@ -4,6 +4,8 @@
 // the source and bounds, the columns of each destination row whose 2 × 2
 // samples lie inside the source, and the bilinear sample with its alpha weights.
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -70,6 +72,36 @@ struct Sample {
   std::uint32_t red = 0, green = 0, blue = 0, total = 0;
 };
 
+// The texels' channels weighted and summed, each channel in its own place:
+// red (c & 0xFF0000) × w summed, and so on. Weights of at most 255 (all but
+// those of a tint alpha past 255) sum to at most 255, so the sums need no
+// more than 32 bits and come out of 16-bit products summed in pairs exactly
+// as of 32-bit ones.
+inline Sample WeightedSums(std::uint32_t c00, std::uint32_t c10, std::uint32_t c01, std::uint32_t c11,
+                           std::uint32_t w00, std::uint32_t w10, std::uint32_t w01, std::uint32_t w11) {
+  Sample s;
+  s.total = w00 + w10 + w01 + w11;
+  if ((w00 | w10 | w01 | w11) > 0xFF) {
+    s.red = (c00 & 0xFF0000) * w00 + (c10 & 0xFF0000) * w10 + (c01 & 0xFF0000) * w01 + (c11 & 0xFF0000) * w11;
+    s.green = (c00 & 0xFF00) * w00 + (c10 & 0xFF00) * w10 + (c01 & 0xFF00) * w01 + (c11 & 0xFF00) * w11;
+    s.blue = (c00 & 0xFF) * w00 + (c10 & 0xFF) * w10 + (c01 & 0xFF) * w01 + (c11 & 0xFF) * w11;
+    return s;
+  }
+  const __m128i zero = _mm_setzero_si128();
+  // Two texels a register, channel by channel: blue, blue, green, green, red, red, alpha, alpha.
+  auto pair = [&zero](std::uint32_t a, std::uint32_t b) {
+    return _mm_unpacklo_epi8(
+        _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b))), zero);
+  };
+  auto weights = [](std::uint32_t a, std::uint32_t b) { return _mm_set1_epi32(static_cast<int>(a | b << 16)); };
+  const __m128i sums = _mm_add_epi32(_mm_madd_epi16(pair(c00, c10), weights(w00, w10)),
+                                     _mm_madd_epi16(pair(c01, c11), weights(w01, w11)));
+  s.blue = static_cast<std::uint32_t>(_mm_cvtsi128_si32(sums));
+  s.green = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(sums, 0x55))) << 8;
+  s.red = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(sums, 0xAA))) << 16;
+  return s;
+}
+
 template <class Texel>
 Sample SampleAt(const Texel& texel, std::int32_t u, std::int32_t v, std::uint32_t tintAlpha, bool tinted) {
   const int iu = u >> 16, iv = v >> 16;
@@ -87,12 +119,7 @@ Sample SampleAt(const Texel& texel, std::int32_t u, std::int32_t v, std::uint32_
     w01 = (w01 * tintAlpha) >> 8;
     w11 = (w11 * tintAlpha) >> 8;
   }
-  Sample s;
-  s.total = w00 + w10 + w01 + w11;
-  s.red = (c00 & 0xFF0000) * w00 + (c10 & 0xFF0000) * w10 + (c01 & 0xFF0000) * w01 + (c11 & 0xFF0000) * w11;
-  s.green = (c00 & 0xFF00) * w00 + (c10 & 0xFF00) * w10 + (c01 & 0xFF00) * w01 + (c11 & 0xFF00) * w11;
-  s.blue = (c00 & 0xFF) * w00 + (c10 & 0xFF) * w10 + (c01 & 0xFF) * w01 + (c11 & 0xFF) * w11;
-  return s;
+  return WeightedSums(c00, c10, c01, c11, w00, w10, w01, w11);
 }
 
 inline bool AllFinite(std::initializer_list<double> values) {

@@ -23,6 +23,24 @@ constexpr int kSheetCells = 514;
 // The characters of the glyph sheet: the Latin-1 range from 31, then Cyrillic.
 constexpr std::uint16_t kSheetRanges[][2] = {{31, 255}, {0x400, 0x4FF}};
 
+// The smallest rectangle of a cell's pixels holding every covered one: the
+// glyph's ink. Pixels outside it are transparent, so drawing the ink alone
+// gives the same pixels as drawing the cell. Empty when nothing is covered.
+Rect InkOf(const std::vector<std::uint8_t>& coverage, int sheetWidth, const Rect& cell) {
+  int left = cell.x + cell.width, right = cell.x, top = cell.height, bottom = 0;
+  for (int y = 0; y < cell.height; ++y) {
+    const std::uint8_t* row = coverage.data() + static_cast<std::size_t>(y) * sheetWidth;
+    for (int x = cell.x; x < cell.x + cell.width; ++x)
+      if (row[x] != 0) {
+        left = std::min(left, x);
+        right = std::max(right, x + 1);
+        top = std::min(top, y);
+        bottom = y + 1;
+      }
+  }
+  return right > left ? Rect(left, top, right - left, bottom - top) : Rect(cell.x, 0, 0, 0);
+}
+
 // The point size at the resolution, rounded to the nearest pixel.
 int PixelsForPoints(int pointSize, int pixelsPerInch) {
   return static_cast<int>((static_cast<long long>(pointSize) * pixelsPerInch + 36) / 72);
@@ -128,9 +146,10 @@ void SysFont::CreateGlyphFont() {
   for (const auto& range : kSheetRanges)
     for (int code = range[0]; code <= range[1]; ++code, ++cell) {
       CharData& data = layer.CharAt(static_cast<std::uint16_t>(code));
-      data.mImageRect = Rect(cell * cellWidth, 0, cellWidth, sheetHeight);
+      const Rect ink = InkOf(coverage, sheetWidth, Rect(cell * cellWidth, 0, cellWidth, sheetHeight));
+      data.mImageRect = ink;
       data.mWidth = CharWidth(static_cast<wchar_t>(code));
-      data.mOffset = Point{-padX, -padY};
+      data.mOffset = Point{ink.x - cell * cellWidth - padX, ink.y - padY};
     }
   mGlyphFont->EnsureActiveLayers();
 }

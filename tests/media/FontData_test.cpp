@@ -122,7 +122,17 @@ TEST_F(FontDataTest, CommandErrors) {
       {layer + "LayerSetImageMap A ('x') ((31 0 10 12));", "Image rectangle out of bounds", false},
       {layer + "LayerSetImageMap A ('x') ((0 -1 10 12));", "Image rectangle out of bounds", false},
       {layer + "LayerSetImageMap A ('x') ((30 0 2147483647 12));", "Image rectangle out of bounds", false},
+      {layer + "LayerSetImageMap A ('x') ((30 0 -5 12));", "Image rectangle out of bounds", false},
       {"CreateLayer A; LayerSetImage A missing.png;", "Failed to Load Image", false},
+      // Sizes, positions and advances past any font's would overflow layout.
+      {"SetDefaultPointSize 2000000000;", "Invalid Paramater Type", false},
+      {layer + "LayerSetPointSize A -1;", "Invalid Paramater Type", false},
+      {layer + "LayerSetAscent A 40000;", "Invalid Paramater Type", false},
+      {layer + "LayerSetOffset A (2147483647 0);", "Invalid Paramater Type", false},
+      {layer + "LayerSetCharOffsets A ('x') ((0 -2147483648));", "Invalid Paramater Type", false},
+      {layer + "LayerSetCharWidths A ('x' 'y') (3 2147483647);", "Invalid Paramater Type", false},
+      {layer + "LayerSetCharOrders A ('x') (-40000);", "Invalid Paramater Type", false},
+      {layer + "LayerSetSpacing A 32768; LayerSetCharWidths A ('x') (-32768);", "", true},
       {"CreateLayer A; CreateLayer a;", "Layer Already Exists", true},
       {layer + "LayerSetImageMap A ('x') ((30 0 10 12));", "", true},
   };
@@ -180,6 +190,32 @@ TEST_F(FontDataTest, WidthListsPlaceGlyphsSideBySideAndShareLetterCases) {
   FontData missing;
   EXPECT_FALSE(missing.LoadWidthList(image.get(), folder.file("none.txt")));
   EXPECT_FALSE(missing.mInitialized);
+}
+
+TEST_F(FontDataTest, AWidthListGlyphPastItsImageIsAFontError) {
+  std::unique_ptr<MemoryImage> image(font_test::GlyphStrip(3, 5, 7, {0xFFFFFFFF}));
+  const std::string list = folder.file("widths.txt");
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"4 A 40000000\n", "Image rectangle out of bounds"},
+      {"4 a 5 b 6 c 5\n", "Image rectangle out of bounds"},  // one past the strip's 15 columns
+      {"4 a -3 b 6\n", "Image rectangle out of bounds"},
+      {"2147483647 a 5\n", "Invalid Paramater Type"},
+  };
+  for (const Case& c : cases) {
+    test_support::write_file(list, c.text);
+    app.errors.clear();
+    FontData widths;
+    EXPECT_FALSE(widths.LoadWidthList(image.get(), list)) << c.text;
+    EXPECT_FALSE(widths.mInitialized);
+    EXPECT_EQ(app.errors, std::vector<std::string>{"Font Width List Error in " + list + "\r\n" + c.message}) << c.text;
+  }
+  test_support::write_file(list, "4 a 5 b 6 c 4\n");
+  FontData exact;
+  EXPECT_TRUE(exact.LoadWidthList(image.get(), list)) << "glyphs up to the strip's last column";
 }
 
 }  // namespace

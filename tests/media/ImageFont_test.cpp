@@ -141,6 +141,36 @@ TEST_F(ImageFontTest, GlyphsAreRedrawnOnlyAtAnotherSizeOrScale) {
   EXPECT_NE(copied.mActiveLayers.front().mImage, redrawn.mImage);
 }
 
+TEST_F(ImageFontTest, AGlyphStripBeyondItsBoundIsAFontErrorAndDrawsNothing) {
+  auto font = Load("");
+  font->SetScale(5000.0);  // 18 columns become 90,000
+  MemoryImage canvas;
+  canvas.Create(20, 20);
+  Graphics g(&canvas);
+  int width = 0;
+  font->DrawStringExtended(&g, 0, 10, L"AB", Color::White, Rect(), nullptr, &width);
+  EXPECT_EQ(width, 70000) << "measuring is unchanged";
+  EXPECT_EQ(app.errors, std::vector<std::string>{"Font Descriptor Error in " + folder.file("font.txt") +
+                                                 "\r\nGlyph strip too large"});
+  const ActiveFontLayer& active = font->mActiveLayers.front();
+  EXPECT_EQ(active.mImage->GetWidth(), 0);
+  EXPECT_EQ(active.GlyphRect('A'), Rect());
+  for (int i = 0; i < 20 * 20; ++i) ASSERT_EQ(canvas.GetBits()[i], 0u) << i;
+}
+
+TEST_F(ImageFontTest, LayerColoursAreHeldToAChannel) {
+  for (const char* colours : {"LayerSetColorMult Main (100000000 1 1 1);", "LayerSetColorAdd Main (-2 0 0 0);"}) {
+    auto font = Load(colours);
+    MemoryImage canvas;
+    canvas.Create(10, 10);
+    canvas.FillRect(Rect(0, 0, 10, 10), Color(0, 0, 255), 0);
+    Graphics g(&canvas);
+    font->DrawString(&g, 0, 9, std::string("A"), Color(200, 255, 255), Rect());
+    const bool added = std::string(colours).find("Add") != std::string::npos;
+    EXPECT_TRUE(Near(canvas.GetBits()[1 * 10], added ? 0xFF000000u : kRed)) << colours;
+  }
+}
+
 TEST_F(ImageFontTest, LayersDrawByOrderAndListedCharactersKeepTheirColours) {
   auto font = Load(
       "CreateLayerFrom Shadow Main; LayerSetOffset Shadow (1 1); LayerSetBaseOrder Shadow -10;\n"

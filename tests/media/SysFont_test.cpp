@@ -51,12 +51,15 @@ TEST_F(SysFontTest, TheFirstDrawBuildsTheGlyphSheetOfTwoRanges) {
   const FontLayer& layer = font.mGlyphFont->mFontData->mLayerList.front();
   for (int block = 0; block < 256; ++block)
     EXPECT_EQ(layer.mCharData[block] != nullptr, block == 0 || block == 4) << block;
-  const int cell = 18;  // twice the width of W
-  EXPECT_EQ(layer.FindChar(31)->mImageRect, Rect(0, 0, cell, 22));
-  EXPECT_EQ(layer.FindChar(0x400)->mImageRect, Rect(225 * cell, 0, cell, 22));
+  // Cells twice the width of W side by side, each glyph drawn a quarter cell
+  // in and half a height down; a glyph's rectangle is its ink, the fixed
+  // font's box of 5 × 8 from the cell's pen.
+  const int cell = 18;
+  EXPECT_EQ(layer.FindChar(31)->mImageRect, Rect(4, 5, 5, 8));
+  EXPECT_EQ(layer.FindChar(0x400)->mImageRect, Rect(225 * cell + 4, 5, 5, 8));
   EXPECT_EQ(layer.FindChar(30)->mWidth, 0) << "codes below 31 have no glyph";
-  EXPECT_EQ(layer.FindChar('A')->mOffset.x, -4);
-  EXPECT_EQ(layer.FindChar('A')->mOffset.y, -5);
+  EXPECT_EQ(layer.FindChar('A')->mOffset.x, 0);
+  EXPECT_EQ(layer.FindChar('A')->mOffset.y, 0);
   for (int code = 128; code < 256; ++code)
     EXPECT_EQ(layer.FindChar(static_cast<std::uint16_t>(code))->mWidth, font.CharWidth(static_cast<wchar_t>(code)));
 

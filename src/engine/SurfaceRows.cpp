@@ -1,0 +1,127 @@
+#include "engine/SurfaceRows.hpp"
+
+#include <emmintrin.h>
+
+#include <cstring>
+
+namespace Kite {
+
+namespace {
+
+// SSE2, the floor of x86-64: four entries a register, eight 16-bit pixels.
+__m128i Load(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
+void Store(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
+
+const __m128i kAlphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+
+// The low halves of eight entries, in order (sign-extended so that the
+// saturating pack keeps them as they are).
+__m128i LowHalves(__m128i first, __m128i second) {
+  return _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(first, 16), 16),
+                         _mm_srai_epi32(_mm_slli_epi32(second, 16), 16));
+}
+
+__m128i AlphaHalves(__m128i first, __m128i second) {
+  return _mm_packs_epi32(_mm_srli_epi32(first, 24), _mm_srli_epi32(second, 24));
+}
+
+// Each 16-bit lane of a widened pair of entries, its entry's alpha.
+__m128i AlphaLanes(__m128i wide) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(wide, 0xFF), 0xFF); }
+
+// (channel × (256 − a)) >> 8 for the two pixels of a widened pair.
+__m128i KeptHalf(__m128i pixels, __m128i entries) {
+  const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(256), AlphaLanes(entries));
+  return _mm_srli_epi16(_mm_mullo_epi16(pixels, keep), 8);
+}
+
+// The channel at shift with the given mask, scaled by k / 32, in its place.
+__m128i KeptChannel(__m128i pixels, int shift, __m128i mask, __m128i k) {
+  const __m128i channel = _mm_and_si128(_mm_srl_epi16(pixels, _mm_cvtsi32_si128(shift)), mask);
+  return _mm_sll_epi16(_mm_srli_epi16(_mm_mullo_epi16(channel, k), 5), _mm_cvtsi32_si128(shift));
+}
+
+}  // namespace
+
+// In the 8-8-8 layout each channel is (c × (a + 1)) >> 8, which fits a 16-bit lane.
+void ToDisplayFormat(std::uint32_t* d, const std::uint32_t* s, std::size_t count, const NativeDisplay& layout) {
+  std::size_t i = 0;
+  if (layout.mRedMask == 0xFF0000 && layout.mGreenMask == 0xFF00 && layout.mBlueMask == 0xFF) {
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), channels = _mm_set1_epi32(0x00FFFFFF);
+    auto half = [&](__m128i wide) {
+      return _mm_srli_epi16(_mm_mullo_epi16(wide, _mm_add_epi16(AlphaLanes(wide), one)), 8);
+    };
+    for (; i + 4 <= count; i += 4) {
+      const __m128i pixels = Load(s + i);
+      const __m128i scaled = _mm_packus_epi16(half(_mm_unpacklo_epi8(pixels, zero)), half(_mm_unpackhi_epi8(pixels, zero)));
+      Store(d + i, _mm_or_si128(_mm_and_si128(scaled, channels), _mm_andnot_si128(channels, pixels)));
+    }
+  }
+  for (; i < count; ++i) d[i] = ToDisplayFormat(s[i], layout);
+}
+
+void CopyEntries(std::uint32_t* d, const std::uint32_t* s, std::size_t count) {
+  std::memcpy(d, s, count * sizeof(std::uint32_t));
+}
+
+void CopyEntries(std::uint16_t* d, const std::uint32_t* s, std::size_t count) {
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) Store(d + i, LowHalves(Load(s + i), Load(s + i + 4)));
+  for (; i < count; ++i) d[i] = static_cast<std::uint16_t>(s[i]);
+}
+
+void CopyVisibleEntries(std::uint32_t* d, const std::uint32_t* s, std::size_t count) {
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m128i entries = Load(s + i);
+    const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(entries, kAlphaBits), _mm_setzero_si128());
+    Store(d + i, _mm_or_si128(_mm_and_si128(clear, Load(d + i)), _mm_andnot_si128(clear, entries)));
+  }
+  for (; i < count; ++i)
+    if (s[i] >> 24 != 0) d[i] = s[i];
+}
+
+void CopyVisibleEntries(std::uint16_t* d, const std::uint32_t* s, std::size_t count) {
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m128i first = Load(s + i), second = Load(s + i + 4);
+    const __m128i clear = _mm_cmpeq_epi16(AlphaHalves(first, second), _mm_setzero_si128());
+    Store(d + i, _mm_or_si128(_mm_and_si128(clear, Load(d + i)), _mm_andnot_si128(clear, LowHalves(first, second))));
+  }
+  for (; i < count; ++i)
+    if (s[i] >> 24 != 0) d[i] = static_cast<std::uint16_t>(s[i]);
+}
+
+// The kept channels are packed back to bytes (each at most 255) and the
+// entries added as whole words, so that carries and the top byte come out as
+// the per-pixel sum gives them.
+void BlendEntries(std::uint32_t* d, const std::uint32_t* s, std::size_t count) {
+  const __m128i zero = _mm_setzero_si128(), channels = _mm_set1_epi32(0x00FFFFFF);
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m128i pixels = Load(d + i), entries = Load(s + i);
+    const __m128i kept = _mm_packus_epi16(KeptHalf(_mm_unpacklo_epi8(pixels, zero), _mm_unpacklo_epi8(entries, zero)),
+                                          KeptHalf(_mm_unpackhi_epi8(pixels, zero), _mm_unpackhi_epi8(entries, zero)));
+    Store(d + i, _mm_add_epi32(_mm_and_si128(kept, channels), entries));
+  }
+  for (; i < count; ++i) d[i] = BlendEntry32(d[i], s[i]);
+}
+
+// Per channel (c × k) >> 5 with k = (256 − a) >> 3, then the entry's low half
+// added with 16-bit wrap-around, as the spread form's single multiply gives it.
+void BlendEntries(std::uint16_t* d, const std::uint32_t* s, std::size_t count, std::uint32_t spread) {
+  const bool is565 = spread == kSpread565;
+  const int redShift = is565 ? 11 : 10;
+  const __m128i five = _mm_set1_epi16(31), green = _mm_set1_epi16(is565 ? 63 : 31);
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m128i first = Load(s + i), second = Load(s + i + 4), pixels = Load(d + i);
+    const __m128i k = _mm_srli_epi16(_mm_sub_epi16(_mm_set1_epi16(256), AlphaHalves(first, second)), 3);
+    const __m128i kept = _mm_or_si128(
+        _mm_or_si128(KeptChannel(pixels, redShift, five, k), KeptChannel(pixels, 5, green, k)),
+        KeptChannel(pixels, 0, five, k));
+    Store(d + i, _mm_add_epi16(kept, LowHalves(first, second)));
+  }
+  for (; i < count; ++i) d[i] = static_cast<std::uint16_t>(BlendEntrySpread(d[i], s[i], spread));
+}
+
+}  // namespace Kite
