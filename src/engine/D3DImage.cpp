@@ -14,13 +14,22 @@ D3DInterface* ApplicationDrawing() {
   return gAppBase->displayInterface->mD3D->Drawing();
 }
 
-D3DImage::D3DImage(ImageHost* app, D3DInterface* d3d) : MemoryImage(app), mD3DInterface(d3d) {}
+namespace {
 
-D3DInterface* D3DImage::Drawing() const {
-  return mD3DInterface != nullptr && mD3DInterface->HasDevice() ? mD3DInterface : nullptr;
+std::weak_ptr<D3DInterface> ReferenceTo(D3DInterface* d3d) {
+  return d3d != nullptr ? d3d->WeakReference() : std::weak_ptr<D3DInterface>();
 }
 
-void D3DImage::ReapplyForms() { mD3DInterface = ApplicationDrawing(); }
+}  // namespace
+
+D3DImage::D3DImage(ImageHost* app, D3DInterface* d3d) : MemoryImage(app), mD3DInterface(ReferenceTo(d3d)) {}
+
+D3DInterface* D3DImage::Drawing() const {
+  D3DInterface* d3d = Interface();
+  return d3d != nullptr && d3d->HasDevice() ? d3d : nullptr;
+}
+
+void D3DImage::ReapplyForms() { mD3DInterface = ReferenceTo(ApplicationDrawing()); }
 
 bool D3DImage::FillPolygon(const Point* points, int count, const Rect* clip, const Color& color, int drawMode,
                            int xOffset, int yOffset, bool) {
@@ -100,14 +109,13 @@ void D3DImage::BltMatrix(Image* source, float x, float y, const Matrix3& matrix,
     d3d->BltTransformed(image, &clipRect, color, drawMode, src, matrix, blend, GetGraphics(), x, y, true);
 }
 
-// The clip rectangle is not applied: the device clips to its viewport.
-void D3DImage::BltTrianglesTex(Image* texture, const TriVertex (*triangles)[3], int count, const Rect&,
+void D3DImage::BltTrianglesTex(Image* texture, const TriVertex (*triangles)[3], int count, const Rect& clipRect,
                                const Color& color, int drawMode, float x, float y, bool blend) {
   D3DInterface* d3d = Drawing();
   if (d3d == nullptr) return;
   Image* source = texture;
   const TextureFactors factors = ResolveTriangleTextures(source, GetGraphics());
-  d3d->DrawTrianglesTex(triangles, count, color, drawMode, source, GetGraphics(), x, y, blend, factors);
+  d3d->DrawTrianglesTex(triangles, count, color, drawMode, source, GetGraphics(), x, y, blend, factors, &clipRect);
 }
 
 void D3DImage::BltMirror(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {

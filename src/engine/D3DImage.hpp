@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/MemoryImage.hpp"
 
 namespace Kite {
@@ -10,7 +12,9 @@ class D3DInterface;
 // line and blit aimed at it goes to the Direct3D interface with the drawing
 // context last bound to it, so whatever the device renders into receives the
 // drawing. The render-target image builds on it. Without an interface or a
-// device the slots draw nothing.
+// device the slots draw nothing. The image may outlive its interface (the
+// application ends before an image someone still holds): it keeps a weak
+// reference and draws nothing once the interface is gone.
 class D3DImage : public MemoryImage {
  public:
   D3DImage(ImageHost* app, D3DInterface* d3d);
@@ -37,11 +41,15 @@ class D3DImage : public MemoryImage {
   // Takes the Direct3D interface of the application's display again.
   void ReapplyForms() override;
 
-  D3DInterface* mD3DInterface = nullptr;  // not owned
+  // The interface the image draws through; null once it is gone.
+  D3DInterface* Interface() const { return mD3DInterface.lock().get(); }
 
  protected:
   // The interface while it has a device; null otherwise.
   D3DInterface* Drawing() const;
+
+ private:
+  std::weak_ptr<D3DInterface> mD3DInterface;
 };
 
 // The Direct3D interface of the application's display, or null.

@@ -67,6 +67,9 @@ class D3DInterface : public Direct3DPath {
   void ForgetImage(MemoryImage* image) override;
   bool ReadBackImageBits(MemoryImage* image) override;
   D3DInterface* Drawing() override { return this; }
+  // A reference that expires when the interface goes: what may outlive the
+  // interface (its images) holds this, never the bare pointer.
+  std::weak_ptr<D3DInterface> WeakReference() const { return mSelf; }
 
   // Device creation and the per-draw state.
   bool InitDevice();
@@ -102,10 +105,11 @@ class D3DInterface : public Direct3DPath {
   void BltTransformed(Image* source, const Rect* clipRect, const Color& color, int drawMode, const Rect& srcRect,
                       const Matrix3& matrix, bool linear, Graphics* graphics, float offsetX, float offsetY,
                       bool centred);
-  // Pre-transformed textured triangles, through the vertex batch.
+  // Pre-transformed textured triangles, through the vertex batch, cut to the
+  // clip rectangle when there is one.
   void DrawTrianglesTex(const TriVertex (*triangles)[3], int count, const Color& color, int drawMode,
                         Image* source, Graphics* graphics, float x, float y, bool linear,
-                        const TextureFactors& factors);
+                        const TextureFactors& factors, const Rect* clipRect = nullptr);
   // Untransformed triangles (three corners each, in order) through the
   // context's world, view, projection and texture matrices.
   void DrawTrianglesTex3D(const std::vector<TriVertex>& corners, int count, const Color& color, int drawMode,
@@ -168,6 +172,8 @@ class D3DInterface : public Direct3DPath {
   std::vector<std::shared_ptr<VertexBuffer>> mVertexBuffers;
   DDInterface* mDisplay = nullptr;
   CriticalLock mOwnLock;
+  // Owns nothing: only its expiry, when the interface is destroyed, matters.
+  std::shared_ptr<D3DInterface> mSelf{this, [](D3DInterface*) {}};
 };
 
 // The factors of a triangle call: a linked sub-image source is replaced by

@@ -214,9 +214,10 @@ void D3DInterface::BltRotated(Image* source, float x, float y, const Rect& clipR
 
 void D3DInterface::DrawTrianglesTex(const TriVertex (*triangles)[3], int count, const Color& color, int drawMode,
                                     Image* source, Graphics* graphics, float x, float y, bool linear,
-                                    const TextureFactors& factors) {
+                                    const TextureFactors& factors, const Rect* clipRect) {
   if (graphics == nullptr || !PrepareTexturedDraw(source, drawMode, graphics, linear)) return;
-  GridOf(source)->DrawTrianglesTL(this, mDevice, triangles, count, color.ToARGB(), graphics, x, y, factors);
+  GridOf(source)->DrawTrianglesTL(this, mDevice, triangles, count, color.ToARGB(), graphics, x, y, factors,
+                                  clipRect);
 }
 
 void D3DInterface::SetTransforms(Graphics* graphics) {

@@ -79,10 +79,11 @@ class ImageTextureGrid {
   // Untransformed triangles: corners 3i to 3i + 2 make triangle i.
   void DrawTriangles(platform::IDirect3DDevice8* device, const std::vector<TriVertex>& corners, int count,
                      std::uint32_t color, Graphics* graphics, float x, float y, const TextureFactors& factors);
-  // Pre-transformed triangles through the interface's vertex batch.
+  // Pre-transformed triangles through the interface's vertex batch; a
+  // triangle that leaves the clip rectangle (when there is one) is cut to it.
   void DrawTrianglesTL(D3DInterface* owner, platform::IDirect3DDevice8* device, const TriVertex (*triangles)[3],
                        int count, std::uint32_t color, Graphics* graphics, float x, float y,
-                       const TextureFactors& factors);
+                       const TextureFactors& factors, const Rect* clipRect = nullptr);
 
   std::vector<TexturePiece> mPieces;  // row-major, across × down
   int mImageWidth = 0;

@@ -3,6 +3,7 @@
 // borders in texture space when the image spans several pieces.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/BatchRenderer.hpp"
 #include "engine/D3DInterface.hpp"
@@ -71,9 +72,23 @@ void SetClampAll(IDirect3DDevice8* device) {
   }
 }
 
-// A triangle corner in device terms: position moved by the offset, colour 0
-// standing for the call's colour, texture coordinates counted in standard
-// pieces; the second pair only where one texture holds the whole image.
+// A corner's colour tinted by the call's colour channel by channel, rounded as
+// the device modulates a texel by the diffuse colour, so that the call's tint
+// and alpha reach the pixels as they do on the software path; white leaves the
+// corner's colour as it is, and colour 0 stands for the call's colour alone.
+std::uint32_t TintedCornerColor(std::uint32_t corner, std::uint32_t call) {
+  if (corner == 0) return call;
+  std::uint32_t tinted = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const std::uint32_t product = ((corner >> shift) & 0xFF) * ((call >> shift) & 0xFF);
+    tinted |= ((product + 127) / 255) << shift;
+  }
+  return tinted;
+}
+
+// A triangle corner in device terms: position moved by the offset, colour
+// tinted by the call's, texture coordinates counted in standard pieces; the
+// second pair only where one texture holds the whole image.
 template <typename Vertex>
 Vertex MapCorner(const TriVertex& corner, std::uint32_t color, float x, float y, const TextureFactors& f,
                  float maxU, float maxV, bool onePiece) {
@@ -82,7 +97,7 @@ Vertex MapCorner(const TriVertex& corner, std::uint32_t color, float x, float y,
   vertex.y = y + corner.y;
   vertex.z = corner.z;
   if constexpr (requires { vertex.rhw; }) vertex.rhw = corner.rhw;
-  vertex.diffuse = corner.color != 0 ? corner.color : color;
+  vertex.diffuse = TintedCornerColor(corner.color, color);
   vertex.specular = 0;
   vertex.tu = (f.uOffset + f.uScale * corner.u) * maxU;
   vertex.tv = (f.vOffset + f.vScale * corner.v) * maxV;
@@ -135,8 +150,11 @@ void SplitTriangle(const ImageTextureGrid& grid, const Vertex (&mapped)[3],
   }
 }
 
+// Keeps [left, right) × [top, bottom) of two components of the polygon's
+// vertices: the minimum passes first, across before down.
 template <typename Vertex>
-void ClipToUnitSquareChain(VertexList<Vertex>& polygon) {
+void ClipToBox(VertexList<Vertex>& polygon, int across, int down, float left, float top, float right,
+               float bottom) {
   VertexList<Vertex> other;
   VertexList<Vertex>* in = &polygon;
   VertexList<Vertex>* out = &other;
@@ -148,11 +166,66 @@ void ClipToUnitSquareChain(VertexList<Vertex>& polygon) {
       ClipPolygonMinPlane(component, value, *in, *out);
     std::swap(in, out);
   };
-  pass(false, 3, 0.0f);
-  pass(false, 4, 0.0f);
-  pass(true, 3, 1.0f);
-  pass(true, 4, 1.0f);
+  pass(false, across, left);
+  pass(false, down, top);
+  pass(true, across, right);
+  pass(true, down, bottom);
   // An even number of passes leaves the result in the polygon itself.
+}
+
+void ClipToRect(VertexList<_D3DTLVERTEX>& polygon, const Rect& clipRect) {
+  ClipToBox(polygon, 0, 1, static_cast<float>(clipRect.x), static_cast<float>(clipRect.y),
+            static_cast<float>(clipRect.x + clipRect.width), static_cast<float>(clipRect.y + clipRect.height));
+}
+
+bool OutsideClip(float x, float y, const Rect& clipRect) {
+  return x < static_cast<float>(clipRect.x) || x >= static_cast<float>(clipRect.x + clipRect.width) ||
+         y < static_cast<float>(clipRect.y) || y >= static_cast<float>(clipRect.y + clipRect.height);
+}
+
+// What the clip rectangle leaves of a triangle. The clipping passes carry the
+// first texture pair only; the second goes through the same cuts as the first
+// pair of a copy (where the cuts fall depends on the positions alone) and is
+// taken back from it.
+VertexList<_D3DTLVERTEX> ClipTriangleToRect(const _D3DTLVERTEX (&triangle)[3], const Rect& clipRect) {
+  VertexList<_D3DTLVERTEX> polygon;
+  VertexList<_D3DTLVERTEX> second;
+  for (const _D3DTLVERTEX& corner : triangle) {
+    polygon.Append(corner);
+    _D3DTLVERTEX swapped = corner;
+    swapped.tu = corner.tu2;
+    swapped.tv = corner.tv2;
+    second.Append(swapped);
+  }
+  ClipToRect(polygon, clipRect);
+  ClipToRect(second, clipRect);
+  for (std::size_t i = 0; i < polygon.Count(); ++i) {
+    polygon[i].tu2 = second[i].tu;
+    polygon[i].tv2 = second[i].tv;
+  }
+  return polygon;
+}
+
+// Hands on the triangle as it is when it lies inside the clip rectangle (or
+// there is none), else each triangle of the fan the clip leaves of it. A
+// corner on the right or bottom edge is inside: the device lights no pixel
+// centre on a triangle's right or bottom edge, so a mesh that ends exactly at
+// the clip's far edges (the common whole-image mesh) is drawn untouched.
+template <typename Emit>
+void ForEachClippedTriangle(const _D3DTLVERTEX (&triangle)[3], const Rect* clipRect, Emit emit) {
+  const auto outside = [&](const _D3DTLVERTEX& v) {
+    return v.x < static_cast<float>(clipRect->x) || v.x > static_cast<float>(clipRect->x + clipRect->width) ||
+           v.y < static_cast<float>(clipRect->y) || v.y > static_cast<float>(clipRect->y + clipRect->height);
+  };
+  if (clipRect == nullptr || std::none_of(std::begin(triangle), std::end(triangle), outside)) {
+    emit(triangle);
+    return;
+  }
+  const VertexList<_D3DTLVERTEX> polygon = ClipTriangleToRect(triangle, *clipRect);
+  for (std::size_t i = 2; i < polygon.Count(); ++i) {
+    const _D3DTLVERTEX piece[3] = {polygon[0], polygon[i - 1], polygon[i]};
+    emit(piece);
+  }
 }
 
 template <typename Vertex>
@@ -169,30 +242,16 @@ void BeginWireframe(IDirect3DDevice8* device) {
 
 }  // namespace
 
-void ClipToUnitSquare(VertexList<_D3DTLVERTEX>& polygon) { ClipToUnitSquareChain(polygon); }
-void ClipToUnitSquare(VertexList<D3DLitVertex>& polygon) { ClipToUnitSquareChain(polygon); }
+void ClipToUnitSquare(VertexList<_D3DTLVERTEX>& polygon) { ClipToBox(polygon, 3, 4, 0.0f, 0.0f, 1.0f, 1.0f); }
+void ClipToUnitSquare(VertexList<D3DLitVertex>& polygon) { ClipToBox(polygon, 3, 4, 0.0f, 0.0f, 1.0f, 1.0f); }
 
 void DrawClippedPolygon(IDirect3DDevice8* device, const Rect& clipRect, const VertexList<_D3DTLVERTEX>& polygon) {
-  VertexList<_D3DTLVERTEX> first = polygon;
-  VertexList<_D3DTLVERTEX> second;
-  VertexList<_D3DTLVERTEX>* in = &first;
-  VertexList<_D3DTLVERTEX>* out = &second;
-  auto pass = [&](bool maxPlane, int component, int value) {
-    out->Clear();
-    if (maxPlane)
-      ClipPolygonMaxPlane(component, static_cast<float>(value), *in, *out);
-    else
-      ClipPolygonMinPlane(component, static_cast<float>(value), *in, *out);
-    std::swap(in, out);
-  };
-  pass(false, 0, clipRect.x);
-  pass(false, 1, clipRect.y);
-  pass(true, 0, clipRect.x + clipRect.width);
-  pass(true, 1, clipRect.y + clipRect.height);
-  if (in->Count() <= 2) return;
+  VertexList<_D3DTLVERTEX> clipped = polygon;
+  ClipToRect(clipped, clipRect);
+  if (clipped.Count() <= 2) return;
   device->SetVertexShader(D3DFVF_TLVERTEX);
-  CheckD3DError(device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, static_cast<std::uint32_t>(in->Count() - 2), in->data(),
-                                        sizeof(_D3DTLVERTEX)),
+  CheckD3DError(device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, static_cast<std::uint32_t>(clipped.Count() - 2),
+                                        clipped.data(), sizeof(_D3DTLVERTEX)),
                 "DrawPrimitive (Tri) 1");
 }
 
@@ -253,10 +312,7 @@ void ImageTextureGrid::BltTransformed(IDirect3DDevice8* device, const Matrix3& m
     const Vector2 p = matrix * Vector2{startX + px, startY + py};
     return Vector2{p.x + tx - offset, p.y + ty - offset};
   };
-  auto outside = [&](const Vector2& p) {
-    return p.x < static_cast<float>(clipRect->x) || p.x >= static_cast<float>(clipRect->x + clipRect->width) ||
-           p.y < static_cast<float>(clipRect->y) || p.y >= static_cast<float>(clipRect->y + clipRect->height);
-  };
+  auto outside = [&](const Vector2& p) { return OutsideClip(p.x, p.y, *clipRect); };
   ForEachPart(srcRect, [&](const Part& part) {
     const float w = static_cast<float>(part.width);
     const float h = static_cast<float>(part.height);
@@ -332,7 +388,8 @@ void ImageTextureGrid::DrawTriangles(IDirect3DDevice8* device, const std::vector
 
 void ImageTextureGrid::DrawTrianglesTL(D3DInterface* owner, IDirect3DDevice8* device,
                                        const TriVertex (*triangles)[3], int count, std::uint32_t color,
-                                       Graphics* graphics, float x, float y, const TextureFactors& factors) {
+                                       Graphics* graphics, float x, float y, const TextureFactors& factors,
+                                       const Rect* clipRect) {
   BeginWireframe(device);
   if (count <= 0 || mPieces.empty()) return;
   std::uint32_t savedFormat = 0;
@@ -344,16 +401,26 @@ void ImageTextureGrid::DrawTrianglesTL(D3DInterface* owner, IDirect3DDevice8* de
   auto add = [&](const _D3DTLVERTEX& vertex) {
     if (_D3DTLVERTEX* slot = batch.AddVertex()) *slot = vertex;
   };
+  auto map = [&](int t, _D3DTLVERTEX (&mapped)[3], bool onePiece) {
+    for (int k = 0; k < 3; ++k)
+      mapped[k] = MapCorner<_D3DTLVERTEX>(triangles[t][k], color, x, y, factors, mMaxU, mMaxV, onePiece);
+  };
 
   const bool onePiece = mMaxU <= 1.0f && mMaxV <= 1.0f;
   if (onePiece) {
     SetWrapFromGraphics(device, *graphics);
     CheckD3DError(device->SetTexture(0, mPieces.front().texture), "SetTexture gTexture");
-    batch.Begin(owner, static_cast<std::uint32_t>(std::min<int>(count, kTrianglesPerCall)));
+    // A cut triangle comes back as a fan of up to five: with a clip, room for
+    // a whole run.
+    batch.Begin(owner, clipRect != nullptr ? kTrianglesPerCall
+                                           : static_cast<std::uint32_t>(std::min<int>(count, kTrianglesPerCall)));
     for (int t = 0; t < count; ++t) {
-      if (batch.Reserve(3)) CountDrawCall();
-      for (int k = 0; k < 3; ++k)
-        add(MapCorner<_D3DTLVERTEX>(triangles[t][k], color, x, y, factors, mMaxU, mMaxV, true));
+      _D3DTLVERTEX mapped[3];
+      map(t, mapped, true);
+      ForEachClippedTriangle(mapped, clipRect, [&](const _D3DTLVERTEX (&triangle)[3]) {
+        if (batch.Reserve(3)) CountDrawCall();
+        for (const _D3DTLVERTEX& corner : triangle) add(corner);
+      });
     }
     if (gAppBase != nullptr) gAppBase->drawCounters.triangles += count;
     batch.Flush();
@@ -364,9 +431,9 @@ void ImageTextureGrid::DrawTrianglesTL(D3DInterface* owner, IDirect3DDevice8* de
     auto& perPiece = PieceVectors<_D3DTLVERTEX>(mPieces.size());
     for (int t = 0; t < count; ++t) {
       _D3DTLVERTEX mapped[3];
-      for (int k = 0; k < 3; ++k)
-        mapped[k] = MapCorner<_D3DTLVERTEX>(triangles[t][k], color, x, y, factors, mMaxU, mMaxV, false);
-      SplitTriangle(*this, mapped, perPiece);
+      map(t, mapped, false);
+      ForEachClippedTriangle(mapped, clipRect,
+                             [&](const _D3DTLVERTEX (&triangle)[3]) { SplitTriangle(*this, triangle, perPiece); });
     }
     for (std::size_t index = 0; index < perPiece.size(); ++index) {
       const std::vector<_D3DTLVERTEX>& vertices = perPiece[index];

@@ -34,39 +34,38 @@ RTImage::~RTImage() {
   // The image is the one owner of its texture: a texture grid that wraps it
   // for drawing never releases it.
   ReleaseInto(mRenderTexture);
-  if (mD3DInterface != nullptr) mD3DInterface->RemoveRTImage(this);
+  if (D3DInterface* d3d = Interface()) d3d->RemoveRTImage(this);
 }
-
-bool RTImage::Usable() const { return mD3DInterface != nullptr && mD3DInterface->HasDevice(); }
 
 void RTImage::Create(int width, int height) {
   corva::ProfileScope scope("RTImage:Create");
-  if (!Usable()) return;
+  D3DInterface* d3d = Drawing();
+  if (d3d == nullptr) return;
   if (mRenderTexture != nullptr) {
     // A new size: the old texture and everything drawn from it go.
-    mD3DInterface->ForgetImage(this);
+    d3d->ForgetImage(this);
     ReleaseInto(mRenderTexture);
   }
   mWidth = width;
   mHeight = height;
-  if (CheckD3DError(mD3DInterface->GetDevice()->CreateTexture(static_cast<std::uint32_t>(width),
-                                                              static_cast<std::uint32_t>(height), 1,
-                                                              D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
-                                                              D3DPOOL_DEFAULT, &mRenderTexture),
+  if (CheckD3DError(d3d->GetDevice()->CreateTexture(static_cast<std::uint32_t>(width),
+                                                    static_cast<std::uint32_t>(height), 1, D3DUSAGE_RENDERTARGET,
+                                                    D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &mRenderTexture),
                     ""))
     mRenderTexture = nullptr;
   mViewport = D3DVIEWPORT8{0, 0, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), 0.0f, 1.0f};
   MemoryImage::Create(width, height);
-  if (mRenderTexture != nullptr) mD3DInterface->AddRTImage(this);
+  if (mRenderTexture != nullptr) d3d->AddRTImage(this);
   MemoryImage::GetBits();
 }
 
 void RTImage::begin_draw() {
   corva::ProfileScope scope("RTImage:begin_draw");
-  if (!Usable()) return;
+  D3DInterface* d3d = Drawing();
+  if (d3d == nullptr) return;
   if (mRenderTexture == nullptr) Create(mWidth, mHeight);
   if (mRenderTexture == nullptr) return;
-  IDirect3DDevice8* device = mD3DInterface->GetDevice();
+  IDirect3DDevice8* device = d3d->GetDevice();
   ReleaseSurfaces();  // a begin_draw without end_draw leaves none behind
   mRenderTexture->GetSurfaceLevel(0, &mLevelSurface);
   device->GetViewport(&mSavedViewport);
@@ -74,26 +73,26 @@ void RTImage::begin_draw() {
   device->GetDepthStencilSurface(&mSavedDepthStencil);
   device->SetRenderTarget(mLevelSurface, nullptr);
   device->SetViewport(&mViewport);
-  mD3DInterface->PrepareDraw(GetGraphics());
+  d3d->PrepareDraw(GetGraphics());
   device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
 }
 
 void RTImage::end_draw() {
   corva::ProfileScope scope("RTImage:end_draw");
-  if (!Usable() || mLevelSurface == nullptr) return;
-  IDirect3DDevice8* device = mD3DInterface->GetDevice();
+  D3DInterface* d3d = Drawing();
+  if (d3d == nullptr || mLevelSurface == nullptr) return;
+  IDirect3DDevice8* device = d3d->GetDevice();
   device->EndScene();
   // The scene of the interface stays open for what follows in this frame:
   // begin it again on the device.
-  if (mD3DInterface->mSceneOpen) device->BeginScene();
+  if (d3d->mSceneOpen) device->BeginScene();
   device->SetRenderTarget(mSavedRenderTarget, mSavedDepthStencil);
   device->SetViewport(&mSavedViewport);
   ReleaseSurfaces();
   MemoryImage::NoteBitsChanged();
 }
 
-bool RTImage::OpenReadBack() {
-  IDirect3DDevice8* device = mD3DInterface->GetDevice();
+bool RTImage::OpenReadBack(IDirect3DDevice8* device) {
   if (mReadBackTexture == nullptr &&
       device->CreateTexture(static_cast<std::uint32_t>(mWidth), static_cast<std::uint32_t>(mHeight), 1, 0,
                             D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &mReadBackTexture) < 0) {
@@ -116,11 +115,12 @@ void RTImage::UnlockReadBack() {
 
 void RTImage::do_lock(Lock& lock, const Rect& rect, int) {
   corva::ProfileScope scope("RTImage:do_lock");
-  if (!Usable() || mRenderTexture == nullptr || !OpenReadBack()) return;
+  D3DInterface* d3d = Drawing();
+  if (d3d == nullptr || mRenderTexture == nullptr || !OpenReadBack(d3d->GetDevice())) return;
   const RECT area{rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
   {
     corva::ProfileScope copy("RTImage:do_lock:CopyRects");
-    mD3DInterface->GetDevice()->CopyRects(mLevelSurface, &area, 1, mReadBackSurface, nullptr);
+    d3d->GetDevice()->CopyRects(mLevelSurface, &area, 1, mReadBackSurface, nullptr);
   }
   D3DLOCKED_RECT locked{};
   {
@@ -145,11 +145,12 @@ Color RTImage::do_get_pixel(int x, int y) { return Image::do_get_pixel(x, y); }
 
 std::uint32_t* RTImage::GetBits() {
   corva::ProfileScope scope("RTImage:GetBits");
-  if (!Usable() || mRenderTexture == nullptr) return MemoryImage::GetBits();
+  D3DInterface* d3d = Drawing();
+  if (d3d == nullptr || mRenderTexture == nullptr) return MemoryImage::GetBits();
   std::uint32_t* bits = MemoryImage::GetBits();
-  if (OpenReadBack()) {
+  IDirect3DDevice8* device = d3d->GetDevice();
+  if (OpenReadBack(device)) {
     const RECT area{0, 0, mWidth, mHeight};
-    IDirect3DDevice8* device = mD3DInterface->GetDevice();
     CheckD3DError(device->CopyRects(mLevelSurface, &area, 1, mReadBackSurface, nullptr), "");
     D3DLOCKED_RECT locked{};
     if (!CheckD3DError(mReadBackSurface->LockRect(&locked, &area, D3DLOCK_READONLY), "")) {

@@ -13,7 +13,9 @@ namespace Kite {
 // sides are powers of two) and read back through a lock or GetBits. The
 // image owns its render-target texture: it gives it up on a device reset
 // (cleanup) and when it is destroyed, and makes a new, empty one the next
-// time drawing into it begins.
+// time drawing into it begins. Like every Direct3D image it may outlive the
+// interface: the interface's end releases the image's device objects, and the
+// image then stays empty.
 class RTImage : public D3DImage {
  public:
   RTImage();
@@ -31,9 +33,8 @@ class RTImage : public D3DImage {
   virtual void cleanup();
 
  private:
-  bool Usable() const;
   // The render target's level and a system-memory copy of the same size.
-  bool OpenReadBack();
+  bool OpenReadBack(platform::IDirect3DDevice8* device);
   void UnlockReadBack();
   void ReleaseSurfaces();
 

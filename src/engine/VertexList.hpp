@@ -43,9 +43,13 @@ class VertexList {
   const Vertex& operator[](std::size_t i) const { return data()[i]; }
 
  private:
+  // The count is read before the allocation: the compiler cannot tell that
+  // the allocation leaves the list alone, and with a count read afterwards it
+  // warns of copies it cannot bound.
   void Grow(std::size_t capacity) {
+    const std::size_t count = mCount;
     auto heap = std::make_unique<Vertex[]>(capacity);
-    std::copy(data(), data() + mCount, heap.get());
+    std::copy(data(), data() + count, heap.get());
     mHeap = std::move(heap);
     mCapacity = capacity;
   }

@@ -46,7 +46,7 @@ void mount_archives() {
 }
 
 int game_main() {
-  set_minidump_suffix("-" + version_string());
+  set_minidump_suffix(std::string("-").append(version_string()));
   ProfileScope scope("Main");
   enter_program_folder();
   mount_archives();

@@ -61,7 +61,7 @@ class Tokenizer {
  private:
   std::string token() {
     const char c = text_[at_];
-    if (c == '"') return "\"" + quoted();
+    if (c == '"') return quoted();
     if (c == '{' || c == '}') {
       ++at_;
       return std::string(1, c);
@@ -72,8 +72,9 @@ class Tokenizer {
     return text_.substr(start, at_ - start);
   }
 
+  // The quoted string with its opening mark in front.
   std::string quoted() {
-    std::string value;
+    std::string value(1, '"');
     ++at_;
     while (true) {
       if (at_ >= text_.size() || text_[at_] == '\n') fail_at(line_, "a string is not closed");
@@ -109,7 +110,10 @@ std::string unquoted(const std::string& token) { return token[0] == '"' ? token.
 void print_node(const DescriptionNode& node, int depth, std::string& out) {
   out.append(static_cast<std::size_t>(depth) * 2, ' ');
   out += node.word;
-  for (const std::string& value : node.values) out += " " + quote(value);
+  for (const std::string& value : node.values) {
+    out += ' ';
+    out += quote(value);
+  }
   if (node.children.empty()) {
     out += "\n";
     return;

@@ -100,6 +100,28 @@ TEST_F(D3DImageSlots, LinkedSubImagesDrawFromTheirParentWithTheirFactors) {
   EXPECT_FLOAT_EQ(Draws()[0].vertices[0].tu, 0.25f) << "a blit from the parent at the link's offset";
 }
 
+TEST_F(D3DImageSlots, TrianglesAreCutToTheClipWithBothTexturePairs) {
+  auto linked = MakeImage(64, 64, 0xFFFFFFFFu);
+  TriVertex triangle[1][3] = {};
+  triangle[0][0] = {0, 0, 0, 1, 0, 0, 0, 0};
+  triangle[0][1] = {90, 0, 0, 1, 1, 0, 1, 0};
+  triangle[0][2] = {0, 90, 0, 1, 0, 1, 0, 1};
+  Graphics g(target.get());
+  g.SetLinkedTexture(linked.get());
+  g.ClipRect(10, 20, 30, 40);
+  ClearJournal();
+  g.DrawTrianglesTex(source.get(), triangle, 1);
+  const std::vector<D3DDrawRecord> draws = Draws();
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_GT(draws[0].vertices.size(), 3u) << "the fan of the cut";
+  for (const D3DJournalVertex& v : draws[0].vertices) {
+    EXPECT_TRUE(v.x >= 10 && v.x <= 40 && v.y >= 20 && v.y <= 60) << v.x << ", " << v.y;
+    EXPECT_FLOAT_EQ(v.tu, v.x / 90) << "the first pair interpolated";
+    EXPECT_FLOAT_EQ(v.tu2, v.tu) << "and the second the same way";
+    EXPECT_FLOAT_EQ(v.tv2, v.tv);
+  }
+}
+
 TEST_F(D3DImageSlots, EverySlotReachesTheDeviceAndNothingWithoutOne) {
   const Point points[] = {{0, 0}, {10, 0}, {0, 10}};
   auto drawAll = [&] {
@@ -124,7 +146,7 @@ TEST_F(D3DImageSlots, EverySlotReachesTheDeviceAndNothingWithoutOne) {
   detached.Create(10, 10);
   EXPECT_FALSE(detached.FillPolygon(points, 3, nullptr, Color(1, 2, 3), 0, 0, 0, false));
   detached.ReapplyForms();
-  EXPECT_EQ(detached.mD3DInterface, &D3D()) << "the display's interface again";
+  EXPECT_EQ(detached.Interface(), &D3D()) << "the display's interface again";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "d3d/path/d3d_path_support.hpp"
@@ -128,6 +129,59 @@ TEST_F(RenderTarget, LocksReadTheRectangleWithoutUnlockingWhatIsNotLocked) {
     EXPECT_EQ(lock.mBits[0], 0xFFC86432u);
   }
   EXPECT_TRUE(gD3DErrorText.empty()) << gD3DErrorText;
+}
+
+TEST_F(RenderTarget, TheImageAndTheInterfaceMayGoInEitherOrder) {
+  const int textures = live_direct3d_counts().textures;
+  {
+    RTImage first;
+    first.Create(8, 8);
+    Draw(first, Rect(0, 0, 4, 4), Color(255, 0, 0));
+  }
+  EXPECT_EQ(live_direct3d_counts().textures, textures) << "the image went first";
+
+  // As at the application's end: the display, then the interface, while
+  // someone still holds the image.
+  auto image = std::make_unique<RTImage>();
+  image->Create(8, 8);
+  Draw(*image, Rect(0, 0, 4, 4), Color(255, 0, 0));
+  app->displayInterface.reset();
+  app->d3dInterface.reset();
+  EXPECT_EQ(image->Interface(), nullptr);
+  EXPECT_EQ(image->GetRenderTexture(), nullptr) << "the interface's end released it";
+  Draw(*image, Rect(0, 0, 8, 8), Color(0, 255, 0));
+  image->Create(4, 4);
+  EXPECT_EQ(image->GetRenderTexture(), nullptr) << "nothing is made without the interface";
+  EXPECT_NE(image->GetBits(), nullptr);
+  image.reset();
+}
+
+// A triangle over the whole image lands only inside the context's clip,
+// whether its texture is one piece or several.
+TEST_F(RenderTarget, TrianglesAreCutToTheClipRectangle) {
+  const Rect clip(5, 4, 6, 7);
+  for (const auto& [width, height] : {std::pair{16, 16}, std::pair{300, 20}}) {
+    SCOPED_TRACE(width);
+    auto texture = MakeImage(width, height, 0xFFFFFFFFu);
+    RTImage image;
+    image.Create(16, 16);
+    // u runs from 0.7 to 1 across the clip: over the border of a wide texture's pieces.
+    TriVertex triangle[1][3] = {};
+    triangle[0][0] = {-10, -10, 0, 1, -0.05f, 0};
+    triangle[0][1] = {50, -10, 0, 1, 2.95f, 0};
+    triangle[0][2] = {-10, 50, 0, 1, -0.05f, 1};
+    Graphics g(&image);
+    g.BeginDraw();
+    g.ClipRect(clip.x, clip.y, clip.width, clip.height);
+    g.DrawTrianglesTex(texture.get(), triangle, 1);
+    g.EndDraw();
+    const std::uint32_t* bits = image.GetBits();
+    int wrong = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x)
+        wrong += bits[y * 16 + x] != (clip.Contains(x, y) ? 0xFFFFFFFFu : 0u);
+    EXPECT_EQ(wrong, 0);
+  }
 }
 
 }  // namespace

@@ -3,14 +3,18 @@
 // spans several.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "d3d/path/d3d_path_support.hpp"
 #include "engine/DDImage.hpp"
 #include "engine/Graphics.hpp"
 #include "engine/ImageTextureGrid.hpp"
+#include "engine/RTImage.hpp"
+#include "engine/rasteriser/Rasteriser.hpp"
 #include "engine/RenderChunk3D.hpp"
 
 namespace d3d_test {
@@ -65,7 +69,7 @@ TEST_F(TexturedTriangles, OnePieceListsGoToTheDeviceInRunsOfAHundred) {
 TEST_F(TexturedTriangles, PreTransformedListsGoThroughTheBatch) {
   auto image = MakeImage(32, 32, 0xFFFFFFFFu);
   std::vector<std::array<TriVertex, 3>> triangles(120, {Corner(1, 1, 0, 0), Corner(9, 1, 1, 0), Corner(1, 9, 0, 1)});
-  triangles[5][1].color = 0x80FF0000u;
+  triangles[5][1].color = 0x80FFFFFFu;
   Graphics g(Screen());
   ClearJournal();
   app->drawCounters = DrawCounters{};
@@ -80,11 +84,70 @@ TEST_F(TexturedTriangles, PreTransformedListsGoThroughTheBatch) {
   const D3DJournalVertex& v = draws[0].vertices[16];
   EXPECT_EQ(v.x, 19.0f) << "moved by the offset";
   EXPECT_EQ(v.y, 21.0f);
-  EXPECT_EQ(v.diffuse, 0x80FF0000u) << "a corner's own colour";
+  EXPECT_EQ(v.diffuse, 0x800000FFu) << "a corner's own colour tinted by the call's";
   EXPECT_EQ(draws[0].vertices[0].diffuse, 0xFF0000FFu) << "colour 0 is the call's";
   EXPECT_FLOAT_EQ(v.tu, 1.0f) << "the image fills its one piece";
   EXPECT_FLOAT_EQ(v.tu2, 0.5f) << "the second pair through its factors";
   EXPECT_EQ(Calls(D3DCall::SetStreamSource).back().buffer, nullptr) << "stream 0 as it was";
+}
+
+// Vertex colours tinted by the draw colour: the software path and the 3-D
+// path (into a render target) give the same pixels, up to their roundings, and
+// a translucent tint shows the ground through.
+TEST_F(TexturedTriangles, TheDrawColourTintsVertexColoursAsInSoftware) {
+  struct Case {
+    const char* name;
+    std::uint32_t corners;
+    Color tint;
+  };
+  const Case cases[] = {{"white corners, translucent navy", 0xFFFFFFFFu, Color(0, 0, 128, 128)},
+                        {"coloured corners, translucent tint", 0xC080FF40u, Color(255, 128, 64, 200)},
+                        {"coloured corners, opaque tint", 0xFF40C0FFu, Color(128, 255, 255)},
+                        {"no corner colour", 0u, Color(0, 0, 128, 128)}};
+  InitRasterTable();  // as the application's start does, for the software path
+  auto texture = MakeImage(8, 8, 0xFFE0E0E0u);
+  const Color ground(200, 180, 40);
+  auto draw = [&](Image* target, const Case& c) {
+    TriVertex quad[2][3] = {};
+    quad[0][0] = {0, 0, 0, 1, 0, 0};
+    quad[0][1] = {16, 0, 0, 1, 1, 0};
+    quad[0][2] = {0, 16, 0, 1, 0, 1};
+    quad[1][0] = {16, 0, 0, 1, 1, 0};
+    quad[1][1] = {16, 16, 0, 1, 1, 1};
+    quad[1][2] = {0, 16, 0, 1, 0, 1};
+    for (auto& triangle : quad)
+      for (TriVertex& corner : triangle) corner.color = c.corners;
+    Graphics g(target);
+    g.BeginDraw();
+    g.SetColor(ground);
+    g.FillRect(0, 0, 16, 16);
+    g.SetColor(c.tint);
+    g.SetColorizeImages(true);
+    g.DrawTrianglesTex(texture.get(), quad, 2);
+    g.EndDraw();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto software = MakeImage(16, 16, 0u);
+    draw(software.get(), c);
+    RTImage direct3d;
+    direct3d.Create(16, 16);
+    draw(&direct3d, c);
+    const std::uint32_t* expected = software->GetBits();
+    const std::uint32_t* actual = direct3d.GetBits();
+    // The two rasterisers light the quad's outer pixels by their own rules:
+    // the inner ones are compared. The software path truncates each of its
+    // products (tint by corner, by texel, by weight) where the device rounds,
+    // which makes full channels up to 8 steps darker; corner colours left
+    // untinted are 30 to 150 steps off.
+    int largest = 0;
+    for (int y = 1; y < 15; ++y)
+      for (int x = 1; x < 15; ++x)
+        for (int shift = 0; shift < 24; shift += 8)
+          largest = std::max(largest, std::abs(static_cast<int>((expected[y * 16 + x] >> shift) & 0xFF) -
+                                               static_cast<int>((actual[y * 16 + x] >> shift) & 0xFF)));
+    EXPECT_LE(largest, 8) << "largest channel difference";
+  }
 }
 
 TEST_F(TexturedTriangles, TrianglesAreCutAlongPieceBorders) {
