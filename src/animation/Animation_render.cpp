@@ -62,13 +62,20 @@ void apply_fog(Kite::Graphics& g, const Fog& fog) {
   g.SetFogColor(fog.color);
 }
 
+// A file's diffuse colour may hold any int (any float scaled to a byte):
+// held at 0..255 before it scales the caller's.
+std::int32_t diffuse_scaled(std::int32_t diffuse, std::int32_t component) {
+  return std::clamp(diffuse, 0, 255) * component / 255;
+}
+
 // The tint of one chunk: the material's diffuse colour times the caller's,
 // the caller's alpha times the chunk's.
 Kite::Color chunk_color(const Material& material, float chunk_alpha, const Kite::Color& color) {
   const std::int32_t alpha =
       Kite::TruncateToInt(static_cast<float>(color.alpha) * (chunk_alpha * 255.0f) / 255.0f);
   const Kite::Color& diffuse = material.diffuse_color;
-  return {diffuse.red * color.red / 255, diffuse.green * color.green / 255, diffuse.blue * color.blue / 255, alpha};
+  return {diffuse_scaled(diffuse.red, color.red), diffuse_scaled(diffuse.green, color.green),
+          diffuse_scaled(diffuse.blue, color.blue), alpha};
 }
 
 bool passes(const Material& material, std::int32_t filter) { return filter == -1 || filter == material.draw_mode; }

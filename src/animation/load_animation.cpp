@@ -50,10 +50,17 @@ void add_loaded(SoundLayer* layer, const std::string& base, Animation::SoundInfo
   if (id != -1) sound.sound_ids.push_back(id);
 }
 
-// The variants of one timed sound, in the animation's folder.
+// Numbered variants beyond this many are not looked for: each probe asks the
+// file system for every sound extension.
+constexpr int max_sound_variants = 100;
+
+// The variants of one timed sound, in the animation's folder. A name holding
+// a NUL names no file: the file system would see only the part before it, and
+// find that same file as every variant.
 void load_variants(const std::string& path, Animation::SoundInfo& sound) {
+  if (sound.name.find('\0') != std::string::npos) return;
   SoundLayer* layer = sound_layer();
-  for (int n = 0;; ++n) {
+  for (int n = 0; n < max_sound_variants; ++n) {
     const std::string base = path_beside(path, sound.name + "_" + std::to_string(n));
     if (!sound_file_exists(base)) break;
     add_loaded(layer, base, sound);

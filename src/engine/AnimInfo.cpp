@@ -1,9 +1,26 @@
 #include "engine/AnimInfo.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <numeric>
 
 namespace Kite {
+
+namespace {
+
+// Far more cels than a picture can hold along one side: a resource list's
+// rows or columns beyond it would only make the ping-pong map and the
+// per-frame delays as long.
+constexpr int maxFrames = 65536;
+
+// Delays come from resource lists as any int: their total is held at the
+// int range.
+std::int32_t ClampedTime(std::int64_t total) {
+  return static_cast<std::int32_t>(std::min<std::int64_t>(total, std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace
 
 void AnimInfo::SetPerFrameDelay(int frame, int delay) {
   if (frame < 0) return;
@@ -12,7 +29,7 @@ void AnimInfo::SetPerFrameDelay(int frame, int delay) {
 }
 
 void AnimInfo::Compute(int frameCount, int beginDelay, int endDelay) {
-  mNumFrames = std::max(frameCount, 1);
+  mNumFrames = std::clamp(frameCount, 1, maxFrames);
   mFrameDelay = std::max(mFrameDelay, 1);
 
   if (mAnimType == AnimPingPong && mNumFrames > 1) {
@@ -26,13 +43,13 @@ void AnimInfo::Compute(int frameCount, int beginDelay, int endDelay) {
   if (endDelay > 0) SetPerFrameDelay(mNumFrames - 1, endDelay);
 
   if (mPerFrameDelay.empty()) {
-    mTotalAnimTime = mFrameDelay * mNumFrames;
+    mTotalAnimTime = ClampedTime(std::int64_t{mFrameDelay} * mNumFrames);
     return;
   }
   mPerFrameDelay.resize(mNumFrames, 0);
   for (std::int32_t& delay : mPerFrameDelay)
     if (delay < 1) delay = mFrameDelay;
-  mTotalAnimTime = std::accumulate(mPerFrameDelay.begin(), mPerFrameDelay.end(), 0);
+  mTotalAnimTime = ClampedTime(std::accumulate(mPerFrameDelay.begin(), mPerFrameDelay.end(), std::int64_t{0}));
 }
 
 }  // namespace Kite

@@ -11,8 +11,9 @@ class AnimInfo {
  public:
   enum Type : std::int32_t { AnimNone = 0, AnimOnce = 1, AnimPingPong = 2, AnimLoop = 3 };
 
-  // Completes the description for frameCount frames: the ping-pong frame map,
-  // the begin and end delays, and the total time.
+  // Completes the description for frameCount frames (1 to 65536): the
+  // ping-pong frame map, the begin and end delays, and the total time (held
+  // at the int range).
   void Compute(int frameCount, int beginDelay, int endDelay);
   // Gives frame its own delay, growing the per-frame delays with zeros.
   void SetPerFrameDelay(int frame, int delay);

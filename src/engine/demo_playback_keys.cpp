@@ -1,8 +1,11 @@
 #include "engine/demo_playback_keys.hpp"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "engine/KiteAppBase.hpp"
 #include "engine/string_utilities.hpp"
@@ -17,8 +20,33 @@ namespace {
 constexpr std::size_t maxStoredJumpText = 999;
 constexpr std::size_t maxEnteredJumpText = 500;
 
-void JumpBackFromEnd(KiteAppBase& app, int milliseconds) {
-  app.demoJumpTarget = app.demoLength - milliseconds / app.frameTime;
+// A demo's length and marks, and the time typed in the jump dialog, are any
+// int: what is worked out from them is held at the int range.
+std::int32_t ClampedToInt(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+}
+
+// The update milliseconds before the end of the demo.
+std::int32_t UpdateBeforeEnd(const KiteAppBase& app, std::int64_t milliseconds) {
+  return ClampedToInt(app.demoLength - milliseconds / app.frameTime);
+}
+
+void JumpBackFromEnd(KiteAppBase& app, int milliseconds) { app.demoJumpTarget = UpdateBeforeEnd(app, milliseconds); }
+
+// "h:m:s", "m:s" and plain seconds all fold into seconds; each part reads as
+// atoi reads it.
+std::int64_t SecondsOf(const std::string& text) {
+  constexpr std::int64_t most = std::numeric_limits<std::int32_t>::max();
+  std::int64_t total = 0;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t colon = text.find(':', start);
+    const std::int64_t part = std::strtoll(text.substr(start, colon - start).c_str(), nullptr, 10);
+    total = std::clamp(total * 60 + std::clamp(part, -most, most), -most, most);
+    if (colon == std::string::npos) return total;
+    start = colon + 1;
+  }
 }
 
 }  // namespace
@@ -72,7 +100,7 @@ void ShowDemoMarkerList(KiteAppBase& app) {
   std::vector<std::int32_t> targets;
   for (const DemoMarker& marker : app.demoMarkers) {
     if (marker.updateCount <= app.updateCount) continue;
-    const int seconds = (app.demoLength - marker.updateCount) * app.frameTime / 1000;
+    const int seconds = ClampedToInt((std::int64_t{app.demoLength} - marker.updateCount) * app.frameTime / 1000);
     request.items.push_back(FormatString("%s (%02d:%02d:%02d)", marker.name.c_str(), seconds / 3600,
                                          seconds / 60 % 60, seconds % 60));
     targets.push_back(marker.updateCount);
@@ -96,16 +124,7 @@ void ShowDemoJumpDialog(KiteAppBase& app) {
     const std::string text = request.text.substr(0, maxEnteredJumpText);
     app.RegistryWriteDirect("DemoJumpTime", platform::REG_SZ, text.c_str(),
                             static_cast<std::uint32_t>(text.size() + 1));
-    // h:m:s, m:s and plain seconds all fold into seconds.
-    int total = 0;
-    std::size_t start = 0;
-    for (;;) {
-      const std::size_t colon = text.find(':', start);
-      total = total * 60 + std::atoi(text.substr(start, colon - start).c_str());
-      if (colon == std::string::npos) break;
-      start = colon + 1;
-    }
-    app.demoJumpTarget = app.demoLength - (total + 1) * 1000 / app.frameTime;
+    app.demoJumpTarget = UpdateBeforeEnd(app, (SecondsOf(text) + 1) * 1000);
   }
   app.lastModeSwitchTick = platform::clock().tick_count();
 }

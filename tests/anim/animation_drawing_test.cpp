@@ -93,6 +93,19 @@ void draw_at(Animation& animation, Kite::MemoryImage& canvas, float x, float y, 
   animation.render_at(g, x, y, t, 1.0f, Kite::Color(255, 255, 255, 255), -1);
 }
 
+// A file's diffuse colour beyond 0..255 once overflowed as it scaled the
+// caller's colour: it draws as the colour held at 0..255.
+TEST_F(AnimationPixels, DiffuseColoursBeyondAByteDrawAsTheNearestByte) {
+  const auto texture = checker(0xFFFFFFFF, 0xFF2060C0);
+  const auto drawn = [&](const std::string& diffuse) {
+    auto animation = textured(animation_of(quad("q", 4, 4, 1, 20, "      diffuse " + diffuse + "\n")), texture);
+    auto canvas = canvas_of(Kite::Color(40, 40, 90));
+    draw_at(*animation, *canvas, 0.0f, 0.0f, 0.0f);
+    return std::vector<std::uint32_t>(canvas->GetBits(), canvas->GetBits() + 64 * 64);
+  };
+  EXPECT_EQ(drawn("300 -20 2147483647 255"), drawn("255 0 255 255"));
+}
+
 // A soft glow: a white disc whose alpha falls from the middle, over a
 // stripe of colours. Drawn additively it brightens what lies below, never
 // darkens it, and leaves the background where its alpha is 0.

@@ -135,6 +135,30 @@ TEST_F(AnimationLoading, SoundVariantsAreNumberedFilesBesideTheAnimation) {
   EXPECT_TRUE(loaded[3]->looped && loaded[3]->fade_in);
 }
 
+// The file system sees "plain.wav" in "plain.wav\0_N.wav": the search for
+// variants once found it for every N and never ended.
+TEST_F(AnimationLoading, ANameHoldingANulLoadsNothingAndEndsAtOnce) {
+  write("plain.wav", "sound");
+  sounds_.loadable = {folder_.path() + "/plain.wav"};
+  write_spark({std::string("plain.wav\0", 10)});
+  const auto animation = corva::kite::a3d::load_animation(spark(), 2, loader_);
+  ASSERT_TRUE(animation);
+  EXPECT_TRUE(animation->sounds().empty());
+  EXPECT_TRUE(sounds_.loads.empty());
+}
+
+TEST_F(AnimationLoading, OnlyTheFirstHundredVariantsAreLookedFor) {
+  for (int n = 0; n <= 100; ++n) {
+    write("hum_" + std::to_string(n) + ".wav", "sound");
+    sounds_.loadable.push_back(folder_.path() + "/hum_" + std::to_string(n));
+  }
+  write_spark({"hum"});
+  const auto animation = corva::kite::a3d::load_animation(spark(), 2, loader_);
+  ASSERT_TRUE(animation && animation->sounds().size() == 1);
+  EXPECT_EQ(animation->sounds()[0]->sound_ids.size(), 100u);
+  EXPECT_EQ(sounds_.loads.back(), folder_.path() + "/hum_99");
+}
+
 TEST(GameDataAnimations, TheLoaderGivesRendersOfTheSkinsUncachedAnimations) {
   std::vector<std::pair<std::string, bool>> asked;
   corva::tidewell::core::SkinAnimationLoader loader([&](const std::string& path, bool no_cache) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -44,6 +45,18 @@ TEST(MathPrimitives, RectanglesExcludeRightAndBottom) {
   EXPECT_FALSE(r.contains(Point2<int>(15, 20)));
   EXPECT_FALSE(r.contains(Point2<int>(10, 25)));
   EXPECT_EQ(corva::math::box_size(Rectangle2<float>(-1.0f, 2.0f, 3.0f, 2.5f)), Dimensions2<float>(4.0f, 0.5f));
+}
+
+// A phrase file's position and size are any int: their sums once overflowed.
+TEST(MathPrimitives, IntegerRectanglesHoldSumsAndSizesAtTheIntRange) {
+  constexpr int most = INT32_MAX, least = INT32_MIN;
+  const Rectangle2<int> far(Point2<int>(most - 1, least + 1), Dimensions2<int>(5, -5));
+  EXPECT_EQ(far, Rectangle2<int>(most - 1, least + 1, most, least));
+  EXPECT_EQ(Rectangle2<int>(least, 0, most, 0).dimensions(), Dimensions2<int>(most, 0));
+  EXPECT_EQ(Rectangle2<int>(1, least, least, 0).dimensions(), Dimensions2<int>(least, most));
+  Rectangle2<int> resized(-10, 10, 0, 0);
+  resized.set_dimensions(Dimensions2<int>(least, most));
+  EXPECT_EQ(resized, Rectangle2<int>(-10, 10, least, most));
 }
 
 void expect_matrix(const Matrix4& actual, const Matrix4& expected) {

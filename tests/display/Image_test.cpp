@@ -2,6 +2,8 @@
 // default slots and shared-image handles.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "display_test_support.hpp"
 #include "engine/AnimInfo.hpp"
 #include "engine/Image.hpp"
@@ -70,6 +72,33 @@ TEST(AnimInfo, BeginAndEndDelaysFillTheOthersWithTheFrameDelay) {
   AnimInfo grown;
   grown.SetPerFrameDelay(2, 5);
   EXPECT_EQ(grown.mPerFrameDelay, (std::vector<std::int32_t>{0, 0, 5}));
+}
+
+// A resource list's delays and cel counts are any int: the total once
+// overflowed and a ping-pong of two billion rows filled memory.
+TEST(AnimInfo, HugeDelaysAndCountsStayWithinBounds) {
+  const struct {
+    int frameDelay, frames, endDelay;
+    std::vector<std::int32_t> perFrame;
+    int numFrames, total;
+  } cases[] = {
+      {INT_MAX, 3, 0, {}, 3, INT_MAX},
+      {10, 3, 0, {INT_MAX, INT_MAX}, 3, INT_MAX},
+      {1, 2, INT_MAX, {}, 2, INT_MAX},
+      {1, INT_MAX, 0, {}, 65536, 65536},
+  };
+  for (const auto& c : cases) {
+    AnimInfo info;
+    info.mFrameDelay = c.frameDelay;
+    info.mPerFrameDelay = c.perFrame;
+    info.Compute(c.frames, 0, c.endDelay);
+    EXPECT_EQ(info.mNumFrames, c.numFrames) << c.frameDelay << " " << c.frames;
+    EXPECT_EQ(info.mTotalAnimTime, c.total) << c.frameDelay << " " << c.frames;
+  }
+  AnimInfo pingPong;
+  pingPong.mAnimType = AnimInfo::AnimPingPong;
+  pingPong.Compute(INT_MAX, 0, 0);
+  EXPECT_EQ(pingPong.mFrameMap.size(), 2u * 65536 - 2);
 }
 
 TEST(Image, DefaultOutlineAndSpansAreFills) {

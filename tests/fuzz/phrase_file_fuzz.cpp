@@ -1,11 +1,13 @@
 // A story phrase file, read as the text render control reads it; what reads
-// whole must write back to bytes that read to the same bytes again.
+// whole must write back to bytes that read to the same bytes again, and each
+// phrase's text is placed in the rectangle of its position and size.
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 
 #include "corva/io/IStream.hpp"
+#include "corva/math/Rectangle2.hpp"
 #include "corva/kite/screens/phrase_file.hpp"
 
 namespace {
@@ -25,5 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!read(std::string(reinterpret_cast<const char*>(data), size), phrases, loops)) return 0;
   const std::string written = corva::kite::phrase_file_bytes(phrases, loops);
   if (!read(written, phrases, loops) || corva::kite::phrase_file_bytes(phrases, loops) != written) std::abort();
+  volatile std::int64_t sink = 0;
+  for (const auto& phrase : phrases) {
+    const corva::math::Rectangle2<int> box(phrase->position, phrase->dimensions);
+    sink = sink + box.dimensions().width + box.dimensions().height;
+  }
   return 0;
 }

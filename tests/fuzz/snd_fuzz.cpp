@@ -1,20 +1,30 @@
-// A ".snd" sound script read into an animation as the loader reads one.
+// A ".snd" sound script read as the animation loader reads the script beside
+// an animation: into the animation, then every timed sound looked for with
+// its numbered variants among the sound files of the folder.
 #include <cstdint>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
-#include "animation/Animation.hpp"
-#include "corva/io/IStream.hpp"
+#include "animation/load_animation.hpp"
+#include "fuzz_input.hpp"
+
+namespace {
+
+// An empty animation with sound files beside it that a script's names may
+// reach: "beep.wav" and its first variant "beep_0.wav".
+std::string animation_with_sounds() {
+  const std::uint8_t none = 0;
+  for (const char* name : {"beep.wav", "beep_0.wav"}) fuzz_support::write_input(name, &none, 0);
+  return fuzz_support::write_input("scene.a3d", &none, 0);
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::stringbuf buffer(std::string(reinterpret_cast<const char*>(data), size),
-                        std::ios_base::in | std::ios_base::binary);
-  corva::io::IStream stream(&buffer);
-  stream.detect_format();
-  corva::kite::a3d::Animation animation;
+  static const std::string animation = animation_with_sounds();
+  fuzz_support::write_input("scene.snd", data, size);
   try {
-    animation.read_sounds(stream);
+    corva::kite::a3d::load_animation_by_path(animation);
   } catch (const std::runtime_error&) {
   }
   return 0;

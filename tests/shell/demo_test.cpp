@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 
@@ -351,6 +352,40 @@ TEST_F(PlaybackTest, TheJumpDialogCountsBackFromTheEndAndRemembersTheText) {
   EXPECT_EQ(app.demoJumpTarget, 90900);
   Kite::ShowDemoJumpDialog(app);
   EXPECT_EQ(shown, (std::vector<std::string>{"Jump To Time: ", "Jump To Time: 1:30"}));
+  platform::set_dialog_box_hook(nullptr);
+}
+
+// A demo's length and marks and the typed time are any int: the jump
+// targets worked out from them once overflowed.
+TEST_F(PlaybackTest, FarLengthsMarksAndTimesGiveTargetsHeldAtTheIntRange) {
+  app.demoLength = INT32_MIN + 5;
+  Kite::HandleDemoPlaybackKey(app, '4');
+  EXPECT_EQ(app.demoJumpTarget, INT32_MIN);
+  const struct {
+    std::int32_t length;
+    const char* typed;
+    std::int32_t target;
+  } cases[] = {{INT32_MIN + 5, "99999999999999999999", INT32_MIN},
+               {INT32_MAX, "-99999999999:-99999999999:-9", INT32_MAX},
+               {100000, "1:0:0", 100000 - 3601 * 100}};
+  for (const auto& c : cases) {
+    app.demoLength = c.length;
+    platform::set_dialog_box_hook([&](platform::DialogBoxRequest& request) {
+      request.text = c.typed;
+      return true;
+    });
+    Kite::ShowDemoJumpDialog(app);
+    EXPECT_EQ(app.demoJumpTarget, c.target) << c.typed;
+  }
+  app.demoLength = INT32_MIN;
+  app.demoMarkers = {{"far", INT32_MAX}};
+  std::vector<std::string> items;
+  platform::set_dialog_box_hook([&](platform::DialogBoxRequest& request) {
+    items = request.items;
+    return false;
+  });
+  Kite::ShowDemoMarkerList(app);
+  EXPECT_EQ(items, std::vector<std::string>{"far (-11930:-27:-52)"});
   platform::set_dialog_box_hook(nullptr);
 }
 

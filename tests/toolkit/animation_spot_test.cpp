@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -99,6 +100,44 @@ TEST_F(AnimationSpots, ATableWithoutFramesDrawsNothing) {
   spot.draw(&g);
   EXPECT_EQ(display_test::Pixels(*canvas), std::vector<std::uint32_t>(64, 0));
   EXPECT_EQ(spot.bounds(), (corva::math::Rectangle2<float>{}));
+}
+
+// A damaged table's edges, offsets and box may be any int: the frame's size,
+// flip and place once overflowed. Frames outside the image or out of reach
+// are not drawn; the others still are.
+class FarFrames : public AnimationFrameTable {
+ public:
+  explicit FarFrames(corva::math::Point2<int> box) {
+    frame_size_ = box;
+    frames_.push_back({{0, 0}, {INT32_MIN, 0, INT32_MAX, 4}});  // edges beyond the image
+    frames_.push_back({{INT32_MAX, 0}, {0, 0, 4, 4}});          // an offset out of reach
+    frames_.push_back({{0, 0}, {4, 0, 8, 4}});
+  }
+};
+
+TEST_F(AnimationSpots, FramesOutsideTheImageOrOutOfReachAreNotDrawn) {
+  for (const corva::math::Point2<int> box : {corva::math::Point2<int>{4, 4}, corva::math::Point2<int>{INT32_MIN, 4}}) {
+    host.language.frame_tables[strip.get()] = std::make_shared<FarFrames>(box);
+    AnimationSpot spot;
+    spot.set_animation(strip.get());
+    spot.set_play_time(3.0F);
+    spot.set_position({2, 2});
+    spot.play();
+    EXPECT_EQ(spot.source_rect(), Kite::Rect(INT32_MIN, 0, INT32_MAX, 4)) << "held at the int range";
+    std::vector<bool> drawn;
+    for (const bool mirrored : {false, true}) {
+      spot.set_mirrored(mirrored);
+      for (const float time : {0.5F, 1.5F, 2.5F}) {
+        auto canvas = display_test::MakeImage(8, 8, 0);
+        Kite::Graphics g(canvas.get());
+        spot.set_time(time);
+        spot.draw(&g);
+        drawn.push_back(canvas->GetBits()[3 * 8 + 3] != 0);
+      }
+    }
+    const bool last = box.x == 4;  // only with a box within reach
+    EXPECT_EQ(drawn, (std::vector<bool>{false, false, last, false, false, last})) << box.x;
+  }
 }
 
 TEST_F(AnimationSpots, CopiesTakeTheAnimationButNotMirroringOrColour) {

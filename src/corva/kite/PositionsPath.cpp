@@ -9,6 +9,7 @@
 #include "corva/io/OStream.hpp"
 #include "engine/Graphics.hpp"
 #include "engine/MemoryImage.hpp"
+#include "engine/Truncate.hpp"
 
 namespace corva::kite {
 
@@ -37,8 +38,18 @@ std::vector<PositionsPath::PixelPoint> pixels_of(Kite::Image& image, bool& sever
   return found;
 }
 
+// Coordinates come from files as any int: what they give beyond the int
+// range is held at its ends.
 Point rounded(float centre_x, float centre_y, float x, float y) {
-  return Point(static_cast<std::int32_t>(centre_x + x + 0.5f), static_cast<std::int32_t>(centre_y + y + 0.5f));
+  return Point(Kite::TruncateToInt(centre_x + x + 0.5f), Kite::TruncateToInt(centre_y + y + 0.5f));
+}
+
+std::int32_t mirrored(std::int32_t size, std::int32_t coordinate) {
+  return Kite::TruncateToInt(static_cast<double>(std::int64_t{size} - coordinate - 1));
+}
+
+bool within(std::int32_t origin, std::int32_t size, std::int32_t value) {
+  return origin <= value && value <= std::int64_t{origin} + size;
 }
 
 }  // namespace
@@ -104,7 +115,7 @@ void PositionsPath::append(const Point* points, std::size_t count) {
 void PositionsPath::clear() { impl_->points.clear(); }
 
 void PositionsPath::translate(const Point& offset) {
-  for (Point& p : impl_->points) p += offset;
+  for (Point& p : impl_->points) p = Point(Kite::SaturatingAdd(p.x, offset.x), Kite::SaturatingAdd(p.y, offset.y));
 }
 
 void PositionsPath::rotate(float angle, const Point& centre) {
@@ -117,16 +128,16 @@ void PositionsPath::scale(float factor_x, float factor_y, const Point& centre) {
 }
 
 void PositionsPath::mirror_horizontally() {
-  for (Point& p : impl_->points) p.x = impl_->width - p.x - 1;
+  for (Point& p : impl_->points) p.x = mirrored(impl_->width, p.x);
 }
 
 void PositionsPath::mirror_vertically() {
-  for (Point& p : impl_->points) p.y = impl_->height - p.y - 1;
+  for (Point& p : impl_->points) p.y = mirrored(impl_->height, p.y);
 }
 
 bool PositionsPath::is_inside(const Point& origin, const Point& size) const {
   return std::all_of(impl_->points.begin(), impl_->points.end(), [&](const Point& p) {
-    return origin.x <= p.x && p.x <= origin.x + size.x && origin.y <= p.y && p.y <= origin.y + size.y;
+    return within(origin.x, size.x, p.x) && within(origin.y, size.y, p.y);
   });
 }
 

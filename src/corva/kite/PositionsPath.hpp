@@ -56,6 +56,7 @@ class PositionsPath {
   void append(const Point* points, std::size_t count);
   // Removes the points; the image size stays.
   void clear();
+  // The moves below hold what they give at the ends of the int range.
   void translate(const Point& offset);
   // About the centre, each coordinate rounded half up.
   void rotate(float angle, const Point& centre);

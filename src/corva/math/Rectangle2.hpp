@@ -1,11 +1,33 @@
 #pragma once
 
+#include <limits>
+#include <type_traits>
+#include <utility>
+
 #include "corva/math/Dimensions2.hpp"
 #include "corva/math/Point2.hpp"
 
 namespace corva::math {
 
-// A rectangle whose right and bottom edges are exclusive.
+namespace rectangle_detail {
+
+// a + b, or a - b when subtracting; for integers held at the ends of T's
+// range, since edges and sizes come from files as any value.
+template <class T>
+constexpr T combined(T a, T b, bool subtracting) {
+  if constexpr (std::is_integral_v<T>) {
+    T result{};
+    if (!(subtracting ? __builtin_sub_overflow(a, b, &result) : __builtin_add_overflow(a, b, &result))) return result;
+    return std::cmp_less(b, T{}) == subtracting ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
+  } else {
+    return subtracting ? a - b : a + b;
+  }
+}
+
+}  // namespace rectangle_detail
+
+// A rectangle whose right and bottom edges are exclusive. Integer edges and
+// sizes worked out from others are held at the ends of their range.
 template <class T>
 struct Rectangle2 {
   T left{};
@@ -18,15 +40,20 @@ struct Rectangle2 {
   constexpr Rectangle2(const Point2<T>& position, const Dimensions2<T>& size)
       : Rectangle2(position, size.width, size.height) {}
   constexpr Rectangle2(const Point2<T>& position, T width, T height)
-      : left(position.x), top(position.y), right(position.x + width), bottom(position.y + height) {}
+      : left(position.x),
+        top(position.y),
+        right(rectangle_detail::combined(position.x, width, false)),
+        bottom(rectangle_detail::combined(position.y, height, false)) {}
 
   constexpr Point2<T> position() const { return {left, top}; }
-  constexpr Dimensions2<T> dimensions() const { return {right - left, bottom - top}; }
+  constexpr Dimensions2<T> dimensions() const {
+    return {rectangle_detail::combined(right, left, true), rectangle_detail::combined(bottom, top, true)};
+  }
 
   // Keeps the top-left corner.
   Rectangle2& set_dimensions(const Dimensions2<T>& size) {
-    right = left + size.width;
-    bottom = top + size.height;
+    right = rectangle_detail::combined(left, size.width, false);
+    bottom = rectangle_detail::combined(top, size.height, false);
     return *this;
   }
 

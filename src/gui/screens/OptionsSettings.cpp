@@ -31,6 +31,9 @@ T read_setting(const std::string& key, const T& value_when_missing) {
 }  // namespace
 
 struct OptionsSettings::Impl {
+  // Spelled out: clang 14 (the fuzz build) does not make aggregates from parentheses.
+  explicit Impl(kite::ScreenSystem& system) : screen_system(system) {}
+
   kite::ScreenSystem& screen_system;
   // Read in the order of the keys; the missing ones are written as they go.
   bool full_screen = read_setting(full_screen_key, false);

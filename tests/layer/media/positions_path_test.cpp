@@ -158,6 +158,25 @@ TEST(PositionsPath, StreamsRoundTripAndBadCountsGiveEmptyPaths) {
     EXPECT_TRUE(read_path(bad.bytes).empty()) << bad.what;
 }
 
+// A file's coordinates and sizes are any int: moving, turning, scaling and
+// flipping them once overflowed; what falls beyond the int range is held at
+// its ends.
+TEST(PositionsPath, MovesOfExtremeCoordinatesHoldAtTheIntRange) {
+  constexpr std::int32_t most = INT32_MAX, least = INT32_MIN;
+  PositionsPath path = read_path(int32s({0, least, most, 2, most, least, -5, 17}));
+  path.translate(Point(10, -10));
+  EXPECT_EQ(points_of(path), (Points{Point(most, least), Point(5, 7)}));
+  path.mirror_horizontally();
+  path.mirror_vertically();
+  EXPECT_EQ(points_of(path), (Points{Point(least, most), Point(least, most - 8)}));
+  EXPECT_FALSE(path.is_inside(Point(most, most), Point(most, most)));
+  EXPECT_TRUE(path.is_inside(Point(least, 0), Point(most, most)));
+  path.scale(4.0f, -4.0f, Point(0, 0));
+  EXPECT_EQ(points_of(path), (Points{Point(least, least), Point(least, least)}));
+  path.rotate(3.14159265f, Point(most, most));
+  EXPECT_EQ(points_of(path), (Points{Point(most, most), Point(most, most)}));
+}
+
 TEST(PathMover, WalksAtConstantSpeedAndFinishesAtTheEnd) {
   const PositionsPath path = path_of({Point(0, 0), Point(10, 0), Point(10, 0), Point(10, 10)});
   PathMover mover(path);

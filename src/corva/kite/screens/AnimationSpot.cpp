@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 #include "corva/Exception.hpp"
 #include "corva/ProfileScope.hpp"
@@ -9,7 +11,9 @@
 #include "corva/kite/screens/ToolkitHost.hpp"
 #include "corva/kite/utils/drawing.hpp"
 #include "engine/Graphics.hpp"
+#include "engine/Image.hpp"
 #include "engine/Transform.hpp"
+#include "engine/Truncate.hpp"
 
 namespace corva::kite {
 
@@ -18,7 +22,7 @@ namespace {
 constexpr int additive_draw_mode = 1;
 constexpr int default_frame_time = 100;
 
-int milliseconds(float seconds) { return static_cast<int>(seconds * 1000.0F + 0.5F); }
+int milliseconds(float seconds) { return Kite::TruncateToInt(seconds * 1000.0F + 0.5F); }
 
 bool is_white(const Kite::Color& color) { return color.ToARGB() == 0xFFFFFFFFU; }
 
@@ -32,6 +36,7 @@ struct AnimationSpot::Impl {
   int frame_time = 0;
   Kite::Rect source;
   int cached_frame = -1;
+  bool frame_drawable = false;
   bool playing = false;
   bool stopped = false;
   bool paused = false;
@@ -55,6 +60,25 @@ math::Point2<int> frame_offset(const AnimationData& data, int frame, const Kite:
   const math::Point2<int> offset = data.frame(static_cast<std::size_t>(frame)).offset;
   if (!mirrored) return offset;
   return {data.frame_size().x - offset.x - source.width, offset.y};
+}
+
+// Far beyond any screen, and far from the ends of the int range the drawing
+// works in.
+constexpr std::int64_t farthest_reach = 1 << 24;
+
+bool within_reach(const math::Point2<int>& point) {
+  return std::abs(std::int64_t{point.x}) <= farthest_reach && std::abs(std::int64_t{point.y}) <= farthest_reach;
+}
+
+// Edges, offsets and boxes come from "_anim.dat" files as any int: a frame is
+// drawn only when its rectangle lies within the image and its offset and box
+// within reach, so that no place or flip worked out from them overflows.
+bool drawable(const Kite::Image& image, const AnimationData& data, int frame, const Kite::Rect& source) {
+  const bool inside_image = source.x >= 0 && source.y >= 0 && source.width >= 0 && source.height >= 0 &&
+                            std::int64_t{source.x} + source.width <= image.GetWidth() &&
+                            std::int64_t{source.y} + source.height <= image.GetHeight();
+  return inside_image && within_reach(data.frame(static_cast<std::size_t>(frame)).offset) &&
+         within_reach(data.frame_size());
 }
 
 }  // namespace
@@ -219,8 +243,10 @@ bool refresh_frame(AnimationSpot& spot, AnimationSpot::Impl& impl) {
   const int frame = spot.current_frame();
   if (frame == impl.cached_frame) return false;
   const math::Rectangle2<int>& source = impl.data->frame(static_cast<std::size_t>(frame)).rectangle;
+  const math::Dimensions2<int> size = source.dimensions();
   impl.cached_frame = frame;
-  impl.source = Kite::Rect(source.left, source.top, source.right - source.left, source.bottom - source.top);
+  impl.source = Kite::Rect(source.left, source.top, size.width, size.height);
+  impl.frame_drawable = impl.image != nullptr && drawable(*impl.image, *impl.data, frame, impl.source);
   return true;
 }
 
@@ -309,7 +335,9 @@ void AnimationSpot::on_draw(Kite::Graphics* g) {
   ProfileScope scope("AnimationSpot::on_draw()");
   const bool shown = impl_->playing || (impl_->stopped && !impl_->hidden_when_stopped);
   // A table without frames has nothing to draw.
-  if (!is_visible() || impl_->image == nullptr || !shown || frames_count() == 0 || impl_->cached_frame < 0) return;
+  if (!is_visible() || impl_->image == nullptr || !shown || frames_count() == 0 || impl_->cached_frame < 0 ||
+      !impl_->frame_drawable)
+    return;
   const int draw_mode = g->GetDrawMode();
   if (impl_->additive) g->SetDrawMode(additive_draw_mode);
   const Kite::Color color = g->GetColor();
