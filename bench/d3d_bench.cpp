@@ -130,6 +130,10 @@ void RunFrames(benchmark::State& state, Kite::KiteAppBase& app, platform::Window
   if (window == nullptr || display.Init(window, true) != Kite::DDInterface::RESULT_OK) {
     state.SkipWithError("no display");
   } else {
+    // The first frame makes the textures and tables the images keep; it is
+    // left out of the timing, as a game draws many frames of the same pictures.
+    draw(display.GetScreenImage());
+    display.Redraw(nullptr);
     for (auto _ : state) {
       draw(display.GetScreenImage());
       benchmark::DoNotOptimize(display.Redraw(nullptr));

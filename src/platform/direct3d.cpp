@@ -1,5 +1,7 @@
 #include "platform/direct3d.hpp"
 
+#include <emmintrin.h>
+
 #include <cstring>
 #include <stdexcept>
 
@@ -59,7 +61,26 @@ bool D3DInside(const RECT& rect, const D3DSurfaceMemory& surface) {
          rect.right <= static_cast<int>(surface.width) && rect.bottom <= static_cast<int>(surface.height);
 }
 
-void D3DReadPicture(const D3DSurfaceMemory& memory, D3DPicture& picture) {
+namespace {
+
+// A row of words with the opaque bits set, into `out` and, when given, into `copy` in the same pass.
+void CopyRow(const std::uint32_t* in, std::uint32_t* out, std::uint32_t* copy, std::uint32_t n, std::uint32_t opaque) {
+  const __m128i bits = _mm_set1_epi32(static_cast<int>(opaque));
+  std::uint32_t x = 0;
+  for (; x + 4 <= n; x += 4) {
+    const __m128i four = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x)), bits);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), four);
+    if (copy != nullptr) _mm_storeu_si128(reinterpret_cast<__m128i*>(copy + x), four);
+  }
+  for (; x < n; ++x) {
+    out[x] = in[x] | opaque;
+    if (copy != nullptr) copy[x] = out[x];
+  }
+}
+
+}  // namespace
+
+void D3DReadPicture(const D3DSurfaceMemory& memory, D3DPicture& picture, std::uint32_t* copy, int copyPitch) {
   picture.width = static_cast<int>(memory.width);
   picture.height = static_cast<int>(memory.height);
   picture.argb.resize(static_cast<std::size_t>(memory.width) * memory.height);
@@ -67,12 +88,16 @@ void D3DReadPicture(const D3DSurfaceMemory& memory, D3DPicture& picture) {
   const std::uint32_t opaque = memory.format == D3DFMT_A8R8G8B8 ? 0 : 0xFF000000u;
   for (std::uint32_t y = 0; y < memory.height; ++y) {
     std::uint32_t* out = picture.argb.data() + static_cast<std::size_t>(y) * memory.width;
-    if (!words) {
-      for (std::uint32_t x = 0; x < memory.width; ++x) out[x] = memory.Texel(x, y);
+    std::uint32_t* copyRow =
+        copy != nullptr ? reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(copy) +
+                                                           static_cast<std::ptrdiff_t>(y) * copyPitch)
+                        : nullptr;
+    if (words) {
+      CopyRow(reinterpret_cast<const std::uint32_t*>(memory.Row(y)), out, copyRow, memory.width, opaque);
       continue;
     }
-    std::memcpy(out, memory.Row(y), static_cast<std::size_t>(memory.width) * 4);
-    for (std::uint32_t x = 0; x < memory.width; ++x) out[x] |= opaque;
+    for (std::uint32_t x = 0; x < memory.width; ++x) out[x] = memory.Texel(x, y);
+    if (copyRow != nullptr) std::memcpy(copyRow, out, static_cast<std::size_t>(memory.width) * 4);
   }
 }
 

@@ -640,8 +640,8 @@ struct D3DDrawRecord : D3DDrawCall {
   std::array<std::array<std::uint32_t, kD3DStageStateCount>, 2> stage_states{};  // of stages 0 and 1
 };
 
-// What any call received, and its answer.
-struct D3DCallRecord {
+// What any call received in a few words, and its answer.
+struct D3DCallFields {
   D3DCall call = D3DCall::SetRenderState;
   HRESULT result = D3D_OK;
   std::uint32_t stage = 0;
@@ -650,6 +650,10 @@ struct D3DCallRecord {
   const IDirect3DTexture8* texture = nullptr;
   const IDirect3DVertexBuffer8* buffer = nullptr;
   const IDirect3DSurface8* surface = nullptr;
+};
+
+// What any call received, and its answer.
+struct D3DCallRecord : D3DCallFields {
   D3DMATRIX matrix;
   D3DVIEWPORT8 viewport;
 };

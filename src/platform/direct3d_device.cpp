@@ -147,27 +147,73 @@ D3DDrawStates DefaultStates() {
 }
 
 // Past its limit the journal drops its older half: the entries read first, then the notes.
+bool CarriesDraw(D3DCall call) { return call == D3DCall::DrawPrimitive || call == D3DCall::DrawPrimitiveUP; }
+
+// Drops the oldest notes with what they carry.
+void DropOldestNotes(D3DJournalNotes& notes, std::size_t n) {
+  n = std::min(n, notes.calls.size());
+  std::size_t matrices = 0, viewports = 0, draws = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const D3DCall call = notes.calls[i].call;
+    matrices += call == D3DCall::SetTransform ? 1 : 0;
+    viewports += call == D3DCall::SetViewport ? 1 : 0;
+    draws += CarriesDraw(call) ? 1 : 0;
+  }
+  notes.calls.DropOldest(n);
+  notes.matrices.DropOldest(matrices);
+  notes.viewports.DropOldest(viewports);
+  notes.draws.DropOldest(draws);
+}
+
 void DropOlderHalf(D3DDeviceState& device) {
   const std::size_t limit = std::max<std::size_t>(direct3d_driver().journal_limit, 2);
   std::vector<D3DJournalEntry>& journal = device.journal;
-  if (journal.size() + device.notes.size() < limit) return;
+  if (journal.size() + device.notes.calls.size() < limit) return;
   const std::size_t read = std::min(limit / 2, journal.size());
   journal.erase(journal.begin(), journal.begin() + static_cast<std::ptrdiff_t>(read));
-  device.notes.erase(device.notes.begin(), device.notes.begin() + static_cast<std::ptrdiff_t>(limit / 2 - read));
+  DropOldestNotes(device.notes, limit / 2 - read);
+}
+
+// A slot of a draw's ring made fresh; its vertex bytes keep their memory for the next draw.
+void ResetDraw(D3DDrawNote& draw) {
+  std::vector<std::uint8_t> bytes = std::move(draw.bytes);
+  bytes.clear();
+  draw = D3DDrawNote{};
+  draw.bytes = std::move(bytes);
 }
 
 D3DJournalNote& Record(D3DDeviceState& device, D3DCall call, HRESULT result) {
   DropOlderHalf(device);
-  D3DJournalNote& note = device.notes.emplace_back();
+  D3DJournalNotes& notes = device.notes;
+  D3DJournalNote& note = notes.calls.Push();
+  note = D3DJournalNote{};
   note.call = call;
   note.result = result;
+  if (call == D3DCall::SetTransform) notes.matrices.Push() = D3DMATRIX{};
+  if (call == D3DCall::SetViewport) notes.viewports.Push() = D3DVIEWPORT8{};
+  if (CarriesDraw(call)) ResetDraw(notes.draws.Push());
   return note;
 }
 
-D3DJournalEntry Expand(const D3DJournalNote& note) {
+void ClearNotes(D3DJournalNotes& notes) {
+  notes.calls.Clear();
+  notes.matrices.Clear();
+  notes.viewports.Clear();
+  notes.draws.Clear();
+}
+
+// The entry of a note and what it carries, taken from the rings' cursors in call order.
+struct NoteCursors {
+  std::size_t matrix = 0, viewport = 0, draw = 0;
+};
+
+D3DJournalEntry Expand(const D3DJournalNotes& notes, const D3DJournalNote& note, NoteCursors& at) {
   D3DJournalEntry entry;
-  static_cast<D3DCallRecord&>(entry) = note;
-  const D3DDrawNote& from = note.draw;
+  static_cast<D3DCallFields&>(entry) = note;
+  if (note.call == D3DCall::SetTransform) entry.matrix = notes.matrices[at.matrix++];
+  if (note.call == D3DCall::SetViewport) entry.viewport = notes.viewports[at.viewport++];
+  if (!CarriesDraw(note.call)) return entry;
+  const D3DDrawNote& from = notes.draws[at.draw++];
   D3DDrawRecord& draw = entry.draw;
   static_cast<D3DDrawCall&>(draw) = from;
   if (from.states == nullptr) return entry;
@@ -221,6 +267,15 @@ void UnbindAll(D3DDeviceState& device) {
 
 void FillRect(D3DSurfaceMemory& memory, int left, int top, int right, int bottom, D3DCOLOR color) {
   const std::uint32_t bytes = D3DBytesPerPixel(memory.format);
+  if (bytes == 4) {  // one word, written row by row
+    std::uint32_t word;
+    D3DWritePixel(reinterpret_cast<std::uint8_t*>(&word), memory.format, color);
+    for (int y = top; y < bottom; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(memory.Row(static_cast<std::uint32_t>(y)));
+      std::fill(row + left, row + right, word);
+    }
+    return;
+  }
   for (int y = top; y < bottom; ++y) {
     std::uint8_t* at = memory.Row(static_cast<std::uint32_t>(y)) + static_cast<std::ptrdiff_t>(left) * bytes;
     for (int x = left; x < right; ++x, at += bytes) D3DWritePixel(at, memory.format, color);
@@ -249,14 +304,16 @@ void D3DMakeFrameState(D3DDeviceState& device) {
 }
 
 const std::vector<D3DJournalEntry>& D3DReadJournal(D3DDeviceState& device) {
-  for (const D3DJournalNote& note : device.notes) device.journal.push_back(Expand(note));
-  device.notes.clear();
+  D3DJournalNotes& notes = device.notes;
+  NoteCursors at;
+  for (std::size_t i = 0; i < notes.calls.size(); ++i) device.journal.push_back(Expand(notes, notes.calls[i], at));
+  ClearNotes(notes);
   return device.journal;
 }
 
 void D3DClearJournal(D3DDeviceState& device) {
   device.journal.clear();
-  device.notes.clear();
+  ClearNotes(device.notes);
 }
 
 bool D3DCompleteParameters(D3DPRESENT_PARAMETERS& p, WindowHandle focus) {
@@ -292,7 +349,8 @@ namespace {
 const D3DDrawNote& RecordDraw(D3DDeviceState& device, D3DCall call, D3DPRIMITIVETYPE type, std::uint32_t primitives,
                               std::uint32_t start, std::uint32_t count, const std::uint8_t* bytes,
                               std::uint32_t stride) {
-  D3DDrawNote& draw = Record(device, call, D3D_OK).draw;
+  Record(device, call, D3D_OK);
+  D3DDrawNote& draw = device.notes.draws.Newest();
   draw.type = type;
   draw.primitive_count = primitives;
   draw.start_vertex = start;
@@ -504,20 +562,20 @@ HRESULT IDirect3DDevice8::Present(const RECT* source, const RECT* dest, WindowHa
   }
   Record(device, D3DCall::Present, result);
   if (result != D3D_OK) return result;
-  D3DReadPicture(RC::Memory(device.back_buffers.front()), device.presented);
+  const D3DSurfaceMemory& back = RC::Memory(device.back_buffers.front());
   ++device.presents;
   const WindowHandle window = dest_window_override != nullptr ? dest_window_override : device.parameters.hDeviceWindow;
+  // The presented picture and the window's pixels are written in one pass over the back buffer.
+  bool read = false;
   if (on_screen_thread()) {
-    const D3DPicture& picture = device.presented;
-    auto fill = [&picture](std::uint32_t* argb, int pitch) {
-      for (int y = 0; y < picture.height; ++y)
-        std::memcpy(argb + static_cast<std::ptrdiff_t>(y) * (pitch / 4),
-                    picture.argb.data() + static_cast<std::size_t>(y) * picture.width,
-                    static_cast<std::size_t>(picture.width) * 4);
+    auto fill = [&](std::uint32_t* argb, int pitch) {
+      D3DReadPicture(back, device.presented, argb, pitch);
+      read = true;
     };
-    const bool shown = show_in_window(window, picture.width, picture.height, fill);
+    const bool shown = show_in_window(window, static_cast<int>(back.width), static_cast<int>(back.height), fill);
     if (shown) ++device.uploads;
   }
+  if (!read) D3DReadPicture(back, device.presented);
   return D3D_OK;
 }
 
@@ -623,7 +681,7 @@ HRESULT IDirect3DDevice8::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMAT
   D3DJournalNote& entry = Record(device, D3DCall::SetTransform, result);
   entry.state = state;
   if (result != D3D_OK) return result;
-  entry.matrix = *matrix;
+  device.notes.matrices.Newest() = *matrix;
   device.transforms[state] = *matrix;
   D3DDrawStates& s = device.states;
   if (state == D3DTS_WORLD) s.world = *matrix;
@@ -653,9 +711,9 @@ HRESULT IDirect3DDevice8::SetViewport(const D3DVIEWPORT8* viewport) {
         std::uint64_t{viewport->Y} + viewport->Height > target.height)
       result = D3DERR_INVALIDCALL;
   }
-  D3DJournalNote& entry = Record(device, D3DCall::SetViewport, result);
+  Record(device, D3DCall::SetViewport, result);
   if (result != D3D_OK) return result;
-  entry.viewport = *viewport;
+  device.notes.viewports.Newest() = *viewport;
   device.states.viewport = *viewport;
   return D3D_OK;
 }
@@ -729,10 +787,11 @@ HRESULT IDirect3DDevice8::DrawPrimitive(D3DPRIMITIVETYPE type, std::uint32_t sta
       result = D3DERR_INVALIDCALL;
   }
   if (result != D3D_OK) {
-    D3DJournalNote& entry = Record(device, D3DCall::DrawPrimitive, result);
-    entry.draw.type = type;
-    entry.draw.primitive_count = primitive_count;
-    entry.draw.start_vertex = start_vertex;
+    Record(device, D3DCall::DrawPrimitive, result);
+    D3DDrawNote& draw = device.notes.draws.Newest();
+    draw.type = type;
+    draw.primitive_count = primitive_count;
+    draw.start_vertex = start_vertex;
     return result;
   }
   const std::uint8_t* bytes =
@@ -753,9 +812,10 @@ HRESULT IDirect3DDevice8::DrawPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t p
     if (result == D3D_OK && vertices == nullptr) result = D3DERR_INVALIDCALL;
   }
   if (result != D3D_OK) {
-    D3DJournalNote& entry = Record(device, D3DCall::DrawPrimitiveUP, result);
-    entry.draw.type = type;
-    entry.draw.primitive_count = primitive_count;
+    Record(device, D3DCall::DrawPrimitiveUP, result);
+    D3DDrawNote& draw = device.notes.draws.Newest();
+    draw.type = type;
+    draw.primitive_count = primitive_count;
     return result;
   }
   Rasterise(device, RecordDraw(device, D3DCall::DrawPrimitiveUP, type, primitive_count, 0, count,

@@ -86,6 +86,7 @@ namespace {
 constexpr int kSubpixelBits = 8;
 constexpr double kFarthest = 1 << 22;  // pixels from the origin
 constexpr double kSubpixel = 1 << kSubpixelBits;
+constexpr std::uint8_t kKept = 1;
 
 using Channels = D3DChannels;
 
@@ -233,7 +234,7 @@ class Pipeline {
       const int x = xMajor ? across : down, y = xMajor ? down : across;
       if (!Inside(x, y)) continue;
       if (plain)
-        D3DFillSpan(span_state_, blend_, colour, Word(x, y), 1);
+        diffuse_span_(span_state_, nullptr, &colour, &kKept, Word(x, y), 1);
       else
         Shade(x, y, Interpolate(a, b, a, Weights{1.0 - t, t, 0.0}, a));
     }
@@ -335,11 +336,13 @@ class Pipeline {
           dx(to.fx - from.fx),
           dy(to.fy - from.fy),
           step(-dy << kSubpixelBits),
+          inverse(step != 0 ? 1.0 / static_cast<double>(step) : 0.0),
           topLeft(dy < 0 || (dy == 0 && dx > 0)) {}
     std::int64_t At(std::int64_t px, std::int64_t py) const { return dx * (py - y) - dy * (px - x); }
     bool Covers(std::int64_t value) const { return value > 0 || (value == 0 && topLeft); }
     std::int64_t x, y, dx, dy;
     std::int64_t step;  // the change of At from one pixel to the next on a row
+    double inverse;     // 1 / step, for estimating where a row crosses the edge
     bool topLeft;
   };
 
@@ -418,6 +421,7 @@ class Pipeline {
     span_state_.passes = AlphaTest(rs[D3DRS_ALPHATESTENABLE] != 0, rs[D3DRS_ALPHAFUNC], rs[D3DRS_ALPHAREF] & 0xFF);
     span_state_.read_mask = span_state_.write_mask = alphaTarget ? 0 : 0xFF000000u;
     span_ = D3DChooseSpan(*color, *alpha, blend_);
+    diffuse_span_ = D3DChooseSpan(D3DSpanSource::diffuse, D3DSpanSource::diffuse, blend_);
     // The product of a texel with white is the texel.
     auto whitened = [](D3DSpanSource source) {
       return source == D3DSpanSource::product ? D3DSpanSource::texture : source;
@@ -446,7 +450,7 @@ class Pipeline {
       return;
     }
     auto covers = [&](std::int64_t x) { return value + (x - x0) * edge.step >= least; };
-    const double crossing = std::clamp(static_cast<double>(least - value) / static_cast<double>(edge.step),
+    const double crossing = std::clamp(static_cast<double>(least - value) * edge.inverse,
                                        static_cast<double>(low - 1 - x0), static_cast<double>(high + 1 - x0));
     std::int64_t x = x0 + static_cast<std::int64_t>(crossing);
     if (edge.step > 0) {  // covered from the crossing on
@@ -672,6 +676,7 @@ class Pipeline {
   // The span routines of the draw; none when its state needs the general path.
   D3DSpanRoutine span_ = nullptr;
   D3DSpanRoutine white_span_ = nullptr;  // for a white diffuse colour
+  D3DSpanRoutine diffuse_span_ = nullptr;  // for the pixels of a line of one colour
   D3DSpanState span_state_;
   D3DSpanBlend blend_ = D3DSpanBlend::none;
   D3DFetchRoutine point_ = nullptr, linear_ = nullptr;

@@ -141,6 +141,53 @@ inline void Pixel(const D3DSpanState& state, std::uint32_t t, std::uint32_t d, s
   dest = out | state.write_mask;
 }
 
+// The alpha and additive blends of four pixels at once, two pixels to a
+// register in 16-bit lanes, by the arithmetic of Over and BlendChannel: a
+// blend over is (s·a + d·(255 − a) + 127) / 255 per channel; an additive
+// one is min(255, d + (s·a + 127) / 255), which is BlendChannel's quotient
+// as d·255 divides by 255 exactly.
+template <D3DSpanBlend Blend>
+inline __m128i BlendPair(__m128i s, __m128i d) {
+  const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+  __m128i x = _mm_add_epi16(_mm_mullo_epi16(s, alpha), _mm_set1_epi16(127));
+  if constexpr (Blend == D3DSpanBlend::alpha)
+    x = _mm_add_epi16(x, _mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), alpha)));
+  // x / 255 for x up to 255·255 + 127.
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+
+template <D3DSpanSource Color, D3DSpanSource Alpha, D3DSpanBlend Blend>
+inline void BlendFour(const D3DSpanState& state, const std::uint32_t* texels, const std::uint32_t* diffuse,
+                      const std::uint8_t* keep, std::uint32_t* dest) {
+  alignas(16) std::uint32_t source[4];
+  int written = 0;
+  for (int k = 0; k < 4; ++k) {
+    const std::uint32_t t = texels != nullptr ? texels[k] : 0xFFFFFFFFu, d = diffuse[k];
+    const std::uint32_t a = Pick<Alpha>(Channel(t, 24), Channel(d, 24));
+    source[k] = a << 24 | Pick<Color>(Channel(t, 16), Channel(d, 16)) << 16 |
+                Pick<Color>(Channel(t, 8), Channel(d, 8)) << 8 | Pick<Color>(Channel(t, 0), Channel(d, 0));
+    written |= (keep[k] & state.passes[a]) != 0 ? 1 << k : 0;
+  }
+  if (written == 0) return;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i s = _mm_load_si128(reinterpret_cast<const __m128i*>(source));
+  const __m128i under = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dest)),
+                                     _mm_set1_epi32(static_cast<int>(state.read_mask)));
+  const __m128i low = BlendPair<Blend>(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(under, zero));
+  const __m128i high = BlendPair<Blend>(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(under, zero));
+  __m128i out = _mm_packus_epi16(low, high);
+  if constexpr (Blend == D3DSpanBlend::additive) out = _mm_adds_epu8(out, under);
+  out = _mm_or_si128(out, _mm_set1_epi32(static_cast<int>(state.write_mask)));
+  if (written == 0xF) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dest), out);
+    return;
+  }
+  alignas(16) std::uint32_t blended[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(blended), out);
+  for (int k = 0; k < 4; ++k)
+    if ((written >> k & 1) != 0) dest[k] = blended[k];
+}
+
 template <D3DSpanSource Color, D3DSpanSource Alpha, D3DSpanBlend Blend>
 void Span(const D3DSpanState& state, const std::uint32_t* texels, const std::uint32_t* diffuse,
           const std::uint8_t* keep, std::uint32_t* dest, int n) {
@@ -158,14 +205,21 @@ void Span(const D3DSpanState& state, const std::uint32_t* texels, const std::uin
         std::memcpy(dest + i, four, sizeof four);
       }
       for (; i < n && texels[i] >= 0xFF000000u; ++i) dest[i] = texels[i];
-      if (i < n) {
+      if (i + 4 <= n && Blend == D3DSpanBlend::alpha) {
+        BlendFour<Color, Alpha, Blend>(state, texels + i, diffuse + i, keep + i, dest + i);
+        i += 4;
+      } else if (i < n) {
         Pixel<Color, Alpha, Blend>(state, texels[i], diffuse[i], keep[i], dest[i]);
         ++i;
       }
     }
     return;
   }
-  for (int i = 0; i < n; ++i)
+  int i = 0;
+  if constexpr (Blend == D3DSpanBlend::alpha || Blend == D3DSpanBlend::additive)
+    for (; i + 4 <= n; i += 4)
+      BlendFour<Color, Alpha, Blend>(state, texels != nullptr ? texels + i : nullptr, diffuse + i, keep + i, dest + i);
+  for (; i < n; ++i)
     Pixel<Color, Alpha, Blend>(state, texels != nullptr ? texels[i] : 0xFFFFFFFFu, diffuse[i], keep[i], dest[i]);
 }
 
@@ -342,14 +396,27 @@ const std::uint32_t* Linear(const D3DFetch& fetch, double u, double du, double v
   const int width = static_cast<int>(texture.width), height = static_cast<int>(texture.height);
   // A channel rounds as the general path's does unless it lies this near a half.
   const double slack = 1100.0 * fetch.error + 1e-9;
+  // The four texels of the last pixel: a magnified image reads the same ones for several pixels.
+  long lastX = 0, lastY = 0;
+  std::uint32_t c00 = 0, c10 = 0, c01 = 0, c11 = 0;
   for (int i = 0; i < n; ++i) {
     const double su = u + du * i - 0.5, sv = v + dv * i - 0.5;
     const long x = D3DFloor(su), y = D3DFloor(sv);
-    const int x0 = Address<WrapU>(x, width), x1 = Address<WrapU>(x + 1, width);
-    const std::uint8_t* top = texture.Row(static_cast<std::uint32_t>(Address<WrapV>(y, height)));
-    const std::uint8_t* bottom = texture.Row(static_cast<std::uint32_t>(Address<WrapV>(y + 1, height)));
-    const std::uint32_t c00 = Read<L>(texture, top, x0), c10 = Read<L>(texture, top, x1);
-    const std::uint32_t c01 = Read<L>(texture, bottom, x0), c11 = Read<L>(texture, bottom, x1);
+    if (i == 0 || x != lastX || y != lastY) {
+      lastX = x;
+      lastY = y;
+      const bool inside = x >= 0 && x + 1 < width && y >= 0 && y + 1 < height;  // no addressing to do
+      const int x0 = inside ? static_cast<int>(x) : Address<WrapU>(x, width);
+      const int x1 = inside ? x0 + 1 : Address<WrapU>(x + 1, width);
+      const int y0 = inside ? static_cast<int>(y) : Address<WrapV>(y, height);
+      const int y1 = inside ? y0 + 1 : Address<WrapV>(y + 1, height);
+      const std::uint8_t* top = texture.Row(static_cast<std::uint32_t>(y0));
+      const std::uint8_t* bottom = texture.Row(static_cast<std::uint32_t>(y1));
+      c00 = Read<L>(texture, top, x0);
+      c10 = Read<L>(texture, top, x1);
+      c01 = Read<L>(texture, bottom, x0);
+      c11 = Read<L>(texture, bottom, x1);
+    }
     if (c00 == c10 && c00 == c01 && c00 == c11) {  // every mix of one texel is that texel
       out[i] = c00;
       continue;

@@ -5,6 +5,7 @@
 // object (direct3d.cpp), the resources (direct3d_resources.cpp), the device
 // (direct3d_device.cpp) and its software drawing (direct3d_raster.cpp).
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -95,8 +96,10 @@ std::shared_ptr<D3DSurfaceMemory> D3DNewSurfaceMemory(std::uint32_t width, std::
 // A rectangle that is not empty and lies inside the surface.
 bool D3DInside(const RECT& rect, const D3DSurfaceMemory& surface);
 D3DPicture D3DPictureOf(const D3DSurfaceMemory& memory);
-// The same into a picture whose memory is used again (a frame presented each frame).
-void D3DReadPicture(const D3DSurfaceMemory& memory, D3DPicture& picture);
+// The same into a picture whose memory is used again (a frame presented each
+// frame); and, when `copy` is given, into its rows `copyPitch` bytes apart in the same pass.
+void D3DReadPicture(const D3DSurfaceMemory& memory, D3DPicture& picture, std::uint32_t* copy = nullptr,
+                    int copyPitch = 0);
 
 enum class Cooperation { ok, lost, not_reset };
 
@@ -112,11 +115,53 @@ struct D3DDrawNote : D3DDrawCall {
   std::shared_ptr<const D3DStateSnapshot> states;  // null for a refused draw
 };
 
+// A first-in first-out store whose slots are used again: once it has grown
+// to the journal's size, recording neither allocates nor moves what was
+// recorded before. Its size stays a power of two, so that a slot is found by a mask.
+template <class T>
+class D3DRing {
+ public:
+  std::size_t size() const { return count_; }
+  T& operator[](std::size_t i) { return slots_[(head_ + i) & (slots_.size() - 1)]; }
+  const T& operator[](std::size_t i) const { return slots_[(head_ + i) & (slots_.size() - 1)]; }
+  T& Newest() { return (*this)[count_ - 1]; }
+  // The next slot as it was last left: the caller sets what it will read.
+  T& Push() {
+    if (count_ == slots_.size()) Grow();
+    ++count_;
+    return Newest();
+  }
+  void DropOldest(std::size_t n) {
+    n = std::min(n, count_);
+    if (n == 0) return;
+    head_ = (head_ + n) & (slots_.size() - 1);
+    count_ -= n;
+  }
+  void Clear() { head_ = count_ = 0; }
+
+ private:
+  void Grow() {
+    std::vector<T> grown(std::max<std::size_t>(64, 2 * slots_.size()));
+    for (std::size_t i = 0; i < count_; ++i) grown[i] = std::move((*this)[i]);
+    slots_ = std::move(grown);
+    head_ = 0;
+  }
+  std::vector<T> slots_;
+  std::size_t head_ = 0, count_ = 0;
+};
+
 // A journal entry as recorded: a device records hundreds of calls a frame,
-// and the full entry (its states and decoded vertices) is made only for a
-// reader of the journal.
-struct D3DJournalNote : D3DCallRecord {
-  D3DDrawNote draw;
+// so a note keeps the call's small fields alone, and the matrix, viewport or
+// draw of the calls that carry one waits in a ring of its own, in call order.
+// The full entry (states and decoded vertices) is made only for a reader of the journal.
+using D3DJournalNote = D3DCallFields;
+
+// The notes recorded since the journal was last read.
+struct D3DJournalNotes {
+  D3DRing<D3DJournalNote> calls;
+  D3DRing<D3DMATRIX> matrices;      // of SetTransform
+  D3DRing<D3DVIEWPORT8> viewports;  // of SetViewport
+  D3DRing<D3DDrawNote> draws;       // of DrawPrimitive and DrawPrimitiveUP
 };
 
 struct Direct3DObject {
@@ -152,7 +197,7 @@ struct D3DDeviceState {
   std::vector<IDirect3DSurface8*> surface_objects;
   // The journal: the entries already read, then the notes recorded since.
   std::vector<D3DJournalEntry> journal;
-  std::vector<D3DJournalNote> notes;
+  D3DJournalNotes notes;
   std::shared_ptr<const D3DStateSnapshot> snapshot;  // the states of the last recorded draw
   D3DPicture presented;
   int presents = 0;
