@@ -17,8 +17,8 @@ namespace {
 constexpr int kRussianCharset = 204;
 // Screens report this resolution; text is sized for it.
 constexpr int kScreenPixelsPerInch = 96;
-// The sheet has room for this many cells; the two ranges below fill 481.
-constexpr int kSheetCells = 514;
+// The glyph sheet's width; its height is what the glyphs' ink needs.
+constexpr int kSheetWidth = 1024;
 
 // The characters of the glyph sheet: the Latin-1 range from 31, then Cyrillic.
 constexpr std::uint16_t kSheetRanges[][2] = {{31, 255}, {0x400, 0x4FF}};
@@ -40,6 +40,51 @@ Rect InkOf(const std::vector<std::uint8_t>& coverage, int sheetWidth, const Rect
   }
   return right > left ? Rect(left, top, right - left, bottom - top) : Rect(cell.x, 0, 0, 0);
 }
+
+// The covered pixels of the ink rectangle, row by row.
+std::vector<std::uint8_t> InkCoverage(const std::vector<std::uint8_t>& cell, int cellWidth, const Rect& ink) {
+  std::vector<std::uint8_t> pixels;
+  pixels.reserve(static_cast<std::size_t>(ink.width) * ink.height);
+  for (int y = ink.y; y < ink.y + ink.height; ++y) {
+    const std::uint8_t* row = cell.data() + static_cast<std::size_t>(y) * cellWidth;
+    pixels.insert(pixels.end(), row + ink.x, row + ink.x + ink.width);
+  }
+  return pixels;
+}
+
+struct PackedGlyph {
+  int code;
+  Rect ink;  // in its cell
+  std::vector<std::uint8_t> coverage;
+  Point at{};  // on the sheet
+};
+
+// Places rectangles in rows across a fixed width, a transparent pixel
+// between neighbours so that a filtered, scaled glyph never samples another.
+class SheetPacker {
+ public:
+  explicit SheetPacker(int width) : width_(width) {}
+  Point place(int w, int h) {
+    if (w == 0 || h == 0) return {};
+    if (x_ + w > width_) {
+      y_ += row_height_ + 1;
+      x_ = 0;
+      row_height_ = 0;
+    }
+    const Point at{x_, y_};
+    x_ += w + 1;
+    row_height_ = std::max(row_height_, h);
+    return at;
+  }
+  int width() const { return width_; }
+  int height() const { return y_ + row_height_; }
+
+ private:
+  int width_;
+  int x_ = 0;
+  int y_ = 0;
+  int row_height_ = 0;
+};
 
 // The point size at the resolution, rounded to the nearest pixel.
 int PixelsForPoints(int pointSize, int pixelsPerInch) {
@@ -118,39 +163,46 @@ void SysFont::DrawString(Graphics* g, int x, int y, const std::wstring& text, co
 }
 
 void SysFont::CreateGlyphFont() {
-  const int cellWidth = 2 * CharWidth(L'W');
-  const int padX = cellWidth / 4;
-  const int padY = mHeight / 2;
-  const int sheetWidth = kSheetCells * cellWidth;
-  const int sheetHeight = 2 * mHeight;
+  // Each glyph is rendered into a cell twice the width of "W" by twice the
+  // height, a quarter cell in and half a height down, and only its ink goes
+  // on the sheet: cells side by side would take tens of megabytes a font.
+  const int cellWidth = std::max(1, 2 * CharWidth(L'W'));
+  const int cellHeight = std::max(1, 2 * mHeight);
+  const Point pen{cellWidth / 4, mHeight / 2};
+  std::vector<std::uint8_t> cell(static_cast<std::size_t>(cellWidth) * cellHeight);
+  std::vector<PackedGlyph> glyphs;
+  SheetPacker packer(std::max(kSheetWidth, cellWidth + 1));
+  for (const auto& range : kSheetRanges)
+    for (int code = range[0]; code <= range[1]; ++code) {
+      std::fill(cell.begin(), cell.end(), std::uint8_t{0});
+      if (mFont != nullptr) mFont->draw(static_cast<char32_t>(code), pen.x, pen.y, cell.data(), cellWidth, cellHeight);
+      const Rect ink = InkOf(cell, cellWidth, Rect(0, 0, cellWidth, cellHeight));
+      glyphs.push_back({code, ink, InkCoverage(cell, cellWidth, ink), packer.place(ink.width, ink.height)});
+    }
 
-  std::vector<std::uint8_t> coverage(static_cast<std::size_t>(std::max(0, sheetWidth)) * std::max(0, sheetHeight));
-  int cell = 0;
-  if (mFont != nullptr)
-    for (const auto& range : kSheetRanges)
-      for (int code = range[0]; code <= range[1]; ++code, ++cell)
-        mFont->draw(static_cast<char32_t>(code), cell * cellWidth + padX, padY, coverage.data(), sheetWidth,
-                    sheetHeight);
-
+  // Around the ink the sheet is transparent white, as the glyphs' own edges.
   mGlyphImage = std::make_unique<MemoryImage>();
-  mGlyphImage->Create(sheetWidth, sheetHeight);
+  mGlyphImage->Create(packer.width(), std::max(1, packer.height()));
   std::uint32_t* bits = mGlyphImage->GetBits();
-  for (std::size_t i = 0; i < coverage.size(); ++i) bits[i] = static_cast<std::uint32_t>(coverage[i]) << 24 | 0xFFFFFF;
+  std::fill(bits, bits + static_cast<std::size_t>(packer.width()) * std::max(1, packer.height()), 0x00FFFFFFu);
+  for (const PackedGlyph& glyph : glyphs)
+    for (int y = 0; y < glyph.ink.height; ++y)
+      for (int x = 0; x < glyph.ink.width; ++x)
+        bits[static_cast<std::size_t>(glyph.at.y + y) * packer.width() + glyph.at.x + x] =
+            static_cast<std::uint32_t>(glyph.coverage[static_cast<std::size_t>(y) * glyph.ink.width + x]) << 24 |
+            0xFFFFFF;
   mGlyphImage->NoteBitsChanged();
 
   mGlyphFont = std::make_unique<ImageFont>(mGlyphImage.get());
   FontLayer& layer = mGlyphFont->mFontData->mLayerList.front();
   layer.mAscent = mAscent;
   layer.mHeight = mHeight;
-  cell = 0;
-  for (const auto& range : kSheetRanges)
-    for (int code = range[0]; code <= range[1]; ++code, ++cell) {
-      CharData& data = layer.CharAt(static_cast<std::uint16_t>(code));
-      const Rect ink = InkOf(coverage, sheetWidth, Rect(cell * cellWidth, 0, cellWidth, sheetHeight));
-      data.mImageRect = ink;
-      data.mWidth = CharWidth(static_cast<wchar_t>(code));
-      data.mOffset = Point{ink.x - cell * cellWidth - padX, ink.y - padY};
-    }
+  for (const PackedGlyph& glyph : glyphs) {
+    CharData& data = layer.CharAt(static_cast<std::uint16_t>(glyph.code));
+    data.mImageRect = Rect(glyph.at.x, glyph.at.y, glyph.ink.width, glyph.ink.height);
+    data.mWidth = CharWidth(static_cast<wchar_t>(glyph.code));
+    data.mOffset = Point{glyph.ink.x - pen.x, glyph.ink.y - pen.y};
+  }
   mGlyphFont->EnsureActiveLayers();
 }
 

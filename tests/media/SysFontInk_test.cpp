@@ -1,11 +1,12 @@
-// A system font draws each glyph over its ink only. The pixels must be those
-// of drawing the whole cell of its glyph sheet, as an image font laid out by
-// cells draws them from the same sheet: compared on installed and fixed
-// fonts, several colours, clips, canvases and both draw modes.
+// A system font keeps only each glyph's ink, packed on its sheet. The pixels
+// must be those of drawing whole cells rendered straight from the system
+// font: compared on installed and fixed fonts, several colours, clips,
+// canvases and both draw modes.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/FontData.hpp"
@@ -13,34 +14,51 @@
 #include "engine/ImageFont.hpp"
 #include "engine/SysFont.hpp"
 #include "media/font_test_support.hpp"
+#include "platform/system_font.hpp"
 
 namespace {
 
 using namespace Kite;
 
-// An image font over the system font's glyph sheet with every glyph's whole
-// cell as its rectangle: twice the width of "W" by twice the height, drawn a
-// quarter cell left of and half a height above the pen.
-std::unique_ptr<ImageFont> CellFont(SysFont& font) {
-  MemoryImage probe;
-  probe.Create(1, 1);
-  Graphics g(&probe);
-  font.DrawString(&g, 0, 0, L" ", Color::White, Rect());  // makes the sheet
-  const FontLayer& inked = font.mGlyphFont->mFontData->mLayerList.front();
-  auto cells = std::make_unique<ImageFont>(static_cast<MemoryImage*>(inked.mImage));
-  FontLayer& layer = cells->mFontData->mLayerList.front();
+// The reference: an image font over a sheet of whole cells side by side,
+// rendered straight from the system font at the pen the system font uses
+// (twice the width of "W" by twice the height, a quarter cell in and half a
+// height down), every glyph's cell its rectangle.
+struct CellFont {
+  MemoryImage sheet;
+  std::unique_ptr<ImageFont> font;
+};
+
+std::unique_ptr<CellFont> CellsOf(SysFont& font, const std::string& face, bool bold, bool italic) {
+  const std::unique_ptr<platform::SystemFont> system =
+      platform::open_system_font({face, font.mPixelHeight, bold, italic, false});
+  const int cell = 2 * font.CharWidth(L'W'), height = 2 * font.GetHeight();
+  const std::pair<int, int> ranges[] = {{31, 255}, {0x400, 0x4FF}};
+  const int width = ((255 - 31 + 1) + 256) * cell;
+  std::vector<std::uint8_t> coverage(static_cast<std::size_t>(width) * height);
+  int index = 0;
+  for (const auto& [first, last] : ranges)
+    for (int code = first; code <= last; ++code, ++index)
+      system->draw(static_cast<char32_t>(code), index * cell + cell / 4, font.GetHeight() / 2, coverage.data(), width,
+                   height);
+  auto cells = std::make_unique<CellFont>();
+  cells->sheet.Create(width, height);
+  std::uint32_t* bits = cells->sheet.GetBits();
+  for (std::size_t i = 0; i < coverage.size(); ++i) bits[i] = static_cast<std::uint32_t>(coverage[i]) << 24 | 0xFFFFFF;
+  cells->sheet.NoteBitsChanged();
+  cells->font = std::make_unique<ImageFont>(&cells->sheet);
+  FontLayer& layer = cells->font->mFontData->mLayerList.front();
   layer.mAscent = font.GetAscent();
   layer.mHeight = font.GetHeight();
-  const int cell = 2 * font.CharWidth(L'W');
-  int index = 0;
-  for (const auto& range : {std::pair{31, 255}, std::pair{0x400, 0x4FF}})
-    for (int code = range.first; code <= range.second; ++code, ++index) {
+  index = 0;
+  for (const auto& [first, last] : ranges)
+    for (int code = first; code <= last; ++code, ++index) {
       CharData& data = layer.CharAt(static_cast<std::uint16_t>(code));
-      data.mImageRect = Rect(index * cell, 0, cell, 2 * font.GetHeight());
+      data.mImageRect = Rect(index * cell, 0, cell, height);
       data.mWidth = font.CharWidth(static_cast<wchar_t>(code));
       data.mOffset = Point{-(cell / 4), -(font.GetHeight() / 2)};
     }
-  cells->EnsureActiveLayers();
+  cells->font->EnsureActiveLayers();
   return cells;
 }
 
@@ -65,8 +83,9 @@ std::vector<std::uint32_t> Drawn(Font& font, const Canvas& canvas, const Color& 
   return std::vector<std::uint32_t>(bits, bits + 90 * 40);
 }
 
-void ExpectSamePixels(SysFont& font, const std::string& name) {
-  auto cells = CellFont(font);
+void ExpectSamePixels(SysFont& font, const std::string& face, bool bold, bool italic) {
+  const std::string name = face + (bold ? " bold" : "") + (italic ? " italic" : "");
+  auto cells = CellsOf(font, face, bold, italic);
   const Canvas canvases[] = {{"opaque", 0xFF2A5C80}, {"clear", 0x00000000}, {"translucent", 0x80C04020}};
   const Color colours[] = {Color::White, Color(250, 214, 96), Color(128, 128, 128, 200), Color(255, 0, 0, 60)};
   const Rect clips[] = {Rect(0, 0, 90, 40), Rect(5, 9, 40, 21)};
@@ -74,16 +93,16 @@ void ExpectSamePixels(SysFont& font, const std::string& name) {
     for (const Color& colour : colours)
       for (const Rect& clip : clips)
         for (int mode : {0, 1})
-          ASSERT_EQ(Drawn(font, canvas, colour, clip, mode), Drawn(*cells, canvas, colour, clip, mode))
+          ASSERT_EQ(Drawn(font, canvas, colour, clip, mode), Drawn(*cells->font, canvas, colour, clip, mode))
               << name << " on " << canvas.name << ", colour " << colour.ToARGB() << std::hex << ", clip " << clip.x
               << ", mode " << mode;
 }
 
 TEST(SysFontInk, InstalledFontsDrawTheirCellsPixels) {
   SysFont regular("DejaVu Sans", 12, false, false, false);
-  ExpectSamePixels(regular, "DejaVu Sans 12");
+  ExpectSamePixels(regular, "DejaVu Sans", false, false);
   SysFont bold("DejaVu Serif", 9, true, true, false);
-  ExpectSamePixels(bold, "DejaVu Serif 9 bold italic");
+  ExpectSamePixels(bold, "DejaVu Serif", true, true);
   EXPECT_EQ(regular.mGlyphFont->mFontData->mLayerList.front().FindChar(' ')->mImageRect.width, 0)
       << "a blank has no ink to draw";
 }
@@ -91,7 +110,7 @@ TEST(SysFontInk, InstalledFontsDrawTheirCellsPixels) {
 TEST(SysFontInk, AFixedFontDrawsItsCellsPixels) {
   font_test::FixedSystemFonts fixed;
   SysFont font("Arial", 12, false, false, false);
-  ExpectSamePixels(font, "fixed");
+  ExpectSamePixels(font, "Arial", false, false);
 }
 
 }  // namespace

@@ -51,12 +51,12 @@ TEST_F(SysFontTest, TheFirstDrawBuildsTheGlyphSheetOfTwoRanges) {
   const FontLayer& layer = font.mGlyphFont->mFontData->mLayerList.front();
   for (int block = 0; block < 256; ++block)
     EXPECT_EQ(layer.mCharData[block] != nullptr, block == 0 || block == 4) << block;
-  // Cells twice the width of W side by side, each glyph drawn a quarter cell
-  // in and half a height down; a glyph's rectangle is its ink, the fixed
-  // font's box of 5 × 8 from the cell's pen.
-  const int cell = 18;
-  EXPECT_EQ(layer.FindChar(31)->mImageRect, Rect(4, 5, 5, 8));
-  EXPECT_EQ(layer.FindChar(0x400)->mImageRect, Rect(225 * cell + 4, 5, 5, 8));
+  // Only each glyph's ink is kept, packed in rows a pixel apart on a sheet
+  // of its own: the fixed font's box of 5 × 8, placed where its pen put it.
+  EXPECT_EQ(layer.FindChar(31)->mImageRect, Rect(0, 0, 5, 8));
+  EXPECT_EQ(layer.FindChar(32)->mImageRect, Rect(6, 0, 5, 8)) << "the next glyph a pixel further on";
+  EXPECT_EQ(layer.FindChar(0x400)->mImageRect.height, 8);
+  EXPECT_EQ(layer.FindChar(31)->mOffset.x, 0);
   EXPECT_EQ(layer.FindChar(30)->mWidth, 0) << "codes below 31 have no glyph";
   EXPECT_EQ(layer.FindChar('A')->mOffset.x, 0);
   EXPECT_EQ(layer.FindChar('A')->mOffset.y, 0);
