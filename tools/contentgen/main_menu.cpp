@@ -64,7 +64,8 @@ void write_background(const ContentFolder& folder) {
   write_picture(folder, in_folder("background.png"), scene);
 
   Canvas cloud(240, 120);
-  draw_cloud(cloud, 120, 55, 220);
+  // The top puff rises 1.8 sixths of the width above the centre line: whole on the canvas.
+  draw_cloud(cloud, 120, 67, 220);
   write_picture(folder, in_folder("cloud.png"), cloud);
   Canvas foam(512, 40);
   draw_foam_line(foam, 20, 128, 5, palette::foam.with_alpha(0.85));
