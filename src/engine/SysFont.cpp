@@ -182,9 +182,10 @@ void SysFont::CreateGlyphFont() {
 
   // Around the ink the sheet is transparent white, as the glyphs' own edges.
   mGlyphImage = std::make_unique<MemoryImage>();
-  mGlyphImage->Create(packer.width(), std::max(1, packer.height()));
+  const int sheetHeight = std::max(1, packer.height());
+  mGlyphImage->Create(packer.width(), sheetHeight);
   std::uint32_t* bits = mGlyphImage->GetBits();
-  std::fill(bits, bits + static_cast<std::size_t>(packer.width()) * std::max(1, packer.height()), 0x00FFFFFFu);
+  std::fill(bits, bits + static_cast<std::size_t>(packer.width()) * sheetHeight, 0x00FFFFFFu);
   for (const PackedGlyph& glyph : glyphs)
     for (int y = 0; y < glyph.ink.height; ++y)
       for (int x = 0; x < glyph.ink.width; ++x)
