@@ -69,7 +69,6 @@ App::~App() {
   }
   if (impl_->configuration_loaded)
     user_config().save(config_file_names(*this, impl_->configuration_name).user);
-  write_profile_report(0);
   impl_.reset();
 }
 

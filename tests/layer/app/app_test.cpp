@@ -236,6 +236,14 @@ TEST_F(AppTest, StartSyncsBothDocumentsAndShutDownSavesTheUserDocument) {
   EXPECT_NE(read_file(user_file).find("volume=\"42\""), std::string::npos) << read_file(user_file);
 }
 
+TEST_F(AppTest, ShutDownWritesNoProfileReport) {
+  // The profile report is the game's to write when its settings ask for it;
+  // the layer's shut-down leaves the working folder (the world's) as it was.
+  Start();
+  app.reset();
+  EXPECT_FALSE(std::filesystem::exists(world.file("profile.log")));
+}
+
 TEST_F(AppTest, AUserDocumentBesideTheProgramIsReadThereAndSavedToTheProductFolder) {
   world.write("config/config_user.cfg.xml", "<root>\n  <sound volume=\"17\"/>\n</root>\n");
   Start();
