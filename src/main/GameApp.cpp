@@ -24,7 +24,10 @@
 #include "corva/kite/xml/Document.hpp"
 #include "engine/PakInterface.hpp"
 #include "engine/rasteriser/Rasteriser.hpp"
+#include "gui/characters/CustomerImages.hpp"
 #include "gui/characters/Loader.hpp"
+#include "gui/characters/SellerImages.hpp"
+#include "gui/characters/SharkImages.hpp"
 #include "gui/characters/StoryAnimations.hpp"
 #include "gui/controllers/MusicEngine.hpp"
 #include "gui/screens/ScreenSystem.hpp"
@@ -82,6 +85,10 @@ GameApp::GameApp() : settings_(std::make_unique<kite::xml::Document>()) {
 }
 
 GameApp::~GameApp() {
+  // Before the session the customers' set reads.
+  gui::SharkImages::destroy();
+  gui::SellerImages::destroy();
+  gui::CustomerImages::destroy();
   screen_system_.reset();
   gui::Loader::destroy();
   gui::StoryAnimations::destroy();
@@ -138,6 +145,9 @@ void GameApp::Init() {
   }
   screen_system_->session_controller()->session().load_game_data();
   gui::StoryAnimations::create();
+  gui::CustomerImages::create(screen_system_->session_controller()->session());
+  gui::SellerImages::create();
+  gui::SharkImages::create();
   screen_system_->music_engine().load_playlists();
 }
 

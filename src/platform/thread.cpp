@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -88,7 +89,27 @@ struct ThreadObject {
   bool joined = false;
 };
 
+namespace {
+
+std::atomic<unsigned> failing_thread_starts{0};
+
+// Takes one of the injected failures, if any is left.
+bool take_injected_failure() {
+  unsigned left = failing_thread_starts.load();
+  while (left > 0 && !failing_thread_starts.compare_exchange_weak(left, left - 1)) {
+  }
+  return left > 0;
+}
+
+}  // namespace
+
+void fail_next_thread_starts(unsigned count) { failing_thread_starts.store(count); }
+
 ThreadHandle begin_thread(std::size_t stack_size, ThreadRoutine routine, void* argument, int flags, unsigned* id) {
+  if (take_injected_failure()) {
+    fail(EAGAIN);
+    return nullptr;
+  }
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
   int result = stack_size == 0 ? 0 : pthread_attr_setstacksize(&attributes, thread_stack_size(stack_size));

@@ -31,6 +31,10 @@ enum class WaitResult { signaled, timeout, failed };
 // resume_thread. Stores the thread's id in *id when id is not null.
 ThreadHandle begin_thread(std::size_t stack_size, ThreadRoutine routine, void* argument, int flags, unsigned* id);
 
+// For tests: the next count calls of begin_thread fail with EAGAIN, as when
+// the system has no room for another thread.
+void fail_next_thread_starts(unsigned count);
+
 // Lets a thread created suspended run.
 bool resume_thread(ThreadHandle thread);
 

@@ -23,11 +23,14 @@
 #include "engine/KiteAppBase.hpp"
 #include "engine/MemoryImage.hpp"
 #include "engine/sound_decoders.hpp"
+#include "content/content_test_support.hpp"
 #include "support/TempFolder.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
+using content_test::decode_picture;
+using content_test::PictureLoader;
 using test_support::TempFolder;
 
 // Both generators into the folder, as the build runs them; true when both
@@ -69,29 +72,6 @@ class GeneratedContent : public ::testing::Test {
 };
 
 std::map<std::string, std::string>* GeneratedContent::files_ = nullptr;
-
-// The picture file as the engine's image, or null.
-Kite::MemoryImage* decode_picture(const std::string& name) {
-  const std::unique_ptr<ImageLib::Image> decoded = ImageLib::LoadImageByName(name, false);
-  if (!decoded) return nullptr;
-  auto* image = new Kite::MemoryImage();
-  image->Create(decoded->GetWidth(), decoded->GetHeight());
-  std::copy_n(decoded->GetBits(), decoded->GetWidth() * decoded->GetHeight(), image->GetBits());
-  image->NoteBitsChanged();
-  return image;
-}
-
-// Textures as the application gives them to animations, counted.
-class PictureLoader : public corva::kite::a3d::AnimationLoaderBase {
- public:
-  std::shared_ptr<Kite::Image> load_image(const std::string& name) override {
-    Kite::MemoryImage* image = decode_picture(name);
-    if (image == nullptr) missing.insert(name);
-    return std::shared_ptr<Kite::Image>(image);
-  }
-
-  std::set<std::string> missing;
-};
 
 // An application that reads pictures from their files and keeps its error
 // boxes, for the image font.

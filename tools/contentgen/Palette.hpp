@@ -39,6 +39,18 @@ constexpr Rgba navy_light = rgb(0x2B, 0x3F, 0x66);
 constexpr Rgba white = rgb(0xFF, 0xFF, 0xFF);
 constexpr Rgba grey = rgb(0xA7, 0xA9, 0xAC);
 constexpr Rgba shadow = {0.08, 0.13, 0.24, 0.25};
+// The people of the beach: skin tones, hair, and the few bright colours of
+// their swimsuits that the scenery does not use.
+constexpr Rgba skin_light = rgb(0xF6, 0xD3, 0xB3);
+constexpr Rgba skin_tan = rgb(0xE0, 0xA8, 0x7A);
+constexpr Rgba skin_brown = rgb(0xB0, 0x74, 0x4C);
+constexpr Rgba skin_dark = rgb(0x7A, 0x4B, 0x32);
+constexpr Rgba hair_blond = rgb(0xF2, 0xC9, 0x4C);
+constexpr Rgba hair_brown = rgb(0x6B, 0x3E, 0x22);
+constexpr Rgba hair_black = rgb(0x2A, 0x22, 0x1E);
+constexpr Rgba hair_grey = rgb(0xD6, 0xD6, 0xD2);
+constexpr Rgba lilac = rgb(0x9B, 0x7B, 0xD4);
+constexpr Rgba pink = rgb(0xFF, 0x8F, 0xB8);
 }  // namespace palette
 
 }  // namespace contentgen

@@ -17,8 +17,8 @@ std::vector<std::string> floats(std::initializer_list<float> values) {
   return texts;
 }
 
-// A rotation about the axis towards the viewer; the animation's y axis points
-// up, so a clockwise turn on screen is a negative angle there.
+// A rotation about the axis towards the viewer, written as the negated angle;
+// the engine shows a positive angle turning counter-clockwise on screen.
 std::vector<std::string> rotation_about_z(float angle) {
   return floats({0.0f, 0.0f, std::sin(-angle / 2), std::cos(-angle / 2)});
 }

@@ -30,7 +30,7 @@ struct Quad {
   float x = 0;
   float y = 0;
   std::vector<PointKey> position{};
-  std::vector<ScalarKey> angle{};       // radians, clockwise on screen
+  std::vector<ScalarKey> angle{};       // radians, counter-clockwise on screen as the engine turns it
   std::vector<ScalarKey> scale{};
   std::vector<ScalarKey> visibility{};  // 0 to 1
   std::vector<ScalarKey> scroll_u{};    // texture offset across; the texture repeats

@@ -1,5 +1,6 @@
 #include "Writers.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -20,16 +21,23 @@ void write_animation(const ContentFolder& folder, const std::string& path, const
 }
 
 void write_frame_strip(const ContentFolder& folder, const std::string& path, const std::vector<Canvas*>& frames) {
+  write_frame_grid(folder, path, frames, static_cast<int>(frames.size()));
+}
+
+void write_frame_grid(const ContentFolder& folder, const std::string& path, const std::vector<Canvas*>& frames,
+                      int columns) {
   const int width = frames.front()->width(), height = frames.front()->height();
-  Canvas strip(width * static_cast<int>(frames.size()), height);
+  const int count = static_cast<int>(frames.size());
+  const int rows = (count + columns - 1) / columns;
+  Canvas grid(width * std::min(columns, count), height * rows);
   corva::kite::AnimationOptimizedData table;
-  for (std::size_t i = 0; i < frames.size(); ++i) {
-    const int left = width * static_cast<int>(i);
-    strip.paint(*frames[i], left, 0);
-    table.add_frame({{0, 0}, {left, 0, left + width, height}});
+  for (int i = 0; i < count; ++i) {
+    const int left = width * (i % columns), top = height * (i / columns);
+    grid.paint(*frames[static_cast<std::size_t>(i)], left, top);
+    table.add_frame({{0, 0}, {left, top, left + width, top + height}});
   }
   table.set_frame_size(width, height);
-  write_picture(folder, path, strip);
+  write_picture(folder, path, grid);
   const std::string table_path = corva::kite::animation_data_file(folder.prepare(path));
   if (!table.save(table_path)) throw std::runtime_error("Cannot write \"" + table_path + "\".");
 }

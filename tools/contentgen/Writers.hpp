@@ -17,6 +17,9 @@ void write_picture(const ContentFolder& folder, const std::string& path, const C
 void write_animation(const ContentFolder& folder, const std::string& path, const std::vector<Quad>& quads);
 // A strip of equally sized frames side by side, with its "_anim.dat" frame table.
 void write_frame_strip(const ContentFolder& folder, const std::string& path, const std::vector<Canvas*>& frames);
+// The same laid out in rows of at most columns frames, for long animations.
+void write_frame_grid(const ContentFolder& folder, const std::string& path, const std::vector<Canvas*>& frames,
+                      int columns);
 // A 16-bit mono ".wav" file whose loudest sample reaches peak (0 to 1).
 void write_sound(const ContentFolder& folder, const std::string& path, const Synth& synth, double peak);
 

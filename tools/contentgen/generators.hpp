@@ -19,5 +19,12 @@ void generate_credits(const ContentFolder& folder);
 void generate_story(const ContentFolder& folder);
 void generate_survey(const ContentFolder& folder);
 void generate_title_font(const ContentFolder& folder);
+void generate_customers(const ContentFolder& folder);
+void generate_beach_staff(const ContentFolder& folder);
+void generate_shark(const ContentFolder& folder);
+void generate_cleaning_robot(const ContentFolder& folder);
+void generate_items(const ContentFolder& folder);
+void generate_positions_maps(const ContentFolder& folder);
+void generate_obstacles(const ContentFolder& folder);
 
 }  // namespace contentgen

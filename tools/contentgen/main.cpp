@@ -19,7 +19,10 @@ int main(int argc, char** argv) {
           contentgen::generate_cursors, contentgen::generate_main_menu, contentgen::generate_dialogs,
           contentgen::generate_button_sounds, contentgen::generate_options_screen,
           contentgen::generate_player_screens, contentgen::generate_credits, contentgen::generate_story,
-          contentgen::generate_survey, contentgen::generate_title_font})
+          contentgen::generate_survey, contentgen::generate_title_font, contentgen::generate_customers,
+          contentgen::generate_beach_staff, contentgen::generate_shark, contentgen::generate_cleaning_robot,
+          contentgen::generate_items, contentgen::generate_positions_maps,
+          contentgen::generate_obstacles})
       generate(folder);
   } catch (const std::exception& failure) {
     std::cerr << "contentgen: " << failure.what() << std::endl;

@@ -19,18 +19,25 @@ using Point = PositionsPath::Point;
 
 constexpr std::int32_t count_follows = -2;
 
-// The image as plain 32-bit pixels: drawn onto a cleared copy of its size.
+// The image as plain 32-bit pixels: a memory image's own, so that a clear
+// pixel with colour bits still counts; any other image drawn onto a cleared
+// copy of its size.
 std::vector<PositionsPath::PixelPoint> pixels_of(Kite::Image& image, bool& several_colours) {
   Kite::MemoryImage copy;
-  copy.Create(image.GetWidth(), image.GetHeight());
-  Kite::Graphics graphics(&copy);
-  graphics.DrawImage(&image, 0, 0);
-  const std::uint32_t* bits = copy.GetBits();
+  auto* memory = dynamic_cast<Kite::MemoryImage*>(&image);
+  if (memory == nullptr) {
+    copy.Create(image.GetWidth(), image.GetHeight());
+    Kite::Graphics graphics(&copy);
+    graphics.DrawImage(&image, 0, 0);
+    memory = &copy;
+  }
+  const std::uint32_t* bits = memory->GetBits();
+  const std::int32_t width = memory->GetWidth(), height = memory->GetHeight();
   std::vector<PositionsPath::PixelPoint> found;
   several_colours = false;
-  for (std::int32_t y = 0; y < copy.GetHeight(); ++y)
-    for (std::int32_t x = 0; x < copy.GetWidth(); ++x) {
-      const std::uint32_t colour = bits[static_cast<std::size_t>(y) * copy.GetWidth() + x];
+  for (std::int32_t y = 0; y < height; ++y)
+    for (std::int32_t x = 0; x < width; ++x) {
+      const std::uint32_t colour = bits[static_cast<std::size_t>(y) * width + x];
       if (colour == 0) continue;
       if (!found.empty() && found.back().colour != colour) several_colours = true;
       found.push_back({colour, Point(x, y)});

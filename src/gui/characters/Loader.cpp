@@ -7,7 +7,9 @@
 #include "corva/Exception.hpp"
 #include "corva/LogChannel.hpp"
 #include "corva/kite/gui/Skin.hpp"
+#include "engine/KiteAppBase.hpp"
 #include "engine/MemoryImage.hpp"
+#include "engine/ResourceManager.hpp"
 #include "gui/characters/AsyncFunctionsManager.hpp"
 
 namespace corva::tidewell::gui {
@@ -40,6 +42,19 @@ std::shared_ptr<Kite::MemoryImage> image_by_path(const std::string& path) {
                         ("Cannot load image" + path).c_str());
   }
   return image;
+}
+
+// The resource manager keeps what it loads; the loader takes a copy of its
+// own, so that unload frees it as it frees the pictures loaded by path.
+std::shared_ptr<Kite::MemoryImage> resource_image(const std::string& id) {
+  Kite::ResourceManager* resources = Kite::gAppBase != nullptr ? Kite::gAppBase->resourceManager.get() : nullptr;
+  Kite::MemoryImage* image = resources != nullptr ? static_cast<Kite::MemoryImage*>(resources->LoadImageById(id))
+                                                  : nullptr;
+  if (image == nullptr) {
+    raise_runtime_error({loader_source, 78, "corva::tidewell::gui::Loader::image_or_load"},
+                        ("Cannot load image" + id).c_str());
+  }
+  return std::make_shared<Kite::MemoryImage>(*image);
 }
 
 void load_job(const std::string& filename, LoadResult& result) {
@@ -124,6 +139,14 @@ std::string Loader::load_error(const std::string& id) const {
 std::shared_ptr<Kite::MemoryImage> Loader::image(const std::string& id) const {
   const auto found = impl_->published.find(id);
   return found != impl_->published.end() ? found->second : nullptr;
+}
+
+std::shared_ptr<Kite::MemoryImage> Loader::image_or_load(const std::string& id) {
+  if (std::shared_ptr<Kite::MemoryImage> published = image(id)) return published;
+  std::shared_ptr<Kite::MemoryImage> loaded = resource_image(id);
+  impl_->published[id] = loaded;
+  channel << "Image " << id << " loaded on demand" << std::endl;
+  return loaded;
 }
 
 void Loader::unload(const std::string& id) {

@@ -43,6 +43,12 @@ class Loader {
   std::string load_error(const std::string& id) const;
   // Empty while the id is not published.
   std::shared_ptr<Kite::MemoryImage> image(const std::string& id) const;
+  // The published picture of the id, else the resource lists' image of that
+  // id, loaded now on the calling thread and published: a level start on a
+  // fresh install asks for pictures that no background load was started for.
+  // A load still pending for the id is left to publish after it. Raises
+  // "Cannot load image" + id when there is no such image.
+  std::shared_ptr<Kite::MemoryImage> image_or_load(const std::string& id);
   // Forgets the id's picture and failure and cancels its pending loads.
   void unload(const std::string& id);
 

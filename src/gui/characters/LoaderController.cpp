@@ -17,6 +17,7 @@
 #include "core/Profile.hpp"
 #include "core/Session.hpp"
 #include "core/data_paths.hpp"
+#include "corva/Exception.hpp"
 #include "corva/LogChannel.hpp"
 #include "corva/kite/gui/Skin.hpp"
 #include "corva/replace_all.hpp"
@@ -25,6 +26,7 @@
 #include "gui/characters/Loader.hpp"
 #include "gui/characters/StoryAnimations.hpp"
 #include "gui/characters/ThreadLoaderManager.hpp"
+#include "gui/characters/image_set_files.hpp"
 #include "gui/screens/story_file_path.hpp"
 #include "logic/Building.hpp"
 
@@ -37,12 +39,6 @@ LogChannel error_channel("Gui.LoaderController", log_channel_error, 0);
 
 const std::string undressing_element = "root/game/undressing";
 const std::string obstacles_element = "root/game/static-obstacles-map";
-
-kite::Skin& properties_skin() {
-  kite::Skin* skin = kite::properties_skin();
-  if (skin == nullptr) throw std::runtime_error("The properties skin has not been created");
-  return *skin;
-}
 
 // Puts each item's picture into the language skin's cache, where the level's
 // item properties take it from: "Gui/Items/" + id under the data folder, the
@@ -62,13 +58,13 @@ void load_undressing_animations(const std::string& path, unsigned count) {
   for (unsigned i = 0; i < count; ++i) {
     std::string file = path;
     replace_all(file, "%animation_n%", std::to_string(i));
-    properties_skin().get_a3d_animation(core::data_path(file));
+    required_properties_skin().get_a3d_animation(core::data_path(file));
   }
 }
 
 // A negative count would mean billions of loads: none are made.
 unsigned undressing_count() {
-  const int count = properties_skin().float_value(undressing_element, "n_animations");
+  const int count = required_properties_skin().float_value(undressing_element, "n_animations");
   if (count >= 0) return static_cast<unsigned>(count);
   error_channel << "Negative " << undressing_element << "/@n_animations: " << count << std::endl;
   return 0;
@@ -181,7 +177,7 @@ struct LoaderController::Impl {
 
   void preload_customer_undressing_animations() {
     undressing_loaded = false;
-    const std::string path = properties_skin().value(undressing_element, "path", "");
+    const std::string path = required_properties_skin().value(undressing_element, "path", "");
     const unsigned count = undressing_count();
     channel << "Start thread do_preload_customer_undressing_animations, n_animations: " << count << std::endl;
     undressing_manager.start_callback_job([path, count] { load_undressing_animations(path, count); },
@@ -192,7 +188,7 @@ struct LoaderController::Impl {
   }
 
   std::string static_obstacles_map_file() {
-    kite::Skin& skin = properties_skin();
+    kite::Skin& skin = required_properties_skin();
     const std::string level_element =
         obstacles_element + "/" + session.current_beach_id() + "/" + session.current_level_id();
     std::string path;
@@ -206,7 +202,7 @@ struct LoaderController::Impl {
   }
 
   void load_static_obstacles_map_image() {
-    const std::string id = properties_skin().value(obstacles_element, "image_id", "");
+    const std::string id = required_properties_skin().value(obstacles_element, "image_id", "");
     Loader* loader = Loader::instance();
     if (loader == nullptr) throw std::runtime_error("The image loader has not been created");
     loader->load_image(static_obstacles_map_file(), id);
@@ -262,6 +258,9 @@ void LoaderController::on_profile_changed() { impl_->on_profile_changed(); }
 void LoaderController::on_game_started() { unload_images(); }
 
 bool LoaderController::is_ready() {
+  // A character set that failed would never load: the level cannot start.
+  const std::string failure = impl_->image_sets->load_error();
+  if (!failure.empty()) raise_runtime_error(CORVA_HERE, failure.c_str());
   return impl_->image_sets->is_loaded() && impl_->loader_images_settled() && impl_->building_items_loaded &&
          impl_->undressing_loaded;
 }
@@ -282,6 +281,10 @@ void LoaderController::load_static_obstacles_map_image() { impl_->load_static_ob
 
 void LoaderController::reload_customers_if_needed() {
   impl_->load_customers(impl_->session.current_beach_id(), impl_->session.current_level_id());
+}
+
+void LoaderController::load_customers(const std::string& beach_id, const std::string& level_id) {
+  impl_->load_customers(beach_id, level_id);
 }
 
 void LoaderController::unload_images() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "core/SessionStateControllerBase.hpp"
 
@@ -19,8 +20,9 @@ class CharacterImageSets;
 // profile loads the seller's and the shark's images, the customers'
 // undressing animations and the level's static obstacles picture. While
 // inactive, changes wait for activate. is_ready answers whether everything
-// has loaded; a load that failed counts as done (it is logged), so the game
-// never waits for it for ever. Every call on the game thread.
+// has loaded; a picture or item load that failed counts as done (it is
+// logged), and a character set that failed raises its error there, so the
+// game never waits for either for ever. Every call on the game thread.
 class LoaderController : public core::SessionStateControllerBase {
  public:
   // The session outlives the controller. image_sets: the character image
@@ -42,6 +44,7 @@ class LoaderController : public core::SessionStateControllerBase {
   // The level has started with its pictures: they are released.
   void on_game_started() override;
 
+  // Raises the error of a character image set that failed to load.
   bool is_ready() override;
   // The start story of the first level of the first beach.
   void preload_first_level_story() override;
@@ -54,6 +57,10 @@ class LoaderController : public core::SessionStateControllerBase {
   // the path is empty.
   void load_static_obstacles_map_image() override;
   void reload_customers_if_needed() override;
+  // The customers of the level about to be played, unless they are those
+  // loaded or being loaded: a replayed level that was passed starts with its
+  // own customers, not with those of the next level preloaded for it.
+  void load_customers(const std::string& beach_id, const std::string& level_id);
   void unload_images() override;
   void force_customers_reload() override;
 

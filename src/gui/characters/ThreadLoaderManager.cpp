@@ -42,9 +42,11 @@ unsigned run_job(void* argument) {
   run_guarded(info.job, error_channel, std::string(info.procedure) + ", id = " + info.id);
   channel << "!!!!!!!!!! " << info.procedure << ", id = " << info.id << ", time: " << timer.elapsed_ms() << "ms"
           << std::endl;
-  info.finished.store(true, std::memory_order_release);
   channel << "Leaving " << info.procedure << ", id = " << info.id << ", time: " << timer.elapsed_ms() << "ms"
           << std::endl;
+  // Last: from here the worker only returns, so the game thread that joins
+  // it at the next start waits for nothing else.
+  info.finished.store(true, std::memory_order_release);
   return 0;
 }
 
@@ -87,8 +89,9 @@ struct ThreadLoaderManager::Impl {
     std::shared_ptr<ThreadInfo> taken = std::move(current);
     current.reset();
     channel << "Remove thread" << std::endl;
-    // The worker has only its last log line left to write.
-    if (worker.handle() != nullptr) worker.join();
+    // The worker is joined when the next one starts (Thread::create waits for
+    // it) or when the manager goes, never here: a worker not yet scheduled
+    // to return would hold the frame.
     return taken;
   }
 

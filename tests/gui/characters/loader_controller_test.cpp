@@ -37,10 +37,12 @@ class ImageSetsSpy : public corva::tidewell::gui::CharacterImageSets {
   }
   void start_shark_and_seller_loading() override { ++shark_and_seller_loads; }
   bool is_loaded() const override { return loaded; }
+  std::string load_error() const override { return error; }
 
   std::vector<std::pair<std::string, std::string>> customer_loads;
   int shark_and_seller_loads = 0;
   bool loaded = true;
+  std::string error;
 };
 
 const std::string default_skin =
@@ -147,6 +149,23 @@ TEST_F(LoaderControllerTest, ThePassedLevelsCustomersAreThoseOfTheNextLevel) {
     controller->on_level_changed();
     EXPECT_EQ(image_sets->customer_loads.back(), std::make_pair(cove, expected));
   }
+}
+
+// A passed level that is played again skips the upgrades screen: its start
+// asks for its own customers, which replace the next level's preloaded ones.
+TEST_F(LoaderControllerTest, AReplayedLevelsStartLoadsItsOwnCustomers) {
+  log_in_and_activate();
+  sample.set_level_states(cove, {session_test::passed, session_test::locked});
+  sample.session.set_current_beach(cove);
+  controller->on_level_changed();
+  ASSERT_EQ(image_sets->customer_loads.back(), std::make_pair(cove, std::string("level-02")));
+  image_sets->loaded = false;
+  controller->load_customers(cove, "level-01");
+  EXPECT_EQ(image_sets->customer_loads.back(), std::make_pair(cove, std::string("level-01")));
+  update();
+  EXPECT_FALSE(controller->is_ready()) << "the level waits for its own customers";
+  controller->load_customers(cove, "level-01");
+  EXPECT_EQ(image_sets->customer_loads.size(), 3u) << "asked once";
 }
 
 TEST_F(LoaderControllerTest, CustomersReloadOnlyWhenTheLevelChangesOrAreForced) {

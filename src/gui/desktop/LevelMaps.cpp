@@ -1,0 +1,172 @@
+#include "gui/desktop/LevelMaps.hpp"
+
+#include <ostream>
+#include <stdexcept>
+
+#include "core/data_paths.hpp"
+#include "corva/LogChannel.hpp"
+#include "corva/kite/app_paths.hpp"
+#include "corva/kite/gui/Skin.hpp"
+#include "engine/MemoryImage.hpp"
+#include "engine/pak_file.hpp"
+#include "gui/characters/Loader.hpp"
+#include "gui/characters/ObstaclesMap.hpp"
+#include "gui/characters/PositionsMap.hpp"
+#include "gui/characters/positions_cache_file.hpp"
+#include "platform/cache_folder.hpp"
+#include "platform/file_system.hpp"
+#include "platform/replace_file.hpp"
+
+namespace corva::tidewell::gui {
+
+namespace {
+
+LogChannel channel("Main.LevelMaps", log_channel_info, 0);
+LogChannel error_channel("Main.LevelMaps", log_channel_error, 0);
+
+const std::string static_obstacles_element = "root/game/static-obstacles-map";
+const std::string cache_extension = ".pmap";
+
+// A file larger than the most points a picture may give is not read.
+constexpr std::int32_t max_cache_file_size = 64 << 20;
+
+kite::Skin& skin() {
+  kite::Skin* skin = kite::properties_skin();
+  if (skin == nullptr) throw std::runtime_error("The properties skin has not been created");
+  return *skin;
+}
+
+Loader& loader() {
+  Loader* loader = Loader::instance();
+  if (loader == nullptr) throw std::runtime_error("The image loader has not been created");
+  return *loader;
+}
+
+// The whole file, through the archives or from the disk; false when it is
+// missing, unreadable or too large.
+bool read_file(const std::string& name, std::string& bytes) {
+  Kite::PakFileHandle* file = Kite::PakFOpen(name.c_str(), "rb");
+  if (file == nullptr) return false;
+  bool read = false;
+  if (Kite::PakFSeek(file, 0, 2) == 0) {
+    const std::int32_t size = Kite::PakFTell(file);
+    if (size >= 0 && size <= max_cache_file_size && Kite::PakFSeek(file, 0, 0) == 0) {
+      bytes.assign(static_cast<std::size_t>(size), '\0');
+      read = size == 0 || Kite::PakFRead(bytes.data(), size, 1, file) == 1;
+    }
+  }
+  Kite::PakFClose(file);
+  return read;
+}
+
+// The skin's name must stay inside the folder it is joined to.
+bool is_plain_relative(const std::string& name) {
+  if (name.empty() || name.front() == '/' || name.front() == '\\' || name.find(':') != std::string::npos) return false;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    const std::size_t end = name.find_first_of("/\\", start);
+    const std::string part = name.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (part == "..") return false;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return true;
+}
+
+std::string with_slashes(std::string path) {
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return path;
+}
+
+}  // namespace
+
+struct LevelMaps::Impl {
+  std::string cache_folder;
+  ObstaclesMap obstacles;
+  PositionsMap customers;
+  PositionsMap shark;
+  PositionsMap shark_tail;
+
+  Impl(int screen_width, int screen_height, std::string folder)
+      : cache_folder(std::move(folder)), obstacles(screen_width, screen_height) {}
+
+  std::string cache_file(const std::string& name) const {
+    return cache_folder.empty() ? std::string() : cache_folder + "/" + with_slashes(name) + cache_extension;
+  }
+
+  // The first readable file made from this picture: the user's, then the shipped one.
+  bool read_cached(const std::string& name, std::uint64_t fingerprint, PositionsMap& map) const {
+    for (const std::string& file : {cache_file(name), core::data_path(name + cache_extension)}) {
+      std::string bytes, why;
+      if (file.empty() || !read_file(file, bytes)) continue;
+      kite::PositionsPath path;
+      if (read_positions_cache(bytes, fingerprint, path, why)) {
+        map.set_path(path);
+        return true;
+      }
+      channel << "Positions file " << file << " passed over: " << why << std::endl;
+    }
+    return false;
+  }
+
+  void write_cache(const std::string& name, const PositionsMap& map, std::uint64_t fingerprint) const {
+    const std::string file = cache_file(name);
+    if (file.empty()) return;
+    const std::string folder = file.substr(0, file.find_last_of('/'));
+    if (!platform::create_folder_path(folder) ||
+        !platform::replace_file(file, positions_cache_bytes(map.path(), fingerprint))) {
+      error_channel << "Cannot write positions file " << file << "; the level goes on without it" << std::endl;
+    }
+  }
+};
+
+LevelMaps::LevelMaps(int screen_width, int screen_height, std::string cache_folder)
+    : impl_(std::make_unique<Impl>(screen_width, screen_height, std::move(cache_folder))) {}
+
+LevelMaps::~LevelMaps() = default;
+
+std::string LevelMaps::default_cache_folder() {
+  return platform::user_cache_folder().empty() ? std::string() : kite::product_cache_path("positions");
+}
+
+void LevelMaps::create_static_obstacles_map() {
+  const std::string id = skin().value(static_obstacles_element, "image_id", "");
+  const int cell_size = configured_obstacle_cell_size();
+  impl_->obstacles.create(loader().image(id), cell_size, cell_size);
+}
+
+void LevelMaps::load_positions_maps(const std::string& beach_id) {
+  load_positions_map("root/game/customer-positions-map/" + beach_id, impl_->customers);
+  load_positions_map("root/game/shark-positions-map", impl_->shark);
+  load_positions_map("root/game/shark-tail-positions-map", impl_->shark_tail);
+}
+
+void LevelMaps::load_positions_map(const std::string& skin_path, PositionsMap& map) {
+  kite::Skin& properties = skin();
+  const std::string name = properties.value(skin_path, "path", "");
+  const std::string image_id = properties.value(skin_path, "image_id", "");
+  const std::shared_ptr<Kite::MemoryImage> picture = loader().image_or_load(image_id);
+  const std::uint64_t fingerprint = picture_fingerprint(*picture);
+  const bool named = is_plain_relative(name);
+  if (!named) {
+    error_channel << "Positions file name \"" << name << "\" refused: not a name inside a folder" << std::endl;
+  }
+  if (!named || !impl_->read_cached(name, fingerprint, map)) {
+    map.create(picture);
+    if (named) impl_->write_cache(name, map, fingerprint);
+  }
+  const math::Vector2<int> offset = properties.offset(skin_path);
+  map.set_offset(math::Point2<int>(offset.x, offset.y));
+}
+
+void LevelMaps::add_obstacle(const std::string& image_id, bool flipped, const math::Point2<int>& position) {
+  impl_->obstacles.add_named_obstacle(image_id, flipped, position);
+}
+
+ObstaclesMap& LevelMaps::obstacles_map() { return impl_->obstacles; }
+PositionsMap& LevelMaps::customer_positions_map() { return impl_->customers; }
+PositionsMap& LevelMaps::shark_positions_map() { return impl_->shark; }
+PositionsMap& LevelMaps::shark_tail_positions_map() { return impl_->shark_tail; }
+
+}  // namespace corva::tidewell::gui

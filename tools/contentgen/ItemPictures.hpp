@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace contentgen {
+
+class Canvas;
+
+// The kinds of items a building offers, in the game's own names.
+const std::vector<std::string>& item_kinds();
+// The picture of an item (an offered item or a hidden one of the search
+// level) in a 64 x 64 box at the canvas's current transformation: opaque
+// shapes on a clear ground, so that only the item itself can be picked.
+void draw_item(Canvas& canvas, const std::string& name);
+
+}  // namespace contentgen
