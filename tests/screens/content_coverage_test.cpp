@@ -35,6 +35,12 @@
 #include "corva/kite/properties/Property.hpp"
 #include "gui/screens/ConfirmSavedGameScreen.hpp"
 #include "gui/screens/CreditsScreen.hpp"
+#include "gui/screens/GameBreakScreen.hpp"
+#include "gui/screens/GamePauseScreen.hpp"
+#include "gui/screens/LevelCompleteScreen.hpp"
+#include "gui/screens/LevelFailedScreen.hpp"
+#include "gui/screens/LevelStatistics.hpp"
+#include "gui/screens/LevelTaskScreen.hpp"
 #include "gui/screens/LoadingScreen.hpp"
 #include "gui/screens/LogoScreen.hpp"
 #include "gui/screens/MainMenuScreen.hpp"
@@ -78,8 +84,8 @@ const AllowedMiss allowed_misses[] = {
     // menu's animated buttons are made without a skin path and placed after.
     {SkinMiss::resource, "(root/[a-z0-9/-]+)?/input_mask"},
     // A text-button style without an active or disabled font draws those
-    // states in its normal font, as the sample style does.
-    {SkinMiss::resource, "root/text-buttons/menu/(active|disabled)_font"},
+    // states in its normal font, as the sample styles do.
+    {SkinMiss::resource, "root/text-buttons/(menu|replay)/(active|disabled)_font"},
     // The player's name is typed over the card's own picture: the edit box
     // has no background of its own.
     {SkinMiss::resource, "root/new-player/edit"},
@@ -97,10 +103,11 @@ const AllowedMiss allowed_misses[] = {
     {SkinMiss::value, "root/[a-z0-9/-]+/@(chars_per_time|time_appear)"},
     {SkinMiss::value, "root/[a-z0-9/-]+/@(align|rect_alignment_hor|rect_alignment_ver)"},
     {SkinMiss::value, "root/main/logoff/@(back_offset|use_by_mask|back_image|angle)"},
-    // Modal screens whose question or comic says it all have no caption: a
-    // caption without a rectangle is not drawn, and needs no look or text.
-    {SkinMiss::value, "root/(message-box|confirm-saved-game|story)/caption/@[a-z_]+"},
-    {SkinMiss::text, "root/(message-box|confirm-saved-game|story)/caption"},
+    // Modal screens whose question, notice or comic says it all have no
+    // caption: a caption without a rectangle is not drawn, and needs no look
+    // or text.
+    {SkinMiss::value, "root/(message-box|confirm-saved-game|story|game-pause)/caption/@[a-z_]+"},
+    {SkinMiss::text, "root/(message-box|confirm-saved-game|story|game-pause)/caption"},
     // Once a player logs in, the loader preloads the level's pictures (the
     // items and each beach's static obstacles), which come with the levels'
     // content and are not drawn yet.
@@ -291,6 +298,17 @@ TEST_F(ContentCoverageTest, EveryScreenFindsEverythingItReadsInThePackedContent)
   ASSERT_TRUE(RunUntil([this] { return top<gui::MainMenuScreen>() != nullptr; }, 100));
   Frames(2);
   HoverEveryControl(top<gui::MainMenuScreen>()->control().widget());
+
+  // The cards over a level read the player's current level; the complete
+  // card reads every row and both animations within the gold time.
+  Visit(gui::create_game_pause_screen(system));
+  Visit(gui::create_game_break_screen(system));
+  Visit(gui::create_level_task_screen(system, nullptr));
+  gui::LevelStatistics gold;
+  gold.time = 1;
+  gold.gold_time = 2;
+  Visit(gui::create_level_complete_screen(system, gold, nullptr));
+  Visit(gui::create_level_failed_screen(system));
 
   AddRegisteredDefaults();
   // Both ways of hearing a miss work: absences the design allows were heard.

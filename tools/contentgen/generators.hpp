@@ -26,5 +26,6 @@ void generate_cleaning_robot(const ContentFolder& folder);
 void generate_items(const ContentFolder& folder);
 void generate_positions_maps(const ContentFolder& folder);
 void generate_obstacles(const ContentFolder& folder);
+void generate_level_cards(const ContentFolder& folder);
 
 }  // namespace contentgen

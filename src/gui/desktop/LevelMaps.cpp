@@ -12,6 +12,7 @@
 #include "gui/characters/Loader.hpp"
 #include "gui/characters/ObstaclesMap.hpp"
 #include "gui/characters/PositionsMap.hpp"
+#include "gui/characters/image_set_files.hpp"
 #include "gui/characters/positions_cache_file.hpp"
 #include "platform/cache_folder.hpp"
 #include "platform/file_system.hpp"
@@ -29,12 +30,6 @@ const std::string cache_extension = ".pmap";
 
 // A file larger than the most points a picture may give is not read.
 constexpr std::int32_t max_cache_file_size = 64 << 20;
-
-kite::Skin& skin() {
-  kite::Skin* skin = kite::properties_skin();
-  if (skin == nullptr) throw std::runtime_error("The properties skin has not been created");
-  return *skin;
-}
 
 Loader& loader() {
   Loader* loader = Loader::instance();
@@ -131,7 +126,7 @@ std::string LevelMaps::default_cache_folder() {
 }
 
 void LevelMaps::create_static_obstacles_map() {
-  const std::string id = skin().value(static_obstacles_element, "image_id", "");
+  const std::string id = required_properties_skin().value(static_obstacles_element, "image_id", "");
   const int cell_size = configured_obstacle_cell_size();
   impl_->obstacles.create(loader().image(id), cell_size, cell_size);
 }
@@ -143,7 +138,7 @@ void LevelMaps::load_positions_maps(const std::string& beach_id) {
 }
 
 void LevelMaps::load_positions_map(const std::string& skin_path, PositionsMap& map) {
-  kite::Skin& properties = skin();
+  kite::Skin& properties = required_properties_skin();
   const std::string name = properties.value(skin_path, "path", "");
   const std::string image_id = properties.value(skin_path, "image_id", "");
   const std::shared_ptr<Kite::MemoryImage> picture = loader().image_or_load(image_id);

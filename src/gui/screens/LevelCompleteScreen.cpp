@@ -1,0 +1,250 @@
+#include "gui/screens/LevelCompleteScreen.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "animation/AnimationRender.hpp"
+#include "core/Session.hpp"
+#include "core/data_paths.hpp"
+#include "corva/kite/PropertyManagerRegistry.hpp"
+#include "corva/kite/config_keys.hpp"
+#include "corva/kite/gui/Skin.hpp"
+#include "corva/kite/properties/PropertyHolder.hpp"
+#include "corva/kite/screens/FakeDrawingControl.hpp"
+#include "corva/kite/screens/ImageSpot.hpp"
+#include "corva/kite/screens/ScreenControl.hpp"
+#include "corva/kite/screens/StringPushButton.hpp"
+#include "corva/kite/screens/TextSpot.hpp"
+#include "corva/kite/screens/TextSpotProp.hpp"
+#include "engine/Color.hpp"
+#include "engine/MemoryImage.hpp"
+#include "gui/screens/LevelStatistics.hpp"
+#include "gui/screens/ScreenSystem.hpp"
+#include "gui/screens/SessionControllerBase.hpp"
+#include "gui/screens/gui_utils.hpp"
+
+namespace corva::tidewell::gui {
+
+namespace {
+
+const std::string skin_id = "root/level-complete";
+const std::string tutorial_action = "level-complete-activated";
+
+// A row fades in from transparent in a third of a second.
+constexpr float row_appear_speed = 3.0f;
+
+std::wstring wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+// Up to nine significant digits, as the tuning figures are compared by hand.
+std::wstring tuning_number(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+  return wide(text);
+}
+
+Kite::Color with_opacity(Kite::Color color, float opacity) {
+  color.alpha = static_cast<int>(static_cast<float>(color.alpha) * opacity);
+  return color;
+}
+
+}  // namespace
+
+class LevelCompleteScreen::Impl {
+ public:
+  // One line of the result column: a text (whose look and place the skin
+  // gives) or a picture, fading in.
+  struct Row {
+    std::unique_ptr<kite::TextSpotProp> text;
+    Kite::Color text_color;
+    std::unique_ptr<kite::ImageSpot> image;
+    std::shared_ptr<properties::PropertyHolder> holder;
+    float opacity = 0;
+
+    void update(float dt) {
+      opacity = std::min(1.0f, opacity + row_appear_speed * dt);
+      if (text) text->spot().set_color(with_opacity(text_color, opacity));
+      if (image) image->set_color(with_opacity(Kite::Color(255, 255, 255, 255), opacity));
+    }
+    bool is_finished() const { return opacity >= 1.0f; }
+    void draw(Kite::Graphics& g) const {
+      if (text) text->spot().draw(&g);
+      if (image) image->draw(&g);
+    }
+  };
+
+  Impl(LevelCompleteScreen& screen, const LevelStatistics& statistics, LevelCardMissionViewFactory factory)
+      : screen(screen),
+        ok(screen.control(), skin_id + "/ok", "root/text-buttons/menu", skin_id + "/ok"),
+        replay(screen.control(), skin_id + "/replay", "root/text-buttons/replay", skin_id + "/replay") {
+    ok.set_on_click([this] { run(continue_handler); });
+    replay.set_on_click([this] { run(replay_handler); });
+    replay.set_visible(!statistics.is_gold_time());
+    if (factory) mission_view = factory(screen.control(), mission_view_completed, skin_id + "/mission-control-arranger");
+    add_rows(statistics);
+    drawing.set_position({0, 0});
+    drawing.set_dimensions(screen.control().dimensions());
+    drawing.set_draw_function([this](Kite::Graphics* g) { draw_animations(*g); });
+    screen.control().add_child(drawing);
+    if (statistics.is_gold_time()) load_animation(*medal, "/medal-animation");
+    load_animation(salute, "/salute-animation");
+    if (kite::config_keys::debug_tunning_mode_enabled.value()) add_tuning_texts(statistics);
+  }
+
+  void add_rows(const LevelStatistics& statistics) {
+    add_earning("money", statistics.money_earned());
+    add_earning("experience", statistics.experience_earned());
+    if (!statistics.is_gold_time()) return;
+    add_text_row("/expert-description");
+    expert_row_end = static_cast<int>(rows.size());
+    add_earning("bonus-money", statistics.bonus_money);
+    add_earning("bonus-experience", statistics.expert_experience);
+  }
+
+  // A description, its picture and the figure.
+  void add_earning(const std::string& name, std::int32_t value) {
+    add_text_row("/" + name + "-description");
+    add_image_row("/" + name + "-image");
+    add_text_row("/" + name).text->spot().set_text(std::to_wstring(value));
+  }
+
+  Row& add_text_row(const std::string& suffix) {
+    const std::string path = skin_id + suffix;
+    Row& row = rows.emplace_back();
+    // The place and size are the common skin's, the font and colour the language's.
+    row.text = std::make_unique<kite::TextSpotProp>(&screen.control(), path, path, kite::common_property_manager_id,
+                                                    kite::lang_property_manager_id);
+    row.text_color = row.text->spot().color();
+    row.update(0);
+    return row;
+  }
+
+  void add_image_row(const std::string& suffix) {
+    const std::string path = skin_id + suffix;
+    kite::Skin& skin = *kite::properties_skin();
+    Row& row = rows.emplace_back();
+    row.image = std::make_unique<kite::ImageSpot>();
+    row.image->set_image(std::shared_ptr<Kite::Image>(skin.node_image(path)));
+    row.image->set_dimensions(skin.dimensions(path));
+    row.holder = create_spot_position_holder(*row.image, {0, 0}, path, kite::common_property_manager_id);
+    row.update(0);
+  }
+
+  void load_animation(kite::a3d::AnimationRender& render, const std::string& suffix) {
+    kite::Skin& skin = *kite::properties_skin();
+    const std::string path = skin.value(skin_id + suffix, "path", "");
+    if (!path.empty()) render.set_animation(skin.get_a3d_animation(core::data_path(path)));
+  }
+
+  void add_tuning_texts(const LevelStatistics& statistics) {
+    mission_time = make_tuning_text("/mission_time", statistics.time);
+    gold_time = make_tuning_text("/gold_time", statistics.gold_time);
+  }
+
+  std::unique_ptr<kite::TextSpotProp> make_tuning_text(const std::string& suffix, float value) {
+    const std::string path = skin_id + suffix;
+    auto text = std::make_unique<kite::TextSpotProp>(&screen.control(), path, path, kite::lang_property_manager_id,
+                                                     kite::common_property_manager_id);
+    text->spot().set_text(tuning_number(value));
+    return text;
+  }
+
+  void update(float dt) {
+    if (mission_view) mission_view->update(dt);
+    const int last_row = static_cast<int>(rows.size()) - 1;
+    if (current_row < last_row && rows[static_cast<std::size_t>(current_row)].is_finished()) {
+      ++current_row;
+      if (current_row == expert_row_end) show_medal();
+    }
+    for (int i = 0; i <= current_row && i <= last_row; ++i) rows[static_cast<std::size_t>(i)].update(dt);
+    salute.update(dt);
+    if (medal_shown) medal->update(dt);
+  }
+
+  void show_medal() {
+    medal_shown = true;
+    screen.session_controller().session().show_tutorial_action(tutorial_action);
+  }
+
+  void draw(Kite::Graphics& g) const {
+    const int last_row = static_cast<int>(rows.size()) - 1;
+    for (int i = 0; i <= current_row && i <= last_row; ++i) rows[static_cast<std::size_t>(i)].draw(g);
+    if (mission_time) mission_time->spot().draw(&g);
+    if (gold_time) gold_time->spot().draw(&g);
+  }
+
+  void draw_animations(Kite::Graphics& g) {
+    if (salute.has_animation()) salute.render(g);
+    if (medal_shown && medal->has_animation()) medal->render(g);
+  }
+
+  static void run(const Handler& handler) {
+    // A copy, so that a handler that replaces itself is not destroyed while it runs.
+    if (const Handler copy = handler) copy();
+  }
+
+  LevelCompleteScreen& screen;
+  Handler continue_handler;
+  Handler replay_handler;
+  kite::StringPushButton ok;
+  kite::StringPushButton replay;
+  std::vector<Row> rows;
+  int current_row = 0;
+  // The number of rows up to and including the expert line; -1 without one.
+  int expert_row_end = -1;
+  bool medal_shown = false;
+  std::shared_ptr<kite::a3d::AnimationRender> medal = std::make_shared<kite::a3d::AnimationRender>();
+  kite::a3d::AnimationRender salute;
+  std::shared_ptr<LevelCardMissionView> mission_view;
+  kite::FakeDrawingControl drawing;
+  std::unique_ptr<kite::TextSpotProp> mission_time;
+  std::unique_ptr<kite::TextSpotProp> gold_time;
+};
+
+LevelCompleteScreen::LevelCompleteScreen(ScreenSystem& system, const LevelStatistics& statistics,
+                                         LevelCardMissionViewFactory mission_view_factory)
+    : BasicModalScreen(system, skin_id),
+      impl_(std::make_unique<Impl>(*this, statistics, std::move(mission_view_factory))) {
+  set_fader_enabled(false);
+}
+
+LevelCompleteScreen::~LevelCompleteScreen() = default;
+
+void LevelCompleteScreen::set_continue_handler(Handler handler) { impl_->continue_handler = std::move(handler); }
+
+void LevelCompleteScreen::set_replay_handler(Handler handler) { impl_->replay_handler = std::move(handler); }
+
+void LevelCompleteScreen::calculate() {
+  BasicModalScreen::calculate();
+  impl_->update(static_cast<float>(screen_system().frame_time_ms()) / 1000.0f);
+}
+
+void LevelCompleteScreen::on_draw(Kite::Graphics& g) {
+  BasicModalScreen::on_draw(g);
+  impl_->draw(g);
+}
+
+void LevelCompleteScreen::on_escape() { Impl::run(impl_->continue_handler); }
+
+kite::StringPushButton& LevelCompleteScreen::ok_button() const { return impl_->ok; }
+
+kite::StringPushButton& LevelCompleteScreen::replay_button() const { return impl_->replay; }
+
+int LevelCompleteScreen::row_count() const { return static_cast<int>(impl_->rows.size()); }
+
+int LevelCompleteScreen::current_row() const { return impl_->current_row; }
+
+std::wstring LevelCompleteScreen::row_text(int row) const {
+  const Impl::Row& found = impl_->rows.at(static_cast<std::size_t>(row));
+  return found.text ? found.text->spot().text() : std::wstring();
+}
+
+bool LevelCompleteScreen::is_medal_shown() const { return impl_->medal_shown; }
+
+std::unique_ptr<LevelCompleteScreen> create_level_complete_screen(ScreenSystem& system,
+                                                                  const LevelStatistics& statistics,
+                                                                  LevelCardMissionViewFactory mission_view_factory) {
+  return std::make_unique<LevelCompleteScreen>(system, statistics, std::move(mission_view_factory));
+}
+
+}  // namespace corva::tidewell::gui

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "gui/screens/BasicModalScreen.hpp"
+#include "gui/screens/LevelCardMissionView.hpp"
+
+namespace corva::kite {
+class StringPushButton;
+}
+
+namespace corva::tidewell::gui {
+
+struct LevelStatistics;
+
+// The card over a completed level: what the level earned, as a column of
+// rows that fade in one after another (money, experience and, within the
+// gold time, the expert line with its bonuses), a salute from the start and
+// a medal once the expert line has appeared, the mission once more, done,
+// and "ok" or "replay" (only when the gold time was missed). It shows the
+// figures it is given and pays or stores nothing; only its creator pops it.
+class LevelCompleteScreen : public BasicModalScreen {
+ public:
+  using Handler = std::function<void()>;
+
+  // The statistics are not owned and must outlive the card.
+  LevelCompleteScreen(ScreenSystem& system, const LevelStatistics& statistics,
+                      LevelCardMissionViewFactory mission_view_factory);
+  ~LevelCompleteScreen() override;
+
+  // Empty handlers make the choices do nothing.
+  void set_continue_handler(Handler handler);
+  void set_replay_handler(Handler handler);
+
+  void calculate() override;
+  void on_draw(Kite::Graphics& g) override;
+  // Escape continues, as "ok" does; Enter does nothing.
+  void on_escape() override;
+
+  kite::StringPushButton& ok_button() const;
+  kite::StringPushButton& replay_button() const;
+  int row_count() const;
+  // The row now appearing; the rows before it have appeared.
+  int current_row() const;
+  // The text of a text or value row; empty for a picture row.
+  std::wstring row_text(int row) const;
+  bool is_medal_shown() const;
+
+ private:
+  class Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+std::unique_ptr<LevelCompleteScreen> create_level_complete_screen(ScreenSystem& system,
+                                                                  const LevelStatistics& statistics,
+                                                                  LevelCardMissionViewFactory mission_view_factory);
+
+}  // namespace corva::tidewell::gui
