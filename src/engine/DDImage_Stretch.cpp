@@ -211,7 +211,7 @@ void DDImage::BltTrianglesTex(Image* texture, const TriVertex (*triangles)[3], i
   const TextureFactors f = ResolveTriangleTextures(parent, GetGraphics());
   if (Uses3DScreen()) {
     if (D3DInterface* d3d = ScreenDrawing())
-      d3d->DrawTrianglesTex(triangles, count, color, drawMode, parent, GetGraphics(), x, y, blend, f);
+      d3d->DrawTrianglesTex(triangles, count, color, drawMode, parent, GetGraphics(), x, y, blend, f, &clipRect);
     return;
   }
   ScanAlpha();

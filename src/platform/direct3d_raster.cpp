@@ -86,7 +86,6 @@ namespace {
 constexpr int kSubpixelBits = 8;
 constexpr double kFarthest = 1 << 22;  // pixels from the origin
 constexpr double kSubpixel = 1 << kSubpixelBits;
-constexpr std::uint8_t kKept = 1;
 
 using Channels = D3DChannels;
 
@@ -222,9 +221,15 @@ class Pipeline {
     first = std::max(first, step > 0 ? low : -high);
     last = std::min(last, step > 0 ? high : -low);
     selected_ = Filters(1.0);
-    // A line of one colour without a texture: each pixel is the fill span's.
+    // A line of one colour without a texture: its pixels are the fill span's, drawn a run along a row at a
+    // time (a line meets each pixel once, so the order does not matter).
     const bool plain = span_ != nullptr && plain_ && (flat_ || a.diffuse == b.diffuse);
     const std::uint32_t colour = CornerColour(a);
+    int runX = 0, runY = 0, run = 0;
+    auto flush = [&] {
+      if (run > 0) D3DFillSpan(span_state_, blend_, colour, Word(runX, runY), run);
+      run = 0;
+    };
     for (long i = first; i <= last; ++i) {
       const double major = step * static_cast<double>(i);
       const double t = std::clamp((major - from) / (to - from), 0.0, 1.0);
@@ -233,11 +238,26 @@ class Pipeline {
       const int down = static_cast<int>(std::floor(minor + 0.5));
       const int x = xMajor ? across : down, y = xMajor ? down : across;
       if (!Inside(x, y)) continue;
-      if (plain)
-        diffuse_span_(span_state_, nullptr, &colour, &kKept, Word(x, y), 1);
-      else
+      if (!plain) {
         Shade(x, y, Interpolate(a, b, a, Weights{1.0 - t, t, 0.0}, a));
+      } else if (run > 0 && y == runY && (x == runX + run || x == runX - 1)) {
+        runX = std::min(runX, x);
+        ++run;
+      } else {
+        flush();
+        runX = x;
+        runY = y;
+        run = 1;
+      }
     }
+    flush();
+  }
+
+  // The triangles (a, b, c) and (c, b, d) of a strip.
+  void Quad(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const ScreenVertex& d) {
+    if (OnePlane(a, b, c, d) && FillQuad(a, b, c, d)) return;
+    Triangle(a, b, c);
+    Triangle(c, b, d);
   }
 
   void Point(const ScreenVertex& a) {
@@ -304,18 +324,13 @@ class Pipeline {
 
   // Covers the pixels of a clockwise triangle by the top-left rule.
   void Fill(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2, std::int64_t area) {
-    const std::int64_t minX = std::min({v0.fx, v1.fx, v2.fx}), maxX = std::max({v0.fx, v1.fx, v2.fx});
-    const std::int64_t minY = std::min({v0.fy, v1.fy, v2.fy}), maxY = std::max({v0.fy, v1.fy, v2.fy});
-    const int subpixel = 1 << kSubpixelBits;
-    const std::int64_t x0 = std::max<std::int64_t>(left_, (minX + subpixel - 1) >> kSubpixelBits);
-    const std::int64_t x1 = std::min<std::int64_t>(right_ - 1, maxX >> kSubpixelBits);
-    const std::int64_t y0 = std::max<std::int64_t>(top_, (minY + subpixel - 1) >> kSubpixelBits);
-    const std::int64_t y1 = std::min<std::int64_t>(bottom_ - 1, maxY >> kSubpixelBits);
+    const auto [x0, x1, y0, y1] = Pixels({&v0, &v1, &v2});
     if (x0 > x1 || y0 > y1) return;
     const Edge e0(v1, v2), e1(v2, v0), e2(v0, v1);
     const double scale = 1.0 / static_cast<double>(area);
     selected_ = Filters(TexelScale(v0, v1, v2, scale));
-    if (span_ != nullptr && FillSpans(Triangle3{v0, v1, v2, e0, e1, e2, scale}, x0, x1, y0, y1)) return;
+    const Triangle3 t{v0, v1, v2, e0, e1, e2, scale};
+    if (span_ != nullptr && FillSpans(Cover{{&e0, &e1, &e2}, 3, t, nullptr, nullptr}, x0, x1, y0, y1)) return;
     for (std::int64_t y = y0; y <= y1; ++y) {
       const std::int64_t py = y << kSubpixelBits;
       std::int64_t a0 = e0.At(x0 << kSubpixelBits, py), a1 = e1.At(x0 << kSubpixelBits, py),
@@ -327,6 +342,58 @@ class Pipeline {
         Shade(static_cast<int>(x), static_cast<int>(y), Interpolate(v0, v1, v2, w, v0));
       }
     }
+  }
+
+  // The pixels of the viewport inside the bounds of the corners: first and last column, first and last row.
+  std::array<std::int64_t, 4> Pixels(std::initializer_list<const ScreenVertex*> corners) const {
+    std::int64_t minX = corners.begin()[0]->fx, maxX = minX, minY = corners.begin()[0]->fy, maxY = minY;
+    for (const ScreenVertex* v : corners) {
+      minX = std::min(minX, v->fx);
+      maxX = std::max(maxX, v->fx);
+      minY = std::min(minY, v->fy);
+      maxY = std::max(maxY, v->fy);
+    }
+    const int subpixel = 1 << kSubpixelBits;
+    return {std::max<std::int64_t>(left_, (minX + subpixel - 1) >> kSubpixelBits),
+            std::min<std::int64_t>(right_ - 1, maxX >> kSubpixelBits),
+            std::max<std::int64_t>(top_, (minY + subpixel - 1) >> kSubpixelBits),
+            std::min<std::int64_t>(bottom_ - 1, maxY >> kSubpixelBits)};
+  }
+
+  // Whether a strip's two triangles (a, b, c) and (c, b, d) make a parallelogram of one colour whose
+  // texture coordinates lie in its plane, filled solid through the span routines.
+  bool OnePlane(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const ScreenVertex& d) const {
+    const std::uint32_t fill = states_.render[D3DRS_FILLMODE];
+    if (span_ == nullptr || fill == D3DFILL_POINT || fill == D3DFILL_WIREFRAME) return false;
+    if (!a.visible || !b.visible || !c.visible || !d.visible) return false;
+    if (b.fx + c.fx != a.fx + d.fx || b.fy + c.fy != a.fy + d.fy) return false;
+    if (a.diffuse != b.diffuse || a.diffuse != c.diffuse || a.diffuse != d.diffuse) return false;
+    for (int axis = 0; axis < 2 && textured_; ++axis)
+      if (b.uv[0][axis] + c.uv[0][axis] - a.uv[0][axis] != d.uv[0][axis]) return false;
+    return true;
+  }
+
+  // The parallelogram's rows, each set up once for both triangles; false, drawing nothing, when the
+  // triangles are to be drawn one by one.
+  bool FillQuad(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const ScreenVertex& d) {
+    // Both triangles have the same area: both are culled or neither.
+    const std::int64_t area = (b.fx - a.fx) * (c.fy - a.fy) - (b.fy - a.fy) * (c.fx - a.fx);
+    if (area == 0 || Culled(area)) return true;
+    const auto [x0, x1, y0, y1] = Pixels({&a, &b, &c, &d});
+    if (x0 > x1 || y0 > y1) return true;
+    // Each triangle's corners in clockwise order, as the triangles alone are drawn.
+    const bool clockwise = area > 0;
+    const ScreenVertex &a1 = clockwise ? b : c, &a2 = clockwise ? c : b;
+    const ScreenVertex &b1 = clockwise ? b : d, &b2 = clockwise ? d : b;
+    const double scale = 1.0 / static_cast<double>(clockwise ? area : -area);
+    const std::array<std::uint32_t, 2> filters = Filters(TexelScale(a, a1, a2, scale));
+    if (filters != Filters(TexelScale(c, b1, b2, scale))) return false;
+    selected_ = filters;
+    const Edge ea0(a1, a2), ea1(a2, a), ea2(a, a1), eb0(b1, b2), eb1(b2, c), eb2(c, b1);
+    const Triangle3 first{a, a1, a2, ea0, ea1, ea2, scale}, second{c, b1, b2, eb0, eb1, eb2, scale};
+    // The shared edge b–c is the first's ea0 and the second's eb2 or eb1; the other four bound the quad.
+    const Cover cover{{&ea1, &ea2, &eb0, clockwise ? &eb1 : &eb2}, 4, first, &second, &ea0};
+    return FillSpans(cover, x0, x1, y0, y1);
   }
 
   struct Edge {
@@ -421,7 +488,6 @@ class Pipeline {
     span_state_.passes = AlphaTest(rs[D3DRS_ALPHATESTENABLE] != 0, rs[D3DRS_ALPHAFUNC], rs[D3DRS_ALPHAREF] & 0xFF);
     span_state_.read_mask = span_state_.write_mask = alphaTarget ? 0 : 0xFF000000u;
     span_ = D3DChooseSpan(*color, *alpha, blend_);
-    diffuse_span_ = D3DChooseSpan(D3DSpanSource::diffuse, D3DSpanSource::diffuse, blend_);
     // The product of a texel with white is the texel.
     auto whitened = [](D3DSpanSource source) {
       return source == D3DSpanSource::product ? D3DSpanSource::texture : source;
@@ -438,6 +504,20 @@ class Pipeline {
       const std::int64_t px = x << kSubpixelBits, py = y << kSubpixelBits;
       return Weights{static_cast<double>(e0.At(px, py)) * scale, static_cast<double>(e1.At(px, py)) * scale,
                      static_cast<double>(e2.At(px, py)) * scale};
+    }
+  };
+
+  // The pixels the spans of a primitive cover: those inside every bounding edge. For a quad of two
+  // triangles sharing an edge, a pixel belongs to the second where the shared edge of the first leaves it out.
+  struct Cover {
+    std::array<const Edge*, 4> edges;
+    int count;
+    const Triangle3& first;
+    const Triangle3* second;
+    const Edge* shared;  // the first triangle's
+    const Triangle3& Owner(std::int64_t x, std::int64_t y) const {
+      if (second == nullptr || shared->Covers(shared->At(x << kSubpixelBits, y << kSubpixelBits))) return first;
+      return *second;
     }
   };
 
@@ -469,14 +549,15 @@ class Pipeline {
     return D3DPack(Channels{Round(v.diffuse[0]), Round(v.diffuse[1]), Round(v.diffuse[2]), Round(v.diffuse[3])});
   }
 
-  // The diffuse colours of a row from its two ends; keep 0 where a channel lies too near a rounding step.
-  static void ShadeRow(const Triangle3& t, const Weights& first, const Weights& last, int n, std::uint32_t* out,
-                       std::uint8_t* keep) {
+  // The diffuse colours of a row from its two ends, `perStep` being 1 / (n − 1); keep 0 where a channel
+  // lies too near a rounding step.
+  static void ShadeRow(const Triangle3& t, const Weights& first, const Weights& last, int n, double perStep,
+                       std::uint32_t* out, std::uint8_t* keep) {
     std::array<double, 4> start{}, step{};
     for (int c = 0; c < 4; ++c) {
       start[c] = Mix(t.v0.diffuse[c], t.v1.diffuse[c], t.v2.diffuse[c], first) + 0.5;
       const double end = Mix(t.v0.diffuse[c], t.v1.diffuse[c], t.v2.diffuse[c], last) + 0.5;
-      step[c] = n > 1 ? (end - start[c]) / (n - 1) : 0.0;
+      step[c] = (end - start[c]) * perStep;
     }
     constexpr double kSlack = 1e-9;  // far above the rounding of either path for values up to 255
     for (int i = 0; i < n; ++i) {
@@ -496,15 +577,20 @@ class Pipeline {
     return Mix(t.v0.uv[0][axis], t.v1.uv[0][axis], t.v2.uv[0][axis], w) * size;
   }
 
-  // Draws the triangle's rows through the span routines; false, drawing nothing, when it needs the general path.
-  bool FillSpans(const Triangle3& t, std::int64_t x0, std::int64_t x1, std::int64_t y0, std::int64_t y1) {
+  // Draws the rows of a triangle, or of a quad of one colour, through the span routines; false, drawing
+  // nothing, when it needs the general path.
+  bool FillSpans(const Cover& cover, std::int64_t x0, std::int64_t x1, std::int64_t y0, std::int64_t y1) {
+    const Triangle3& t = cover.first;
     const D3DSurfaceMemory* texture = textured_ ? states_.textures[0] : nullptr;
     D3DFetch fetch;
     D3DFetchRoutine fetchRow = nullptr;
     if (texture != nullptr) {
       double largest = 0;
-      for (const ScreenVertex* v : {&t.v0, &t.v1, &t.v2})
-        largest = std::max({largest, std::fabs(v->uv[0][0]) * texture->width, std::fabs(v->uv[0][1]) * texture->height});
+      for (const Triangle3* owner : {&t, cover.second})
+        if (owner != nullptr)
+          for (const ScreenVertex* v : {&owner->v0, &owner->v1, &owner->v2})
+            largest = std::max({largest, std::fabs(v->uv[0][0]) * texture->width,
+                                std::fabs(v->uv[0][1]) * texture->height});
       if (!(largest < 1e9)) return false;  // far or not finite: the general path's own reading
       fetch.texture = texture;
       fetch.error = 1e-12 * (largest + 1);
@@ -523,9 +609,7 @@ class Pipeline {
     for (std::int64_t y = y0; y <= y1; ++y) {
       const std::int64_t py = y << kSubpixelBits, px = x0 << kSubpixelBits;
       std::int64_t low = x0, high = x1;
-      Limit(t.e0, t.e0.At(px, py), x0, low, high);
-      Limit(t.e1, t.e1.At(px, py), x0, low, high);
-      Limit(t.e2, t.e2.At(px, py), x0, low, high);
+      for (int e = 0; e < cover.count; ++e) Limit(*cover.edges[e], cover.edges[e]->At(px, py), x0, low, high);
       if (low > high) continue;
       const int n = static_cast<int>(high - low + 1);
       std::uint32_t* dest = Word(low, y);
@@ -534,19 +618,27 @@ class Pipeline {
         continue;
       }
       std::fill(keep.begin(), keep.begin() + n, 1);
-      const Weights first = t.At(low, y), last = t.At(high, y);
-      if (!constant) ShadeRow(t, first, last, n, diffuse.data(), keep.data());
+      // Each end of the row as its own triangle gives it; a quad's triangles lie in one plane.
+      const Triangle3 &atFirst = cover.Owner(low, y), &atLast = cover.Owner(high, y);
+      const Weights first = atFirst.At(low, y), last = atLast.At(high, y);
+      // The steps along the row differ from the quotients by far less than the fetch's and the shading's slack.
+      const double perStep = n > 1 ? 1.0 / (n - 1) : 0.0;
+      if (!constant) ShadeRow(t, first, last, n, perStep, diffuse.data(), keep.data());  // a triangle's row
       const std::uint32_t* row = nullptr;
       if (fetchRow != nullptr) {
-        const double u = TexelAt(t, 0, first, texture->width), v = TexelAt(t, 1, first, texture->height);
-        const double du = n > 1 ? (TexelAt(t, 0, last, texture->width) - u) / (n - 1) : 1.0;
-        const double dv = n > 1 ? (TexelAt(t, 1, last, texture->height) - v) / (n - 1) : 0.0;
+        const double u = TexelAt(atFirst, 0, first, texture->width), v = TexelAt(atFirst, 1, first, texture->height);
+        const double du = n > 1 ? (TexelAt(atLast, 0, last, texture->width) - u) * perStep : 1.0;
+        const double dv = n > 1 ? (TexelAt(atLast, 1, last, texture->height) - v) * perStep : 0.0;
         row = fetchRow(fetch, u, du, v, dv, n, texels.data(), keep.data());
       }
       span(span_state_, row, diffuse.data(), keep.data(), dest, n);
       if (std::memchr(keep.data(), 0, static_cast<std::size_t>(n)) == nullptr) continue;
-      for (int i = 0; i < n; ++i)
-        if (keep[i] == 0) Shade(static_cast<int>(low + i), static_cast<int>(y), Interpolate(t.v0, t.v1, t.v2, t.At(low + i, y), t.v0));
+      for (int i = 0; i < n; ++i) {
+        if (keep[i] != 0) continue;
+        const Triangle3& owner = cover.Owner(low + i, y);
+        Shade(static_cast<int>(low + i), static_cast<int>(y),
+              Interpolate(owner.v0, owner.v1, owner.v2, owner.At(low + i, y), owner.v0));
+      }
     }
     return true;
   }
@@ -676,7 +768,6 @@ class Pipeline {
   // The span routines of the draw; none when its state needs the general path.
   D3DSpanRoutine span_ = nullptr;
   D3DSpanRoutine white_span_ = nullptr;  // for a white diffuse colour
-  D3DSpanRoutine diffuse_span_ = nullptr;  // for the pixels of a line of one colour
   D3DSpanState span_state_;
   D3DSpanBlend blend_ = D3DSpanBlend::none;
   D3DFetchRoutine point_ = nullptr, linear_ = nullptr;
@@ -709,12 +800,13 @@ void D3DRasterise(D3DSurfaceMemory& target, const D3DDrawStates& states, D3DPRIM
       for (std::size_t i = 0; i + 2 < n; i += 3) pipeline.Triangle(screen[i], screen[i + 1], screen[i + 2]);
       break;
     case D3DPT_TRIANGLESTRIP:
-      // Every other triangle of a strip turns the other way; its corners are swapped to keep one winding.
-      for (std::size_t i = 0; i + 2 < n; ++i)
-        if (i % 2 == 0)
-          pipeline.Triangle(screen[i], screen[i + 1], screen[i + 2]);
+      // Every other triangle of a strip turns the other way, its corners swapped to keep one winding:
+      // the strip is a run of quads (i, i + 1, i + 2) and (i + 2, i + 1, i + 3), and maybe a last triangle.
+      for (std::size_t i = 0; i + 2 < n; i += 2)
+        if (i + 3 < n)
+          pipeline.Quad(screen[i], screen[i + 1], screen[i + 2], screen[i + 3]);
         else
-          pipeline.Triangle(screen[i + 1], screen[i], screen[i + 2]);
+          pipeline.Triangle(screen[i], screen[i + 1], screen[i + 2]);
       break;
     case D3DPT_TRIANGLEFAN:
       for (std::size_t i = 1; i + 1 < n; ++i) pipeline.Triangle(screen[0], screen[i], screen[i + 1]);

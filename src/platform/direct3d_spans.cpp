@@ -350,6 +350,33 @@ inline bool Bilinear(std::uint32_t c00, std::uint32_t c10, std::uint32_t c01, st
   return clear == 3;
 }
 
+// The same in single precision, four channels a register: its result differs
+// from the exact mix by less than kSingleSlack, so that a channel farther than
+// that and `slack` from a half rounds as the general path's does. False where
+// one does not, for Bilinear to settle.
+constexpr float kSingleSlack = 1e-3f;  // far above the few roundings of values up to 256 in 24 bits
+
+inline __m128 ChannelsOf(std::uint32_t word) {
+  const __m128i zero = _mm_setzero_si128();
+  return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(word)), zero), zero));
+}
+
+inline bool BilinearSingle(std::uint32_t c00, std::uint32_t c10, std::uint32_t c01, std::uint32_t c11, float fu,
+                           float fv, float slack, std::uint32_t& texel) {
+  const __m128 u = _mm_set1_ps(fu), v = _mm_set1_ps(fv);
+  const __m128 w00 = ChannelsOf(c00), w10 = ChannelsOf(c10), w01 = ChannelsOf(c01), w11 = ChannelsOf(c11);
+  const __m128 top = _mm_add_ps(w00, _mm_mul_ps(_mm_sub_ps(w10, w00), u));
+  const __m128 bottom = _mm_add_ps(w01, _mm_mul_ps(_mm_sub_ps(w11, w01), u));
+  const __m128 value = _mm_add_ps(_mm_add_ps(top, _mm_mul_ps(_mm_sub_ps(bottom, top), v)), _mm_set1_ps(0.5f));
+  const __m128i whole = _mm_cvttps_epi32(value);
+  const __m128 fraction = _mm_sub_ps(value, _mm_cvtepi32_ps(whole));
+  const __m128 clear =
+      _mm_and_ps(_mm_cmpgt_ps(fraction, _mm_set1_ps(slack)), _mm_cmplt_ps(fraction, _mm_set1_ps(1.0f - slack)));
+  const __m128i words = _mm_packs_epi32(whole, whole);
+  texel = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+  return _mm_movemask_ps(clear) == 0xF;
+}
+
 // The texels of a row that steps one texel per pixel along one texel row from
 // texel (x, y): read in place when the row lies inside the texture.
 // How far a row's coordinates may lie from one texel a pixel along one texel
@@ -393,15 +420,27 @@ const std::uint32_t* Linear(const D3DFetch& fetch, double u, double du, double v
   const double run = RunSlack(fetch, du, dv, n);
   if (NearWhole(u - 0.5, run) && NearWhole(v - 0.5, run) && 255.0 * 2 * run < 0.25)
     return Run<L, WrapU, WrapV>(texture, D3DFloor(u), D3DFloor(v), n, out);
+  // The sample points, less half a texel, in 32.32 fixed point, stepped by whole increments: each lies
+  // within (n + 1)·2^-33 of u + i·du. With the ends and the steps so bounded, no sum leaves 64 bits;
+  // coordinates this far out never come from the engine, and the general path reads them.
+  constexpr double kOne = 4294967296.0, kFar = 1 << 30, kLongStep = 1 << 29;
+  const double lastU = u + du * (n - 1), lastV = v + dv * (n - 1);
+  if (!(std::fabs(u) < kFar && std::fabs(v) < kFar && std::fabs(lastU) < kFar && std::fabs(lastV) < kFar &&
+        std::fabs(du) < kLongStep && std::fabs(dv) < kLongStep)) {
+    std::fill(keep, keep + n, 0);
+    return out;
+  }
+  std::int64_t su = std::llround((u - 0.5) * kOne), sv = std::llround((v - 0.5) * kOne);
+  const std::int64_t stepU = std::llround(du * kOne), stepV = std::llround(dv * kOne);
   const int width = static_cast<int>(texture.width), height = static_cast<int>(texture.height);
   // A channel rounds as the general path's does unless it lies this near a half.
-  const double slack = 1100.0 * fetch.error + 1e-9;
+  const double slack = 1100.0 * (fetch.error + (n + 1) / kOne) + 1e-9;
+  const float singleSlack = static_cast<float>(slack) + kSingleSlack;
   // The four texels of the last pixel: a magnified image reads the same ones for several pixels.
   long lastX = 0, lastY = 0;
   std::uint32_t c00 = 0, c10 = 0, c01 = 0, c11 = 0;
-  for (int i = 0; i < n; ++i) {
-    const double su = u + du * i - 0.5, sv = v + dv * i - 0.5;
-    const long x = D3DFloor(su), y = D3DFloor(sv);
+  for (int i = 0; i < n; ++i, su += stepU, sv += stepV) {
+    const long x = static_cast<long>(su >> 32), y = static_cast<long>(sv >> 32);
     if (i == 0 || x != lastX || y != lastY) {
       lastX = x;
       lastY = y;
@@ -421,7 +460,9 @@ const std::uint32_t* Linear(const D3DFetch& fetch, double u, double du, double v
       out[i] = c00;
       continue;
     }
-    if (!Bilinear(c00, c10, c01, c11, su - static_cast<double>(x), sv - static_cast<double>(y), slack, out[i]))
+    const double fu = static_cast<double>(su & 0xFFFFFFFF) / kOne, fv = static_cast<double>(sv & 0xFFFFFFFF) / kOne;
+    if (!BilinearSingle(c00, c10, c01, c11, static_cast<float>(fu), static_cast<float>(fv), singleSlack, out[i]) &&
+        !Bilinear(c00, c10, c01, c11, fu, fv, slack, out[i]))
       keep[i] = 0;
   }
   return out;

@@ -3,8 +3,10 @@
 // ways into copies of one random target, must leave the same bytes.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cmath>
+#include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "d3d/device/device_test_support.hpp"
@@ -129,6 +131,58 @@ class RandomDraws {
     return quad;
   }
 
+  // An image turned and scaled about a point, as the engine draws its rotated and stretched images:
+  // steps of texels a pixel that are not whole, over rows long enough for fixed-point steps to drift.
+  std::vector<TLVertex> Turned(const D3DSurfaceMemory& texture, std::uint32_t colour, const D3DSurfaceMemory& target) {
+    const float angle = Chance(30) ? OneOf({0.0f, 1.5707964f, 3.1415927f}) : Between(0.0f, 6.2831855f);
+    const float scaleX = OneOf({1.0f, 150.0f / 48.0f, 0.75f, 2.0f, Between(0.3f, 4.0f)});
+    const float scaleY = Chance(50) ? scaleX : Between(0.3f, 4.0f);
+    const float halfW = static_cast<float>(texture.width) * scaleX / 2;
+    const float halfH = static_cast<float>(texture.height) * scaleY / 2;
+    float cx = Between(0.0f, static_cast<float>(target.width)), cy = Between(0.0f, static_cast<float>(target.height));
+    if (Chance(50)) {  // on whole and half pixels, where texel edges meet pixel centres
+      cx = std::round(cx * 2) / 2;
+      cy = std::round(cy * 2) / 2;
+    }
+    const float c = std::cos(angle), s = std::sin(angle);
+    const float xs[4] = {-halfW, halfW, -halfW, halfW}, ys[4] = {-halfH, -halfH, halfH, halfH};
+    std::vector<TLVertex> quad(4);
+    for (int i = 0; i < 4; ++i) {
+      quad[i].x = cx + xs[i] * c - ys[i] * s - 0.5f;
+      quad[i].y = cy + xs[i] * s + ys[i] * c - 0.5f;
+      quad[i].diffuse = colour;
+      quad[i].tu = quad[i].tu2 = static_cast<float>(i % 2);
+      quad[i].tv = quad[i].tv2 = static_cast<float>(i / 2);
+    }
+    return quad;
+  }
+
+  // A strip of 4 to 7 corners whose pairs of triangles are parallelograms, mostly, with texture coordinates
+  // in their plane; on quarter pixels, so that the corners stay a parallelogram on the device's grid.
+  std::vector<TLVertex> Parallelograms(std::uint32_t colour) {
+    const auto quarter = [&](int low, int high) { return static_cast<float>(low * 4 + Below((high - low) * 4)) / 4; };
+    const float p[2] = {quarter(-40, 40), quarter(-30, 30)}, q[2] = {quarter(-40, 40), quarter(-30, 30)};
+    const float pu[2] = {quarter(-2, 2), quarter(-2, 2)}, qu[2] = {quarter(-2, 2), quarter(-2, 2)};
+    std::vector<TLVertex> strip(static_cast<std::size_t>(4 + Below(4)));
+    strip[0].x = quarter(-10, 74);
+    strip[0].y = quarter(-10, 58);
+    strip[0].tu = strip[0].tu2 = quarter(-1, 1);
+    strip[0].tv = strip[0].tv2 = quarter(-1, 1);
+    // An even corner is the one two before moved along p, an odd one the one before moved along q.
+    for (std::size_t i = 1; i < strip.size(); ++i) {
+      const TLVertex& from = strip[i % 2 == 1 ? i - 1 : i - 2];
+      const bool along = i % 2 == 0;
+      strip[i].x = from.x + (along ? p[0] : q[0]);
+      strip[i].y = from.y + (along ? p[1] : q[1]);
+      strip[i].tu = strip[i].tu2 = from.tu + (along ? pu[0] : qu[0]);
+      strip[i].tv = strip[i].tv2 = from.tv + (along ? pu[1] : qu[1]);
+    }
+    for (TLVertex& v : strip) v.diffuse = colour;
+    if (Chance(10)) strip[3].diffuse = Colour();
+    if (Chance(10)) strip[3].x += 0.25f;
+    return strip;
+  }
+
   // A triangle anywhere over the target, some corners far outside it.
   std::vector<TLVertex> Triangle(std::uint32_t colour) {
     std::vector<TLVertex> corners(3);
@@ -154,17 +208,34 @@ class RandomDraws {
   std::mt19937 random_;
 };
 
+// Draws the vertices into two copies of the target, by the span routines and by the general path.
+::testing::AssertionResult SameBytesBothWays(const D3DSurfaceMemory& target, const D3DDrawStates& states,
+                                             D3DPRIMITIVETYPE type, const std::vector<TLVertex>& vertices) {
+  D3DSurfaceMemory fast = target, general = target;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(vertices.data());
+  const auto count = static_cast<std::uint32_t>(vertices.size());
+  D3DRasterise(fast, states, type, kTLFormat, bytes, sizeof(TLVertex), count, D3DPath::fastest);
+  D3DRasterise(general, states, type, kTLFormat, bytes, sizeof(TLVertex), count, D3DPath::general);
+  if (fast.bytes == general.bytes) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the span routines drew other bytes than the general path";
+}
+
+std::shared_ptr<D3DSurfaceMemory> Target(RandomDraws& random, std::uint32_t width, std::uint32_t height) {
+  const D3DFORMAT format = random.Chance(70) ? D3DFMT_X8R8G8B8 : D3DFMT_A8R8G8B8;
+  auto target =
+      D3DNewSurfaceMemory(width, height, format, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, D3DRTYPE_SURFACE, true);
+  random.Scribble(*target);
+  return target;
+}
+
 TEST(SpanRoutines, RandomTrianglesLeaveTheBytesOfTheGeneralPath) {
   RandomDraws random(1);
   int triangles = 0;
   for (int draw = 0; draw < 3000; ++draw) {
     SCOPED_TRACE("draw " + std::to_string(draw));
-    const D3DFORMAT format = random.Chance(70) ? D3DFMT_X8R8G8B8 : D3DFMT_A8R8G8B8;
-    auto fast = D3DNewSurfaceMemory(64, 48, format, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, D3DRTYPE_SURFACE, true);
-    random.Scribble(*fast);
-    D3DSurfaceMemory general = *fast;
+    const auto target = Target(random, 64, 48);
     const auto texture = random.Chance(85) ? random.Texture() : nullptr;
-    const D3DDrawStates states = random.States(texture.get(), *fast);
+    const D3DDrawStates states = random.States(texture.get(), *target);
     const std::uint32_t colour = random.Colour();
     std::vector<TLVertex> vertices;
     D3DPRIMITIVETYPE type = D3DPT_TRIANGLELIST;
@@ -178,13 +249,37 @@ TEST(SpanRoutines, RandomTrianglesLeaveTheBytesOfTheGeneralPath) {
       // Lines and points too, as the engine draws its lines.
       if (random.Chance(15)) type = random.OneOf({D3DPT_LINESTRIP, D3DPT_LINELIST, D3DPT_POINTLIST});
     }
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(vertices.data());
-    const auto count = static_cast<std::uint32_t>(vertices.size());
-    D3DRasterise(*fast, states, type, kTLFormat, bytes, sizeof(TLVertex), count, D3DPath::fastest);
-    D3DRasterise(general, states, type, kTLFormat, bytes, sizeof(TLVertex), count, D3DPath::general);
-    ASSERT_EQ(std::memcmp(fast->bytes.data(), general.bytes.data(), general.bytes.size()), 0);
+    ASSERT_TRUE(SameBytesBothWays(*target, states, type, vertices));
   }
   EXPECT_GT(triangles, 5000);
+}
+
+TEST(SpanRoutines, StripsOfParallelogramsLeaveTheBytesOfTheGeneralPath) {
+  RandomDraws random(1);
+  for (int draw = 0; draw < 1500; ++draw) {
+    SCOPED_TRACE("draw " + std::to_string(draw));
+    const auto target = Target(random, 64, 48);
+    const auto texture = random.Chance(85) ? random.Texture() : nullptr;
+    const D3DDrawStates states = random.States(texture.get(), *target);
+    ASSERT_TRUE(SameBytesBothWays(*target, states, D3DPT_TRIANGLESTRIP, random.Parallelograms(random.Colour())));
+  }
+}
+
+TEST(SpanRoutines, FilteredTurnedAndStretchedImagesLeaveTheBytesOfTheGeneralPath) {
+  RandomDraws random(1);
+  for (int draw = 0; draw < 400; ++draw) {
+    SCOPED_TRACE("draw " + std::to_string(draw));
+    const auto target = Target(random, 240, 160);
+    const auto texture = random.Texture();
+    D3DDrawStates states = random.States(texture.get(), *target);
+    states.render[D3DRS_FILLMODE] = D3DFILL_SOLID;
+    for (D3DTEXTURESTAGESTATETYPE filter : {D3DTSS_MAGFILTER, D3DTSS_MINFILTER})
+      states.stage[0][filter] = D3DTEXF_LINEAR;
+    for (D3DTEXTURESTAGESTATETYPE address : {D3DTSS_ADDRESSU, D3DTSS_ADDRESSV})
+      states.stage[0][address] = random.OneOf({D3DTADDRESS_CLAMP, D3DTADDRESS_WRAP});
+    ASSERT_TRUE(
+        SameBytesBothWays(*target, states, D3DPT_TRIANGLESTRIP, random.Turned(*texture, random.Colour(), *target)));
+  }
 }
 
 }  // namespace

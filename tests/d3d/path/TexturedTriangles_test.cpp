@@ -188,6 +188,21 @@ TEST_F(TexturedTriangles, TrianglesAreCutAlongPieceBorders) {
   EXPECT_TRUE(foundEdge);
 }
 
+TEST_F(TexturedTriangles, TheScreenCutsTrianglesToTheClipRectangle) {
+  auto image = MakeImage(16, 16, 0xFFFFFFFFu);
+  const TriVertex triangle[1][3] = {{Corner(0, 0, 0, 0), Corner(60, 0, 1, 0), Corner(0, 45, 0, 1)}};
+  Graphics g(Screen());
+  g.ClipRect(10, 8, 20, 16);
+  ClearJournal();
+  g.DrawTrianglesTex(image.get(), triangle, 1);
+  const std::vector<D3DDrawRecord> draws = DrawsOf(0x2C4);
+  ASSERT_EQ(draws.size(), 1u);
+  ASSERT_FALSE(draws[0].vertices.empty());
+  for (const D3DJournalVertex& v : draws[0].vertices) {
+    EXPECT_TRUE(v.x >= 10 && v.x <= 30 && v.y >= 8 && v.y <= 24) << v.x << ", " << v.y;
+  }
+}
+
 TEST_F(TexturedTriangles, TheScreenDrawsTriangleListsThroughTheContextsMatrices) {
   auto image = MakeImage(16, 16, 0xFFFFFFFFu);
   RenderChunk3D chunk;
