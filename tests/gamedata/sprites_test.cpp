@@ -55,10 +55,11 @@ TEST_F(SpritesTest, EachSampleBeachHasItsSprites) {
   EXPECT_CALL(*animations.loader, load_render(data_path("sprites/driftwood-cove/gull-circling.a3d"))).Times(2);
   EXPECT_CALL(*animations.loader, load_render(data_path("sprites/driftwood-cove/sailboat.a3d")));
   EXPECT_CALL(*animations.loader, load_render(data_path("sprites/driftwood-cove/rock-pool.a3d")));
+  EXPECT_CALL(*animations.loader, load_render(data_path("sprites/driftwood-cove/background.a3d")));
 
   SpritesDescriptor cove("driftwood-cove", "root/beaches/driftwood-cove/sprites", {});
   ASSERT_TRUE(cove.load());
-  ASSERT_EQ(cove.n_sprites(), 4);
+  ASSERT_EQ(cove.n_sprites(), 5);
   const auto gull = cove.sprite_descriptor(0);
   EXPECT_EQ(gull->position(), (Point2<int>(180, 90)));
   EXPECT_EQ(gull->base_position(), (Point2<int>(180, 120)));

@@ -63,9 +63,9 @@ TEST_F(SessionGameData, BuildingAndDecorLookups) {
 TEST_F(SessionGameData, SpritesLoadOnTheFirstAskAndStayCached) {
   const auto sprites = session_.sprites_descriptor("driftwood-cove");
   ASSERT_NE(sprites, nullptr);
-  EXPECT_EQ(sprites->n_sprites(), 4);
+  EXPECT_EQ(sprites->n_sprites(), 5);
   EXPECT_EQ(session_.sprites_descriptor("driftwood-cove"), sprites);
-  EXPECT_EQ(session_.sprites_descriptor("lantern-bay")->n_sprites(), 5);
+  EXPECT_EQ(session_.sprites_descriptor("lantern-bay")->n_sprites(), 6);
 }
 
 TEST_F(SessionGameData, ProfileResetTellsNobody) {
