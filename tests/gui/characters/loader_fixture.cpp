@@ -70,13 +70,23 @@ DataFolders::~DataFolders() {
   corva::kite::set_resource_local_root("");
 }
 
-Skins::Skins(const std::string& folder, const std::string& body)
+namespace {
+
+std::string written_skin(const std::string& folder, const std::string& body) {
+  const std::string path = folder + "/skin-properties.xml";
+  test_support::write_file(path, "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<root>" + body + "</root>\n");
+  return path;
+}
+
+}  // namespace
+
+Skins::Skins(const std::string& folder, const std::string& body) : Skins(written_skin(folder, body)) {}
+
+Skins::Skins(const std::string& common_path)
     : common_path_(corva::kite::common_properties_path()),
       language_path_(corva::kite::skin_properties_path()),
       text_path_(corva::kite::text_document_path()) {
-  const std::string path = folder + "/skin-properties.xml";
-  test_support::write_file(path, "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<root>" + body + "</root>\n");
-  corva::kite::set_common_properties_path(path);
+  corva::kite::set_common_properties_path(common_path);
   corva::kite::create_properties_skin(nullptr);
   corva::kite::set_skin_properties_path("");
   corva::kite::set_text_document_path("");

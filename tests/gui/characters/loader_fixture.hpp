@@ -62,6 +62,8 @@ class DataFolders {
 class Skins {
  public:
   Skins(const std::string& folder, const std::string& body);
+  // The language-independent skin made from an existing file.
+  explicit Skins(const std::string& common_path);
   ~Skins();
 
  private:
