@@ -25,6 +25,11 @@ class D3DImage : public MemoryImage {
   void DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) override;
   void DrawLineSmooth(double x1, double y1, double x2, double y2, const Color& color, int drawMode) override;
   void Blt(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override;
+  // Glyph by glyph through Blt, which picks the texture or the pixels.
+  void BltGlyphs(Image* source, const GlyphBlit* glyphs, std::size_t count, const Rect& clipRect, const Color& color,
+                 int drawMode) override {
+    Image::BltGlyphs(source, glyphs, count, clipRect, color, drawMode);
+  }
   void BltF(Image* source, float x, float y, const Rect& srcRect, const Rect& clipRect, const Color& color,
             int drawMode) override;
   void BltRotated(Image* source, float x, float y, const Rect& srcRect, const Rect& clipRect, const Color& color,

@@ -82,6 +82,8 @@ class DDImage : public MemoryImage {
   void BltF(Image* source, float x, float y, const Rect& srcRect, const Rect& clipRect, const Color& color,
             int drawMode) override;
   void BltMirror(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override;
+  void BltGlyphs(Image* source, const GlyphBlit* glyphs, std::size_t count, const Rect& clipRect, const Color& color,
+                 int drawMode) override;
   void BltRotated(Image* source, float x, float y, const Rect& srcRect, const Rect& clipRect, const Color& color,
                   int drawMode, double angle, float centerX, float centerY) override;
   void StretchBlt(Image* source, const Rect& destRect, const Rect& srcRect, const Rect& clipRect, const Color& color,
@@ -132,10 +134,16 @@ class DDImage : public MemoryImage {
   void BltAddOrMultiply(Image* source, int x, int y, const Rect& srcRect, const Color& color, bool multiply,
                         bool mirror);
   void BltNormalWorker(Image* source, int x, int y, const Rect& srcRect, const Color& color, bool mirror);
+  // The normal blit's stores into the surface over visible areas of the
+  // source (alpha flags scanned) found by ClipBlit.
+  void BltNormalSurfaceAreas(MemoryImage& source, std::span<const BlitArea> areas, const Color& color, bool mirror);
   // Blits go straight into the surface (else through the in-memory routines).
   bool BlitsOnSurface() const;
   // The normal blit of a whole in-memory picture that lies inside the surface.
   void BltPicture(MemoryImage& picture, int x, int y, const Color& color);
+  // The white filtered stretch in draw mode 0 straight into the surface;
+  // false, having drawn nothing, for a layout without the row form.
+  bool StretchFilteredOntoSurface(MemoryImage& source, const Rect& dest, const DRect& src);
   void StretchNearest(MemoryImage* source, const Rect& dest, const DRect& src, const Color& color, int drawMode,
                       bool mirror);
 

@@ -4,6 +4,7 @@
 // is cut to the source image and the destination to this image first.
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -34,6 +35,10 @@ class NativeSource {
         width_(image.mWidth) {}
 
   void StartRow(int x, int y) { at_ = static_cast<std::size_t>(y) * width_ + x; }
+  // The entries from (x, y) on, rows width apart; null for a palette source.
+  const std::uint32_t* Direct(int x, int y) const {
+    return indices_ == nullptr ? native_ + static_cast<std::size_t>(y) * width_ + x : nullptr;
+  }
   std::uint32_t Entry(int i) const { return indices_ != nullptr ? native_[indices_[at_ + i]] : native_[at_ + i]; }
   int Run(int i) const { return std::max<int>(runs_[at_ + i], 1); }
   // count entries of the row from the start, one after the other; reversed,
@@ -194,6 +199,26 @@ std::uint32_t VolatileStore(const SurfacePixels& surface, bool fast, std::uint32
   return part(surface.red, s >> 16 & 0xFF) + part(surface.green, s >> 8 & 0xFF) + part(surface.blue, s & 0xFF);
 }
 
+// How the normal blit stores a source's pixels on the surface.
+struct NormalBlit {
+  bool surfaceCopy;    // DirectDraw copies the source's surface
+  bool volatileBlend;  // straight texels blended by their alpha
+  bool runLength;      // display entries through the run tables (else copied)
+};
+
+// The source's alpha flags scanned.
+NormalBlit NormalBlitOf(const DDImage& target, MemoryImage& image, const Color& color, bool mirror) {
+  auto* surfaceSource = dynamic_cast<DDImage*>(&image);
+  const bool sourceSurface = surfaceSource != nullptr && surfaceSource->mSurface != nullptr;
+  const bool white = color == Color::White;
+  NormalBlit kind{};
+  kind.volatileBlend = !mirror && image.mVolatile && !sourceSurface && !target.mDrawNothing && white;
+  kind.runLength = mirror || image.mHasAlpha || !white;
+  kind.surfaceCopy = !kind.volatileBlend && !kind.runLength && sourceSurface &&
+                     (target.mVideoMemory || !surfaceSource->mVideoMemory);
+  return kind;
+}
+
 }  // namespace
 
 void DDImage::SurfaceBlt(const RECT& dest, DDImage* source, const RECT& src, bool keyed) {
@@ -288,44 +313,68 @@ void DDImage::BltNormalWorker(Image* source, int x, int y, const Rect& srcRect, 
   auto* image = dynamic_cast<MemoryImage*>(ResolveLinkedImage(source, src));
   if (image == nullptr) return;
   image->ScanAlpha();
-  auto* surfaceSource = dynamic_cast<DDImage*>(image);
-  const bool sourceSurface = surfaceSource != nullptr && surfaceSource->mSurface != nullptr;
-  const bool white = color == Color::White;
-  const bool volatileBlend = !mirror && image->mVolatile && !sourceSurface && !mDrawNothing && white;
-  const bool runLength = mirror || image->mHasAlpha || !white;
   BlitArea area;
   if (!ClipBlit(src, Rect(0, 0, image->mWidth, image->mHeight), x, y, mirror, Rect(0, 0, mWidth, mHeight), area))
     return;
-  if (!volatileBlend && !runLength && sourceSurface && (mVideoMemory || !surfaceSource->mVideoMemory)) {
-    SurfaceBlt(ToRECT(area.dest), surfaceSource, ToRECT(Rect(area.srcX, area.srcY, area.dest.width, area.dest.height)),
-               surfaceSource->mHasTrans);
+  if (NormalBlitOf(*this, *image, color, mirror).surfaceCopy) {
+    auto& surfaceSource = static_cast<DDImage&>(*image);
+    SurfaceBlt(ToRECT(area.dest), &surfaceSource, ToRECT(Rect(area.srcX, area.srcY, area.dest.width, area.dest.height)),
+               surfaceSource.mHasTrans);
     return;
   }
+  BltNormalSurfaceAreas(*image, std::span(&area, 1), color, mirror);
+}
+
+// Glyph after glyph the same source and colour would pick the same way to
+// store them on an unchanging surface: it is picked once, under one lock.
+void DDImage::BltGlyphs(Image* source, const GlyphBlit* glyphs, std::size_t count, const Rect& clipRect,
+                        const Color& color, int drawMode) {
+  const bool together = drawMode == 0 && mSurface != nullptr && !Uses3DScreen() && BlitsOnSurface();
+  const GlyphAreas cut =
+      together ? ClipGlyphs(source, std::span(glyphs, count), clipRect, Rect(0, 0, mWidth, mHeight)) : GlyphAreas{};
+  if (cut.image != nullptr && cut.image != this) {
+    cut.image->ScanAlpha();
+    if (!NormalBlitOf(*this, *cut.image, color, false).surfaceCopy) {
+      if (cut.areas.empty()) return;
+      BltNormalSurfaceAreas(*cut.image, cut.areas, color, false);
+      DropMemoryCopies();
+      return;
+    }
+  }
+  Image::BltGlyphs(source, glyphs, count, clipRect, color, drawMode);
+}
+
+void DDImage::BltNormalSurfaceAreas(MemoryImage& source, std::span<const BlitArea> areas, const Color& color,
+                                    bool mirror) {
+  MemoryImage* image = &source;
+  const NormalBlit kind = NormalBlitOf(*this, source, color, mirror);
   if (mDrawNothing || !LockSurface()) return;
   const SurfacePixels surface(mLockDesc, mSurfaceLayout);
   WithPixelType(surface, [&](auto* tag) {
     using Pixel = std::remove_pointer_t<decltype(tag)>;
-    if (volatileBlend) {
+    if (kind.volatileBlend) {
       SourceTexels texels(*image);
       const bool fast = gDisplayRedHigh;
-      for (int r = 0; r < area.dest.height; ++r) {
-        const std::uint32_t* s = texels.Row(area.srcX, area.srcY + r, area.dest.width);
-        Pixel* d = surface.At<Pixel>(area.dest.x, area.dest.y + r);
-        for (int i = 0; i < area.dest.width; ++i)
-          d[i] = static_cast<Pixel>(VolatileStore(surface, fast, d[i], s[i]));
-      }
+      for (const BlitArea& area : areas)
+        for (int r = 0; r < area.dest.height; ++r) {
+          const std::uint32_t* s = texels.Row(area.srcX, area.srcY + r, area.dest.width);
+          Pixel* d = surface.At<Pixel>(area.dest.x, area.dest.y + r);
+          for (int i = 0; i < area.dest.width; ++i)
+            d[i] = static_cast<Pixel>(VolatileStore(surface, fast, d[i], s[i]));
+        }
       return;
     }
     const std::uint32_t* native = image->GetNativeAlpha(&mSurfaceLayout);
-    if (!runLength) {
+    if (!kind.runLength) {
       NativeSource entries(*image, native, nullptr);
       const bool skipClear = image->mHasTrans;
-      for (int r = 0; r < area.dest.height; ++r) {
-        entries.StartRow(area.srcX, area.srcY + r);
-        Pixel* d = surface.At<Pixel>(area.dest.x, area.dest.y + r);
-        const std::uint32_t* s = entries.Entries(area.dest.width, false);
-        skipClear ? CopyVisibleEntries(d, s, area.dest.width) : CopyEntries(d, s, area.dest.width);
-      }
+      for (const BlitArea& area : areas)
+        for (int r = 0; r < area.dest.height; ++r) {
+          entries.StartRow(area.srcX, area.srcY + r);
+          Pixel* d = surface.At<Pixel>(area.dest.x, area.dest.y + r);
+          const std::uint32_t* s = entries.Entries(area.dest.width, false);
+          skipClear ? CopyVisibleEntries(d, s, area.dest.width) : CopyEntries(d, s, area.dest.width);
+        }
       return;
     }
     NativeSource entries(*image, native, image->GetRLAlpha());
@@ -335,20 +384,29 @@ void DDImage::BltNormalWorker(Image* source, int x, int y, const Rect& srcRect, 
     const bool tintRows = !mirror && !stores.White() && surface.red.mask == 0xFF0000 &&
                           surface.green.mask == 0xFF00 && surface.blue.mask == 0xFF;
     const TintedRows tinted(color);
-    const int width = area.dest.width;
-    for (int r = 0; r < area.dest.height; ++r) {
-      entries.StartRow(area.srcX, area.srcY + r);
-      const std::uint32_t* row = entries.Entries(width, mirror);
-      Pixel* dRow = surface.At<Pixel>(area.dest.x, area.dest.y + r);
-      int i = 0;
-      if constexpr (sizeof(Pixel) == 4)
-        if (tintRows) i = static_cast<int>(tinted.OntoSurface(dRow, row, static_cast<std::size_t>(width)));
-      while (i < width) {
-        const int n = std::min(entries.Run(i), width - i);
-        // Mirrored, the run's entries sit reversed at the same place as its pixels.
-        const int at = mirror ? width - i - n : i;
-        StoreRun(dRow + at, row + at, n, stores, tintOpaque);
-        i += n;
+    for (const BlitArea& area : areas) {
+      const int width = area.dest.width;
+      if constexpr (sizeof(Pixel) == 4) {
+        const std::uint32_t* direct = tintRows ? entries.Direct(area.srcX, area.srcY) : nullptr;
+        if (direct != nullptr && tinted.OntoSurfaceRows(surface.At<Pixel>(area.dest.x, area.dest.y), surface.rowPixels,
+                                                        direct, image->mWidth, static_cast<std::size_t>(width),
+                                                        static_cast<std::size_t>(area.dest.height)))
+          continue;
+      }
+      for (int r = 0; r < area.dest.height; ++r) {
+        entries.StartRow(area.srcX, area.srcY + r);
+        const std::uint32_t* row = entries.Entries(width, mirror);
+        Pixel* dRow = surface.At<Pixel>(area.dest.x, area.dest.y + r);
+        int i = 0;
+        if constexpr (sizeof(Pixel) == 4)
+          if (tintRows) i = static_cast<int>(tinted.OntoSurface(dRow, row, static_cast<std::size_t>(width)));
+        while (i < width) {
+          const int n = std::min(entries.Run(i), width - i);
+          // Mirrored, the run's entries sit reversed at the same place as its pixels.
+          const int at = mirror ? width - i - n : i;
+          StoreRun(dRow + at, row + at, n, stores, tintOpaque);
+          i += n;
+        }
       }
     }
   });

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 #include "engine/DDImage.hpp"
 
@@ -14,6 +15,7 @@
 #include "engine/RenderChunk3D.hpp"
 #include "engine/SoftwareSource.hpp"
 #include "engine/SurfacePixels.hpp"
+#include "engine/SurfaceRows.hpp"
 #include "engine/Truncate.hpp"
 
 namespace Kite {
@@ -144,7 +146,8 @@ void DDImage::StretchBlt(Image* source, const Rect& destRect, const Rect& srcRec
   } else if (fast && memorySource != nullptr) {
     memorySource->ScanAlpha();
     StretchNearest(memorySource, dest, clippedSrc, color, drawMode, false);
-  } else if (!fast && memorySource != nullptr) {
+  } else if (!fast && memorySource != nullptr && !(drawMode == 0 && color == Color::White && BlitsOnSurface() &&
+                                                    StretchFilteredOntoSurface(*memorySource, dest, clippedSrc))) {
     MemoryImage picture(mApp);
     picture.Create(dest.width, dest.height);
     picture.StretchBltFiltered(memorySource, Rect(0, 0, dest.width, dest.height), clippedSrc, Color::White, 0);
@@ -154,6 +157,33 @@ void DDImage::StretchBlt(Image* source, const Rect& destRect, const Rect& srcRec
       Blt(&picture, dest.x, dest.y, Rect(0, 0, dest.width, dest.height), color, drawMode);
   }
   DropMemoryCopies();
+}
+
+// What BltPicture stores of the picture the filtered stretch would make,
+// row by row as the filter makes them. Only layouts whose translucent stores
+// have a row form take this way.
+bool DDImage::StretchFilteredOntoSurface(MemoryImage& source, const Rect& dest, const DRect& src) {
+  if (mDrawNothing || !LockSurface()) return true;
+  const SurfacePixels surface(mLockDesc, mSurfaceLayout);
+  const std::uint32_t spread = surface.SpreadMask();
+  if (surface.depth != 32 && spread == 0) {
+    UnlockSurface();
+    return false;
+  }
+  std::vector<std::uint32_t> entries(static_cast<std::size_t>(dest.width));
+  WithPixelType(surface, [&](auto* tag) {
+    using Pixel = std::remove_pointer_t<decltype(tag)>;
+    StretchFilteredRows(source, dest.width, dest.height, src, [&](int r, const std::uint32_t* pixels) {
+      ToDisplayFormat(entries.data(), pixels, entries.size(), mSurfaceLayout);
+      Pixel* d = surface.At<Pixel>(dest.x, dest.y + r);
+      if constexpr (sizeof(Pixel) == 4)
+        BlendVisibleEntries(d, entries.data(), entries.size());
+      else
+        BlendVisibleEntries(d, entries.data(), entries.size(), spread);
+    });
+  });
+  UnlockSurface();
+  return true;
 }
 
 void DDImage::MirrorStretchBlt(Image* source, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@ namespace Kite {
 
 class Matrix3;
 class Transform;
+struct GlyphBlit;
 struct RenderChunk3D;
 struct TriVertex;
 
@@ -95,6 +97,9 @@ class Graphics : public GraphicsState {
   // on to the destination.
   void DrawImage(Image* image, int x, int y);
   void DrawImage(Image* image, int x, int y, const Rect& srcRect);
+  // DrawImage(image, glyph.x, glyph.y, glyph.src) for each glyph in turn,
+  // handed to the destination in one call.
+  void DrawGlyphs(Image* image, const GlyphBlit* glyphs, std::size_t count);
   void DrawImage(Image* image, int x, int y, int width, int height);
   void DrawImage(Image* image, const Rect& destRect, const Rect& srcRect);
   void DrawImageF(Image* image, float x, float y);

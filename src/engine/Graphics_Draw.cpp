@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <span>
 #include <utility>
+#include <vector>
 
 #include "engine/Graphics.hpp"
 #include "engine/Image.hpp"
@@ -25,7 +28,8 @@ void ResolveLink(Image*& image, Rect& rect) {
 Rect WholeImage(const Image* image) { return Rect(0, 0, image->GetWidth(), image->GetHeight()); }
 
 bool ReachesPast(const Rect& srcRect, const Image* image) {
-  return srcRect.x + srcRect.width > image->GetWidth() || srcRect.y + srcRect.height > image->GetHeight();
+  return std::int64_t{srcRect.x} + srcRect.width > image->GetWidth() ||
+         std::int64_t{srcRect.y} + srcRect.height > image->GetHeight();
 }
 
 }  // namespace
@@ -135,6 +139,27 @@ void Graphics::DrawImage(Image* image, int x, int y, const Rect& srcRect) {
   mDestImage->StretchBlt(image, dest, src, mClipRect, ImageColor(), mDrawMode, mFastStretch);
 }
 
+void Graphics::DrawGlyphs(Image* image, const GlyphBlit* glyphs, std::size_t count) {
+  const std::span<const GlyphBlit> all(glyphs, count);
+  if (mScaleX != 1 || mScaleY != 1) {
+    for (const GlyphBlit& glyph : all) DrawImage(image, glyph.x, glyph.y, glyph.src);
+    return;
+  }
+  thread_local std::vector<GlyphBlit> placed;
+  placed.clear();
+  Image* source = image;
+  for (const GlyphBlit& glyph : all) {
+    if (ReachesPast(glyph.src, image)) continue;
+    GlyphBlit moved{dx(glyph.x), dy(glyph.y), glyph.src};
+    source = image;
+    ResolveLink(source, moved.src);
+    placed.push_back(moved);
+  }
+  if (placed.empty()) return;
+  Bind();
+  mDestImage->BltGlyphs(source, placed.data(), placed.size(), mClipRect, ImageColor(), mDrawMode);
+}
+
 void Graphics::DrawImage(Image* image, int x, int y, int width, int height) {
   DrawImage(image, Rect(x, y, width, height), WholeImage(image));
 }
@@ -168,7 +193,15 @@ void Graphics::DrawImageMirror(Image* image, int x, int y, const Rect& srcRect, 
     return;
   }
   if (ReachesPast(src, image)) return;
-  const int destX = dx(x), destY = dy(y);
+  // A rectangle starting off the picture's left or top is cut to the
+  // picture, as the blits cut it: rows cut off the top move it down; columns
+  // cut off the left would have landed on the right, so its left edge stays.
+  const Rect inside = src.Intersection(WholeImage(image));
+  if (inside.width <= 0 || inside.height <= 0) return;
+  const std::int64_t top = std::int64_t{dy(y)} + inside.y - src.y;
+  if (top > std::numeric_limits<int>::max()) return;
+  src = inside;
+  const int destX = dx(x), destY = static_cast<int>(top);
   const Rect out = Rect(destX, destY, src.width, src.height).Intersection(mClipRect);
   if (out.width <= 0 || out.height <= 0) return;
   // Columns cut off on the destination's right come off the source's left.

@@ -1,6 +1,7 @@
 #include "engine/Image.hpp"
 
 #include <algorithm>
+#include <span>
 
 #include "corva/ProfileScope.hpp"
 #include "engine/ImageHost.hpp"
@@ -117,6 +118,16 @@ void Image::FillSpansCoverage(const Span*, int, const Color&, int, const std::ui
 void Image::Blt(Image*, int, int, const Rect&, const Color&, int) {}
 
 void Image::BltF(Image*, float, float, const Rect&, const Rect&, const Color&, int) {}
+
+void Image::BltGlyphs(Image* source, const GlyphBlit* glyphs, std::size_t count, const Rect& clipRect,
+                      const Color& color, int drawMode) {
+  for (const GlyphBlit& glyph : std::span(glyphs, count)) {
+    const Rect out = Rect(glyph.x, glyph.y, glyph.src.width, glyph.src.height).Intersection(clipRect);
+    if (out.width <= 0 || out.height <= 0) continue;
+    Blt(source, out.x, out.y,
+        Rect(glyph.src.x + out.x - glyph.x, glyph.src.y + out.y - glyph.y, out.width, out.height), color, drawMode);
+  }
+}
 
 void Image::BltRotated(Image*, float, float, const Rect&, const Rect&, const Color&, int, double, float, float) {}
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -40,6 +41,14 @@ struct TriVertex {
   float u2 = 0;
   float v2 = 0;
   std::uint32_t color = 0;
+};
+
+// One glyph of a line of text: its rectangle on the glyph image and where
+// that rectangle's top left lands.
+struct GlyphBlit {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  Rect src;
 };
 
 // The animation library's list of lit 3-D triangles (three vertices each); only
@@ -118,6 +127,11 @@ class Image {
   virtual void Blt(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode);
   virtual void BltF(Image* source, float x, float y, const Rect& srcRect, const Rect& clipRect, const Color& color,
                     int drawMode);
+  // Rectangles of one source in one colour, each cut to clipRect and then
+  // drawn by Blt, in turn. The software images work out what a blit needs of
+  // its source and colour once for them all: text draws through it.
+  virtual void BltGlyphs(Image* source, const GlyphBlit* glyphs, std::size_t count, const Rect& clipRect,
+                         const Color& color, int drawMode);
   virtual void BltRotated(Image* source, float x, float y, const Rect& srcRect, const Rect& clipRect,
                           const Color& color, int drawMode, double angle, float centerX, float centerY);
   virtual void StretchBlt(Image* source, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,

@@ -8,6 +8,7 @@
 #include "engine/DDImage.hpp"
 #include "engine/FontData.hpp"
 #include "engine/Graphics.hpp"
+#include "engine/Image.hpp"
 #include "engine/MemoryImage.hpp"
 #include "engine/string_utilities.hpp"
 #include "engine/Truncate.hpp"
@@ -37,7 +38,24 @@ struct DrawState {
   std::array<DrawCommand, kPoolSize> pool;
   std::array<DrawCommand*, kBucketCount> heads{};
   std::array<DrawCommand*, kBucketCount> tails{};
+  std::vector<GlyphBlit> run;  // the glyphs of one DrawRun
+
+  DrawState() { run.reserve(kPoolSize); }
 };
+
+bool SameBlit(const DrawCommand& a, const DrawCommand& b) {
+  return a.image == b.image && a.drawMode == b.drawMode && a.color == b.color;
+}
+
+// The run's glyphs in the mode and colour of its first command.
+void DrawRun(Graphics* g, const DrawCommand& first, std::vector<GlyphBlit>& run) {
+  const int savedMode = g->GetDrawMode();
+  if (first.drawMode != -1) g->SetDrawMode(first.drawMode);
+  g->SetColor(first.color);
+  g->DrawGlyphs(first.image, run.data(), run.size());
+  g->SetDrawMode(savedMode);
+  run.clear();
+}
 
 DrawState& SharedDrawState() {
   static DrawState state;
@@ -431,14 +449,16 @@ void ImageFont::DrawUnits(Graphics* g, int x, int y, const std::wstring& text, c
 
   const Color savedColor = g->GetColor();
   const SurfaceHold hold(g->mDestImage);
+  // Glyphs in a row of one image, mode and colour go to the context together.
+  const DrawCommand* runStart = nullptr;
   for (DrawCommand* command : state.heads)
     for (; command != nullptr; command = command->next) {
-      const int savedMode = g->GetDrawMode();
-      if (command->drawMode != -1) g->SetDrawMode(command->drawMode);
-      g->SetColor(command->color);
-      if (command->image != nullptr) g->DrawImage(command->image, command->x, command->y, command->source);
-      g->SetDrawMode(savedMode);
+      if (command->image == nullptr) continue;
+      if (runStart != nullptr && !SameBlit(*command, *runStart)) DrawRun(g, *runStart, state.run);
+      if (state.run.empty()) runStart = command;
+      state.run.push_back(GlyphBlit{command->x, command->y, command->source});
     }
+  if (runStart != nullptr) DrawRun(g, *runStart, state.run);
   g->SetColor(savedColor);
   g->SetColorizeImages(colorize);
 }

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
 
 #include "engine/Image.hpp"
 #include "engine/rasteriser/Rasteriser.hpp"
 
 namespace Kite {
 
+struct BlitArea;
 class ImageHost;
 class ImageTextureGrid;
 class NativeDisplay;
@@ -55,6 +58,8 @@ class MemoryImage : public Image, public RasterImage {
   void BltTrianglesTex(Image* texture, const TriVertex (*triangles)[3], int count, const Rect& clipRect,
                        const Color& color, int drawMode, float x, float y, bool blend) override;
   void BltMirror(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override;
+  void BltGlyphs(Image* source, const GlyphBlit* glyphs, std::size_t count, const Rect& clipRect, const Color& color,
+                 int drawMode) override;
   void Create(int width, int height) override;
 
   // Pixel forms and derived tables.
@@ -94,6 +99,8 @@ class MemoryImage : public Image, public RasterImage {
   // The software blits behind Blt and BltMirror, and behind StretchBlt.
   void BltNormal(Image* source, int x, int y, const Rect& srcRect, const Color& color, bool mirror);
   void BltAdditive(Image* source, int x, int y, const Rect& srcRect, const Color& color, bool mirror);
+  // The normal blit's pixels over visible areas found from the source (ClipBlit).
+  void BltNormalAreas(MemoryImage& image, std::span<const BlitArea> areas, const Color& color, bool mirror);
   void StretchBltFast(MemoryImage* source, const Rect& destRect, const DRect& srcRect, const Color& color);
   void StretchBltFiltered(MemoryImage* source, const Rect& destRect, const DRect& srcRect, const Color& color,
                           int drawMode);
@@ -132,6 +139,12 @@ bool ClipStretch(const Rect& srcRect, const Rect& clipRect, const Rect& destRect
                  Rect& clippedDest);
 bool ClipStretchMirror(const Rect& srcRect, const Rect& clipRect, const Rect& destRect, DRect& clippedSrc,
                        Rect& clippedDest);
+// The rows StretchBltFiltered (draw mode 0) puts on a cleared picture of
+// width × height pixels, handed top to bottom to row(index from 0, pixels)
+// instead: the filtered stretch without the picture.
+void StretchFilteredRows(MemoryImage& source, int width, int height, const DRect& srcRect,
+                         const std::function<void(int, const std::uint32_t*)>& row);
+
 // The software matrix and triangle draws into any 32-bit or 16-bit pixels,
 // through the triangle rasteriser.
 void BltMatrixQuad(Image* source, float x, float y, const Matrix3& matrix, const Rect& clipRect, const Color& color,

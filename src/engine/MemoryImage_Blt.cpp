@@ -3,6 +3,8 @@
 // and the destination to this image before any pixel is read or written.
 #include <algorithm>
 #include <limits>
+#include <span>
+#include <vector>
 
 #include "engine/MemoryImage.hpp"
 #include "engine/PixelRows.hpp"
@@ -129,28 +131,58 @@ void MemoryImage::BltF(Image* source, float x, float y, const Rect& srcRect, con
 void MemoryImage::BltNormal(Image* source, int x, int y, const Rect& srcRect, const Color& color, bool mirror) {
   BlitArea area;
   MemoryImage* image = PrepareBlit(source, x, y, srcRect, mirror, Rect(0, 0, mWidth, mHeight), area);
-  if (image == nullptr) return;
+  if (image != nullptr) BltNormalAreas(*image, std::span(&area, 1), color, mirror);
+}
+
+void MemoryImage::BltGlyphs(Image* source, const GlyphBlit* glyphs, std::size_t count, const Rect& clipRect,
+                            const Color& color, int drawMode) {
+  const GlyphAreas cut =
+      drawMode == 0 ? ClipGlyphs(source, std::span(glyphs, count), clipRect, Rect(0, 0, mWidth, mHeight)) : GlyphAreas{};
+  if (cut.image == nullptr || cut.image == this) {
+    Image::BltGlyphs(source, glyphs, count, clipRect, color, drawMode);
+    return;
+  }
+  if (!cut.areas.empty()) BltNormalAreas(*cut.image, cut.areas, color, false);
+}
+
+void MemoryImage::BltNormalAreas(MemoryImage& image, std::span<const BlitArea> areas, const Color& color,
+                                 bool mirror) {
   // The destination's flags as they stand: an opaque canvas takes the run-length path.
   const bool perPixel = mHasAlpha || mHasTrans || color != Color::White;
-  const std::uint8_t* runs = perPixel ? nullptr : image->GetRLAlpha();
+  const std::uint8_t* runs = perPixel ? nullptr : image.GetRLAlpha();
   const TintedRows tinted(color);
-  SourceTexels texels(*image);
+  SourceTexels texels(image);
   std::uint32_t* bits = GetBits();
-  const int width = area.dest.width;
-  ForEachRow(bits, mWidth, area, mirror, [&](std::uint32_t* d, int sy) {
-    const std::uint32_t* s = texels.Row(area.srcX, sy, width);
-    if (!perPixel) {
-      const std::uint8_t* rowRuns = runs + static_cast<std::size_t>(sy) * image->mWidth + area.srcX;
-      mirror ? RowRunsMirrored(d, s, rowRuns, width) : BlendRunsOverOpaque(d, s, rowRuns, width);
-    } else if (color == Color::White) {
-      mirror ? RowOver<-1>(d, s, width) : RowOver<1>(d, s, width);
-    } else if (mirror) {
-      RowOverTinted<-1>(d, s, width, color);
-    } else {
-      const int done = static_cast<int>(tinted.OverOpaque(d, s, static_cast<std::size_t>(width)));
-      RowOverTinted<1>(d + done, s + done, width - done, color);
+  // Tinted rows straight from the source's pixels are taken a whole area at a time.
+  const bool tintedAreas = perPixel && color != Color::White && !mirror && texels.Direct();
+  thread_local std::vector<std::size_t> done;
+  for (const BlitArea& area : areas) {
+    const int width = area.dest.width;
+    if (tintedAreas) {
+      std::uint32_t* d = bits + static_cast<std::size_t>(area.dest.y) * mWidth + area.dest.x;
+      const std::uint32_t* s = texels.Row(area.srcX, area.srcY, width);
+      done.resize(static_cast<std::size_t>(area.dest.height));
+      tinted.OverOpaqueRows(d, mWidth, s, image.mWidth, width, done.size(), done.data());
+      for (std::size_t r = 0; r < done.size(); ++r, d += mWidth, s += image.mWidth)
+        if (done[r] < static_cast<std::size_t>(width))
+          RowOverTinted<1>(d + done[r], s + done[r], width - static_cast<int>(done[r]), color);
+      continue;
     }
-  });
+    ForEachRow(bits, mWidth, area, mirror, [&](std::uint32_t* d, int sy) {
+      const std::uint32_t* s = texels.Row(area.srcX, sy, width);
+      if (!perPixel) {
+        const std::uint8_t* rowRuns = runs + static_cast<std::size_t>(sy) * image.mWidth + area.srcX;
+        mirror ? RowRunsMirrored(d, s, rowRuns, width) : BlendRunsOverOpaque(d, s, rowRuns, width);
+      } else if (color == Color::White) {
+        mirror ? RowOver<-1>(d, s, width) : RowOver<1>(d, s, width);
+      } else if (mirror) {
+        RowOverTinted<-1>(d, s, width, color);
+      } else {
+        const int done = static_cast<int>(tinted.OverOpaque(d, s, static_cast<std::size_t>(width)));
+        RowOverTinted<1>(d + done, s + done, width - done, color);
+      }
+    });
+  }
   NoteBitsChanged();
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "engine/MemoryImage.hpp"
@@ -158,10 +159,14 @@ __m128i BlendHigh(__m128i values, __m128i pixels) {
   return _mm_or_si128(_mm_and_si128(untouched, pixels), _mm_andnot_si128(untouched, blended));
 }
 
-// A row of high values (each channel's vertical value >> 16) onto n pixels:
-// replaced in draw mode 3, else blended by their alpha, four pixels at a time;
-// four values of alpha 0 leave their pixels as they are.
-template <bool Replace>
+// How a row of high values goes onto its pixels: replacing them (draw mode
+// 3), blended over them, or blended over pixels known to be clear (0), which
+// are then not read.
+enum class Onto { replace, over, clear };
+
+// A row of high values (each channel's vertical value >> 16) onto n pixels,
+// four pixels at a time; four values of alpha 0 leave their pixels as they are.
+template <Onto Mode>
 void Compose(const CellRow& high, std::uint32_t* d, int n) {
   const std::uint16_t* h = &high[4];
   const __m128i zero = _mm_setzero_si128(), alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
@@ -169,8 +174,11 @@ void Compose(const CellRow& high, std::uint32_t* d, int n) {
   for (; j + 4 <= n; j += 4) {
     const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + 4 * j));
     const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + 4 * j + 8));
-    if constexpr (Replace) {
+    if constexpr (Mode == Onto::replace) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(d + j), _mm_packus_epi16(first, second));
+    } else if constexpr (Mode == Onto::clear) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + j),
+                       _mm_packus_epi16(BlendHigh<false>(first, zero), BlendHigh<false>(second, zero)));
     } else {
       if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(_mm_or_si128(first, second), alphaLanes), zero)) == 0xFFFF)
         continue;
@@ -183,11 +191,11 @@ void Compose(const CellRow& high, std::uint32_t* d, int n) {
                               : _mm_packus_epi16(BlendHigh<false>(first, low), BlendHigh<false>(second, high)));
     }
   }
-  for (; j < n; ++j) d[j] = ComposePixel(h + 4 * j, d[j], Replace);
+  for (; j < n; ++j) d[j] = ComposePixel(h + 4 * j, Mode == Onto::clear ? 0 : d[j], Mode == Onto::replace);
 }
 
 void Compose(const CellRow& high, std::uint32_t* d, int n, bool replace) {
-  replace ? Compose<true>(high, d, n) : Compose<false>(high, d, n);
+  replace ? Compose<Onto::replace>(high, d, n) : Compose<Onto::over>(high, d, n);
 }
 
 // The last two horizontal rows made. Rows are asked for in rising order, so the
@@ -211,28 +219,28 @@ class HorizontalRows {
   int index_[2] = {-1, -1};
 };
 
-}  // namespace
-
-// A destination row is composed as soon as no further source row reaches it,
-// so only a few rows of values are kept at a time.
-void MemoryImage::StretchBltFiltered(MemoryImage* source, const Rect& destRect, const DRect& srcRect, const Color&,
-                                     int drawMode) {
-  Filter f{srcRect.x, srcRect.y, srcRect.width, srcRect.height, destRect.width, destRect.height, 0, 0, 0, 0,
-           source->mWidth, static_cast<std::size_t>(destRect.width) + 4, {}, {}, {}, {}};
+// The stretch's filter; false when the source part holds no texel.
+bool MakeFilter(const MemoryImage& source, int n, int m, const DRect& srcRect, Filter& f) {
+  f = Filter{srcRect.x, srcRect.y, srcRect.width, srcRect.height, n, m, 0, 0, 0, 0,
+             source.mWidth, static_cast<std::size_t>(n) + 4, {}, {}, {}, {}};
   f.colStart = std::max(0, TruncateToInt(std::floor(f.sx0)));
   f.rowStart = std::max(0, TruncateToInt(std::floor(f.sy0)));
-  f.count = std::min(TruncateToInt(std::ceil(f.sw + (f.sx0 - f.colStart))), source->mWidth - f.colStart);
-  f.rows = std::min(TruncateToInt(std::ceil(f.sh + (f.sy0 - f.rowStart))), source->mHeight - f.rowStart);
-  if (f.count <= 0 || f.rows <= 0) return;
+  f.count = std::min(TruncateToInt(std::ceil(f.sw + (f.sx0 - f.colStart))), source.mWidth - f.colStart);
+  f.rows = std::min(TruncateToInt(std::ceil(f.sh + (f.sy0 - f.rowStart))), source.mHeight - f.rowStart);
+  if (f.count <= 0 || f.rows <= 0) return false;
   PrepareColumns(f);
+  return true;
+}
 
-  SourceTexels texels(*source);
-  std::uint32_t* bits = GetBits();
-  const bool replace = drawMode == 3;
+// Hands each destination row i (1 to m), top to bottom, to emit(i, values)
+// as soon as no further source row reaches it, so only a few rows of values
+// are kept at a time.
+template <class Emit>
+void FilterRows(const Filter& f, MemoryImage& source, Emit emit) {
+  SourceTexels texels(source);
   // Whole groups of eight lanes, and a spare cell past the last one.
   const std::size_t values = (4 * f.cellCount + 4 + 7) / 8 * 8;
-  auto sourceRow = [&](int k) { return texels.Row(0, f.rowStart + k, source->mWidth); };
-  auto destRow = [&](int i) { return bits + static_cast<std::size_t>(destRect.y + i - 1) * mWidth + destRect.x; };
+  auto sourceRow = [&](int k) { return texels.Row(0, f.rowStart + k, source.mWidth); };
   CellRow high(values);
 
   if (f.EnlargesDown()) {
@@ -247,45 +255,69 @@ void MemoryImage::StretchBltFiltered(MemoryImage* source, const Rect& destRect, 
       const CellRow& upper = cache.Get(b, [&](CellRow& cells) { HorizontalPass(f, sourceRow(b), cells); });
       const CellRow& lower = cache.Get(below, [&](CellRow& cells) { HorizontalPass(f, sourceRow(below), cells); });
       VerticalBlend(upper, lower, static_cast<std::uint16_t>((1 - (q - TruncateToInt(q))) * 256), high);
-      Compose(high, destRow(i), f.n, replace);
+      emit(i, high);
     }
-  } else {
-    // Each extent row adds into rows t0 and t0 + 1 at most, and rows come in
-    // order, so three rows of 32-bit sums serve.
-    const double y = f.m / f.sh;
-    const auto whole = static_cast<std::int32_t>(y * 256);
-    std::array<std::vector<std::int32_t>, 3> pending;
-    for (auto& row : pending) row.assign(values, 0);
-    CellRow horizontal(values);
-    int nextRow = 1;
-    auto emitUpTo = [&](int last) {
-      for (; nextRow <= std::min(last, f.m); ++nextRow) {
-        std::vector<std::int32_t>& done = pending[nextRow % 3];
-        for (std::size_t c = 0; c < values; ++c) high[c] = static_cast<std::uint16_t>(done[c] >> 16);
-        Compose(high, destRow(nextRow), f.n, replace);
-        std::fill(done.begin(), done.end(), 0);
-      }
-    };
-    auto add = [&](int row, std::int32_t weight) {
-      if (row < nextRow || row > f.m) return;  // margins
-      std::vector<std::int32_t>& into = pending[row % 3];
-      for (std::size_t c = 0; c < values; ++c) into[c] += horizontal[c] * weight;
-    };
-    for (int k = 0; k < f.rows; ++k) {
-      const double top = y * k + (f.rowStart - f.sy0) * y + 1;
-      const int t0 = TruncateToInt(std::floor(top)), t1 = TruncateToInt(std::floor(top + y));
-      emitUpTo(t0 - 1);
-      HorizontalPass(f, sourceRow(k), horizontal);
-      if (t0 == t1) {
-        add(t0, whole);
-      } else {
-        add(t0, static_cast<std::int32_t>((t1 - top) * 256));
-        add(t1, static_cast<std::int32_t>((top + y - t1) * 256));
-      }
-    }
-    emitUpTo(f.m);
+    return;
   }
+  // Each extent row adds into rows t0 and t0 + 1 at most, and rows come in
+  // order, so three rows of 32-bit sums serve.
+  const double y = f.m / f.sh;
+  const auto whole = static_cast<std::int32_t>(y * 256);
+  std::array<std::vector<std::int32_t>, 3> pending;
+  for (auto& row : pending) row.assign(values, 0);
+  CellRow horizontal(values);
+  int nextRow = 1;
+  auto emitUpTo = [&](int last) {
+    for (; nextRow <= std::min(last, f.m); ++nextRow) {
+      std::vector<std::int32_t>& done = pending[nextRow % 3];
+      for (std::size_t c = 0; c < values; ++c) high[c] = static_cast<std::uint16_t>(done[c] >> 16);
+      emit(nextRow, high);
+      std::fill(done.begin(), done.end(), 0);
+    }
+  };
+  auto add = [&](int row, std::int32_t weight) {
+    if (row < nextRow || row > f.m) return;  // margins
+    std::vector<std::int32_t>& into = pending[row % 3];
+    for (std::size_t c = 0; c < values; ++c) into[c] += horizontal[c] * weight;
+  };
+  for (int k = 0; k < f.rows; ++k) {
+    const double top = y * k + (f.rowStart - f.sy0) * y + 1;
+    const int t0 = TruncateToInt(std::floor(top)), t1 = TruncateToInt(std::floor(top + y));
+    emitUpTo(t0 - 1);
+    HorizontalPass(f, sourceRow(k), horizontal);
+    if (t0 == t1) {
+      add(t0, whole);
+    } else {
+      add(t0, static_cast<std::int32_t>((t1 - top) * 256));
+      add(t1, static_cast<std::int32_t>((top + y - t1) * 256));
+    }
+  }
+  emitUpTo(f.m);
+}
+
+}  // namespace
+
+void MemoryImage::StretchBltFiltered(MemoryImage* source, const Rect& destRect, const DRect& srcRect, const Color&,
+                                     int drawMode) {
+  Filter f;
+  if (!MakeFilter(*source, destRect.width, destRect.height, srcRect, f)) return;
+  std::uint32_t* bits = GetBits();
+  const bool replace = drawMode == 3;
+  FilterRows(f, *source, [&](int i, const CellRow& high) {
+    Compose(high, bits + static_cast<std::size_t>(destRect.y + i - 1) * mWidth + destRect.x, f.n, replace);
+  });
   NoteBitsChanged();
+}
+
+void StretchFilteredRows(MemoryImage& source, int width, int height, const DRect& srcRect,
+                         const std::function<void(int, const std::uint32_t*)>& row) {
+  Filter f;
+  if (!MakeFilter(source, width, height, srcRect, f)) return;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width));
+  FilterRows(f, source, [&](int i, const CellRow& high) {
+    Compose<Onto::clear>(high, pixels.data(), f.n);
+    row(i - 1, pixels.data());
+  });
 }
 
 }  // namespace Kite

@@ -52,6 +52,39 @@ bool ClipBlit(const Rect& srcRect, const Rect& sourceBounds, int x, int y, bool 
   return true;
 }
 
+GlyphAreas ClipGlyphs(Image* source, std::span<const GlyphBlit> glyphs, const Rect& clipRect, const Rect& destBounds) {
+  constexpr std::int64_t kReach = std::int64_t{1} << 28;
+  const auto near = [](std::int64_t v) { return v >= -kReach && v <= kReach; };
+  std::int64_t linkX = 0, linkY = 0;
+  for (; source != nullptr && source->mLinkedImage != nullptr; source = source->mLinkedImage) {
+    linkX += source->mLinkRect.x;
+    linkY += source->mLinkRect.y;
+    if (!near(linkX) || !near(linkY)) return {};
+  }
+  auto* image = dynamic_cast<MemoryImage*>(source);
+  if (image == nullptr) return {};
+  const Rect cut = clipRect.Intersection(destBounds);
+  const std::int64_t cutRight = std::int64_t{cut.x} + cut.width, cutBottom = std::int64_t{cut.y} + cut.height;
+  thread_local std::vector<BlitArea> areas;
+  areas.clear();
+  for (const GlyphBlit& glyph : glyphs) {
+    const Rect& src = glyph.src;
+    if (!near(glyph.x) || !near(glyph.y) || !near(src.x) || !near(src.y) || !near(src.width) || !near(src.height))
+      return {};
+    // Where the source image's top left corner lands.
+    const std::int64_t originX = glyph.x - (src.x + linkX), originY = glyph.y - (src.y + linkY);
+    const std::int64_t left = std::max({std::int64_t{glyph.x}, std::int64_t{cut.x}, originX});
+    const std::int64_t top = std::max({std::int64_t{glyph.y}, std::int64_t{cut.y}, originY});
+    const std::int64_t right = std::min({std::int64_t{glyph.x} + src.width, cutRight, originX + image->mWidth});
+    const std::int64_t bottom = std::min({std::int64_t{glyph.y} + src.height, cutBottom, originY + image->mHeight});
+    if (right <= left || bottom <= top) continue;
+    areas.push_back(BlitArea{Rect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                                  static_cast<int>(bottom - top)),
+                             static_cast<int>(left - originX), static_cast<int>(top - originY)});
+  }
+  return {image, areas};
+}
+
 SourceTexels::SourceTexels(MemoryImage& image) : width_(image.mWidth) {
   if (image.mPalette && image.mPaletteIndices) {
     palette_ = image.mPalette.get();
@@ -61,9 +94,7 @@ SourceTexels::SourceTexels(MemoryImage& image) : width_(image.mWidth) {
   }
 }
 
-const std::uint32_t* SourceTexels::Row(int x, int y, int count) {
-  const std::size_t start = static_cast<std::size_t>(y) * width_ + x;
-  if (bits_ != nullptr) return bits_ + start;
+const std::uint32_t* SourceTexels::PaletteRow(std::size_t start, int count) {
   row_.resize(count);
   for (int i = 0; i < count; ++i) row_[i] = palette_[indices_[start + i]];
   return row_.data();

@@ -91,37 +91,67 @@ void CopyVisibleEntries(std::uint16_t* d, const std::uint32_t* s, std::size_t co
     if (s[i] >> 24 != 0) d[i] = static_cast<std::uint16_t>(s[i]);
 }
 
+namespace {
+
 // The kept channels are packed back to bytes (each at most 255) and the
 // entries added as whole words, so that carries and the top byte come out as
 // the per-pixel sum gives them.
-void BlendEntries(std::uint32_t* d, const std::uint32_t* s, std::size_t count) {
-  const __m128i zero = _mm_setzero_si128(), channels = _mm_set1_epi32(0x00FFFFFF);
-  std::size_t i = 0;
-  for (; i + 4 <= count; i += 4) {
-    const __m128i pixels = Load(d + i), entries = Load(s + i);
-    const __m128i kept = _mm_packus_epi16(KeptHalf(_mm_unpacklo_epi8(pixels, zero), _mm_unpacklo_epi8(entries, zero)),
-                                          KeptHalf(_mm_unpackhi_epi8(pixels, zero), _mm_unpackhi_epi8(entries, zero)));
-    Store(d + i, _mm_add_epi32(_mm_and_si128(kept, channels), entries));
-  }
-  for (; i < count; ++i) d[i] = BlendEntry32(d[i], s[i]);
+__m128i BlendGroup(__m128i pixels, __m128i entries) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i kept = _mm_packus_epi16(KeptHalf(_mm_unpacklo_epi8(pixels, zero), _mm_unpacklo_epi8(entries, zero)),
+                                        KeptHalf(_mm_unpackhi_epi8(pixels, zero), _mm_unpackhi_epi8(entries, zero)));
+  return _mm_add_epi32(_mm_and_si128(kept, _mm_set1_epi32(0x00FFFFFF)), entries);
 }
 
 // Per channel (c × k) >> 5 with k = (256 − a) >> 3, then the entry's low half
 // added with 16-bit wrap-around, as the spread form's single multiply gives it.
-void BlendEntries(std::uint16_t* d, const std::uint32_t* s, std::size_t count, std::uint32_t spread) {
-  const bool is565 = spread == kSpread565;
+__m128i BlendGroup(__m128i pixels, __m128i first, __m128i second, bool is565) {
   const int redShift = is565 ? 11 : 10;
   const __m128i five = _mm_set1_epi16(31), green = _mm_set1_epi16(is565 ? 63 : 31);
+  const __m128i k = _mm_srli_epi16(_mm_sub_epi16(_mm_set1_epi16(256), AlphaHalves(first, second)), 3);
+  const __m128i kept = _mm_or_si128(
+      _mm_or_si128(KeptChannel(pixels, redShift, five, k), KeptChannel(pixels, 5, green, k)),
+      KeptChannel(pixels, 0, five, k));
+  return _mm_add_epi16(kept, LowHalves(first, second));
+}
+
+}  // namespace
+
+void BlendEntries(std::uint32_t* d, const std::uint32_t* s, std::size_t count) {
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4) Store(d + i, BlendGroup(Load(d + i), Load(s + i)));
+  for (; i < count; ++i) d[i] = BlendEntry32(d[i], s[i]);
+}
+
+void BlendEntries(std::uint16_t* d, const std::uint32_t* s, std::size_t count, std::uint32_t spread) {
+  const bool is565 = spread == kSpread565;
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) Store(d + i, BlendGroup(Load(d + i), Load(s + i), Load(s + i + 4), is565));
+  for (; i < count; ++i) d[i] = static_cast<std::uint16_t>(BlendEntrySpread(d[i], s[i], spread));
+}
+
+void BlendVisibleEntries(std::uint32_t* d, const std::uint32_t* s, std::size_t count) {
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m128i pixels = Load(d + i), entries = Load(s + i);
+    const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(entries, kAlphaBits), _mm_setzero_si128());
+    Store(d + i, _mm_or_si128(_mm_and_si128(clear, pixels), _mm_andnot_si128(clear, BlendGroup(pixels, entries))));
+  }
+  for (; i < count; ++i)
+    if (s[i] >> 24 != 0) d[i] = BlendEntry32(d[i], s[i]);
+}
+
+void BlendVisibleEntries(std::uint16_t* d, const std::uint32_t* s, std::size_t count, std::uint32_t spread) {
+  const bool is565 = spread == kSpread565;
   std::size_t i = 0;
   for (; i + 8 <= count; i += 8) {
     const __m128i first = Load(s + i), second = Load(s + i + 4), pixels = Load(d + i);
-    const __m128i k = _mm_srli_epi16(_mm_sub_epi16(_mm_set1_epi16(256), AlphaHalves(first, second)), 3);
-    const __m128i kept = _mm_or_si128(
-        _mm_or_si128(KeptChannel(pixels, redShift, five, k), KeptChannel(pixels, 5, green, k)),
-        KeptChannel(pixels, 0, five, k));
-    Store(d + i, _mm_add_epi16(kept, LowHalves(first, second)));
+    const __m128i clear = _mm_cmpeq_epi16(AlphaHalves(first, second), _mm_setzero_si128());
+    Store(d + i, _mm_or_si128(_mm_and_si128(clear, pixels),
+                              _mm_andnot_si128(clear, BlendGroup(pixels, first, second, is565))));
   }
-  for (; i < count; ++i) d[i] = static_cast<std::uint16_t>(BlendEntrySpread(d[i], s[i], spread));
+  for (; i < count; ++i)
+    if (s[i] >> 24 != 0) d[i] = static_cast<std::uint16_t>(BlendEntrySpread(d[i], s[i], spread));
 }
 
 }  // namespace Kite

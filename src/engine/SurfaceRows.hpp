@@ -52,5 +52,8 @@ void CopyVisibleEntries(std::uint16_t* d, const std::uint32_t* s, std::size_t co
 // BlendEntry32 and BlendEntrySpread over a row.
 void BlendEntries(std::uint32_t* d, const std::uint32_t* s, std::size_t count);
 void BlendEntries(std::uint16_t* d, const std::uint32_t* s, std::size_t count, std::uint32_t spread);
+// The same for entries whose alpha is not 0; the others leave their pixel.
+void BlendVisibleEntries(std::uint32_t* d, const std::uint32_t* s, std::size_t count);
+void BlendVisibleEntries(std::uint16_t* d, const std::uint32_t* s, std::size_t count, std::uint32_t spread);
 
 }  // namespace Kite

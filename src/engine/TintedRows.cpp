@@ -2,6 +2,8 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
+
 namespace Kite {
 
 namespace {
@@ -22,6 +24,8 @@ __m128i DivideBy255(__m128i x) {
 }
 
 // The per-pixel lanes of a colour: blue, green, red, then the fourth value.
+__m128i LoadLanes(const std::uint16_t* lanes) { return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes)); }
+
 __m128i ColourLanes(int blue, int green, int red, int fourth) {
   return _mm_set_epi16(static_cast<short>(fourth), static_cast<short>(red), static_cast<short>(green),
                        static_cast<short>(blue), static_cast<short>(fourth), static_cast<short>(red),
@@ -93,9 +97,9 @@ const WhiteTerms* WhiteTable(const Color& c) {
 
 class OverOpaqueTint {
  public:
-  OverOpaqueTint(const Color& c, const WhiteTerms* white)
-      : grey_(c.red == c.green && c.green == c.blue), colour_(ColourLanes(c.blue, c.green, c.red, 0)),
-        alpha_(_mm_set1_epi16(static_cast<short>(c.alpha))), white_(white) {}
+  OverOpaqueTint(const Color& c, const std::uint16_t* colour, const std::uint16_t* alpha, const WhiteTerms* white)
+      : grey_(c.red == c.green && c.green == c.blue), colour_(LoadLanes(colour)), alpha_(LoadLanes(alpha)),
+        white_(white) {}
 
   __m128i Half(__m128i d, __m128i t) const {
     const __m128i a = DivideBy255(_mm_mullo_epi16(AlphaLanes(t), alpha_));
@@ -112,7 +116,7 @@ class OverOpaqueTint {
   }
 
   // Two white texels of alphas a0 and a1 over two widened pixels.
-  __m128i WhiteHalf(__m128i d, int a0, int a1) const {
+  __m128i WhiteHalf(__m128i d, std::uint32_t a0, std::uint32_t a1) const {
     const __m128i first = _mm_load_si128(reinterpret_cast<const __m128i*>(white_[a0].lanes));
     const __m128i second = _mm_load_si128(reinterpret_cast<const __m128i*>(white_[a1].lanes));
     return OverOpaqueFinish(d, _mm_unpacklo_epi64(first, second), _mm_unpackhi_epi64(first, second));
@@ -138,12 +142,17 @@ void StorePartial(std::uint32_t* p, std::size_t n, __m128i v) {
   for (std::size_t k = 0; k < n; ++k, v = _mm_srli_si128(v, 4)) p[k] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(v));
 }
 
+// A texel that changes nothing, white as a glyph sheet's texels are.
+constexpr std::uint32_t kClearTexel = 0x00FFFFFF;
+
 // Runs group(pixels' address, texels, new pixels) over each whole group of
-// four, then over the last few pixels, copied into a group of their own with
-// clear texels over `pad` pixels after them, which change nothing; answers
-// how many pixels were done before a group stopped.
+// four, then over the last few pixels. In a row of four or more these are
+// the last four, the texels of those already done cleared so that their
+// pixels stay; in a shorter row they are copied into a group of their own
+// with clear texels over `pad` pixels after them. Answers how many pixels
+// were done before a group stopped.
 template <class Group>
-std::size_t InGroups(std::uint32_t* d, const std::uint32_t* s, std::size_t count, std::uint32_t pad, Group group) {
+[[gnu::always_inline]] inline std::size_t InGroups(std::uint32_t* d, const std::uint32_t* s, std::size_t count, std::uint32_t pad, Group group) {
   std::size_t i = 0;
   __m128i pixels;
   for (; i + 4 <= count; i += 4) {
@@ -153,11 +162,21 @@ std::size_t InGroups(std::uint32_t* d, const std::uint32_t* s, std::size_t count
   }
   const std::size_t rest = count - i;
   if (rest == 0) return count;
+  if (i > 0) {
+    static const std::uint32_t kLastLanes[3][4] = {{0, 0, 0, ~0u}, {0, 0, ~0u, ~0u}, {0, ~0u, ~0u, ~0u}};
+    const __m128i keep = Load(kLastLanes[rest - 1]);
+    const std::size_t at = count - 4;
+    const __m128i texels = Select(keep, Load(s + at), _mm_set1_epi32(static_cast<int>(kClearTexel)));
+    const Step step = group(d + at, texels, pixels);
+    if (step == Step::stop) return i;
+    if (step == Step::changed) Store(d + at, pixels);
+    return count;
+  }
   alignas(16) std::uint32_t last[4];
-  Store(last, Partial(d + i, rest, pad));
-  const Step step = group(last, Partial(s + i, rest, 0), pixels);
-  if (step == Step::stop) return i;
-  if (step == Step::changed) StorePartial(d + i, rest, pixels);
+  Store(last, Partial(d, rest, pad));
+  const Step step = group(last, Partial(s, rest, kClearTexel), pixels);
+  if (step == Step::stop) return 0;
+  if (step == Step::changed) StorePartial(d, rest, pixels);
   return count;
 }
 
@@ -166,9 +185,8 @@ std::size_t InGroups(std::uint32_t* d, const std::uint32_t* s, std::size_t count
 // scaled (v × f) >> 8, blended (d × (256 − a) + v × f) >> 8.
 class SurfaceTint {
  public:
-  explicit SurfaceTint(const Color& c)
-      : factors_(ColourLanes(c.blue * c.alpha / 255, c.green * c.alpha / 255, c.red * c.alpha / 255, 0)),
-        alpha_(_mm_set1_epi16(static_cast<short>(c.alpha))), opaqueColour_(c.alpha == 255) {}
+  SurfaceTint(const Color& c, const std::uint16_t* factors, const std::uint16_t* alpha)
+      : factors_(LoadLanes(factors)), alpha_(LoadLanes(alpha)), opaqueColour_(c.alpha == 255) {}
 
   // The scaled and blended results of four entries over four pixels.
   void Group(__m128i d, __m128i v, __m128i& scaled, __m128i& blended) const {
@@ -177,7 +195,8 @@ class SurfaceTint {
     const __m128i dHalves[2] = {_mm_unpacklo_epi8(d, zero), _mm_unpackhi_epi8(d, zero)};
     const __m128i vHalves[2] = {_mm_unpacklo_epi8(v, zero), _mm_unpackhi_epi8(v, zero)};
     for (int h = 0; h < 2; ++h) {
-      const __m128i a = DivideBy255(_mm_mullo_epi16(AlphaLanes(vHalves[h]), alpha_));
+      // An opaque colour leaves the entry's alpha as it is.
+      const __m128i a = opaqueColour_ ? AlphaLanes(vHalves[h]) : DivideBy255(_mm_mullo_epi16(AlphaLanes(vHalves[h]), alpha_));
       const __m128i vf = _mm_mullo_epi16(vHalves[h], factors_);
       s[h] = _mm_srli_epi16(vf, 8);
       b[h] = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(dHalves[h], _mm_sub_epi16(_mm_set1_epi16(256), a)), vf), 8);
@@ -197,13 +216,29 @@ class SurfaceTint {
 
 TintedRows::TintedRows(const Color& color)
     : color_(color), bytes_(ByteChannels(color)),
-      white_(bytes_ && color != Color::White ? WhiteTable(color) : nullptr) {}
+      white_(bytes_ && color != Color::White ? WhiteTable(color) : nullptr) {
+  const Color& c = color;
+  const auto keep = [](Lanes& lanes, __m128i v) { _mm_store_si128(reinterpret_cast<__m128i*>(lanes.lane), v); };
+  keep(colour_, ColourLanes(c.blue, c.green, c.red, 0));
+  keep(factors_, ColourLanes(c.blue * c.alpha / 255, c.green * c.alpha / 255, c.red * c.alpha / 255, 0));
+  keep(alpha_, _mm_set1_epi16(static_cast<short>(c.alpha)));
+}
 
 std::size_t TintedRows::OverOpaque(std::uint32_t* d, const std::uint32_t* s, std::size_t count) const {
-  if (!bytes_) return 0;
-  const OverOpaqueTint tint(color_, white_);
+  std::size_t done = 0;
+  OverOpaqueRows(d, 0, s, 0, count, 1, &done);
+  return done;
+}
+
+void TintedRows::OverOpaqueRows(std::uint32_t* d, std::size_t dPitch, const std::uint32_t* s, std::size_t sPitch,
+                                std::size_t count, std::size_t rows, std::size_t* done) const {
+  if (!bytes_) {
+    std::fill_n(done, rows, std::size_t{0});
+    return;
+  }
+  const OverOpaqueTint tint(color_, colour_.lane, alpha_.lane, white_);
   const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi32(-1);
-  return InGroups(d, s, count, 0xFF000000u, [&](const std::uint32_t* pixelsAt, __m128i texels, __m128i& pixels) {
+  const auto group = [&](const std::uint32_t* pixelsAt, __m128i texels, __m128i& pixels) {
     // Texels of alpha 0 leave their pixels, whatever these are, unread.
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(texels, kAlphaBits), zero)) == 0xFFFF) return Step::kept;
     pixels = Load(pixelsAt);
@@ -211,24 +246,31 @@ std::size_t TintedRows::OverOpaque(std::uint32_t* d, const std::uint32_t* s, std
     const __m128i low = _mm_unpacklo_epi8(pixels, zero), high = _mm_unpackhi_epi8(pixels, zero);
     __m128i blended[2];
     if (white_ != nullptr && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(texels, kAlphaBits), ones)) == 0xFFFF) {
-      const __m128i alphas = _mm_srli_epi32(texels, 24);
-      blended[0] = tint.WhiteHalf(low, _mm_extract_epi16(alphas, 0), _mm_extract_epi16(alphas, 2));
-      blended[1] = tint.WhiteHalf(high, _mm_extract_epi16(alphas, 4), _mm_extract_epi16(alphas, 6));
+      alignas(16) std::uint32_t alphas[4];
+      Store(alphas, _mm_srli_epi32(texels, 24));
+      blended[0] = tint.WhiteHalf(low, alphas[0], alphas[1]);
+      blended[1] = tint.WhiteHalf(high, alphas[2], alphas[3]);
     } else {
       blended[0] = tint.Half(low, _mm_unpacklo_epi8(texels, zero));
       blended[1] = tint.Half(high, _mm_unpackhi_epi8(texels, zero));
     }
     pixels = _mm_or_si128(_mm_packus_epi16(blended[0], blended[1]), kAlphaBits);
     return Step::changed;
-  });
+  };
+  for (std::size_t r = 0; r < rows; ++r, d += dPitch, s += sPitch) done[r] = InGroups(d, s, count, 0xFF000000u, group);
 }
 
 std::size_t TintedRows::OntoSurface(std::uint32_t* d, const std::uint32_t* v, std::size_t count) const {
-  if (!bytes_) return 0;
-  const SurfaceTint tint(color_);
+  return OntoSurfaceRows(d, 0, v, 0, count, 1) ? count : 0;
+}
+
+bool TintedRows::OntoSurfaceRows(std::uint32_t* d, std::ptrdiff_t dPitch, const std::uint32_t* v,
+                                 std::ptrdiff_t vPitch, std::size_t count, std::size_t rows) const {
+  if (!bytes_) return false;
+  const SurfaceTint tint(color_, factors_.lane, alpha_.lane);
   const __m128i zero = _mm_setzero_si128(), colourBits = _mm_set1_epi32(0x00FFFFFF);
   const __m128i opaqueColour = tint.OpaqueColour() ? _mm_set1_epi32(-1) : zero;
-  return InGroups(d, v, count, 0, [&](const std::uint32_t* pixelsAt, __m128i entries, __m128i& pixels) {
+  const auto group = [&](const std::uint32_t* pixelsAt, __m128i entries, __m128i& pixels) {
     const __m128i alpha = _mm_and_si128(entries, kAlphaBits);
     const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
     if (_mm_movemask_epi8(clear) == 0xFFFF) return Step::kept;
@@ -239,7 +281,9 @@ std::size_t TintedRows::OntoSurface(std::uint32_t* d, const std::uint32_t* v, st
     const __m128i stored = _mm_and_si128(Select(full, scaled, blended), colourBits);
     pixels = Select(clear, pixels, stored);
     return Step::changed;
-  });
+  };
+  for (std::size_t r = 0; r < rows; ++r, d += dPitch, v += vPitch) InGroups(d, v, count, 0, group);
+  return true;
 }
 
 }  // namespace Kite

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "display_test_support.hpp"
 #include "engine/Graphics.hpp"
@@ -213,6 +214,17 @@ TEST_F(GraphicsDraw, MirroredDrawsTakeColumnsCutAtTheLeftFromTheSourcesRight) {
                                    {"BltMirror", "bar 0 0 (0, 0, 10, 4) #ffffffff 0"},
                                    {"MirrorStretchBlt", "bar (0, 0, 20, 8) (0, 0, 10, 4) (0, 0, 100, 100) #ffffffff 0 0"},
                                    {"StretchBlt", "bar (0, 0, 20, 8) (0, 0, 10, 4) (0, 0, 100, 100) #ffffffff 0 0"}}));
+}
+
+// The slots were handed rectangles outside the picture as they came.
+TEST_F(GraphicsDraw, MirroredDrawsCutARectangleOffThePictureToIt) {
+  Source bar("bar", 10, 4);
+  g.DrawImageMirror(&bar, 10, 10, Rect(-2, -1, 6, 3), true);
+  g.DrawImageMirror(&bar, 10, 10, Rect(-20, 0, 5, 4), true);
+  g.DrawImageMirror(&bar, 10, 10, Rect(0, std::numeric_limits<int>::min(), 10, 4), true);
+  g.DrawImageMirror(&bar, 10, 10, Rect(std::numeric_limits<int>::max() - 2, 0, 5, 4), true);
+  g.DrawImageMirror(&bar, 10, 10, Rect(8, 0, 4, 4), true);
+  EXPECT_EQ(Calls(), (std::vector<SlotCall>{{"BltMirror", "bar 10 11 (0, 0, 4, 2) #ffffffff 0"}}));
 }
 
 TEST_F(GraphicsDraw, ScaledAndStretchedDrawsHandTheClipOn) {

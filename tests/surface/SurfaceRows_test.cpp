@@ -272,11 +272,15 @@ TEST_P(SurfaceTest, FilteredStretchesLandAsTheBlitOfTheirPicture) {
     std::mt19937 first = ground, second = ground;
     auto stretched = RandomScreen(screen, first);
     auto blitted = RandomScreen(screen, second);
-    const Rect all(0, 0, kScreenWidth, kScreenHeight), src(0, 0, width, height);
-    stretched->StretchBlt(sprite.get(), dest, src, all, tint, 0, false);
+    // The whole sprite or a part of it, on the whole screen or inside a clip.
+    const Rect all(0, 0, kScreenWidth, kScreenHeight);
+    const int cutX = round % 2 == 0 ? 0 : in(0, width - 1), cutY = round % 2 == 0 ? 0 : in(0, height - 1);
+    const Rect src(cutX, cutY, round % 2 == 0 ? width : in(1, width - cutX), round % 2 == 0 ? height : in(1, height - cutY));
+    const Rect clip = round % 4 < 2 ? all : Rect(in(0, 20), in(0, 15), in(5, 50), in(5, 40));
+    stretched->StretchBlt(sprite.get(), dest, src, clip, tint, 0, false);
     Kite::DRect clippedSrc;
     Rect clippedDest;
-    if (Kite::ClipStretch(src, all, dest, clippedSrc, clippedDest) && clippedDest.width > 0 &&
+    if (Kite::ClipStretch(src, clip.Intersection(all), dest, clippedSrc, clippedDest) && clippedDest.width > 0 &&
         clippedDest.height > 0) {
       Kite::MemoryImage picture;
       picture.Create(clippedDest.width, clippedDest.height);

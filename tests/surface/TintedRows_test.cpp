@@ -53,8 +53,10 @@ std::vector<Color> Colours(std::mt19937& random) {
 }
 
 constexpr int kWidth = 37, kHeight = 6;
-// Whole, cut on the left and top, cut on the right and bottom.
-const int kPlaces[][2] = {{0, 0}, {-5, -2}, {9, 3}};
+// Whole, cut on the left and top, cut on the right and bottom; then rows
+// left 35 and 34 pixels wide (the groups of four end three or two short) and
+// rows narrower than a group.
+const int kPlaces[][2] = {{0, 0}, {-5, -2}, {9, 3}, {-2, 1}, {-3, 0}, {-34, 0}, {35, -1}};
 
 TEST(TintedRows, InMemoryTintedBlitsStoreThePerPixelBytes) {
   std::mt19937 random(1);

@@ -176,6 +176,14 @@ TEST_F(SoundLoaderTest, RandomVariantsStopAtTheFirstMissingNumberAndFavourTheMid
   EXPECT_NE(sound::play_random_sound("sfx/single", false), 0);
 }
 
+// The file system sees a name only up to a NUL: every numbered variant of
+// "sfx/boom\0" would be the file "sfx/boom", and the search never ended
+// (this call did not return).
+TEST_F(SoundLoaderTest, ANameHoldingANulHasNoNumberedVariants) {
+  world_.write_wave("sfx/boom", 10);
+  sound::release_sound(sound::play_random_sound(std::string("sfx/boom\0", 9), false));
+}
+
 TEST_F(SoundLoaderTest, AnimationsPlayTheirSoundsThroughTheLoader) {
   world_.write_wave("anim/chime.wav", 2205);
   corva::kite::SoundLoaderLayer layer;

@@ -98,15 +98,22 @@ bool variant_exists(const std::string& candidate, std::string_view extension) {
   return false;
 }
 
-// name_0, name_1, ... up to the first number without a file.
+// A sound has at most this many numbered variants.
+constexpr int max_sound_variants = 100;
+
+// name_0, name_1, ... up to the first number without a file. A name holding
+// a NUL has none: the file system would see only the part before it, the
+// same file for every number.
 std::vector<std::string> numbered_variants(const std::string& name) {
-  const PathParts parts = split_path(name);
   std::vector<std::string> variants;
-  for (int k = 0;; ++k) {
+  if (name.find('\0') != std::string::npos) return variants;
+  const PathParts parts = split_path(name);
+  for (int k = 0; k < max_sound_variants; ++k) {
     const std::string candidate = joined(parts.folder, std::string(parts.base_name) + "_" + std::to_string(k));
     if (!variant_exists(candidate, parts.extension)) return variants;
     variants.push_back(candidate + std::string(parts.extension));
   }
+  return variants;
 }
 
 }  // namespace
