@@ -19,6 +19,7 @@
 #include "gui/characters/SellerImages.hpp"
 #include "gui/characters/SharkImages.hpp"
 #include "gui/characters/loader_fixture.hpp"
+#include "platform/crt_random.hpp"
 #include "platform/thread.hpp"
 #include "session/sample_session.hpp"
 #include "support/TempFolder.hpp"
@@ -214,6 +215,27 @@ TEST_F(CustomerVariants, EachQueryChoosesAVariantAfresh) {
   CustomerImages::Entry two[2];
   EXPECT_EQ(customers().get_animations(customer_girl, two, 2), 2);
   EXPECT_EQ(two[0].spot_id, "dress_move-down");
+}
+
+// With threads off, the variants a run chooses follow from the seed alone:
+// replaying from the same seed shows every customer the same pictures.
+TEST_F(CustomerVariants, TheSameSeedChoosesTheSameVariants) {
+  customers().load(cove, "level-01");
+  customers().update(0.0f);
+  ASSERT_TRUE(customers().is_loaded()) << customers().load_error();
+  const auto choices = [&] {
+    platform::crt_srand(1);
+    std::vector<const void*> chosen;
+    for (int query = 0; query < 40; ++query) {
+      for (const auto& entry : customer_entries(customer_woman)) {
+        if (entry.spot_id == "lie-down-right") chosen.push_back(entry.animation.get());
+      }
+    }
+    return chosen;
+  };
+  const auto first = choices();
+  EXPECT_EQ(std::set<const void*>(first.begin(), first.end()).size(), 3u);
+  EXPECT_EQ(choices(), first);
 }
 
 TEST_F(ImageSetsTest, ALoadAskedForDuringALoadFollowsItWithTheNewLevel) {
