@@ -89,7 +89,12 @@ struct Place {
 };
 
 std::string text_of(const Point& point) {
-  return "(" + std::to_string(point.x) + ", " + std::to_string(point.y) + ")";
+  std::string text = "(";
+  text += std::to_string(point.x);
+  text += ", ";
+  text += std::to_string(point.y);
+  text += ')';
+  return text;
 }
 
 Point rounded(const Point& base, const PositionsNavigator::Offset& offset) {

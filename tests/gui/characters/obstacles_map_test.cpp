@@ -72,7 +72,13 @@ std::vector<std::string> rows_of(const ObstaclesMap& map) {
 
 std::string text_of(const Path& path) {
   std::string text;
-  for (const Cell& cell : path) text += "(" + std::to_string(cell.x) + "," + std::to_string(cell.y) + ")";
+  for (const Cell& cell : path) {
+    text += '(';
+    text += std::to_string(cell.x);
+    text += ',';
+    text += std::to_string(cell.y);
+    text += ')';
+  }
   return text;
 }
 
