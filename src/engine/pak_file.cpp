@@ -55,4 +55,19 @@ bool PakFileExists(const char* name) {
   return DiskFileExists(name);
 }
 
+bool PakReadWholeFile(const std::string& name, std::vector<std::uint8_t>& bytes, std::int32_t max_size) {
+  PakFileHandle* file = PakFOpen(name.c_str(), "rb");
+  if (file == nullptr) return false;
+  bool read = false;
+  if (PakFSeek(file, 0, 2) == 0) {
+    const std::int32_t size = PakFTell(file);
+    if (size >= 0 && size <= max_size && PakFSeek(file, 0, 0) == 0) {
+      bytes.resize(static_cast<std::size_t>(size));
+      read = size == 0 || PakFRead(bytes.data(), size, 1, file) == 1;
+    }
+  }
+  PakFClose(file);
+  return read;
+}
+
 }  // namespace Kite

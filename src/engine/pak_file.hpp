@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
 
 // The pak-aware file functions used everywhere in place of the standard I/O
 // functions. Each forwards to the process's shared archive interface
@@ -23,5 +26,9 @@ int PakUnGetC(int c, PakFileHandle* handle);
 std::uint16_t PakFGetWC(PakFileHandle* handle);
 int PakFEof(PakFileHandle* handle);
 bool PakFileExists(const char* name);
+// The whole file, through the archives or from the disk; false when it is
+// missing, unreadable or larger than max_size bytes.
+bool PakReadWholeFile(const std::string& name, std::vector<std::uint8_t>& bytes,
+                      std::int32_t max_size = std::numeric_limits<std::int32_t>::max());
 
 }  // namespace Kite

@@ -78,18 +78,7 @@ void SoundPcm::SetFormat(std::uint16_t channels, std::uint32_t samplesPerSecond,
 }
 
 bool ReadSoundFile(const std::string& file, std::vector<std::uint8_t>* image) {
-  PakFileHandle* handle = PakFOpen(file.c_str(), "rb");
-  if (!handle) return false;
-  PakFSeek(handle, 0, 2);
-  const std::int32_t length = PakFTell(handle);
-  PakFSeek(handle, 0, 0);
-  bool read = length >= 0;
-  if (read) {
-    image->resize(static_cast<std::size_t>(length));
-    read = length == 0 || PakFRead(image->data(), length, 1, handle) == 1;
-  }
-  PakFClose(handle);
-  return read;
+  return PakReadWholeFile(file, *image);
 }
 
 bool DecodeSoundFile(const std::string& file, SoundImageDecoder decode, SoundPcm* pcm) {

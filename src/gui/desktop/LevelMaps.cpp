@@ -37,23 +37,6 @@ Loader& loader() {
   return *loader;
 }
 
-// The whole file, through the archives or from the disk; false when it is
-// missing, unreadable or too large.
-bool read_file(const std::string& name, std::string& bytes) {
-  Kite::PakFileHandle* file = Kite::PakFOpen(name.c_str(), "rb");
-  if (file == nullptr) return false;
-  bool read = false;
-  if (Kite::PakFSeek(file, 0, 2) == 0) {
-    const std::int32_t size = Kite::PakFTell(file);
-    if (size >= 0 && size <= max_cache_file_size && Kite::PakFSeek(file, 0, 0) == 0) {
-      bytes.assign(static_cast<std::size_t>(size), '\0');
-      read = size == 0 || Kite::PakFRead(bytes.data(), size, 1, file) == 1;
-    }
-  }
-  Kite::PakFClose(file);
-  return read;
-}
-
 // The skin's name must stay inside the folder it is joined to.
 bool is_plain_relative(const std::string& name) {
   if (name.empty() || name.front() == '/' || name.front() == '\\' || name.find(':') != std::string::npos) return false;
@@ -93,8 +76,10 @@ struct LevelMaps::Impl {
   // The first readable file made from this picture: the user's, then the shipped one.
   bool read_cached(const std::string& name, std::uint64_t fingerprint, PositionsMap& map) const {
     for (const std::string& file : {cache_file(name), core::data_path(name + cache_extension)}) {
-      std::string bytes, why;
-      if (file.empty() || !read_file(file, bytes)) continue;
+      std::vector<std::uint8_t> contents;
+      if (file.empty() || !Kite::PakReadWholeFile(file, contents, max_cache_file_size)) continue;
+      const std::string bytes(contents.begin(), contents.end());
+      std::string why;
       kite::PositionsPath path;
       if (read_positions_cache(bytes, fingerprint, path, why)) {
         map.set_path(path);
