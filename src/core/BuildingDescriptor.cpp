@@ -23,6 +23,7 @@ class BuildingDescriptor::Impl {
   void set_items(const std::string& text) { items = split_id_list(text); }
 
   logic::BuildingKind kind;
+  std::string path;
   std::string id;
   std::string animation_file;
   std::string obstacle_file;
@@ -39,7 +40,7 @@ class BuildingDescriptor::Impl {
 };
 
 BuildingDescriptor::Impl::Impl(logic::BuildingKind kind_, const std::string& node_path)
-    : kind(kind_), holder(std::make_shared<kite::KitePropertyHolder>(node_path, std::string(buildings_document_id))) {
+    : kind(kind_), path(node_path), holder(std::make_shared<kite::KitePropertyHolder>(node_path, std::string(buildings_document_id))) {
   holder->value_text("id", "", make_value_updater(&id));
   holder->value_text("animation_file", "", make_value_updater(&animation_file));
   holder->value_text("obstacle_file", "", make_value_updater(&obstacle_file));
@@ -62,6 +63,7 @@ BuildingDescriptor::~BuildingDescriptor() = default;
 
 const std::string& BuildingDescriptor::id() const { return impl_->id; }
 logic::BuildingKind BuildingDescriptor::kind() const { return impl_->kind; }
+const std::string& BuildingDescriptor::path() const { return impl_->path; }
 const std::string& BuildingDescriptor::animation_file() const { return impl_->animation_file; }
 const std::string& BuildingDescriptor::obstacle_file() const { return impl_->obstacle_file; }
 const math::Vector2<int>& BuildingDescriptor::umbrella_offset() const { return impl_->umbrella_offset; }

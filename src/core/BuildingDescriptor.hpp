@@ -22,6 +22,8 @@ class BuildingDescriptor {
 
   const std::string& id() const;
   logic::BuildingKind kind() const;
+  // The record's node: "root/buildings/" + kind name + "." + its number.
+  const std::string& path() const;
   const std::string& animation_file() const;
   const std::string& obstacle_file() const;
   const math::Vector2<int>& umbrella_offset() const;

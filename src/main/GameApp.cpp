@@ -4,6 +4,7 @@
 
 #include "core/Profiles.hpp"
 #include "core/Session.hpp"
+#include "core/application_services.hpp"
 #include "core/data_paths.hpp"
 #include "corva/Exception.hpp"
 #include "corva/LogChannel.hpp"
@@ -30,6 +31,8 @@
 #include "gui/characters/SharkImages.hpp"
 #include "gui/characters/StoryAnimations.hpp"
 #include "gui/controllers/MusicEngine.hpp"
+#include "gui/screens/GameScreen.hpp"
+#include "gui/screens/MainMenuScreen.hpp"
 #include "gui/screens/ScreenSystem.hpp"
 #include "gui/screens/SessionControllerBase.hpp"
 #include "platform/termination.hpp"
@@ -131,6 +134,8 @@ void GameApp::Init() {
   core::set_lang_data_folder(lang_data_folder);
   kite::set_resource_local_root(without_trailing_separator(lang_data_folder));
   set_up_skins();
+  // The game data's sprites, decors and sounds load through the skins.
+  core::install_application_services();
 
   gui::Loader::create();
   install_change_effect();
@@ -149,6 +154,8 @@ void GameApp::Init() {
   gui::SellerImages::create();
   gui::SharkImages::create();
   screen_system_->music_engine().load_playlists();
+  gui::MainMenuScreen::set_game_screen_factory(
+      [](gui::ScreenSystem& system) { return gui::create_game_screen(system); });
 }
 
 void GameApp::set_up_skins() {

@@ -131,13 +131,15 @@ TEST_F(GeneratedContent, EveryAnimationLoadsWithAllItsTextures) {
 }
 
 // Play times that screens rely on: the credits and the story end, the
-// screen change takes a moment, the waiting starfish turns once a loop.
+// screen change takes a moment, the waiting starfish turns once a loop, a
+// level ends two seconds after its mission is over.
 TEST_F(GeneratedContent, AnimationsLastWhatTheirScreensNeed) {
   const std::pair<const char*, float> lengths[] = {
       {"data/Gui/Credits/credits.a3d", 28.0f},
       {"data/Stories/first-day.a3d", 12.0f},
       {"data/Gui/Effects/ChangeScreenEffect/animation.a3d", 0.3f},
       {"data/Gui/Effects/ChangeScreenLoading/animation.a3d", 1.6f},
+      {"data/Gui/Game/mission-over.a3d", 2.0f},
   };
   for (const auto& [name, seconds] : lengths) {
     PictureLoader loader;

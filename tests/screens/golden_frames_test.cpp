@@ -19,11 +19,23 @@
 
 #include "corva/kite/ResourceManager.hpp"
 #include "corva/kite/screens/ChangeScreenEffect.hpp"
+#include "core/CampaignPlayer.hpp"
+#include "core/LevelInfo.hpp"
+#include "core/Profile.hpp"
+#include "core/Session.hpp"
+#include "gui/desktop/GameDesktopCommon.hpp"
+#include "gui/screens/GameBreakScreen.hpp"
+#include "gui/screens/GameScreen.hpp"
+#include "gui/screens/LevelCompleteScreen.hpp"
+#include "gui/screens/LevelFailedScreen.hpp"
+#include "gui/screens/LevelTaskScreen.hpp"
 #include "gui/screens/LoadingScreen.hpp"
 #include "gui/screens/MainMenuScreen.hpp"
 #include "gui/screens/MessageBoxScreen.hpp"
 #include "gui/screens/NewPlayerScreen.hpp"
 #include "gui/screens/OptionsScreen.hpp"
+#include "gui/screens/SessionControllerBase.hpp"
+#include "logic/MissionBase.hpp"
 #include "platform/window_messages.hpp"
 #include "screens/support/screens_test_support.hpp"
 
@@ -38,6 +50,7 @@ enum class Display { software, direct3d };
 constexpr int menu_button_x = 552;
 constexpr int options_button_y = 434;
 constexpr int exit_button_y = 530;
+constexpr int play_button_y = 338;
 
 const char* NameOf(Display display) { return display == Display::software ? "Software" : "Direct3D"; }
 void PrintTo(Display display, std::ostream* out) { *out << NameOf(display); }
@@ -75,6 +88,15 @@ class GoldenFrames : public screens_test::GameTest, public ::testing::WithParamI
   }
   bool FramesUntil(const std::function<bool()>& done, int limit) {
     for (int i = 0; i < limit && !done(); ++i) Frame();
+    return done();
+  }
+  // Game time without drawing: a drawn frame of the 3-D path costs a tenth of a second.
+  void PlayFor(int ms) {
+    for (int elapsed = 20; elapsed < ms; elapsed += 20) app->UpdateAfter(20);
+    Frame();
+  }
+  bool PlayUntil(const std::function<bool()>& done, int limit_ms) {
+    for (int elapsed = 0; elapsed < limit_ms && !done(); elapsed += 20) app->UpdateAfter(20);
     return done();
   }
   template <class Screen>
@@ -147,6 +169,64 @@ TEST_P(GoldenFrames, FromLoadingToTheMainMenusCards) {
   Click(menu_button_x, exit_button_y);
   ShowsOnTop<MessageBoxScreen>();
   Check("message_box");
+}
+
+// A fresh player's first level, played from the main menu's Play: the beach
+// half a second, twenty seconds and a minute into the level, the break menu
+// over it, and the complete card.
+TEST_P(GoldenFrames, AFreshPlayersFirstLevel) {
+  ASSERT_TRUE(FramesUntil([this] { return top<NewPlayerScreen>() != nullptr; }, 400));
+  for (wchar_t c : std::wstring(L"Marina")) app->Send(platform::WM_CHAR, static_cast<std::uintptr_t>(c), 1);
+  Key(platform::VK_RETURN);
+  ShowsOnTop<MainMenuScreen>();
+  Click(menu_button_x, play_button_y);
+  GameScreen* level = nullptr;
+  ASSERT_TRUE(FramesUntil([&] { return (level = top<GameScreen>()) != nullptr && level->is_level_started(); }, 400));
+  PlayFor(500);
+  Check("level_frame_first_0_5s");
+  PlayFor(19500);
+  Check("level_frame_first_20s");
+  PlayFor(40000);
+  Check("level_frame_first_60s");
+
+  Key(platform::VK_ESCAPE);
+  ShowsOnTop<GameBreakScreen>();
+  Check("level_frame_break_menu");
+  Key(platform::VK_ESCAPE);
+  ASSERT_TRUE(OnTop<GameScreen>());
+
+  level->desktop()->mission()->complete();
+  ASSERT_TRUE(PlayUntil([this] { return top<LevelCompleteScreen>() != nullptr; }, 10000));
+  PlayFor(6000);
+  Check("level_frame_complete");
+}
+
+// The second level of the second beach, with its shark, and the failed card
+// when its time has run out.
+TEST_P(GoldenFrames, ASecondBeachLevelAndItsFailedCard) {
+  ASSERT_TRUE(FramesUntil([this] { return top<NewPlayerScreen>() != nullptr; }, 400));
+  for (wchar_t c : std::wstring(L"Marina")) app->Send(platform::WM_CHAR, static_cast<std::uintptr_t>(c), 1);
+  Key(platform::VK_RETURN);
+  ShowsOnTop<MainMenuScreen>();
+  corva::tidewell::core::Session& session = screens().session_controller()->session();
+  const auto player = session.current_profile()->find_property<corva::tidewell::core::CampaignPlayer>();
+  session.start_beach("lantern-bay");
+  player->set_level_state("lantern-bay", session.level("lantern-bay", 0).level_id(),
+                          corva::tidewell::core::level_state_passed);
+  player->set_level_state("lantern-bay", session.level("lantern-bay", 1).level_id(),
+                          corva::tidewell::core::level_state_open);
+  session.set_current_beach("lantern-bay");
+  screens().session_controller()->change_screen(create_game_screen(screens()));
+  ShowsOnTop<LevelTaskScreen>();
+  Key(platform::VK_ESCAPE);
+  GameScreen* level = nullptr;
+  ASSERT_TRUE(FramesUntil([&] { return (level = top<GameScreen>()) != nullptr && level->is_level_started(); }, 400));
+  PlayFor(20000);
+  Check("level_frame_second_beach_20s");
+
+  ASSERT_TRUE(PlayUntil([this] { return top<LevelFailedScreen>() != nullptr; }, 1000000));
+  PlayFor(3000);
+  Check("level_frame_failed");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPaths, GoldenFrames, ::testing::Values(Display::software, Display::direct3d),

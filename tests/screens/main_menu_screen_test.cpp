@@ -60,8 +60,14 @@ class MainMenuScreenTest : public MainMenuTest {
   void ConnectPlayScreens() {
     MainMenuScreen::set_campaign_screen_factory(
         [](ScreenSystem& system) { return std::make_shared<StandInScreen>(system, "root/campaign"); });
-    MainMenuScreen::set_game_screen_factory(
-        [](ScreenSystem& system) { return std::make_shared<StandInScreen>(system, "root/game"); });
+    game_stand_in = [](ScreenSystem& system) { return std::make_shared<StandInScreen>(system, "root/game"); };
+    MainMenuScreen::set_game_screen_factory(game_stand_in);
+  }
+  // The program connects the real level screen as it starts: the stand-in,
+  // or no level screen at all, takes its place again.
+  void StartAtMenu(const std::string& player = "Marina", Content content = main_menu_content()) {
+    MainMenuTest::StartAtMenu(player, std::move(content));
+    MainMenuScreen::set_game_screen_factory(game_stand_in);
   }
 
   // Play, as the play button runs it, and what it leads to.
@@ -93,6 +99,8 @@ class MainMenuScreenTest : public MainMenuTest {
     const std::string beach = session().first_beach_id();
     campaign().set_level_state(beach, session().level(beach, 0).level_id(), corva::tidewell::core::level_state_passed);
   }
+
+  MainMenuScreen::ScreenFactory game_stand_in;
 };
 
 TEST_F(MainMenuScreenTest, TheLastLoggedInPlayerIsLoggedInAgainAndNamedOnTheLogOffButton) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "core/Profile.hpp"
 #include "core/Profiles.hpp"
 #include "core/Session.hpp"
+#include "core/SessionStateControllerBase.hpp"
 #include "corva/kite/app_paths.hpp"
 #include "corva/kite/screens/ScreenControl.hpp"
 #include "engine/Widget.hpp"
@@ -61,6 +63,39 @@ class OwnScreenTest : public GameTest {
     game_controller = screens().session_controller();
     controller = std::make_shared<QuietSessionController>(*game_controller);
     screens().set_session_controller(controller);
+  }
+
+  // The packed program folder, without logos or loading threads, and with
+  // no profiles yet (the saves folder is the process's: the first test's
+  // user folder).
+  void UsePackedGameWithoutThreads() {
+    UsePackedGame();
+    Configure("screen", "show_logo=\"false\"");
+    Configure("debug", "threads_enabled=\"false\"");
+    std::filesystem::remove_all(corva::kite::product_path("saves"));
+  }
+  // Starts the packed game with the quiet controller in place of the
+  // game's, whose background loads it lets run as the game's would.
+  void StartQuietly() {
+    Start();
+    game_controller = screens().session_controller();
+    controller = std::make_shared<QuietSessionController>(*game_controller);
+    screens().set_session_controller(controller);
+    session().state_controller()->activate();
+  }
+
+  // Updates of 20 ms, with their frames drawn when asked, until the
+  // condition holds, at most limit_ms of game time. Frames are drawn only
+  // where something waits for them: each costs tens of milliseconds here.
+  bool RunUntil(const std::function<bool()>& done, int limit_ms, bool draw = false) {
+    for (int elapsed = 0; elapsed < limit_ms && !done(); elapsed += 20) {
+      Tick();
+      if (draw) DrawFrame();
+    }
+    return done();
+  }
+  void RunFor(int ms, bool draw = false) {
+    RunUntil([] { return false; }, ms, draw);
   }
 
   // A plain picture file of the program folder, for the resource lists.

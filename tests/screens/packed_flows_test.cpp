@@ -109,11 +109,7 @@ class PackedFlowsTest : public OwnScreenTest {
   // The packed program folder with a fresh player folder and the user's file
   // asking for a window; the logos are left out (the start-up test shows them).
   void SetUp() override {
-    UsePackedGame();
-    Configure("screen", "show_logo=\"false\"");
-    Configure("debug", "threads_enabled=\"false\"");
-    // The saves and the user's file are the process's (the first test's user folder).
-    std::filesystem::remove_all(corva::kite::product_path("saves"));
+    UsePackedGameWithoutThreads();
     write_user_config(UserOptions());
   }
 
@@ -131,19 +127,6 @@ class PackedFlowsTest : public OwnScreenTest {
     Settle();
   }
 
-  // Updates of 20 ms, with their frames drawn when asked, until the
-  // condition holds, at most limit_ms of game time. Frames are drawn only
-  // where something waits for them: each costs tens of milliseconds here.
-  bool RunUntil(const std::function<bool()>& done, int limit_ms, bool draw = false) {
-    for (int elapsed = 0; elapsed < limit_ms && !done(); elapsed += 20) {
-      Tick();
-      if (draw) DrawFrame();
-    }
-    return done();
-  }
-  void RunFor(int ms, bool draw = false) {
-    RunUntil([] { return false; }, ms, draw);
-  }
   // Updates until the queued stack changes have run behind the change
   // effect, then drawn frames until the top screen has faded in, which it
   // does only on drawn frames and in under 200 ms.

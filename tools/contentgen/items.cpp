@@ -126,6 +126,40 @@ void chest(Canvas& canvas, bool lid, bool open) {
 
 using Drawing = std::function<void(Canvas&)>;
 
+// A bucket with a spade: the toy shop's goods, in a colour of their own.
+void toy_bucket(Canvas& c, const Rgba& colour) {
+  polygon(c, {{12, 24}, {44, 24}, {40, 58}, {16, 58}});
+  fill_outlined(c, colour);
+  cairo_new_path(c.cr());
+  cairo_arc(c.cr(), 28, 24, 14, M_PI, 2 * M_PI);
+  c.set(outline);
+  cairo_set_line_width(c.cr(), 2.5);
+  cairo_stroke(c.cr());
+  line(c, 48, 8, 52, 40, 3, palette::wood);
+  ellipse(c, 52, 46, 7, 10, palette::coral);
+}
+
+// A fan shell: the souvenir shop's goods, in a colour of their own.
+void shell_souvenir(Canvas& c, const Rgba& colour) {
+  cairo_t* cr = c.cr();
+  cairo_new_path(cr);
+  cairo_move_to(cr, 32, 58);
+  for (int i = 0; i <= 6; ++i) {
+    const double a = M_PI * (1.1 + i * 0.8 / 6);
+    cairo_line_to(cr, 32 + std::cos(a) * 28, 50 + std::sin(a) * 40);
+  }
+  cairo_close_path(cr);
+  fill_outlined(c, colour);
+  for (int i = 1; i < 6; ++i) {
+    const double a = M_PI * (1.1 + i * 0.8 / 6);
+    line(c, 32, 56, 32 + std::cos(a) * 24, 50 + std::sin(a) * 34, 1.2, palette::coral_dark);
+  }
+}
+
+// The colours of the numbered souvenirs and toys a shop offers to choose from.
+const Rgba shop_item_colours[] = {palette::coral_light, palette::sun,  palette::sea_light, palette::lilac,
+                                  palette::pink,        palette::palm, palette::sand,      palette::foam};
+
 const std::map<std::string, Drawing>& drawings() {
   static const std::map<std::string, Drawing> all = {
       {"rubber-ring", [](Canvas& c) { striped_ring(c, 32, 32, 26); }},
@@ -217,18 +251,7 @@ const std::map<std::string, Drawing>& drawings() {
          fill_outlined(c, palette::sea_light, 1.5);
          ellipse(c, 16, 16, 6, 6, palette::palm);
        }},
-      {"toy",
-       [](Canvas& c) {
-         polygon(c, {{12, 24}, {44, 24}, {40, 58}, {16, 58}});
-         fill_outlined(c, palette::sea_light);
-         cairo_new_path(c.cr());
-         cairo_arc(c.cr(), 28, 24, 14, M_PI, 2 * M_PI);
-         c.set(outline);
-         cairo_set_line_width(c.cr(), 2.5);
-         cairo_stroke(c.cr());
-         line(c, 48, 8, 52, 40, 3, palette::wood);
-         ellipse(c, 52, 46, 7, 10, palette::coral);
-       }},
+      {"toy", [](Canvas& c) { toy_bucket(c, palette::sea_light); }},
       {"aquapark",
        [](Canvas& c) {
          cairo_t* cr = c.cr();
@@ -243,22 +266,7 @@ const std::map<std::string, Drawing>& drawings() {
          cairo_set_line_width(cr, 5);
          cairo_stroke(cr);
        }},
-      {"souvenir",
-       [](Canvas& c) {
-         cairo_t* cr = c.cr();
-         cairo_new_path(cr);
-         cairo_move_to(cr, 32, 58);
-         for (int i = 0; i <= 6; ++i) {
-           const double a = M_PI * (1.1 + i * 0.8 / 6);
-           cairo_line_to(cr, 32 + std::cos(a) * 28, 50 + std::sin(a) * 40);
-         }
-         cairo_close_path(cr);
-         fill_outlined(c, palette::coral_light);
-         for (int i = 1; i < 6; ++i) {
-           const double a = M_PI * (1.1 + i * 0.8 / 6);
-           line(c, 32, 56, 32 + std::cos(a) * 24, 50 + std::sin(a) * 34, 1.2, palette::coral_dark);
-         }
-       }},
+      {"souvenir", [](Canvas& c) { shell_souvenir(c, palette::coral_light); }},
       {"playground",
        [](Canvas& c) {
          line(c, 8, 6, 56, 6, 4, palette::wood);
@@ -387,9 +395,24 @@ void draw_item(Canvas& canvas, const std::string& name) {
   cairo_restore(canvas.cr());
 }
 
+// The numbered goods of the souvenir and toy shops ("souvenir_00"...), as
+// many as "n_images" of their buildings' skin element says.
+void write_shop_items(const ContentFolder& folder, const std::string& kind, void (*draw)(Canvas&, const Rgba&)) {
+  int number = 0;
+  for (const Rgba& colour : shop_item_colours) {
+    Canvas canvas(item_size, item_size);
+    draw(canvas, colour);
+    const std::string name = kind + (number < 10 ? "_0" : "_") + std::to_string(number);
+    write_picture(folder, "data/Gui/Items/" + name + ".png", canvas);
+    ++number;
+  }
+}
+
 void generate_items(const ContentFolder& folder) {
   for (const std::string& kind : item_kinds()) write_item(folder, "data/Gui/Items/" + kind + ".png", kind);
   for (const std::string& name : search_items) write_item(folder, "data/Gui/Items/Searching/" + name + ".png", name);
+  write_shop_items(folder, "souvenir", shell_souvenir);
+  write_shop_items(folder, "toy", toy_bucket);
 }
 
 }  // namespace contentgen

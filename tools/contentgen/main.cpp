@@ -22,8 +22,8 @@ int main(int argc, char** argv) {
           contentgen::generate_survey, contentgen::generate_title_font, contentgen::generate_customers,
           contentgen::generate_beach_staff, contentgen::generate_shark, contentgen::generate_cleaning_robot,
           contentgen::generate_items, contentgen::generate_positions_maps,
-          contentgen::generate_obstacles, contentgen::generate_level_cards, contentgen::generate_beaches,
-          contentgen::generate_buildings, contentgen::generate_decors})
+          contentgen::generate_obstacles, contentgen::generate_level_cards, contentgen::generate_mission_over,
+          contentgen::generate_beaches, contentgen::generate_buildings, contentgen::generate_decors})
       generate(folder);
   } catch (const std::exception& failure) {
     std::cerr << "contentgen: " << failure.what() << std::endl;

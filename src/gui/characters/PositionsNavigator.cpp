@@ -215,8 +215,9 @@ Offset PositionsNavigator::seller_parking_offset(const std::string& building_nam
   return record->seller_offset;
 }
 
-const Position& PositionsNavigator::special_action_start_position(const std::string& item_kind_name) {
-  return impl_->special_action_start_positions[item_kind_name];
+const Position& PositionsNavigator::special_action_start_position(const std::string& item_kind_name) const {
+  const auto found = impl_->special_action_start_positions.find(item_kind_name);
+  return found != impl_->special_action_start_positions.end() ? found->second : origin;
 }
 
 }  // namespace corva::tidewell::gui

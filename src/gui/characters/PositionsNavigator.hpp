@@ -53,8 +53,8 @@ class PositionsNavigator {
   Offset seller_parking_offset(const std::string& building_name) const;
 
   // The start of the item kind's special action; a kind the beach does not
-  // place starts at (0, 0).
-  const Position& special_action_start_position(const std::string& item_kind_name);
+  // place starts at (0, 0). Asking changes nothing.
+  const Position& special_action_start_position(const std::string& item_kind_name) const;
 
  private:
   struct Impl;

@@ -31,12 +31,6 @@ math::Rectangle2<int> truncated(const math::Rectangle2<float>& box) {
           static_cast<int>(box.bottom)};
 }
 
-int chosen_variant(const core::Session& session, const std::string& building_id) {
-  const auto profile = session.current_profile();
-  const auto campaign = profile ? profile->find_property<core::CampaignPlayer>() : nullptr;
-  return campaign ? campaign->building_animation(session.current_beach_id(), building_id) : 0;
-}
-
 std::shared_ptr<kite::a3d::Animation> load_animation(const std::string& path) {
   kite::Skin* skin = kite::properties_skin();
   if (skin == nullptr) corva::raise_runtime_error(CORVA_HERE, ("Cannot load animation: " + path).c_str());
@@ -76,7 +70,7 @@ struct BuildingCommonProperty::Impl {
     if (const auto shared = session.find_building_descriptor(descriptor->animation_file())) source = shared;
     std::string file = source->animation_file();
     if (source->n_animations() > 1) {
-      replace_all(file, "%animation_n%", std::to_string(chosen_variant(session, source->id())));
+      replace_all(file, "%animation_n%", std::to_string(building_look(session, *source)));
     }
     return file;
   }
@@ -149,6 +143,13 @@ const math::Vector2<int>& BuildingCommonProperty::umbrella_offset() const {
 std::shared_ptr<BuildingCommonProperty> add_building_common_property(const std::shared_ptr<logic::Building>& building,
                                                                      core::Session& session) {
   return logic::add_property<BuildingCommonProperty>(building, building, session);
+}
+
+int building_look(const core::Session& session, const core::BuildingDescriptor& building) {
+  const auto profile = session.current_profile();
+  const auto campaign = profile ? profile->find_property<core::CampaignPlayer>() : nullptr;
+  const int stored = campaign ? campaign->building_animation(session.current_beach_id(), building.id()) : -1;
+  return building.n_animations() > 1 && stored < 0 ? 0 : stored;
 }
 
 std::shared_ptr<BuildingCommonProperty> building_common_property(const logic::Obj& object) {

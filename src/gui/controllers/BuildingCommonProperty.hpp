@@ -14,8 +14,9 @@ class AnimationRender;
 }
 
 namespace corva::tidewell::core {
+class BuildingDescriptor;
 class Session;
-}
+}  // namespace corva::tidewell::core
 
 namespace corva::tidewell::logic {
 class Building;
@@ -68,6 +69,11 @@ class BuildingCommonProperty : public logic::ObjProperty {
 
 std::shared_ptr<BuildingCommonProperty> add_building_common_property(const std::shared_ptr<logic::Building>& building,
                                                                      core::Session& session);
+// The look the campaign chose for the building on the current beach. A
+// building of several looks shows look 0 while it has no stored look (a
+// purchase stores none); a building of one look gives the stored value, -1
+// when none, which is how its umbrella's skin node is named.
+int building_look(const core::Session& session, const core::BuildingDescriptor& building);
 // Empty when the object has none.
 std::shared_ptr<BuildingCommonProperty> building_common_property(const logic::Obj& object);
 

@@ -26,6 +26,15 @@ kite::a3d::AnimationRender* playing_instance(const std::shared_ptr<core::Animati
   return a3d && a3d->has_animation() ? a3d->instance().get() : nullptr;
 }
 
+math::Rectangle2<int> local_box(const std::shared_ptr<core::AnimationRender>& render) {
+  const kite::a3d::AnimationRender* instance = playing_instance(render);
+  if (!instance) return {};
+  const math::Rectangle2<float> box = instance->out_box();
+  const math::Point2<float> origin = instance->position();
+  return {static_cast<int>(box.left - origin.x), static_cast<int>(box.top - origin.y),
+          static_cast<int>(box.right - origin.x), static_cast<int>(box.bottom - origin.y)};
+}
+
 std::optional<NumberedPath> random_numbered_path(const std::string& node, const std::string& count_name,
                                                  const std::string& parameter) {
   kite::Skin* skin = kite::properties_skin();

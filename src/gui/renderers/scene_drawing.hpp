@@ -30,6 +30,11 @@ void draw_anchor_cross(Kite::Graphics& g, const math::Point2<int>& sort_point, c
 // none to draw.
 kite::a3d::AnimationRender* playing_instance(const std::shared_ptr<core::AnimationRender>& render);
 
+// The box the render's animation covers now, around its own origin (where
+// the object's position goes), whatever place it was last drawn at; empty
+// when there is nothing to draw. Obstacle pictures are laid on this box.
+math::Rectangle2<int> local_box(const std::shared_ptr<core::AnimationRender>& render);
+
 // One of the numbered files of a skin node, chosen at random: the node's
 // count attribute says how many there are, and its "path" attribute names
 // them with the parameter standing for the number from 0. None when the skin
