@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
           contentgen::generate_beach_staff, contentgen::generate_shark, contentgen::generate_cleaning_robot,
           contentgen::generate_items, contentgen::generate_positions_maps,
           contentgen::generate_obstacles, contentgen::generate_level_cards, contentgen::generate_mission_over,
-          contentgen::generate_beaches, contentgen::generate_buildings, contentgen::generate_decors})
+          contentgen::generate_beaches, contentgen::generate_buildings, contentgen::generate_decors,
+          contentgen::generate_special_actions})
       generate(folder);
   } catch (const std::exception& failure) {
     std::cerr << "contentgen: " << failure.what() << std::endl;
