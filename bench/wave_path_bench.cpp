@@ -6,7 +6,8 @@
 // in, so that the whole reachable grid is searched for nothing. Building the
 // grid from a 2048 x 1536 picture is measured against a plain loop sampling
 // each cell's top-left pixel. Sixty walkers given a new target each in one
-// frame report their time only (the aim is well under a millisecond).
+// frame are measured against the plain search finding the same sixty ways
+// (the aim is well under a millisecond for the frame).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -170,45 +171,73 @@ void BM_PlainCellSampling(benchmark::State& state) {
 }
 
 // Sixty walkers on a 1024 x 768 beach of 10-pixel cells with scattered
-// rocks, each handed a fresh target and updated once per frame.
-void BM_SixtyWalkersNewTargets(benchmark::State& state) {
-  using corva::tidewell::gui::SubjectTrajectoryWaveController;
-  auto image = std::make_shared<Kite::MemoryImage>();
-  image->Create(1024, 768);
-  std::uint32_t* bits = image->GetBits();
-  std::mt19937 random(1);
-  for (int i = 0; i < 1024 * 768; ++i) bits[i] = (i / 1024) < 150 ? wall_pixel : free_pixel;
-  ObstaclesMap map(1024, 768);
-  map.create(image, 10, 10);
-  for (int rock = 0; rock < 400; ++rock) {
-    map.set_blocked(static_cast<int>(random() % 102), 15 + static_cast<int>(random() % 61));
+// rocks, each handed a fresh target and updated once per frame; the
+// reference searches the same ways with the plain breadth-first search.
+struct Beach {
+  static constexpr int walkers = 60;
+  using Point = corva::tidewell::gui::SubjectTrajectoryWaveController::Point;
+
+  Beach() : map(1024, 768) {
+    auto image = std::make_shared<Kite::MemoryImage>();
+    image->Create(1024, 768);
+    std::uint32_t* bits = image->GetBits();
+    for (int i = 0; i < 1024 * 768; ++i) bits[i] = (i / 1024) < 150 ? wall_pixel : free_pixel;
+    map.create(image, 10, 10);
+    for (int rock = 0; rock < 400; ++rock) {
+      map.set_blocked(static_cast<int>(random() % 102), 15 + static_cast<int>(random() % 61));
+    }
+    for (int y = 0; y < map.height(); ++y) {
+      for (int x = 0; x < map.width(); ++x) passable.push_back(map.is_passable(x, y) ? 1 : 0);
+    }
+    for (int i = 0; i < walkers; ++i) starts.push_back(free_point());
+    targets.resize(walkers * 64);
+    for (auto& target : targets) target = free_point();
   }
 
-  const auto free_point = [&] {
+  Point free_point() {
     for (;;) {
-      const SubjectTrajectoryWaveController::Point point{static_cast<int>(random() % 1020),
-                                                         160 + static_cast<int>(random() % 600)};
+      const Point point{static_cast<int>(random() % 1020), 160 + static_cast<int>(random() % 600)};
       const Cell cell = map.cell_by_pixel(point);
       if (map.is_passable(cell.x, cell.y)) return point;
     }
-  };
+  }
+
+  std::mt19937 random{1};
+  ObstaclesMap map;
+  std::vector<unsigned char> passable;
+  std::vector<Point> starts;
+  std::vector<Point> targets;
+};
+
+void BM_SixtyWalkersNewTargets(benchmark::State& state) {
+  using corva::tidewell::gui::SubjectTrajectoryWaveController;
+  Beach beach;
   std::vector<std::shared_ptr<corva::tidewell::logic::Subject>> subjects;
   std::vector<std::unique_ptr<SubjectTrajectoryWaveController>> walkers;
-  for (int i = 0; i < 60; ++i) {
+  for (const Beach::Point& point : beach.starts) {
     auto subject = std::make_shared<corva::tidewell::logic::Subject>();
-    const auto point = free_point();
     subject->set_position(static_cast<float>(point.x), static_cast<float>(point.y));
-    walkers.push_back(std::make_unique<SubjectTrajectoryWaveController>(subject, &map));
+    walkers.push_back(std::make_unique<SubjectTrajectoryWaveController>(subject, &beach.map));
     subjects.push_back(std::move(subject));
   }
-  std::vector<SubjectTrajectoryWaveController::Point> targets(walkers.size() * 64);
-  for (auto& target : targets) target = free_point();
   std::size_t next = 0;
   for (auto _ : state) {
     for (auto& walker : walkers) {
       walker->stop();
-      walker->move_to(targets[next++ % targets.size()], [] {});
+      walker->move_to(beach.targets[next++ % beach.targets.size()], [] {});
       walker->update(0.016f);
+    }
+  }
+}
+
+void BM_SixtyWalkersPlainBreadthFirst(benchmark::State& state) {
+  Beach beach;
+  std::size_t next = 0;
+  for (auto _ : state) {
+    for (const Beach::Point& start : beach.starts) {
+      const Cell target = beach.map.cell_by_pixel(beach.targets[next++ % beach.targets.size()]);
+      benchmark::DoNotOptimize(plain_breadth_first_path(beach.passable, beach.map.width(), beach.map.height(),
+                                                        beach.map.cell_by_pixel(start), target));
     }
   }
 }
@@ -228,6 +257,7 @@ WAVE_CASE(unreachable_410x307, Layout::unreachable, 410, 307);
 BENCHMARK(BM_CreateFromPicture)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainCellSampling)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SixtyWalkersNewTargets)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SixtyWalkersPlainBreadthFirst)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   std::vector<RatioPair> ratios;
@@ -236,5 +266,6 @@ int main(int argc, char** argv) {
     ratios.push_back({std::string("BM_WavePath/") + name, std::string("BM_PlainBreadthFirst/") + name});
   }
   ratios.push_back({"BM_CreateFromPicture", "BM_PlainCellSampling"});
+  ratios.push_back({"BM_SixtyWalkersNewTargets", "BM_SixtyWalkersPlainBreadthFirst"});
   return RunWithRatios(argc, argv, ratios);
 }

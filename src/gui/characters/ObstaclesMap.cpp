@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <emmintrin.h>
 #include <limits>
 #include <map>
 #include <ostream>
+#include <utility>
 
 #include "corva/Exception.hpp"
 #include "corva/LogChannel.hpp"
@@ -57,38 +60,341 @@ int truncate_to_int(float value) {
   return static_cast<int>(std::clamp(value, -limit, limit));
 }
 
-// The working grids of a search, kept between the searches of a thread so
-// that a search allocates nothing once they have grown to the grid's size:
-// the state of each cell (a copy of the grid, in which the search marks the
-// cells it reaches, so that one byte tells whether a cell may be entered and
-// whether it has been) and the queue of reached cells.
-//
-// A reached cell keeps only its wave number modulo 3, as in Lee's original
-// method: two neighbouring cells lie at most one wave apart, so among the
-// neighbours of a cell of wave k the one marked (k - 1) mod 3 is of wave
+// A cell a wave reaches keeps only its wave number modulo 3, as in Lee's
+// original method: two neighbouring cells lie at most one wave apart, so among
+// the neighbours of a cell of wave k the one marked (k - 1) mod 3 is of wave
 // k - 1, which is all the back-trace asks.
+unsigned char wave_mark(int wave) { return static_cast<unsigned char>(3 + wave % 3); }
+// The marks of waves one later and one earlier, without a division.
+unsigned char later_mark(unsigned char mark) { return mark == 5 ? 3 : mark + 1; }
+unsigned char earlier_mark(unsigned char mark) { return mark == 3 ? 5 : mark - 1; }
+bool is_reached(unsigned char state) { return state >= 3; }
+// Added to a mark where the cell lies on a shortest way.
+constexpr unsigned char on_way = 8;
+
+// Where a search may go: the grid's cells with their border, row by row, and
+// how far apart in that order its neighbours lie.
+struct SearchGrid {
+  const std::vector<unsigned char>& cells;
+  int stride;
+  std::array<int, 8> steps;
+
+  // The cells in whole words of 64, for the searches that take them so.
+  int words() const { return static_cast<int>((cells.size() + 63) / 64); }
+};
+
+// One wave of a search: a copy of the grid in which it marks the cells it
+// reaches (so one byte tells whether a cell may be entered and whether it has
+// been), and the queue of the cells it has reached, its newest wave last.
+// A wave reached word by word also keeps its newest cells as bits.
+struct Wave {
+  unsigned char* state;
+  int* queue;
+  int head;  // of the newest wave
+  int tail;
+  int number;  // of the newest wave
+  int side;  // of the search's working memory
+  // One bit a cell, zero beyond words front_first to front_last; the newest
+  // wave when front_kept. Given at the first wave reached word by word.
+  std::uint64_t* front;
+  // All zero, for the wave after.
+  std::uint64_t* next;
+  int front_first;
+  int front_last;
+  bool front_kept;
+
+  int size() const { return tail - head; }
+};
+
+// Fewer cells than this make a narrow wave, taken cell by cell.
+constexpr int narrow_wave = 8;
+
+// Whether the start's wave goes on next rather than the target's: the one
+// with the smaller front does, but the start's goes on alone while its front
+// is narrow, since along a corridor two fronts reach no fewer cells than one,
+// and the target's side of the way would have to be traced back besides.
+bool start_goes_next(const Wave& forward, const Wave& backward) {
+  return forward.size() < narrow_wave || forward.size() <= backward.size();
+}
+
+// The 64 cells from p on as bits, set where the cell is free and not reached.
+std::uint64_t free_bits(const unsigned char* p) {
+  const __m128i zero = _mm_setzero_si128();
+  std::uint64_t bits = 0;
+  for (int i = 0; i < 4; ++i) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    bits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero))))
+            << (16 * i);
+  }
+  return bits;
+}
+
+// Word j of the bits moved `distance` cells on (later) or back (earlier),
+// distance = 64 * words + rest.
+std::uint64_t earlier_bits(const std::uint64_t* bits, int j, int words, int rest) {
+  if (rest == 0) return bits[j - words];
+  return (bits[j - words] << rest) | (bits[j - words - 1] >> (64 - rest));
+}
+std::uint64_t later_bits(const std::uint64_t* bits, int j, int words, int rest) {
+  if (rest == 0) return bits[j + words];
+  return (bits[j + words] >> rest) | (bits[j + words + 1] << (64 - rest));
+}
+
+// Sets the cells' bits, a word at a time while the cells share one.
+void set_bits(std::uint64_t* bits, const int* first, const int* last) {
+  unsigned word = static_cast<unsigned>(*first) / 64;
+  std::uint64_t gathered = 0;
+  for (const int* cell = first; cell != last; ++cell) {
+    const unsigned index = static_cast<unsigned>(*cell);
+    if (index / 64 != word) {
+      bits[word] |= gathered;
+      word = index / 64;
+      gathered = 0;
+    }
+    gathered |= std::uint64_t{1} << (index % 64);
+  }
+  bits[word] |= gathered;
+}
+
+// The working memory of the searches, kept between the searches of a thread
+// so that a search allocates nothing once it has grown to the grid's size.
 class SearchScratch {
  public:
-  static unsigned char mark(int wave) { return static_cast<unsigned char>(3 + wave % 3); }
-
-  unsigned char* begin(const std::vector<unsigned char>& cells) {
-    if (state_.size() < cells.size()) {
-      state_.resize(cells.size());
-      queue_.resize(cells.size());
+  // A wave of one of the two sides over a fresh copy of the grid, padded with
+  // border to whole words, its first wave the one cell.
+  Wave wave(int side, const SearchGrid& grid, int cell) {
+    const std::size_t padded = static_cast<std::size_t>(grid.words()) * 64;
+    std::vector<unsigned char>& state = state_[side];
+    std::vector<int>& queue = queue_[side];
+    if (state.size() < padded) {
+      state.resize(padded);
+      queue.resize(padded);
     }
-    std::copy(cells.begin(), cells.end(), state_.begin());
-    return state_.data();
+    std::copy(grid.cells.begin(), grid.cells.end(), state.begin());
+    std::fill(state.begin() + static_cast<std::ptrdiff_t>(grid.cells.size()),
+              state.begin() + static_cast<std::ptrdiff_t>(padded), border);
+    state[cell] = wave_mark(1);
+    queue[0] = cell;
+    return {state.data(), queue.data(), 0, 1, 1, side, nullptr, nullptr, 0, -1, false};
   }
-  int* queue() { return queue_.data(); }
+
+  // Reaches the next wave of one side. True when it reaches a cell that the
+  // other side's wave has reached: the two then meet.
+  bool advance(Wave& forward, Wave& backward, bool from_start, const SearchGrid& grid) {
+    Wave& wave = from_start ? forward : backward;
+    const Wave& other = from_start ? backward : forward;
+    const std::array<int, 2> words = word_span(wave, grid);
+    if (words[0] > words[1]) return advance_cell_by_cell(forward, backward, from_start, grid);
+    NewCells cells{wave.state, wave.queue, wave.tail, other.state, wave_mark(wave.number + 1)};
+    advance_by_words(wave, words, grid, cells);
+    wave.head = wave.tail;
+    wave.tail = cells.tail;
+    ++wave.number;
+    return cells.met;
+  }
 
  private:
-  std::vector<unsigned char> state_;
-  std::vector<int> queue_;
+  // The cells a wave reaches: marked, queued, and checked against the other
+  // side's wave.
+  struct NewCells {
+    unsigned char* state;
+    int* queue;
+    int tail;
+    const unsigned char* other;
+    unsigned char mark;
+    bool met = false;
+
+    void add(int cell) {
+      state[cell] = mark;
+      queue[tail++] = cell;
+      met |= is_reached(other[cell]);
+    }
+  };
+
+  // Waves of a few cells each, so long a corridor's, go on one after another
+  // here, cell by cell, while they stay narrow and their side goes next; a
+  // sparse wide wave goes alone.
+  static bool advance_cell_by_cell(Wave& forward, Wave& backward, bool from_start, const SearchGrid& grid) {
+    Wave& wave = from_start ? forward : backward;
+    const Wave& other = from_start ? backward : forward;
+    forget_front(wave);
+    const std::array<int, 8> steps = grid.steps;
+    // What start_goes_next would say, with the other side standing still.
+    const int other_size = other.size();
+    const auto goes_on = [&](int size) {
+      return size > 0 && size < narrow_wave && (from_start || (other_size >= narrow_wave && size < other_size));
+    };
+    NewCells cells{wave.state, wave.queue, wave.tail, other.state, wave_mark(wave.number + 1)};
+    int head = wave.head;
+    int number = wave.number;
+    for (;;) {
+      const int newest = cells.tail;
+      for (; head < newest; ++head) {
+        const int cell = cells.queue[head];
+        for (const int step : steps) {
+          if (cells.state[cell + step] == passable) cells.add(cell + step);
+        }
+      }
+      ++number;
+      if (cells.met || !goes_on(cells.tail - head)) break;
+      cells.mark = later_mark(cells.mark);
+    }
+    wave.head = head;
+    wave.tail = cells.tail;
+    wave.number = number;
+    return cells.met;
+  }
+
+  // The first and last word of the rows the wave spans when taking the next
+  // wave word by word pays, else an empty span. Cell by cell, a cell of the
+  // wave costs eight neighbour tests; word by word, a word of those rows
+  // costs about what two of them do, and a narrow wave never pays.
+  static std::array<int, 2> word_span(const Wave& wave, const SearchGrid& grid) {
+    constexpr int tests_per_word = 2;
+    const int size = wave.size();
+    const int reach = grid.stride + 1;
+    if (size < narrow_wave || tests_per_word * size < (2 * reach) / 64) return {1, 0};
+    // A wave reached word by word lists its cells in order.
+    const int* const first_cell = wave.queue + wave.head;
+    const int* const last_cell = wave.queue + wave.tail - 1;
+    const auto [low, high] =
+        wave.front_kept ? std::pair{first_cell, last_cell} : std::minmax_element(first_cell, last_cell + 1);
+    const int first = std::max((*low - reach) / 64, 0);
+    const int last = std::min((*high + reach) / 64, grid.words() - 1);
+    if (last - first + 1 > tests_per_word * size) return {1, 0};
+    return {first, last};
+  }
+
+  // The wave's cells as bits, spread one cell along the rows and then one row
+  // up and down, and kept where free: the next wave, 64 cells at a time.
+  void advance_by_words(Wave& wave, const std::array<int, 2>& words, const SearchGrid& grid, NewCells& cells) {
+    const int rows_words = grid.stride / 64;
+    const int rows_rest = grid.stride % 64;
+    if (wave.front == nullptr) give_bits(wave, grid);
+    if (!wave.front_kept) {
+      set_bits(wave.front, wave.queue + wave.head, wave.queue + wave.tail);
+      wave.front_first = words[0];
+      wave.front_last = words[1];
+    }
+    const std::uint64_t* front = wave.front;
+    std::uint64_t* spread = spread_.data() + spread_guard_;
+    for (int j = words[0] - rows_words - 1; j <= words[1] + rows_words + 1; ++j) {
+      spread[j] = front[j] | earlier_bits(front, j, 0, 1) | later_bits(front, j, 0, 1);
+    }
+    std::uint64_t* next = wave.next;
+    for (int j = words[0]; j <= words[1]; ++j) {
+      const std::uint64_t reached =
+          spread[j] | earlier_bits(spread, j, rows_words, rows_rest) | later_bits(spread, j, rows_words, rows_rest);
+      if (reached == 0) continue;
+      const std::uint64_t fresh = reached & free_bits(wave.state + 64 * j);
+      next[j] = fresh;
+      for (std::uint64_t bits = fresh; bits != 0; bits &= bits - 1) cells.add(64 * j + std::countr_zero(bits));
+    }
+    forget_front(wave);
+    std::swap(wave.front, wave.next);
+    wave.front_first = words[0];
+    wave.front_last = words[1];
+    wave.front_kept = true;
+  }
+
+  // Clear bits for the wave, and room to spread them.
+  void give_bits(Wave& wave, const SearchGrid& grid) {
+    // Reads of the bits reach a row and two words beyond the grid.
+    const int guard = grid.stride / 64 + 3;
+    const std::size_t size = static_cast<std::size_t>(grid.words() + 2 * guard);
+    std::array<std::vector<std::uint64_t>, 2>& bits = bits_[wave.side];
+    for (std::vector<std::uint64_t>& words : bits) words.assign(size, 0);
+    wave.front = bits[0].data() + guard;
+    wave.next = bits[1].data() + guard;
+    if (spread_.size() < size) spread_.resize(size);
+    spread_guard_ = guard;
+  }
+
+  static void forget_front(Wave& wave) {
+    if (wave.front_first <= wave.front_last) {
+      std::fill(wave.front + wave.front_first, wave.front + wave.front_last + 1, 0);
+    }
+    wave.front_first = 0;
+    wave.front_last = -1;
+    wave.front_kept = false;
+  }
+
+  std::array<std::vector<unsigned char>, 2> state_;
+  std::array<std::vector<int>, 2> queue_;
+  std::array<std::array<std::vector<std::uint64_t>, 2>, 2> bits_;
+  std::vector<std::uint64_t> spread_;
+  int spread_guard_ = 0;
 };
 
 SearchScratch& search_scratch() {
   thread_local SearchScratch scratch;
   return scratch;
+}
+
+// The newest wave of the side that met holds the meeting cells: those the
+// other side had reached, all of them with the newest wave number of both
+// sides (a cell reached earlier by both would have met before). Every shortest
+// way passes one of them; the cells of those ways on the target's side are
+// marked in the target's wave from them outwards, a wave at a time. The
+// other side's queue, no longer needed, lists them.
+void mark_ways_on_target_side(const SearchGrid& grid, const Wave& met, const Wave& other, Wave& backward) {
+  int* const ways = other.queue;
+  int ways_end = 0;
+  unsigned char* const target_side = backward.state;
+  for (int i = met.head; i < met.tail; ++i) {
+    const int cell = met.queue[i];
+    if (!is_reached(other.state[cell])) continue;
+    target_side[cell] |= on_way;
+    ways[ways_end++] = cell;
+  }
+  const std::array<int, 8> steps = grid.steps;
+  int first = 0;
+  for (int number = backward.number; number > 1; --number) {
+    const int last = ways_end;
+    const unsigned char nearer_target = wave_mark(number - 1);
+    for (int i = first; i < last; ++i) {
+      for (const int step : steps) {
+        const int next = ways[i] + step;
+        if (target_side[next] != nearer_target) continue;
+        target_side[next] |= on_way;
+        ways[ways_end++] = next;
+      }
+    }
+    first = last;
+  }
+}
+
+// The way from the target (cell `to`) back to the start, each step to the
+// first neighbour one wave nearer the start: read from the start's wave on its
+// side of the meeting, from the marked shortest ways on the target's.
+std::vector<ObstaclesMap::Cell> trace_way_back(const Wave& forward, const Wave& backward,
+                                               const std::array<int, 8>& steps, int to,
+                                               const ObstaclesMap::Cell& target) {
+  // Counted in cells, both ends included, and numbered from the start.
+  const int length = forward.number + backward.number - 1;
+  std::vector<ObstaclesMap::Cell> path(length);
+  int cell = to;
+  ObstaclesMap::Cell at = target;
+  const auto step_back = [&](const unsigned char* state, unsigned char wanted) {
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      if (state[cell + steps[i]] != wanted) continue;
+      cell += steps[i];
+      at.x += neighbour_steps[i].x;
+      at.y += neighbour_steps[i].y;
+      return;
+    }
+  };
+  path[length - 1] = at;
+  int k = length - 1;
+  for (unsigned char mark = wave_mark(2); k > forward.number; --k, mark = later_mark(mark)) {
+    step_back(backward.state, mark | on_way);
+    path[k - 1] = at;
+  }
+  for (unsigned char mark = wave_mark(k); k >= 1; --k, mark = earlier_mark(mark)) {
+    step_back(forward.state, mark);
+    path[k - 1] = at;
+  }
+  return path;
 }
 
 }  // namespace
@@ -270,17 +576,27 @@ math::Rectangle2<float> ObstaclesMap::cell_rectf(const Cell& cell) const {
           static_cast<float>(rect.bottom)};
 }
 
-// A Lee wave over the grid. The waves go out in first-in first-out order,
-// which numbers the cells exactly as wave after wave of front lists would;
-// the search stops at the target's number, since every earlier wave, all that
-// the back-trace reads, is complete by then.
+// A Lee wave over the grid, sent out from both ends at once: wave after wave
+// from whichever end start_goes_next picks, until the two meet. On open sand
+// each reaches a disc of half the radius, and a walled-in end stops the
+// search as soon as its own wave has nowhere left to go. Wide fronts are
+// taken a word of 64 cells at a time, narrow ones cell by cell.
+//
+// The way is the one a wave from the start alone would give: traced back from
+// the target, each step to the first neighbour (in the shared order) one wave
+// nearer the start. On the start's side of the meeting the start's own wave
+// numbers say which neighbour that is. On the target's side they are not
+// known, but a neighbour one wave nearer the start is one on a shortest way
+// one wave farther from the target, and those cells are found by following
+// the target's wave back from where the two met.
 std::vector<ObstaclesMap::Cell> find_wave_path(const ObstaclesMap& map, const ObstaclesMap::Cell& start,
                                                const ObstaclesMap::Cell& target) {
   const ObstaclesMap::Impl& grid = *map.impl_;
   if (!grid.inside(start) || !grid.inside(target)) return {};
   const int from = grid.index(start.x, start.y);
   const int to = grid.index(target.x, target.y);
-  const std::array<int, 8> steps = grid.index_steps();
+  const SearchGrid search_grid{grid.cells, grid.stride(), grid.index_steps()};
+  const std::array<int, 8> steps = search_grid.steps;
   const unsigned char* cells = grid.cells.data();
   if (from == to) {
     // The one-cell way exists only when the wave could leave the cell.
@@ -290,49 +606,19 @@ std::vector<ObstaclesMap::Cell> find_wave_path(const ObstaclesMap& map, const Ob
   if (cells[to] != passable) return {};
 
   SearchScratch& scratch = search_scratch();
-  unsigned char* state = scratch.begin(grid.cells);
-  int* queue = scratch.queue();
-  int head = 0;
-  int tail = 0;
-  state[from] = SearchScratch::mark(1);
-  queue[tail++] = from;
-  int wave = 1;  // of the cells from head to wave_end
-  int wave_end = tail;
-  int found = 0;
-  while (head < tail && found == 0) {
-    if (head == wave_end) {
-      ++wave;
-      wave_end = tail;
-    }
-    const int cell = queue[head++];
-    const unsigned char next_mark = SearchScratch::mark(wave + 1);
-    for (const int step : steps) {
-      const int next = cell + step;
-      if (state[next] != passable) continue;
-      state[next] = next_mark;
-      queue[tail++] = next;
-      if (next == to) {
-        found = wave + 1;
-        break;
-      }
-    }
+  Wave forward = scratch.wave(0, search_grid, from);
+  Wave backward = scratch.wave(1, search_grid, to);
+  // A blocked start may still be left, so the target's wave may end on it.
+  backward.state[from] = passable;
+  Wave* met = nullptr;
+  while (met == nullptr) {
+    if (forward.size() == 0 || backward.size() == 0) return {};
+    const bool from_start = start_goes_next(forward, backward);
+    if (scratch.advance(forward, backward, from_start, search_grid)) met = from_start ? &forward : &backward;
   }
-  if (found == 0) return {};
 
-  std::vector<ObstaclesMap::Cell> path(found);
-  int cell = to;
-  path[found - 1] = target;
-  for (int k = found - 1; k >= 1; --k) {
-    const unsigned char wanted = SearchScratch::mark(k);
-    for (const int step : steps) {
-      if (state[cell + step] == wanted) {
-        cell += step;
-        break;
-      }
-    }
-    path[k - 1] = grid.cell_of(cell);
-  }
-  return path;
+  mark_ways_on_target_side(search_grid, *met, met == &forward ? backward : forward, backward);
+  return trace_way_back(forward, backward, steps, to, target);
 }
 
 // A breadth-first search through blocked cells only, ending at the first
@@ -342,25 +628,18 @@ ObstaclesMap::Cell nearest_free_cell(const ObstaclesMap& map, const ObstaclesMap
   if (grid.columns == 0 || grid.rows == 0) return {-1, -1};
   const ObstaclesMap::Cell first{std::clamp(cell.x, 0, grid.columns - 1), std::clamp(cell.y, 0, grid.rows - 1)};
   const int from = grid.index(first.x, first.y);
-  const unsigned char* cells = grid.cells.data();
-  if (cells[from] == passable) return first;
+  if (grid.cells[from] == passable) return first;
 
-  const std::array<int, 8> steps = grid.index_steps();
-  SearchScratch& scratch = search_scratch();
-  unsigned char* state = scratch.begin(grid.cells);
-  int* queue = scratch.queue();
-  int head = 0;
-  int tail = 0;
-  state[from] = SearchScratch::mark(1);
-  queue[tail++] = from;
-  while (head < tail) {
-    const int current = queue[head++];
-    for (const int step : steps) {
+  const SearchGrid search_grid{grid.cells, grid.stride(), grid.index_steps()};
+  Wave wave = search_scratch().wave(0, search_grid, from);
+  while (wave.head < wave.tail) {
+    const int current = wave.queue[wave.head++];
+    for (const int step : search_grid.steps) {
       const int next = current + step;
-      if (state[next] == passable) return grid.cell_of(next);
-      if (state[next] != blocked) continue;
-      state[next] = SearchScratch::mark(1);
-      queue[tail++] = next;
+      if (wave.state[next] == passable) return grid.cell_of(next);
+      if (wave.state[next] != blocked) continue;
+      wave.state[next] = wave_mark(1);
+      wave.queue[wave.tail++] = next;
     }
   }
   return {-1, -1};
