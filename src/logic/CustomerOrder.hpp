@@ -9,6 +9,10 @@
 
 namespace corva::tidewell::logic {
 
+// The kind of the orders the interface makes (generated orders and the litter
+// balloons' orders): each request is shown by the picture of its item.
+inline constexpr int order_kind_by_image = 3;
+
 // What a customer wants right now: its requests, in order. The interface's
 // order generator fills orders; the customer matches offered items against
 // them, and the router and the orders controller count what is still unserved.

@@ -34,6 +34,7 @@ const std::string& CustomerRequestTags::item_id() const { return impl_->item_id;
 void CustomerRequestTags::set_item_id(const std::string& id) { impl_->item_id = id; }
 
 bool CustomerRequestTags::empty() const { return impl_->tags.empty(); }
+int CustomerRequestTags::size() const { return static_cast<int>(impl_->tags.size()); }
 const std::string& CustomerRequestTags::first_tag() const { return impl_->tags.front(); }
 
 std::ostream& operator<<(std::ostream& stream, const CustomerRequestTags& tags) {

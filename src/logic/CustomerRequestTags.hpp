@@ -26,6 +26,7 @@ class CustomerRequestTags {
   void set_item_id(const std::string& id);
 
   bool empty() const;
+  int size() const;
   // The alphabetically smallest tag: the one an offered item's name must
   // equal. The tags must not be empty.
   const std::string& first_tag() const;

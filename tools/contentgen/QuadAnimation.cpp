@@ -71,6 +71,7 @@ void add_material(DescriptionNode& object, const Quad& quad) {
   if (quad.scroll_u.empty()) return;
   map.add("wrap", {"true", "false"});
   DescriptionNode& controller = map.add("controller", {"texture_transformation"});
+  if (quad.hold_end) controller.add("mode", {"0"});
   add_scalar_track(controller.add("channel", {"offset_u"}), quad.scroll_u);
 }
 
@@ -85,13 +86,22 @@ DescriptionNode object_of(const Quad& quad, float depth) {
   return object;
 }
 
+DescriptionNode named_transformation(const NamedPoint& point) {
+  DescriptionNode transformation{"transformation", {a3dtool::quote(point.name)}, {}, 0};
+  if (point.hold_end) transformation.add("mode", {"0"});
+  DescriptionNode& track = transformation.add("position_track");
+  for (const PointKey& key : point.position) track.add("key", floats({key.time, key.x, -key.y, 0.0f}));
+  return transformation;
+}
+
 }  // namespace
 
-std::string quad_animation(const std::vector<Quad>& quads) {
+std::string quad_animation(const std::vector<Quad>& quads, const std::vector<NamedPoint>& points) {
   DescriptionNode animation{"animation", {}, {}, 0};
   // Nearer objects have smaller depths: the first quad lies deepest.
   float depth = static_cast<float>(quads.size());
   for (const Quad& quad : quads) animation.children.push_back(object_of(quad, depth--));
+  for (const NamedPoint& point : points) animation.children.push_back(named_transformation(point));
   return a3dtool::print_description({animation});
 }
 

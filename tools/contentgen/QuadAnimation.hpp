@@ -35,11 +35,20 @@ struct Quad {
   std::vector<ScalarKey> visibility{};  // 0 to 1
   std::vector<ScalarKey> scroll_u{};    // texture offset across; the texture repeats
   float repeat_u = 1;                   // times the texture spans the width
+  bool hold_end = false;                // the texture scroll stops at its last key instead of starting over
+};
+
+// A point of the animation that the game asks for by name (where an effect
+// rides), moving along its keys; it draws nothing.
+struct NamedPoint {
+  std::string name;
+  std::vector<PointKey> position;
+  bool hold_end = false;  // stops at its last key instead of starting over
 };
 
 // The description (in a3dtool's form) of an animation of quads, the first
-// drawn at the back.
-std::string quad_animation(const std::vector<Quad>& quads);
+// drawn at the back, with its named points.
+std::string quad_animation(const std::vector<Quad>& quads, const std::vector<NamedPoint>& points = {});
 
 // A track that goes through the values at even steps over the duration and
 // ends where it began, so that it loops without a jump.

@@ -16,8 +16,9 @@ void write_picture(const ContentFolder& folder, const std::string& path, const C
   folder.write(path, picture.png());
 }
 
-void write_animation(const ContentFolder& folder, const std::string& path, const std::vector<Quad>& quads) {
-  a3dtool::write_files(quad_animation(quads), folder.prepare(path));
+void write_animation(const ContentFolder& folder, const std::string& path, const std::vector<Quad>& quads,
+                     const std::vector<NamedPoint>& points) {
+  a3dtool::write_files(quad_animation(quads, points), folder.prepare(path));
 }
 
 void write_frame_strip(const ContentFolder& folder, const std::string& path, const std::vector<Canvas*>& frames) {

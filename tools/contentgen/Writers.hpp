@@ -14,7 +14,8 @@ class Synth;
 void write_picture(const ContentFolder& folder, const std::string& path, const Canvas& picture);
 // The ".a3d" file of the quads; their textures are written by the caller
 // beside it.
-void write_animation(const ContentFolder& folder, const std::string& path, const std::vector<Quad>& quads);
+void write_animation(const ContentFolder& folder, const std::string& path, const std::vector<Quad>& quads,
+                     const std::vector<NamedPoint>& points = {});
 // A strip of equally sized frames side by side, with its "_anim.dat" frame table.
 void write_frame_strip(const ContentFolder& folder, const std::string& path, const std::vector<Canvas*>& frames);
 // The same laid out in rows of at most columns frames, for long animations.

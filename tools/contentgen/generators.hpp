@@ -28,9 +28,10 @@ void generate_positions_maps(const ContentFolder& folder);
 void generate_obstacles(const ContentFolder& folder);
 void generate_level_cards(const ContentFolder& folder);
 void generate_mission_over(const ContentFolder& folder);
-void generate_special_actions(const ContentFolder& folder);
 void generate_beaches(const ContentFolder& folder);
 void generate_buildings(const ContentFolder& folder);
 void generate_decors(const ContentFolder& folder);
+void generate_special_actions(const ContentFolder& folder);
+void generate_order_balloons(const ContentFolder& folder);
 
 }  // namespace contentgen

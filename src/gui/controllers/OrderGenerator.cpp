@@ -27,9 +27,6 @@ namespace {
 corva::LogChannel channel("Main.OrderGenerator", corva::log_channel_info, 0);
 corva::LogChannel generation_channel("Main.OrderGenerator_GenerateOrders", corva::log_channel_info, 0);
 
-// The order kind the logic expects of every generated order.
-constexpr int generated_order_kind = 3;
-
 using Offer = std::vector<std::shared_ptr<logic::Item>>;
 
 const std::string& umbrella_open() {
@@ -62,7 +59,7 @@ logic::CustomerOrder order_for(const logic::Item& item) {
   logic::CustomerRequestTags wanted;
   wanted.add_tag(item.name());
   wanted.set_item_id(item.id());
-  logic::CustomerOrder order(generated_order_kind);
+  logic::CustomerOrder order(logic::order_kind_by_image);
   order.add_request(logic::CustomerRequest(wanted));
   return order;
 }

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "gui/renderers/RendererLink.hpp"
+#include "logic/GameActionListener.hpp"
+
+namespace corva::kite {
+class Control;
+}
+
+namespace corva::tidewell::logic {
+class Customer;
+}
+
+namespace corva::tidewell::gui {
+
+class CustomerOrderControl;
+
+// Ties a customer to its order balloon: the balloon is a child of the
+// desktop control (so it is drawn above the whole scene), shown and placed
+// over the customer while the order has unserved requests, brought to the
+// front under the cursor, and handed every game action. The link itself
+// draws nothing.
+class CustomerOrderRendererLink : public RendererLink, public logic::GameActionListener {
+ public:
+  using OrderClickHandler = std::function<void(const std::weak_ptr<logic::Customer>&)>;
+
+  CustomerOrderRendererLink(kite::Control& desktop, const std::shared_ptr<logic::Customer>& customer);
+  ~CustomerOrderRendererLink() override;
+
+  void set_on_order_click(OrderClickHandler handler);
+  std::shared_ptr<CustomerOrderControl> order_control() const;
+
+  void on_game_action(const logic::GameAction& action) override;
+  bool is_finished() override;
+
+  void on_update(float dt) override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace corva::tidewell::gui
