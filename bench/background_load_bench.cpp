@@ -7,7 +7,9 @@
 // (a frame that waits for the loading job shows only there), the shortest of
 // the repetitions; the part of the frame that touches the loading (update and
 // poll) is shown on its own, since on a busy machine the loading thread also
-// takes processor time from the drawing.
+// takes processor time from the drawing. Within a repetition the idle and
+// the loading frames alternate in blocks of a second, so that what the rest
+// of the machine does weighs on both alike.
 //
 // The character files are those generated into a build's content folder
 // (--content=<folder with data/Gui/Subjects>, else the first build folder
@@ -42,6 +44,7 @@ using corva::tidewell::gui::CharacterImageSets;
 using corva::tidewell::gui::CustomerImages;
 
 constexpr int frames_per_run = 500;
+constexpr int frames_per_block = 50;
 constexpr auto frame_period = std::chrono::milliseconds(20);
 constexpr int repetitions = 5;
 constexpr int pictures_per_frame = 60;
@@ -127,12 +130,9 @@ double microseconds_since(std::chrono::steady_clock::time_point start) {
 }
 
 // While loading, a load is started again as soon as one has been handed over.
-RunTimes run_frames(CharacterImageSets& sets, Screen& screen, bool loading, int& loads) {
-  RunTimes times;
-  times.frames.reserve(frames_per_run);
-  times.updates.reserve(frames_per_run);
+void run_block(CharacterImageSets& sets, Screen& screen, bool loading, int& loads, RunTimes& times) {
   CustomerImages& customers = *CustomerImages::instance();
-  for (int frame = 0; frame < frames_per_run; ++frame) {
+  for (int frame = 0; frame < frames_per_block; ++frame) {
     if (loading && !customers.is_loading()) {
       customers.load(session_test::cove, loads % 2 == 0 ? "level-01" : "level-02");
       ++loads;
@@ -147,7 +147,18 @@ RunTimes run_frames(CharacterImageSets& sets, Screen& screen, bool loading, int&
     std::this_thread::sleep_until(start + frame_period);
   }
   while (customers.is_loading()) sets.update(0.02f);
-  return times;
+}
+
+// One repetition: as many idle frames as loading ones, in alternate blocks.
+void run_frames(CharacterImageSets& sets, Screen& screen, int& loads, RunTimes& idle, RunTimes& busy) {
+  for (RunTimes* times : {&idle, &busy}) {
+    times->frames.reserve(frames_per_run);
+    times->updates.reserve(frames_per_run);
+  }
+  for (int block = 0; block < frames_per_run / frames_per_block; ++block) {
+    run_block(sets, screen, false, loads, idle);
+    run_block(sets, screen, true, loads, busy);
+  }
 }
 
 }  // namespace
@@ -175,8 +186,9 @@ int run(int argc, char** argv) {
   double best_loading = 0;
   int loads = 0;
   for (int repetition = 0; repetition < repetitions; ++repetition) {
-    const RunTimes idle_run = run_frames(sets, screen, false, loads);
-    const RunTimes busy_run = run_frames(sets, screen, true, loads);
+    RunTimes idle_run;
+    RunTimes busy_run;
+    run_frames(sets, screen, loads, idle_run, busy_run);
     const double idle = percentile(idle_run.frames, 0.99);
     const double busy = percentile(busy_run.frames, 0.99);
     best_idle = repetition == 0 ? idle : std::min(best_idle, idle);

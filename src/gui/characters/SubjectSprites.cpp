@@ -91,12 +91,13 @@ struct SubjectSprites::Impl {
     }
     std::shared_ptr<Kite::Image> image = skin != nullptr ? skin->get_image(path, no_cache) : nullptr;
     if (!image) raise_runtime_error(CORVA_HERE, ("Cannot load subject's animation action " + path).c_str());
-    // The skin does not keep it and the spot holds it by plain pointer.
-    if (no_cache) own_images.push_back(image);
     add_image_spot(spot_id, image, mirrored);
   }
 
   void add_image_spot(const std::string& spot_id, const std::shared_ptr<Kite::Image>& image, bool mirrored) {
+    // The spot holds the picture by plain pointer; neither the skin nor the
+    // caller need keep it.
+    own_images.push_back(image);
     auto spot = std::make_shared<CustomerAnimationSpot>();
     kite::AnimationSpot& frames = spot->spot();
     frames.set_animation(image.get());

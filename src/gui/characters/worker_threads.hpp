@@ -17,9 +17,10 @@ namespace corva::tidewell::gui {
 // they run inside the start call, which keeps a session deterministic.
 bool threads_enabled();
 
-// Starts routine(argument) on the thread object with a 1 MB stack at normal
-// priority. Raises SystemException when no thread starts; a priority that
-// cannot be set is only logged, since the job runs correctly without it.
+// Starts routine(argument) on the thread object with a 1 MB stack, below the
+// game thread's priority. Raises SystemException when no thread starts; a
+// priority that cannot be set is only logged, since the job runs correctly
+// without it.
 void start_worker(Thread& thread, Thread::Routine routine, void* argument);
 
 // Runs the job. What it raises is written to the channel after the label and
