@@ -198,11 +198,11 @@ void Span(const D3DSpanState& state, const std::uint32_t* texels, const std::uin
     // Runs of opaque texels are copied as they stand (they already carry the
     // alpha a target without alpha is written with); the rest go pixel by pixel.
     for (int i = 0; i < n;) {
+      const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
       for (; i + 4 <= n; i += 4) {
-        std::uint32_t four[4];
-        std::memcpy(four, texels + i, sizeof four);
-        if ((four[0] & four[1] & four[2] & four[3]) < 0xFF000000u) break;
-        std::memcpy(dest + i, four, sizeof four);
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(four, opaque), opaque)) != 0xFFFF) break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), four);
       }
       for (; i < n && texels[i] >= 0xFF000000u; ++i) dest[i] = texels[i];
       if (i + 4 <= n && Blend == D3DSpanBlend::alpha) {
@@ -310,10 +310,6 @@ inline bool Clear(double value, double slack) {
   return fraction > slack && fraction < 1.0 - slack;
 }
 
-inline bool NearWhole(double value, double slack) {
-  return std::fabs(value - static_cast<double>(D3DFloor(value + 0.5))) < slack;
-}
-
 // The four channels of a word as doubles: blue and green, red and alpha.
 struct Widened {
   __m128d pair[2];
@@ -385,6 +381,23 @@ inline double RunSlack(const D3DFetch& fetch, double du, double dv, int n) {
   return fetch.error + n * (std::fabs(du - 1.0) + std::fabs(dv));
 }
 
+// Whether every sample point of a row, less half a texel, lies so near the
+// centre of texel (x + i, y), pixel i stepping one texel along one texel row,
+// that the filter gives that texel: a channel moves from the nearest texel's
+// by at most 255 times the distances along u and v together, and while that
+// stays below a half it rounds back to the texel's. So an unscaled picture
+// whose corners miss the texel centres by a little, as float coordinates do,
+// is read as its texels with the general path's very bytes.
+inline bool NearTexelCentres(const D3DFetch& fetch, double u, double du, double v, double dv, int n) {
+  // Far below a half: the general path's own roundings are some 1e-13 here.
+  constexpr double kMostChannelShift = 0.45;
+  const double fu = u - 0.5 - static_cast<double>(D3DFloor(u)), fv = v - 0.5 - static_cast<double>(D3DFloor(v));
+  const double last = n - 1.0;
+  const double du_most = std::max(std::fabs(fu), std::fabs(fu + last * (du - 1.0))) + fetch.error;
+  const double dv_most = std::max(std::fabs(fv), std::fabs(fv + last * dv)) + fetch.error;
+  return 255.0 * (du_most + dv_most) < kMostChannelShift;
+}
+
 template <Layout L, bool WrapU, bool WrapV>
 const std::uint32_t* Run(const D3DSurfaceMemory& texture, long x, long y, int n, std::uint32_t* out) {
   const int width = static_cast<int>(texture.width), height = static_cast<int>(texture.height);
@@ -416,10 +429,7 @@ template <Layout L, bool WrapU, bool WrapV>
 const std::uint32_t* Linear(const D3DFetch& fetch, double u, double du, double v, double dv, int n,
                             std::uint32_t* out, std::uint8_t* keep) {
   const D3DSurfaceMemory& texture = *fetch.texture;
-  // Texel centres on the pixels, one texel per pixel: the filter gives the texels themselves.
-  const double run = RunSlack(fetch, du, dv, n);
-  if (NearWhole(u - 0.5, run) && NearWhole(v - 0.5, run) && 255.0 * 2 * run < 0.25)
-    return Run<L, WrapU, WrapV>(texture, D3DFloor(u), D3DFloor(v), n, out);
+  if (NearTexelCentres(fetch, u, du, v, dv, n)) return Run<L, WrapU, WrapV>(texture, D3DFloor(u), D3DFloor(v), n, out);
   // The sample points, less half a texel, in 32.32 fixed point, stepped by whole increments: each lies
   // within (n + 1)·2^-33 of u + i·du. With the ends and the steps so bounded, no sum leaves 64 bits;
   // coordinates this far out never come from the engine, and the general path reads them.

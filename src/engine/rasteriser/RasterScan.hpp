@@ -88,11 +88,57 @@ struct RasterInterpolation {
   using Ends = std::array<std::int64_t, kCount>;
 };
 
+// The largest distance, in 1/65536 of a texel, by which a span's step of u may
+// miss one texel per pixel and still be drawn as runs of consecutive texels: it
+// keeps a run at least 64 pixels long on average, where its per-run set-up is
+// lost in the pixels.
+inline constexpr std::int32_t kRasterTexelRunDrift = 1024;
+
+// How many pixels, from one whose u has the fraction given and stepping by
+// 65536 + drift, read consecutive texels: 1 to remaining.
+constexpr std::int64_t ConsecutiveTexels(std::uint32_t fraction, std::int32_t drift, std::int64_t remaining) {
+  if (drift == 0) return remaining;
+  const std::int64_t room = drift < 0 ? fraction : 0xFFFF - fraction;
+  return std::min(remaining, room / (drift < 0 ? -std::int64_t{drift} : drift) + 1);
+}
+
+// A safe span of point samples along one texel row, u stepping one texel a
+// pixel or nearly so (an unscaled picture, which the 16.16 steps give as 65536
+// or a unit or so less): drawn as runs of pixels over consecutive texels, which
+// the shader works as row operations; the pixels read exactly the texels the
+// per-pixel walk reads. False, drawing nothing, for any other span, or a shader
+// without kShadesTexelRuns.
+template <class Shader>
+bool RasterShadeTexelRuns(typename Shader::Pixel* start, std::int64_t length,
+                          const typename Shader::Interpolation::Values& values,
+                          const std::array<std::int32_t, Shader::Interpolation::kCount>& pixelStep,
+                          const typename Shader::Interpolation::Ends& first,
+                          const typename Shader::Interpolation::Ends& last, const Shader& shader) {
+  if constexpr (!requires { requires Shader::kShadesTexelRuns; }) {
+    return false;
+  } else {
+    constexpr int kU = Shader::Interpolation::kU, kV = Shader::Interpolation::kV;
+    const std::int64_t drift = std::int64_t{pixelStep[kU]} - 65536;
+    if ((first[kV] >> 16) != (last[kV] >> 16) || drift < -kRasterTexelRunDrift || drift > kRasterTexelRunDrift)
+      return false;
+    const std::uint32_t* row = shader.TexelRow(values[kV]);
+    std::uint32_t u = values[kU];
+    for (std::int64_t done = 0; done < length;) {
+      const std::int64_t run = ConsecutiveTexels(u & 0xFFFF, static_cast<std::int32_t>(drift), length - done);
+      shader.ShadeRun(start + done, row + (u >> 16), run);
+      u += static_cast<std::uint32_t>(run) * static_cast<std::uint32_t>(pixelStep[kU]);
+      done += run;
+    }
+    return true;
+  }
+}
+
 // Shades length pixels from start, the values given at the first and stepping by
 // pixelStep. A value changes linearly along a span, so its first and last values
 // bound all the others: when the shader finds them safe (SpanIsSafe: no value
-// below zero, no texel outside the texture), the span runs Shade<false>, which
-// skips the per-pixel guards; otherwise Shade<true>.
+// below zero, no texel outside the texture), the span runs as texel runs where
+// it can, else Shade<false>, which skips the per-pixel guards; otherwise
+// Shade<true>.
 template <class Shader>
 void RasterShadeSpan(typename Shader::Pixel* start, std::int64_t length,
                      const typename Shader::Interpolation::Values& values,
@@ -115,10 +161,10 @@ void RasterShadeSpan(typename Shader::Pixel* start, std::int64_t length,
     first[i] = static_cast<std::int32_t>(values[i]);
     last[i] = first[i] + (length - 1) * pixelStep[i];
   }
-  if (EndsWithinInt32(last) && shader.SpanIsSafe(first, last))
-    run.template operator()<false>();
-  else
+  if (!EndsWithinInt32(last) || !shader.SpanIsSafe(first, last))
     run.template operator()<true>();
+  else if (!RasterShadeTexelRuns(start, length, values, pixelStep, first, last, shader))
+    run.template operator()<false>();
 }
 
 // Walks the triangle of the three vertices and has the shader shade every pixel

@@ -5,7 +5,10 @@
 // coverage and modulation chosen at compile time, so that no per-pixel loop tests
 // a feature. Pixels is one of the destination formats of RasterPixelOps.hpp.
 
+#include <emmintrin.h>
+
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/rasteriser/RasterPixelOps.hpp"
 #include "engine/rasteriser/RasterScan.hpp"
@@ -103,6 +106,9 @@ template <class Pixels, RasterSampling Sampling, RasterCoverage Coverage, Raster
 struct TexturedShader {
   static constexpr bool kVertexColors = Modulation == RasterModulation::Vertex || Modulation == RasterModulation::Both;
   static constexpr bool kAlwaysStores = Coverage == RasterCoverage::Opaque && Modulation == RasterModulation::None;
+  // Point samples whose pixels depend on their texels alone can be shaded a
+  // run of consecutive texels at a time (see RasterShadeTexelRuns).
+  static constexpr bool kShadesTexelRuns = Sampling == RasterSampling::Point && !kVertexColors;
   using Interpolation = RasterInterpolation<kVertexColors, true>;
   using Values = typename Interpolation::Values;
   using Pixel = typename Pixels::Pixel;
@@ -174,7 +180,84 @@ struct TexturedShader {
 
   template <bool Guarded>
   void Shade(Pixel& pixel, const Values& values) const {
-    std::uint32_t color = Sample<Guarded>(values);
+    ShadeSample<Guarded>(pixel, Sample<Guarded>(values), values);
+  }
+
+  // The texels of texel row v >> 16 of a safe span.
+  const std::uint32_t* TexelRow(std::uint32_t v) const { return texels.bits + (v >> 16) * texels.width; }
+
+  // count pixels from pixel over the texels from texel, each as Shade<false>
+  // draws it. Four at a time on 32-bit pixels where a texel is stored as it
+  // stands, or lowered one step (white): an opaque texture, or the opaque and
+  // clear texels of a blended one; the others one by one.
+  void ShadeRun(Pixel* pixel, const std::uint32_t* texel, std::int64_t count) const {
+    static_assert(kShadesTexelRuns, "the pixels of a run must depend on their texels alone");
+    const Values unused{};
+    std::int64_t k = 0;
+    if constexpr (sizeof(Pixel) == 4 && Coverage != RasterCoverage::Additive &&
+                  (Modulation == RasterModulation::None || Modulation == RasterModulation::White)) {
+      // The weight a texel of alpha a gets is a, or a − 1 for white: stored from 240 up.
+      constexpr int kStoredAlpha = Modulation == RasterModulation::White ? 241 : 240;
+      for (; k + 4 <= count; k += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texel + k));
+        if constexpr (Coverage == RasterCoverage::Blended) {
+          const __m128i alpha = _mm_srli_epi32(four, 24);
+          const __m128i stored = _mm_cmpgt_epi32(alpha, _mm_set1_epi32(kStoredAlpha - 1));
+          if (_mm_movemask_epi8(stored) != 0xFFFF) {
+            const __m128i drawn = _mm_cmpgt_epi32(alpha, _mm_set1_epi32(8));
+            if (_mm_movemask_epi8(drawn) == 0) continue;
+            if constexpr (std::is_same_v<Pixels, Rgb888Pixels>) {
+              auto* four_pixels = reinterpret_cast<__m128i*>(pixel + k);
+              const __m128i under = _mm_loadu_si128(four_pixels);
+              const __m128i blended = RgbBlendFour(four, alpha, under);
+              const __m128i shaded = _mm_or_si128(_mm_and_si128(stored, StoreFour(four)),
+                                                  _mm_andnot_si128(stored, blended));
+              _mm_storeu_si128(four_pixels, _mm_or_si128(_mm_and_si128(drawn, shaded), _mm_andnot_si128(drawn, under)));
+            } else {
+              for (int j = 0; j < 4; ++j) ShadeSample<false>(pixel[k + j], texel[k + j], unused);
+            }
+            continue;
+          }
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel + k), StoreFour(four));
+      }
+    }
+    for (; k < count; ++k) ShadeSample<false>(pixel[k], texel[k], unused);
+  }
+
+  // Four texels stored into 32-bit pixels: Pixels::Store of each colour, the
+  // colour lowered one step per channel (white) or as it stands.
+  static __m128i StoreFour(__m128i four) {
+    if constexpr (Modulation == RasterModulation::White)
+      four = _mm_subs_epu8(four, _mm_set1_epi32(0x010101));
+    return _mm_or_si128(four, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+  }
+
+  // RgbBlend of four texels of alpha from 9 up over four pixels, by the
+  // weight and colour Modulate gives them: each channel (c × a) >> 8 plus
+  // (d × (255 − a)) >> 8, in 16-bit lanes, where no sum passes 254.
+  static __m128i RgbBlendFour(__m128i four, __m128i alpha, __m128i under) {
+    __m128i weight = alpha, color = four;
+    if constexpr (Modulation == RasterModulation::White) {
+      weight = _mm_sub_epi32(alpha, _mm_set1_epi32(1));
+      color = _mm_subs_epu8(four, _mm_set1_epi32(0x010101));
+    }
+    const __m128i weights = _mm_or_si128(weight, _mm_slli_epi32(weight, 16));  // a in both halves of its pixel
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    auto half = [&](__m128i c, __m128i d, __m128i a) {
+      const __m128i source = _mm_srli_epi16(_mm_mullo_epi16(c, a), 8);
+      const __m128i kept = _mm_srli_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, a)), 8);
+      return _mm_add_epi16(source, kept);
+    };
+    const __m128i low = half(_mm_unpacklo_epi8(color, zero), _mm_unpacklo_epi8(under, zero),
+                             _mm_unpacklo_epi32(weights, weights));
+    const __m128i high = half(_mm_unpackhi_epi8(color, zero), _mm_unpackhi_epi8(under, zero),
+                              _mm_unpackhi_epi32(weights, weights));
+    return _mm_or_si128(_mm_packus_epi16(low, high), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+  }
+
+  template <bool Guarded>
+  void ShadeSample(Pixel& pixel, std::uint32_t color, const Values& values) const {
     if constexpr (Coverage == RasterCoverage::Additive) {
       std::uint32_t weight = color >> 24;
       Modulate<Guarded>(values, weight, color);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "d3d/device/device_test_support.hpp"
+#include "platform/direct3d_spans.hpp"
 #include "platform/direct3d_state.hpp"
 
 namespace d3d_test {
@@ -106,6 +107,16 @@ class RandomDraws {
     return s;
   }
 
+  // Random states drawing solid, filtering stage 0's texture, clamped or wrapped.
+  D3DDrawStates FilteredStates(const D3DSurfaceMemory* texture, const D3DSurfaceMemory& target) {
+    D3DDrawStates s = States(texture, target);
+    s.render[D3DRS_FILLMODE] = D3DFILL_SOLID;
+    for (D3DTEXTURESTAGESTATETYPE filter : {D3DTSS_MAGFILTER, D3DTSS_MINFILTER}) s.stage[0][filter] = D3DTEXF_LINEAR;
+    for (D3DTEXTURESTAGESTATETYPE address : {D3DTSS_ADDRESSU, D3DTSS_ADDRESSV})
+      s.stage[0][address] = OneOf({D3DTADDRESS_CLAMP, D3DTADDRESS_WRAP});
+    return s;
+  }
+
   std::uint32_t Colour() {
     const std::uint32_t alpha = OneOf<std::uint32_t>({255, 255, 128, 0, static_cast<std::uint32_t>(Below(256))});
     return alpha << 24 | (static_cast<std::uint32_t>(random_()) & 0xFFFFFF);
@@ -153,6 +164,27 @@ class RandomDraws {
       quad[i].diffuse = colour;
       quad[i].tu = quad[i].tu2 = static_cast<float>(i % 2);
       quad[i].tv = quad[i].tv2 = static_cast<float>(i / 2);
+    }
+    return quad;
+  }
+
+  // A picture drawn unscaled, or nearly: its corners off the texel centres by
+  // up to some thousandths of a texel, its size off by up to some millionths,
+  // as float coordinates place them; sometimes mirrored, which is not unscaled.
+  std::vector<TLVertex> NearlyUnscaled(const D3DSurfaceMemory& texture, std::uint32_t colour) {
+    const auto offset = [&] { return OneOf({0.0f, 0.0f, 1e-6f, -1e-6f, 2e-4f, -2e-4f, 1e-3f, -1e-3f, 3e-3f}); };
+    const float stretch = 1.0f + OneOf({0.0f, 0.0f, 1.25e-6f, -1.25e-6f, 4e-6f, -4e-6f, 2e-5f});
+    const float w = static_cast<float>(texture.width), h = static_cast<float>(texture.height);
+    const float x = static_cast<float>(Below(40) - 10) - 0.5f + offset();
+    const float y = static_cast<float>(Below(20) - 5) - 0.5f + offset();
+    std::vector<TLVertex> quad = Quad(x, y, x + w * stretch, y + h * (Chance(50) ? stretch : 1.0f), colour);
+    const float u0 = offset() / w, v0 = offset() / h, u1 = 1.0f + offset() / w, v1 = 1.0f + offset() / h;
+    const bool mirrored = Chance(15);
+    const float us[4] = {mirrored ? u1 : u0, mirrored ? u0 : u1, mirrored ? u1 : u0, mirrored ? u0 : u1};
+    const float vs[4] = {v0, v0, v1, v1};
+    for (int i = 0; i < 4; ++i) {
+      quad[i].tu = quad[i].tu2 = us[i];
+      quad[i].tv = quad[i].tv2 = vs[i];
     }
     return quad;
   }
@@ -271,14 +303,62 @@ TEST(SpanRoutines, FilteredTurnedAndStretchedImagesLeaveTheBytesOfTheGeneralPath
     SCOPED_TRACE("draw " + std::to_string(draw));
     const auto target = Target(random, 240, 160);
     const auto texture = random.Texture();
-    D3DDrawStates states = random.States(texture.get(), *target);
-    states.render[D3DRS_FILLMODE] = D3DFILL_SOLID;
-    for (D3DTEXTURESTAGESTATETYPE filter : {D3DTSS_MAGFILTER, D3DTSS_MINFILTER})
-      states.stage[0][filter] = D3DTEXF_LINEAR;
-    for (D3DTEXTURESTAGESTATETYPE address : {D3DTSS_ADDRESSU, D3DTSS_ADDRESSV})
-      states.stage[0][address] = random.OneOf({D3DTADDRESS_CLAMP, D3DTADDRESS_WRAP});
+    const D3DDrawStates states = random.FilteredStates(texture.get(), *target);
     ASSERT_TRUE(
         SameBytesBothWays(*target, states, D3DPT_TRIANGLESTRIP, random.Turned(*texture, random.Colour(), *target)));
+  }
+}
+
+// Filtered pictures drawn one texel a pixel, within a little: read as their
+// texels where no channel can round otherwise, else filtered; in long rows,
+// over the strongest contrasts, clamped and wrapped.
+TEST(SpanRoutines, FilteredNearlyUnscaledPicturesLeaveTheBytesOfTheGeneralPath) {
+  RandomDraws random(1);
+  for (int draw = 0; draw < 600; ++draw) {
+    SCOPED_TRACE("draw " + std::to_string(draw));
+    const auto target = Target(random, 320, 40);
+    const auto width = random.OneOf<std::uint32_t>({256, 255, 64, 33});
+    const auto height = random.OneOf<std::uint32_t>({1, 4, 15});
+    const auto texture = D3DNewSurfaceMemory(width, height, random.OneOf({D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8}), 0,
+                                             D3DPOOL_MANAGED, D3DRTYPE_TEXTURE, true);
+    random.Scribble(*texture);
+    // Channels of 0 and 255 side by side half the time: the most a neighbour can move a channel.
+    if (random.Chance(50))
+      for (std::uint8_t& byte : texture->bytes) byte = byte < 128 ? 0 : 255;
+    const D3DDrawStates states = random.FilteredStates(texture.get(), *target);
+    ASSERT_TRUE(SameBytesBothWays(*target, states, D3DPT_TRIANGLESTRIP,
+                                  random.NearlyUnscaled(*texture, random.Colour())));
+  }
+}
+
+// The rows of such a picture are its texels, read in place; a row that drifts
+// too far for that, or runs backwards, is filtered.
+TEST(SpanRoutines, RowsNearTexelCentresAreReadInPlace) {
+  const auto texture = D3DNewSurfaceMemory(1024, 4, D3DFMT_A8R8G8B8, 0, D3DPOOL_MANAGED, D3DRTYPE_TEXTURE, true);
+  RandomDraws(1).Scribble(*texture);
+  const D3DFetchRoutine linear = D3DChooseFetch(D3DFMT_A8R8G8B8, true, D3DTADDRESS_CLAMP, D3DTADDRESS_CLAMP);
+  const D3DFetch fetch{texture.get(), 1e-9};
+  struct Case {
+    const char* what;
+    double u, du, v, dv;
+    bool inPlace;
+  };
+  const Case cases[] = {
+      {"on the texel centres", 0.5, 1.0, 1.5, 0.0, true},
+      {"a float's step short of them", 0.49999999999999994, 1.0, 2.4999999999999996, 0.0, true},
+      {"stretched by a millionth or so, as the background", 0.5, 1.0000012531268498, 0.5, 5e-20, true},
+      {"off them by half a thousandth each way", 0.5005, 1.0, 1.4995, 0.0, true},
+      {"off them by a thousandth each way, which can round a channel otherwise", 0.501, 1.0, 1.499, 0.0, false},
+      {"drifting a texel's hundredth along the row", 0.5, 1.0 + 1e-5, 1.5, 0.0, false},
+      {"between texels", 0.75, 1.0, 1.5, 0.0, false},
+      {"mirrored", 1000.5, -1.0, 1.5, 0.0, false},
+  };
+  std::vector<std::uint32_t> out(1000);
+  std::vector<std::uint8_t> keep(1000, 1);
+  for (const Case& c : cases) {
+    const std::uint32_t* row = linear(fetch, c.u, c.du, c.v, c.dv, 1000, out.data(), keep.data());
+    const auto* texels = reinterpret_cast<const std::uint32_t*>(texture->Row(static_cast<std::uint32_t>(c.v)));
+    EXPECT_EQ(row == texels + static_cast<std::ptrdiff_t>(c.u) && row != out.data(), c.inPlace) << c.what;
   }
 }
 
