@@ -334,6 +334,10 @@ std::shared_ptr<Building> CustomerRouter::visited_building(const std::shared_ptr
   return customer ? impl_->visitors.first_of(*customer) : nullptr;
 }
 
+std::shared_ptr<Building> CustomerRouter::followed_building(const std::shared_ptr<Customer>& customer) const {
+  return customer ? impl_->followers.first_of(*customer) : nullptr;
+}
+
 std::shared_ptr<Building> CustomerRouter::lounge_of(const std::shared_ptr<Customer>& customer) const {
   if (!customer) return {};
   for (const auto& [lounge, occupant] : impl_->lounges)

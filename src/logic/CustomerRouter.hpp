@@ -50,6 +50,8 @@ class CustomerRouter {
 
   // Empty when the customer visits no building.
   std::shared_ptr<Building> visited_building(const std::shared_ptr<Customer>& customer) const;
+  // Empty when the customer walks to no building.
+  std::shared_ptr<Building> followed_building(const std::shared_ptr<Customer>& customer) const;
   // Empty when the customer holds no lounge.
   std::shared_ptr<Building> lounge_of(const std::shared_ptr<Customer>& customer) const;
   // Empty when the lounge is unoccupied or unknown.

@@ -34,7 +34,7 @@
 #include "logic/MissionBase.hpp"
 #include "logic/Rescuer.hpp"
 #include "logic/Seller.hpp"
-#include "screens/own_screen_fixture.hpp"
+#include "screens/game_desktop_fixture.hpp"
 
 namespace screens_test {
 namespace {
@@ -43,71 +43,7 @@ namespace core = corva::tidewell::core;
 namespace gui = corva::tidewell::gui;
 namespace logic = corva::tidewell::logic;
 
-struct LevelId {
-  std::string beach;
-  unsigned index;
-};
-
-class GameDesktopTest : public OwnScreenTest {
- protected:
-  void SetUp() override { UsePackedGameWithoutThreads(); }
-  void TearDown() override { desktop.reset(); }
-
-  void StartGame() {
-    StartQuietly();
-    profile = std::make_shared<core::Profile>("Tester");
-    profiles().add(profile);
-    session().set_current_profile(profile);
-    session().init_new_profile(profile);
-  }
-
-  std::shared_ptr<core::CampaignPlayer> campaign() const { return profile->find_property<core::CampaignPlayer>(); }
-
-  // The level becomes the current one: the levels before it passed.
-  void ChooseLevel(const LevelId& level) {
-    session().start_beach(level.beach);
-    for (unsigned i = 0; i < level.index; ++i)
-      campaign()->set_level_state(level.beach, session().level(level.beach, i).level_id(), core::level_state_passed);
-    campaign()->set_level_state(level.beach, session().level(level.beach, level.index).level_id(), core::level_state_open);
-    session().set_current_beach(level.beach);
-  }
-
-  // The desktop as the game screen makes it, with its obstacles picture asked for.
-  void MakeDesktop() {
-    session().state_controller()->load_static_obstacles_map_image();
-    for (int tick = 0; tick < 500 && !session().state_controller()->is_ready(); ++tick) Tick();
-    ASSERT_TRUE(session().state_controller()->is_ready());
-    desktop = std::make_unique<gui::GameDesktop>(root, screens().session_controller());
-    desktop->set_level_complete_handler([this] { ++completed; });
-    desktop->set_level_failed_handler([this] { ++failed; });
-  }
-
-  void StartLevel(const LevelId& level) {
-    ChooseLevel(level);
-    MakeDesktop();
-    desktop->start_level();
-  }
-
-  void Frame(float dt = 0.02f) { desktop->do_update(dt); }
-
-  std::vector<std::shared_ptr<gui::BasicRenderer>> Renderers() const {
-    std::vector<std::shared_ptr<gui::BasicRenderer>> out;
-    for (unsigned i = 0; i < desktop->renderer_manager().count(); ++i) out.push_back(desktop->renderer_manager().renderer(i));
-    return out;
-  }
-  template <class T>
-  int CountOf() const {
-    int n = 0;
-    for (const auto& renderer : Renderers()) n += std::dynamic_pointer_cast<T>(renderer) != nullptr;
-    return n;
-  }
-
-  corva::kite::Control root;
-  std::shared_ptr<core::Profile> profile;
-  std::unique_ptr<gui::GameDesktop> desktop;
-  int completed = 0;
-  int failed = 0;
-};
+class GameDesktopTest : public GameDesktopFixture {};
 
 // Every resort level of both beaches is assembled from its descriptors: each
 // building has its view, umbrellas hang on their lounges, the rescuer stands
@@ -145,15 +81,16 @@ TEST_F(GameDesktopTest, EverySampleLevelIsAssembledWithItsViews) {
 }
 
 // The game-started action queued by the start reaches the views only with
-// the next frame: the rescuer appears then, not before.
+// the next frame: the rescuer appears then, not before (the seller stands
+// there from the start).
 TEST_F(GameDesktopTest, ActionsQueuedByTheStartAreDispatchedByTheNextFrame) {
   StartGame();
   StartLevel({"lantern-bay", 1});
   ASSERT_GT(desktop->game().buildings().count_of_kind(logic::building_tower), 0) << "the level has a rescue tower";
-  EXPECT_EQ(CountOf<gui::SubjectRenderer>(), 0);
+  EXPECT_EQ(CountOf<gui::SubjectRenderer>(), 1);
   EXPECT_EQ(desktop->game().actions_count(), 1);
   Frame();
-  EXPECT_EQ(CountOf<gui::SubjectRenderer>(), 1);
+  EXPECT_EQ(CountOf<gui::SubjectRenderer>(), 2);
 }
 
 // Paused, the frame runs nothing: the game's clock does not move.

@@ -33,5 +33,6 @@ void generate_buildings(const ContentFolder& folder);
 void generate_decors(const ContentFolder& folder);
 void generate_special_actions(const ContentFolder& folder);
 void generate_order_balloons(const ContentFolder& folder);
+void generate_subject_spots(const ContentFolder& folder);
 
 }  // namespace contentgen

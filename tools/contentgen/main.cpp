@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
           contentgen::generate_items, contentgen::generate_positions_maps,
           contentgen::generate_obstacles, contentgen::generate_level_cards, contentgen::generate_mission_over,
           contentgen::generate_beaches, contentgen::generate_buildings, contentgen::generate_decors,
-          contentgen::generate_order_balloons, contentgen::generate_special_actions})
+          contentgen::generate_order_balloons, contentgen::generate_special_actions,
+          contentgen::generate_subject_spots})
       generate(folder);
   } catch (const std::exception& failure) {
     std::cerr << "contentgen: " << failure.what() << std::endl;

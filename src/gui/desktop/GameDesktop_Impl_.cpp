@@ -54,6 +54,7 @@ GameDesktop::Impl_::Impl_(GameDesktop& owner, const std::shared_ptr<SessionContr
   const SubjectsUpToBuildingsPred depth_order(level_maps.obstacles_map());
   renderer_manager.set_draw_order(depth_order);
   object_selector.set_draw_order(depth_order);
+  register_serving_listeners();
   load_mission_over_animation();
   mission_over_layer.set_position({0, 0});
   mission_over_layer.set_dimensions(screen);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "animation/AnimationRender.hpp"
@@ -9,17 +10,27 @@
 #include "corva/math/Point2.hpp"
 #include "corva/math/Vector2.hpp"
 #include "gui/characters/PositionsNavigator.hpp"
+#include "gui/controllers/BuildingsParkingController.hpp"
+#include "gui/controllers/CustomerActionController.hpp"
+#include "gui/controllers/CustomerOrderMatchingController.hpp"
+#include "gui/controllers/CustomersSelectionController.hpp"
+#include "gui/controllers/OrderGenerator.hpp"
 #include "gui/controllers/SubjectActionController.hpp"
 #include "gui/controls/ObjSelector.hpp"
 #include "gui/desktop/GameDesktop.hpp"
 #include "gui/desktop/LevelMaps.hpp"
 #include "gui/renderers/RendererManager.hpp"
+#include "logic/BuildingKind.hpp"
+#include "logic/Customer.hpp"
 #include "logic/Game.hpp"
 
 namespace corva::tidewell::logic {
+class Building;
 class GameAction;
 class GameActionListener;
 class GameCreator;
+class Item;
+class Seller;
 class Subject;
 }
 
@@ -75,6 +86,68 @@ struct GameDesktop::Impl_ {
   bool process_event(kite::events::Event& event);
   void change_seller_speed(float step);
 
+  // ---- Customers and the seller -------------------------------------------
+  // Callbacks that outlive a customer do nothing once it has gone.
+  using CustomerStep = std::function<void(const std::shared_ptr<logic::Customer>&)>;
+  static Arrival for_customer(const std::shared_ptr<logic::Customer>& customer, CustomerStep step);
+
+  // Set-up and the frame's part of serving.
+  void register_serving_listeners();
+  void create_customers_selection_controller();
+  void update_serving_controllers(float dt);
+
+  // Customers' views, their way in and their way off the beach.
+  void create_customer_views(const std::shared_ptr<logic::Customer>& customer);
+  void on_customers_selection_changed(bool enabled);
+  void on_customer_request(const logic::GameAction& action);
+  void on_customer_wants_to_leave(const logic::GameAction& action);
+  void on_customer_served(const logic::GameAction& action);
+  void play_customer_satisfied_stand(const std::shared_ptr<logic::Customer>& customer);
+  void on_customer_satisfied_stand_end(const std::shared_ptr<logic::Customer>& customer);
+  void on_customer_goodbye(const std::shared_ptr<logic::Customer>& customer);
+  void on_customer_goodbye_end(const std::shared_ptr<logic::Customer>& customer);
+  void on_customer_reached_shower(const std::shared_ptr<logic::Customer>& customer);
+  void show_shower_effect(const std::shared_ptr<logic::Customer>& customer);
+  void send_customer_to_exit(const std::shared_ptr<logic::Customer>& customer);
+  math::Point2<int> nearest_customer_exit(const std::shared_ptr<logic::Customer>& customer) const;
+  void on_customer_reached_exit(const std::shared_ptr<logic::Customer>& customer);
+  void send_scared_customer_away(const std::shared_ptr<logic::Customer>& customer);
+  void say_goodbye_to_customers();
+  void play_customer_goodbye(const std::shared_ptr<logic::Customer>& customer);
+  float customer_selection_alpha() const;
+
+  // A seated customer's walk to its buildings, through the cloakroom.
+  void on_customer_wants_to_building(const logic::GameAction& action);
+  void on_customer_reached_building(const std::shared_ptr<logic::Customer>& customer,
+                                    const std::weak_ptr<logic::Building>& building);
+  void on_customer_visit_building(const logic::GameAction& action);
+  void on_customer_reached_cloakroom(const std::shared_ptr<logic::Customer>& customer,
+                                     const std::weak_ptr<logic::Building>& cloakroom);
+  void on_customer_left_cloakroom(const std::shared_ptr<logic::Customer>& customer);
+  void on_customer_reached_lounge(const std::shared_ptr<logic::Building>& lounge,
+                                  const std::shared_ptr<logic::Customer>& customer);
+  float building_visit_delay(logic::BuildingKind kind) const;
+
+  // Seating, the seller's errands and the order clicks.
+  // The reason is set whenever the answer is no (see the seller's unit).
+  bool can_seat_customer(const std::shared_ptr<logic::Customer>& customer, int& reason);
+  void on_customer_selected(const std::shared_ptr<logic::Customer>& customer);
+  void on_waiting_customer_hover(bool hovered, const std::shared_ptr<logic::Customer>& customer);
+  void on_seated_customer_selected(const std::shared_ptr<logic::Customer>& customer);
+  void on_seated_customer_hover(bool hovered, const std::shared_ptr<logic::Customer>& customer);
+  void on_seated_customer_state(bool selectable, const std::shared_ptr<logic::Customer>& customer);
+  void on_building_selected(const std::shared_ptr<logic::Building>& building);
+  void create_seller_views();
+  void give_seller_item(const std::shared_ptr<logic::Seller>& seller, const std::string& name);
+  void on_order_selected(const std::shared_ptr<logic::Customer>& customer);
+  void on_seller_reached_customer(const std::shared_ptr<logic::Customer>& customer);
+  void park_seller();
+  void on_seller_parked();
+  void on_seller_reached_building_item(const std::shared_ptr<logic::Building>& building,
+                                       const std::shared_ptr<logic::Item>& item);
+  bool make_room_for_building_item(logic::ItemSystem& items);
+  // ---------------------------------------------------------------------------
+
   GameDesktop& desktop;
   ScreenSystem& screen_system;
   const std::shared_ptr<SessionControllerBase>& session_controller;
@@ -85,11 +158,23 @@ struct GameDesktop::Impl_ {
   logic::Game game;
   RendererManager renderer_manager;
   PositionsNavigator positions_navigator;
+  std::shared_ptr<OrderGenerator> order_generator = std::make_shared<OrderGenerator>(game, session);
   LevelMaps level_maps;
   ObjSelector object_selector;
   std::unique_ptr<DebugControl> developer_overlay;
+  CustomerActionController customer_action_controller{
+      game, session, positions_navigator,
+      [this](const std::shared_ptr<logic::Customer>& customer, const math::Point2<float>& point,
+             CustomerActionController::Callback on_arrival) { move_subject(customer, point, std::move(on_arrival)); }};
   SubjectActionController subject_action_controllers[3];
   std::vector<std::shared_ptr<logic::GameActionListener>> listeners;
+  std::shared_ptr<BuildingsParkingController> buildings_parking_controller =
+      std::make_shared<BuildingsParkingController>(game, session, positions_navigator);
+  // Waiting customers may be seated now; they are dimmed while not.
+  bool customers_selectable = true;
+  std::shared_ptr<CustomersSelectionController> customers_selection_controller;
+  std::shared_ptr<CustomerOrderMatchingController> order_matching_controller =
+      std::make_shared<CustomerOrderMatchingController>(game);
   float money_multiplier = 1.0f;
   bool trash_disabled = false;
   bool mission_over = false;

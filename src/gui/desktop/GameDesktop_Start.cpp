@@ -57,9 +57,11 @@ void GameDesktop::Impl_::start_game() {
   game.start(*game_creator);
   level_maps.load_positions_maps(session.current_beach_id());
   register_selectable_buildings();
+  create_seller_views();
   create_renderers();
   session.current_profile()->open_transaction();
   register_lounge_listeners();
+  create_customers_selection_controller();
   if (developer_overlay) {
     developer_overlay->set_renderer_manager(renderer_manager);
     developer_overlay->set_obstacles_map(level_maps.obstacles_map());

@@ -40,6 +40,7 @@ void GameDesktop::Impl_::update(float dt) {
   object_selector.update(dt);
   drop_finished_listeners();
   for (SubjectActionController& controller : subject_action_controllers) controller.update(dt);
+  update_serving_controllers(dt);
   watch_level_time(dt);
 }
 
@@ -65,14 +66,32 @@ void GameDesktop::Impl_::on_game_action(const logic::GameAction& action) {
     case logic::game_started:
       on_game_started();
       break;
+    case logic::customer_appeared:
+      if (action.payload()) create_customer_views(action.data<logic::GameActionCustomerAppeared>().customer);
+      break;
+    case logic::customer_wants_to_leave:
+      on_customer_wants_to_leave(action);
+      break;
     case logic::game_over:
       on_game_over();
+      break;
+    case logic::customer_served:
+      on_customer_served(action);
       break;
     case logic::bonus_appeared:
       on_bonus_appeared(action);
       break;
     case logic::bonus_disappeared:
       on_bonus_disappeared(action);
+      break;
+    case logic::customer_visit_building:
+      on_customer_visit_building(action);
+      break;
+    case logic::customer_wants_to_building:
+      on_customer_wants_to_building(action);
+      break;
+    case logic::customer_generate_order:
+      on_customer_request(action);
       break;
     default:
       break;
@@ -89,6 +108,7 @@ void GameDesktop::Impl_::on_game_started() {
 }
 
 void GameDesktop::Impl_::on_game_over() {
+  say_goodbye_to_customers();
   mission_over = true;
   mission_over_time_left = mission_over_animation->has_animation() ? mission_over_animation->play_time() : 0.0f;
   desktop.add_child(mission_over_layer);
