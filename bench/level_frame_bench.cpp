@@ -48,6 +48,7 @@
 #include "gui/renderers/DecorRenderer.hpp"
 #include "gui/renderers/RendererManager.hpp"
 #include "gui/renderers/SpriteRenderer.hpp"
+#include "gui/renderers/SubjectRenderer.hpp"
 #include "gui/renderers/UmbrellaRenderer.hpp"
 #include "gui/screens/ScreenSystem.hpp"
 #include "platform/crt_random.hpp"
@@ -63,7 +64,7 @@ namespace gui = corva::tidewell::gui;
 constexpr double pixel_centre = 0.5;
 constexpr int screen_width = 1024;
 constexpr int screen_height = 768;
-constexpr float warm_up_seconds = 10.0f;
+constexpr float warm_up_seconds = 40.0f;
 // Frames of one measured run: five seconds of game time. A game that has
 // played its level for two minutes is made again, well before the level's
 // time runs out and the mission-over animation takes the frame.
@@ -136,7 +137,7 @@ class LevelWorld : public screens_test::OwnScreenTest {
   }
 
   void print_crowd() const {
-    int buildings = 0, umbrellas = 0, decors = 0, sprites = 0;
+    int buildings = 0, umbrellas = 0, decors = 0, sprites = 0, characters = 0;
     const gui::RendererManager& manager = desktop_->renderer_manager();
     for (unsigned i = 0; i < manager.count(); ++i) {
       const gui::BasicRenderer* renderer = manager.renderer(i).get();
@@ -144,11 +145,13 @@ class LevelWorld : public screens_test::OwnScreenTest {
       umbrellas += dynamic_cast<const gui::UmbrellaRenderer*>(renderer) != nullptr;
       decors += dynamic_cast<const gui::DecorRenderer*>(renderer) != nullptr;
       sprites += dynamic_cast<const gui::SpriteRenderer*>(renderer) != nullptr;
+      characters += dynamic_cast<const gui::SubjectRenderer*>(renderer) != nullptr;
     }
     std::printf(
         "%s level 1 on the %s after %.0f s of game time, one step of %.0f ms a frame: %u renderers (%d buildings, "
-        "%d umbrellas, %d decors, %d sprites); no customers on the beach yet, their views come later\n",
-        beach, name_of(display_), warm_up_seconds, step_ms_, manager.count(), buildings, umbrellas, decors, sprites);
+        "%d umbrellas, %d decors, %d sprites, %d characters: the seller and the customers on the beach)\n",
+        beach, name_of(display_), warm_up_seconds, step_ms_, manager.count(), buildings, umbrellas, decors, sprites,
+        characters);
   }
 
  private:
