@@ -600,9 +600,11 @@ class Pipeline {
     const std::uint32_t colour = CornerColour(t.v0);
     const std::size_t widest = static_cast<std::size_t>(x1 - x0 + 1);
     thread_local std::vector<std::uint32_t> texels, diffuse;
+    // Every pixel is kept between rows: a row clears the pixels it leaves to the general path and sets them
+    // again once drawn, so that a row of none such costs no pass over the buffer.
     thread_local std::vector<std::uint8_t> keep;
     texels.resize(std::max(texels.size(), widest));
-    keep.resize(std::max(keep.size(), widest));
+    keep.resize(std::max(keep.size(), widest), 1);
     diffuse.resize(std::max(diffuse.size(), widest));
     if (constant) std::fill(diffuse.begin(), diffuse.begin() + static_cast<std::ptrdiff_t>(widest), colour);
     const D3DSpanRoutine span = constant && colour == 0xFFFFFFFFu ? white_span_ : span_;
@@ -617,7 +619,6 @@ class Pipeline {
         D3DFillSpan(span_state_, blend_, colour, dest, n);
         continue;
       }
-      std::fill(keep.begin(), keep.begin() + n, 1);
       // Each end of the row as its own triangle gives it; a quad's triangles lie in one plane.
       const Triangle3 &atFirst = cover.Owner(low, y), &atLast = cover.Owner(high, y);
       const Weights first = atFirst.At(low, y), last = atLast.At(high, y);
@@ -635,6 +636,7 @@ class Pipeline {
       if (std::memchr(keep.data(), 0, static_cast<std::size_t>(n)) == nullptr) continue;
       for (int i = 0; i < n; ++i) {
         if (keep[i] != 0) continue;
+        keep[i] = 1;
         const Triangle3& owner = cover.Owner(low + i, y);
         Shade(static_cast<int>(low + i), static_cast<int>(y),
               Interpolate(owner.v0, owner.v1, owner.v2, owner.At(low + i, y), owner.v0));

@@ -188,6 +188,36 @@ inline void BlendFour(const D3DSpanState& state, const std::uint32_t* texels, co
     if ((written >> k & 1) != 0) dest[k] = blended[k];
 }
 
+// Copies the groups of four opaque texels from the first on and tells how
+// many it copied. A run that opens with such a group goes on a cache line at
+// a time, one test for sixteen texels, as a background's rows are mostly one
+// long run; a sprite's short runs stay on groups of four, tested no more often.
+inline int CopyOpaqueRun(const std::uint32_t* texels, std::uint32_t* dest, int n) {
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  auto load = [texels](int i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i)); };
+  auto store = [dest](int i, __m128i four) { _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), four); };
+  auto allOpaque = [&](__m128i words) {
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(words, opaque), opaque)) == 0xFFFF;
+  };
+  int i = 0;
+  if (n >= 4 && allOpaque(load(0))) {
+    for (; i + 16 <= n; i += 16) {
+      const __m128i a = load(i), b = load(i + 4), c = load(i + 8), d = load(i + 12);
+      if (!allOpaque(_mm_and_si128(_mm_and_si128(a, b), _mm_and_si128(c, d)))) break;
+      store(i, a);
+      store(i + 4, b);
+      store(i + 8, c);
+      store(i + 12, d);
+    }
+  }
+  for (; i + 4 <= n; i += 4) {
+    const __m128i four = load(i);
+    if (!allOpaque(four)) break;
+    store(i, four);
+  }
+  return i;
+}
+
 template <D3DSpanSource Color, D3DSpanSource Alpha, D3DSpanBlend Blend>
 void Span(const D3DSpanState& state, const std::uint32_t* texels, const std::uint32_t* diffuse,
           const std::uint8_t* keep, std::uint32_t* dest, int n) {
@@ -198,12 +228,7 @@ void Span(const D3DSpanState& state, const std::uint32_t* texels, const std::uin
     // Runs of opaque texels are copied as they stand (they already carry the
     // alpha a target without alpha is written with); the rest go pixel by pixel.
     for (int i = 0; i < n;) {
-      const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-      for (; i + 4 <= n; i += 4) {
-        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(four, opaque), opaque)) != 0xFFFF) break;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), four);
-      }
+      i += CopyOpaqueRun(texels + i, dest + i, n - i);
       for (; i < n && texels[i] >= 0xFF000000u; ++i) dest[i] = texels[i];
       if (i + 4 <= n && Blend == D3DSpanBlend::alpha) {
         BlendFour<Color, Alpha, Blend>(state, texels + i, diffuse + i, keep + i, dest + i);

@@ -362,5 +362,48 @@ TEST(SpanRoutines, RowsNearTexelCentresAreReadInPlace) {
   }
 }
 
+// Rows of a texture drawn as they stand, over or in place of the target: long
+// runs of opaque texels, as a background's, are copied a cache line at a time;
+// runs of every length, broken by clear and half-clear texels at every offset,
+// must come out as the pixels one by one would.
+TEST(SpanRoutines, OpaqueRunsOfEveryLengthAreCopiedAsThePixelsAlone) {
+  RandomDraws random(1);
+  for (int row = 0; row < 2000; ++row) {
+    SCOPED_TRACE("row " + std::to_string(row));
+    const int n = random.OneOf({1, 3, 4, 15, 16, 17, 31, 64, 200, 1024});
+    const int longest = random.OneOf({1, 5, 16, 40, 2000});
+    std::vector<std::uint32_t> texels(static_cast<std::size_t>(n)), dest(texels.size());
+    for (int i = 0; i < n;) {
+      for (int run = random.Below(longest + 1); run > 0 && i < n; --run, ++i)
+        texels[static_cast<std::size_t>(i)] = 0xFF000000u | (static_cast<std::uint32_t>(random.Below(1 << 24)));
+      if (i < n)
+        texels[static_cast<std::size_t>(i++)] = static_cast<std::uint32_t>(random.OneOf({0, 1, 128, 254}) << 24 |
+                                                                           random.Below(1 << 24));
+    }
+    for (std::uint32_t& word : dest) word = static_cast<std::uint32_t>(random.Below(1 << 30)) * 4u + 3u;
+    const std::vector<std::uint32_t> diffuse(texels.size(), 0xFFFFFFFFu);
+    const std::vector<std::uint8_t> keep(texels.size(), 1);
+    D3DSpanState state;
+    state.source_blend = D3DBLEND_SRCALPHA;
+    state.dest_blend = D3DBLEND_INVSRCALPHA;
+    const bool tested = random.Chance(30);
+    for (int a = 0; a < 256; ++a) state.passes[static_cast<std::size_t>(a)] = !tested || a > 0 ? 1 : 0;
+    state.read_mask = state.write_mask = random.Chance(50) ? 0xFF000000u : 0;
+    const bool blended = random.Chance(70);
+    const D3DSpanBlend blend = blended ? D3DSpanBlend::alpha : D3DSpanBlend::none;
+    std::vector<std::uint32_t> expected = dest;
+    for (std::size_t i = 0; i < texels.size(); ++i) {
+      const std::uint32_t alpha = texels[i] >> 24;
+      if (state.passes[alpha] == 0) continue;
+      const D3DChannels over = D3DBlend(D3DUnpack(texels[i]), D3DUnpack(dest[i] | state.read_mask),
+                                        state.source_blend, state.dest_blend);
+      expected[i] = (blended ? D3DPack(over) : texels[i]) | state.write_mask;
+    }
+    D3DChooseSpan(D3DSpanSource::texture, D3DSpanSource::texture, blend)(state, texels.data(), diffuse.data(),
+                                                                         keep.data(), dest.data(), n);
+    ASSERT_EQ(dest, expected) << "blended " << blended;
+  }
+}
+
 }  // namespace
 }  // namespace d3d_test
