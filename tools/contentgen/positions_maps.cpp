@@ -26,6 +26,9 @@ namespace {
 
 constexpr int level_width = 1024;
 constexpr int level_height = 768;
+// The obstacle grid holds whole cells of 10 pixels: 102 columns reach x 1019.
+// A walkway point beyond it would be a start no walk can leave.
+constexpr int last_grid_x = 1019;
 
 // A path across the level: one y for every x from first to last.
 struct Lane {
@@ -92,8 +95,8 @@ void generate_positions_maps(const ContentFolder& folder) {
   // side to the other; the shark's lanes keep out in open water, above the
   // rides' corridors of both beaches.
   const Lane lanes[] = {
-      {"Gui/Positions/driftwood-cove-customers", 0, level_width - 1, wave(694.0, 6.0, 512.0)},
-      {"Gui/Positions/lantern-bay-customers", 0, level_width - 1, wave(712.0, 5.0, 384.0)},
+      {"Gui/Positions/driftwood-cove-customers", 0, last_grid_x, wave(694.0, 6.0, 512.0)},
+      {"Gui/Positions/lantern-bay-customers", 0, last_grid_x, wave(712.0, 5.0, 384.0)},
       {"Gui/Positions/shark", 40, 984, wave(78.0, 14.0, 470.0)},
       {"Gui/Positions/shark-tail", 120, 904, wave(96.0, 10.0, 392.0)},
   };
