@@ -33,7 +33,6 @@ constexpr const char* mission_over_animation_id = "root/game/mission-over-animat
 GameDesktop::Impl_::Impl_(GameDesktop& owner, const std::shared_ptr<SessionControllerBase>& controller)
     : desktop(owner),
       screen_system(controller->screen_system()),
-      session_controller(controller),
       session(controller->session()),
       item_system(std::make_shared<logic::ItemSystem>()),
       positions_navigator(session, session.current_beach_id()),

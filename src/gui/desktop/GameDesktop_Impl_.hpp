@@ -41,8 +41,8 @@ class ScreenSystem;
 
 // The whole state of a resort level's desktop, in the order it is built;
 // members go in the reverse order. Views and controllers of the level that
-// are not part of this desktop yet (orders, item selectors, the panel, the
-// recycle bin, effects) plug in here as they come.
+// are not part of this desktop yet (item selectors, the panel, the recycle
+// bin, effects) plug in here as they come.
 struct GameDesktop::Impl_ {
   using Arrival = std::function<void()>;
 
@@ -150,7 +150,6 @@ struct GameDesktop::Impl_ {
 
   GameDesktop& desktop;
   ScreenSystem& screen_system;
-  const std::shared_ptr<SessionControllerBase>& session_controller;
   core::Session& session;
   std::shared_ptr<logic::ItemSystem> item_system;
   std::shared_ptr<logic::GameCreator> game_creator;

@@ -1,19 +1,17 @@
-#include <algorithm>
 #include <vector>
 
 #include "core/LevelCommonSettings.hpp"
 #include "core/LevelDescriptorBase.hpp"
-#include "gui/characters/ObstaclesMap.hpp"
-#include "logic/Buildings.hpp"
 #include "core/Session.hpp"
 #include "core/TutorialCloseEvent.hpp"
 #include "core/TutorialManager.hpp"
+#include "gui/characters/ObstaclesMap.hpp"
 #include "gui/controllers/SubjectCommonProperty.hpp"
 #include "gui/desktop/GameDesktop_Impl_.hpp"
 #include "gui/screens/sound_cues.hpp"
 #include "logic/BonusBase.hpp"
 #include "logic/BonusKind.hpp"
-#include "logic/Cleaner.hpp"
+#include "logic/Buildings.hpp"
 #include "logic/CustomerBonusBase.hpp"
 #include "logic/FactorBonus.hpp"
 #include "logic/GameAction.hpp"
@@ -28,6 +26,15 @@ namespace {
 float factor_of(const logic::BonusBase& bonus) {
   const auto* factor = dynamic_cast<const logic::FactorBonus*>(&bonus);
   return factor ? factor->value() : 1.0f;
+}
+
+// The seller-speed bonus multiplies the seller's speed while it lasts and
+// divides it by the same factor when it goes.
+template <class Change>
+void change_seller_speed_of(const logic::Game& game, Change change) {
+  const auto& seller = game.seller();
+  if (!seller) return;
+  if (const auto property = subject_common_property(*seller)) property->set_speed(change(property->speed()));
 }
 
 }  // namespace
@@ -124,9 +131,7 @@ void GameDesktop::Impl_::on_bonus_appeared(const logic::GameAction& action) {
       money_multiplier = factor_of(*bonus);
       break;
     case logic::bonus::bonus_seller_speed:
-      if (const auto seller = game.seller(); seller)
-        if (const auto property = subject_common_property(*seller))
-          property->set_speed(property->speed() * factor_of(*bonus));
+      change_seller_speed_of(game, [&](float speed) { return speed * factor_of(*bonus); });
       break;
     case logic::bonus::bonus_disable_trash:
       trash_disabled = true;
@@ -147,9 +152,7 @@ void GameDesktop::Impl_::on_bonus_disappeared(const logic::GameAction& action) {
       money_multiplier = 1.0f;
       break;
     case logic::bonus::bonus_seller_speed:
-      if (const auto seller = game.seller(); seller)
-        if (const auto property = subject_common_property(*seller))
-          property->set_speed(property->speed() / factor_of(*bonus));
+      change_seller_speed_of(game, [&](float speed) { return speed / factor_of(*bonus); });
       break;
     case logic::bonus::bonus_disable_trash:
       trash_disabled = false;
