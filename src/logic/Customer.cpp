@@ -147,12 +147,13 @@ void Customer::set_order(const CustomerOrder& order) {
   channel << "Set order to customer: " << impl_->order << std::flush;
 }
 
-void Customer::generate_order(const std::shared_ptr<Building>& building) {
-  if (!in_game()) return;
+bool Customer::generate_order(const std::shared_ptr<Building>& building) {
+  if (!in_game()) return false;
   CustomerOrder order;
-  if (game()->generate_order(shared_from_this(), building, order, 1) != 1) return;
+  if (game()->generate_order(shared_from_this(), building, order, 1) != 1) return false;
   set_order(order);
   restore_patience();
+  return true;
 }
 
 void Customer::leave() {

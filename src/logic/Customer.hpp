@@ -66,8 +66,9 @@ class Customer : public Subject, public std::enable_shared_from_this<Customer> {
   // true when any request was served.
   bool offer_items(ItemSystem& offered);
   void set_order(const CustomerOrder& order);
-  // Asks the interface's order generator for an order at the building.
-  void generate_order(const std::shared_ptr<Building>& building);
+  // Asks the interface's order generator for an order at the building;
+  // false when it made none (or the customer is out of its game).
+  bool generate_order(const std::shared_ptr<Building>& building);
   // Queues customer_finish_operate and customer_wants_to_leave.
   void leave();
 

@@ -176,7 +176,8 @@ struct CustomerRouter::Impl {
 
   void add(BuildingCustomers& sets, const std::shared_ptr<Customer>& customer,
            const std::shared_ptr<Building>& building, const char* duplicate_message) {
-    if (!customer->in_game()) return;
+    // A walk or a visit to no building has nobody to count it.
+    if (!building || !customer->in_game()) return;
     if (!sets.insert(building, customer)) corva::raise_runtime_error(CORVA_HERE, duplicate_message);
   }
   void add_follower(const std::shared_ptr<Customer>& customer, const std::shared_ptr<Building>& building) {

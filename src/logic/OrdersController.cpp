@@ -125,7 +125,11 @@ struct OrdersController::Impl {
     if (record.served == record.planned) return customer->leave();
     const std::shared_ptr<Building> visited = router().visited_building(customer);
     if (visited && visited->kind() == building_lounge) return on_arrival(customer, visited);
-    game->add_action(make_game_action_customer_wants_to_building(customer, router().lounge_of(customer)));
+    // A customer that holds no lounge has nowhere to walk back to and no
+    // wish will ever come to it: it leaves rather than wait for ever.
+    const std::shared_ptr<Building> lounge = router().lounge_of(customer);
+    if (!lounge) return customer->leave();
+    game->add_action(make_game_action_customer_wants_to_building(customer, lounge));
   }
 
   // A customer that takes an aquapark or playground ticket goes to the
@@ -217,23 +221,30 @@ struct OrdersController::Impl {
   }
 
   // The first due wish of a customer still in the game becomes an order or a
-  // walk; a customer with nowhere to go waits another idle time.
+  // walk; a customer with nowhere to go, or whose order the generator could
+  // not make, waits another idle time and wishes again.
   void grant_first_due_wish() {
     for (PendingOrder& wish : pending) {
       if (wish.delay > 0 || !wish.customer->in_game()) continue;
       const std::shared_ptr<Building> building = choose_building(wish.customer);
-      if (!building) {
+      if (!building || !grant(wish.customer, building)) {
         wish.delay = idle_time();
         continue;
       }
-      records[wish.customer].last_kind = building->kind();
       wish.done = true;
-      if (orders_on_the_spot(building->kind()))
-        wish.customer->generate_order(building);
-      else
-        game->add_action(make_game_action_customer_wants_to_building(wish.customer, building));
       return;
     }
+  }
+
+  // False when the order on the spot could not be made.
+  bool grant(const std::shared_ptr<Customer>& customer, const std::shared_ptr<Building>& building) {
+    if (orders_on_the_spot(building->kind())) {
+      if (!customer->generate_order(building)) return false;
+    } else {
+      game->add_action(make_game_action_customer_wants_to_building(customer, building));
+    }
+    records[customer].last_kind = building->kind();
+    return true;
   }
 
   Game* game;

@@ -12,8 +12,10 @@ class GameAction;
 // places; while the customer rests at its lounge it waits an idle time and
 // then picks, by the level's weights, the kind of building wanted next:
 // goods brought to the lounge (and the aquapark and playground) get an order
-// at once, other buildings are walked to. It counts the served orders and
-// sends the customer away when the planned number is reached.
+// at once (a wish the order generator cannot fill waits another idle time),
+// other buildings are walked to. It counts the served orders and sends the
+// customer away when the planned number is reached, or when it is served
+// without a lounge to return to.
 class OrdersController {
  public:
   explicit OrdersController(Game* game);

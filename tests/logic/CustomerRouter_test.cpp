@@ -148,6 +148,17 @@ TEST_F(CustomerRouterTest, FollowersBecomeVisitorsAndLeaveAgain) {
   EXPECT_TRUE(frame().empty()) << "a customer that visits nothing leaves nothing";
 }
 
+// A walk queued to no building (the lounge of a customer that holds none)
+// is nobody's follower instead of a crash.
+TEST_F(CustomerRouterTest, AWishForNoBuildingIsIgnored) {
+  const auto a = add_customer();
+  frame();
+  game.add_action(logic::make_game_action_customer_wants_to_building(a, nullptr));
+  frame();
+  EXPECT_EQ(router().followers_of_kind_count(logic::building_lounge), 0);
+  EXPECT_EQ(router().followed_building(a), nullptr);
+}
+
 TEST_F(CustomerRouterTest, AddingACustomerTwiceRaises) {
   const auto a = visitor_of(kiosk);
   try {

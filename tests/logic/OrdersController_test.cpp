@@ -134,6 +134,45 @@ TEST_F(OrdersControllerTest, AfterEachServedOrderTheCustomerRestsOrWalksBack) {
   EXPECT_EQ(kinds_of(frame()), (ActionKinds{logic::customer_finish_operate, logic::customer_wants_to_leave}));
 }
 
+// Served away from a lounge it never held, a customer has nowhere to walk
+// back to: it leaves instead of following no building.
+TEST_F(OrdersControllerTest, AServedCustomerWithoutALoungeLeaves) {
+  level.parameters.customer_orders_min = level.parameters.customer_orders_max = 3;
+  start();
+  const auto customer = add_customer();
+  frame();
+  router().visit_building(customer, kiosk);
+  frame();
+  ASSERT_EQ(router().lounge_of(customer), nullptr);
+  serve(customer);
+  const auto actions = frame();
+  ASSERT_EQ(kinds_of(actions), (ActionKinds{logic::customer_finish_operate, logic::customer_wants_to_leave}));
+  EXPECT_EQ(actions[1].data<logic::GameActionCustomerWantsToLeave>().lounge, nullptr);
+}
+
+// An order the generator cannot make at the lounge keeps the wish: after
+// another idle time the customer wishes again, instead of never ordering.
+TEST_F(OrdersControllerTest, AWishWithoutAnOrderIsTriedAgain) {
+  level.parameters.building_kind_weights = {{logic::building_lounge, 1}};
+  start();
+  int asked = 0;
+  game.set_order_callback([&](const std::shared_ptr<logic::Customer>&, const std::shared_ptr<logic::Building>&,
+                              logic::CustomerOrder& order, int) {
+    if (++asked == 1) return 0;
+    order = order_for("sandwich");
+    return 1;
+  });
+  const auto customer = seated_customer();
+  EXPECT_TRUE(update(1).empty()) << "the generator made nothing";
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(update(0.5f).empty()) << "a new idle time was drawn";
+  EXPECT_EQ(kinds_of(update(0.5f)), (ActionKinds{logic::customer_generate_order}));
+  EXPECT_EQ(asked, 2);
+  EXPECT_GT(customer->order().unserved_count(), 0);
+  EXPECT_TRUE(update(1).empty()) << "a granted wish is not asked again";
+  EXPECT_EQ(asked, 2);
+}
+
 TEST_F(OrdersControllerTest, OnlyOneWishIsGrantedPerUpdate) {
   start();
   const auto first = seated_customer();
