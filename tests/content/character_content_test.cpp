@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -215,8 +216,9 @@ bool touches_its_edge(Kite::MemoryImage& picture, const corva::math::Rectangle2<
 }
 
 // Sheets' frames lie inside their picture and hold the whole figure (only
-// the ski's tow line runs out towards its boat); walking customers fill
-// 64 x 96, children 48 x 72.
+// the ski's tow line runs out towards its boat); a walking customer's
+// frame is centred on its feet: 64 wide and 96 tall plus twice the way down
+// to the feet (some 44 pixels), children three quarters of that.
 TEST(CharacterContent, SheetFramesHoldTheirWholeFigure) {
   for (const CharacterFile& file : every_character_file()) {
     const std::string name = file.character + "-" + file.id;
@@ -232,8 +234,10 @@ TEST(CharacterContent, SheetFramesHoldTheirWholeFigure) {
       }
     }
     if (file.id.find("_move-") != std::string::npos) {
-      const auto size = is_child(file.character) ? corva::math::Point2<int>(48, 72) : corva::math::Point2<int>(64, 96);
-      EXPECT_EQ(animation.table().frame_size(), size) << name;
+      const float scale = is_child(file.character) ? 0.75f : 1.0f;
+      const auto size = animation.table().frame_size();
+      EXPECT_EQ(size.x, std::lround(64 * scale)) << name;
+      EXPECT_NEAR(size.y, (96 + 2 * 44) * scale, 3) << name;
     }
   }
 }
@@ -359,8 +363,11 @@ Kite::MemoryImage cells_of(std::size_t count, int cell_width, int cell_height, c
 
 // One character's files side by side, each a third into its play, and its
 // left-facing walks drawn mirrored from their right-facing files (the
-// darker cells), as the game draws them.
+// darker cells), as the game draws them. The character's position (its
+// feet, a rider's water) lies low in its cell, as all of a figure stands
+// above it.
 Kite::MemoryImage contact_sheet(const std::vector<CharacterFile>& files, int cell_width, int cell_height) {
+  constexpr int below_the_position = 36;
   std::vector<std::string> names;
   std::vector<bool> mirrored;
   for (const CharacterFile& file : files) {
@@ -372,7 +379,7 @@ Kite::MemoryImage contact_sheet(const std::vector<CharacterFile>& files, int cel
     }
   }
   return cells_of(names.size(), cell_width, cell_height, mirrored, [&](std::size_t i, Kite::Graphics& g, int x, int y) {
-    CharacterAnimation(subjects / names[i]).draw(g, x, y, mirrored[i]);
+    CharacterAnimation(subjects / names[i]).draw(g, x, y + cell_height / 2 - below_the_position, mirrored[i]);
   });
 }
 
@@ -406,10 +413,12 @@ TEST_P(CharacterContactSheets, LookAsTheyDidWhenLookedAt) {
       files.push_back(file);
   if (character == "cleaning-robot")
     for (int n = 0; n < 3; ++n) files.push_back({"undressing", std::to_string(n), Timing::loop});
-  // Cells hold the largest frame of the character: the parachute's canopy,
-  // the shark's length, the small robot.
+  // Cells hold the largest frame of the character: the parachute's canopy
+  // high over its water, the shark's length and leap, the small robot under
+  // the clothes thrown up over a customer's head.
+  const bool customer = std::find(customer_kinds.begin(), customer_kinds.end(), character) != customer_kinds.end();
   const int width = character == "shark" ? 136 : character == "cleaning-robot" ? 100 : 132;
-  const int height = character == "shark" ? 80 : character == "cleaning-robot" ? 150 : 180;
+  const int height = character == "shark" ? 120 : customer ? 240 : 180;
   Kite::MemoryImage sheet = contact_sheet(files, width, height);
   EXPECT_EQ(compare_with_golden("characters-" + character, sheet), "");
 }

@@ -9,6 +9,19 @@
 
 namespace contentgen {
 
+namespace {
+
+// The cel with its anchor moved to the origin.
+Cel moved(Cel cel, Point anchor) {
+  for (Placement& placed : cel) {
+    placed.x -= anchor.x;
+    placed.y -= anchor.y;
+  }
+  return cel;
+}
+
+}  // namespace
+
 float wave(float phase, float times) { return std::sin(phase * times * 2 * static_cast<float>(M_PI)); }
 
 Pose walk_pose(View view, float phase) {
@@ -42,13 +55,14 @@ Pose stand_pose(float phase) {
 }
 
 void write_takes(const ContentFolder& folder, const std::string& character, const std::vector<Take>& takes,
-                 float scale, bool as_animations) {
+                 float scale, bool as_animations, Point ground) {
   for (const Take& take : takes) {
+    const Point anchor = take.anchor.value_or(ground);
     CutoutAnimation animation;
-    animation.width = static_cast<int>(std::lround(take.width * scale));
-    animation.height = static_cast<int>(std::lround(take.height * scale));
+    animation.width = static_cast<int>(std::lround(take.width * scale + 2 * std::abs(anchor.x)));
+    animation.height = static_cast<int>(std::lround(take.height * scale + 2 * std::abs(anchor.y)));
     for (int i = 0; i < take.frames; ++i)
-      animation.cels.push_back(take.cel(static_cast<float>(i) / static_cast<float>(take.frames)));
+      animation.cels.push_back(moved(take.cel(static_cast<float>(i) / static_cast<float>(take.frames)), anchor));
     const std::string path = std::string(subjects_folder) + character + "-" + take.file_id;
     if (as_animations)
       write_cutout_animation(folder, path + ".a3d", animation, take.sound_script);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,12 @@ struct Take {
   float height = 96;
   std::function<Cel(float phase)> cel;
   std::string sound_script = {};  // timed sounds of an ".a3d" take
+  // The point of the picture that stands on the character's position, as
+  // the cels place pieces (from the frame's centre, in drawn pixels); none:
+  // the character's ground, where its feet touch the sand. The game draws
+  // the origin of every frame at the position, and the paths and the depth
+  // order use that point, so the takes are written with it at the origin.
+  std::optional<Point> anchor = {};
 };
 
 // The five drawn directions of a walk and the view each shows; the other
@@ -47,9 +54,11 @@ Pose stand_pose(float phase);
 float wave(float phase, float times = 1);  // sin of the phase's angle
 
 // Writes the takes of a character as ".a3d" files (then its pieces beside
-// them) or as picture sheets, under "data/Gui/Subjects/<character>-<id>".
+// them) or as picture sheets, under "data/Gui/Subjects/<character>-<id>",
+// each moved so that its anchor (ground when it has none) is the origin; a
+// sheet's frames grow to keep the whole picture about the moved centre.
 void write_takes(const ContentFolder& folder, const std::string& character, const std::vector<Take>& takes,
-                 float scale, bool as_animations);
+                 float scale, bool as_animations, Point ground);
 // Writes the pieces of figures and props that ".a3d" takes placed.
 void write_pieces(const ContentFolder& folder, const std::vector<const CutoutPiece*>& pieces);
 

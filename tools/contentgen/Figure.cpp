@@ -64,6 +64,13 @@ const char* view_name(View view) {
 bool faces_player(View view) { return view == View::front || view == View::front_quarter; }
 bool seen_from_side(View view) { return view != View::front && view != View::back; }
 
+// Standing, the ankles are this far below the frame's centre, whatever the
+// legs' length; the foot hangs under the ankle, its sole lower by the heel
+// and the foot's half height (a share of the leg's width).
+constexpr float standing_ankles = 40;
+constexpr float heel = 1;
+constexpr float foot_half_height = 0.45f;
+
 struct Drawn {
   std::shared_ptr<Canvas> picture;
   float pivot_x;
@@ -109,7 +116,7 @@ class PieceDrawer {
       if (!dressed) rod(*canvas, x, top, top + length * (l_.swimsuit_top ? 0.1f : 0.35f), width + 0.6f, shade(l_.swimsuit, far));
     } else {
       const bool covered = dressed && l_.long_trousers;
-      outlined_ellipse(*canvas, x + foot * 0.6f, bottom + 1, width * 0.85f, width * 0.45f,
+      outlined_ellipse(*canvas, x + foot * 0.6f, bottom + heel, width * 0.85f, width * foot_half_height,
                        shade(dressed ? l_.shoes : l_.skin, far));
       rod(*canvas, x, top, bottom - 1, width * 0.92f, covered ? shade(l_.trousers, far) : skin);
     }
@@ -379,6 +386,10 @@ class PieceDrawer {
 Figure::Figure(std::string name, const Build& build, const Look& look) : name_(std::move(name)), build_(build), look_(look) {}
 Figure::~Figure() = default;
 
+Point Figure::ground() const {
+  return {0, (standing_ankles + heel + build_.leg_width * foot_half_height) * build_.scale};
+}
+
 std::vector<const CutoutPiece*> Figure::pieces() const {
   std::vector<const CutoutPiece*> all;
   for (const auto& [key, piece] : pieces_) all.push_back(piece.get());
@@ -416,8 +427,7 @@ Cel Figure::place(View view, Outfit outfit, const Pose& pose, Joints* joints) co
   const float s = build_.scale;
   const bool side = seen_from_side(view);
   const std::string dress = outfit == Outfit::swimsuit ? "swim" : "dressed";
-  // Standing, the feet touch the bottom of an adult's 96-pixel-high frame.
-  const Point hip{pose.x * s, (40 - 2 * build_.leg) * s + pose.y * s};
+  const Point hip{pose.x * s, (standing_ankles - 2 * build_.leg) * s + pose.y * s};
   const float turn = radians(pose.turn);
   const auto at = [&](Point local) { return plus(hip, rotated({local.x * s, local.y * s}, turn)); };
   const float torso_angle = turn + radians(pose.lean);

@@ -103,6 +103,9 @@ class Figure {
 
   const std::string& name() const { return name_; }
   float scale() const { return build_.scale; }
+  // Where the soles touch the ground when the figure stands, from the
+  // frame's centre.
+  Point ground() const;
   // The pieces of the posed figure, back to front, and its joints.
   Cel place(View view, Outfit outfit, const Pose& pose, Joints* joints = nullptr) const;
   // Every piece placed so far.

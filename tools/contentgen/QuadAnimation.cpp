@@ -66,6 +66,9 @@ void add_material(DescriptionNode& object, const Quad& quad) {
   DescriptionNode& material = object.add("material");
   material.add("alpha", {"1"});
   material.add("diffuse", {"255", "255", "255", "255"});
+  // Flat cut-outs are drawn mirrored too: the 3-D path culls the back of a
+  // one-sided face, which a mirrored placement turns towards the viewer.
+  material.add("two_sided", {"true"});
   DescriptionNode& map = material.add("map");
   map.add("texture", {a3dtool::quote(quad.texture)});
   if (quad.scroll_u.empty()) return;

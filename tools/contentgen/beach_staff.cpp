@@ -278,8 +278,8 @@ void generate_beach_staff(const ContentFolder& folder) {
   PropShelf props("staff");
   const Figure seller("seller", adult_build(), seller_look());
   const SellerTakes seller_takes(seller, props);
-  write_takes(folder, "seller", seller_takes.seller(), 1, false);
-  write_takes(folder, "seller-torch", seller_takes.torch_bearer(), 1, false);
+  write_takes(folder, "seller", seller_takes.seller(), 1, false, seller.ground());
+  write_takes(folder, "seller-torch", seller_takes.torch_bearer(), 1, false, seller.ground());
 
   Build strong = adult_build();
   strong.shoulders = 24, strong.depth = 13, strong.arm_width = 7;
@@ -289,7 +289,7 @@ void generate_beach_staff(const ContentFolder& folder) {
   const Figure rescuer("rescuer", strong, lifeguard);
   // The lifeguard's files are ".a3d": his buoy is written beside them.
   PropShelf buoy("rescuer");
-  write_takes(folder, "rescuer", rescuer_takes(rescuer, buoy), 1, true);
+  write_takes(folder, "rescuer", rescuer_takes(rescuer, buoy), 1, true, rescuer.ground());
   write_pieces(folder, rescuer.pieces());
   write_pieces(folder, buoy.pieces());
 
@@ -297,7 +297,8 @@ void generate_beach_staff(const ContentFolder& folder) {
   cleaner.hair = palette::hair_brown, cleaner.hair_style = Hair::bun, cleaner.shirt = palette::sea_light;
   cleaner.trousers = palette::sea_deep, cleaner.skirt = true, cleaner.shoes = palette::white;
   const Figure cleaning_woman("cleaning-woman", adult_build(), cleaner);
-  write_takes(folder, "cleaning-woman", cleaning_woman_takes(cleaning_woman, props), 1, false);
+  write_takes(folder, "cleaning-woman", cleaning_woman_takes(cleaning_woman, props), 1, false,
+              cleaning_woman.ground());
 }
 
 }  // namespace contentgen

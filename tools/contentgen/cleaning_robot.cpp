@@ -90,6 +90,9 @@ class RobotTakes {
  public:
   explicit RobotTakes(PropShelf& props) : props_(props) {}
 
+  // Where the brushes touch the sand.
+  static constexpr Point ground{0, 26};
+
   // The robot at rest, or moving: how far the brushes have turned, how the
   // shell rocks, whether the lamp is lit.
   Cel robot(View view, float bob, float rock, float spin, bool lamp, float antenna, const Cel& tools = {}) const {
@@ -97,8 +100,10 @@ class RobotTakes {
     const float wide = from_front ? 12 : 7;
     const float x_lamp = view == View::front ? 0 : view == View::front_quarter ? 6 : view == View::side ? 11 : -4;
     const Point base{0, 18 + bob};
-    Cel cel{place_at(piece("brush", brush_shape()), {-wide, 20}, spin),
-            place_at(piece("brush", brush_shape()), {wide, 20}, -spin)};
+    // The brushes (6 pixels round) roll on the ground.
+    const float axle = ground.y - 6;
+    Cel cel{place_at(piece("brush", brush_shape()), {-wide, axle}, spin),
+            place_at(piece("brush", brush_shape()), {wide, axle}, -spin)};
     cel.insert(cel.end(), tools.begin(), tools.end());
     cel.push_back(place_at(piece("antenna", antenna_shape()), {-6, base.y - 36}, antenna));
     cel.push_back(place_at(piece(std::string("shell-") + heading_of(view), shell_shape(view)), base, rock));
@@ -118,7 +123,8 @@ class RobotTakes {
                      }});
     all.push_back({"clean-down-right", 16, 56, 56, [this](float p) {
                      const float reach = std::max(0.0f, wave(p));
-                     const Cel hose{place_at(piece("hose", hose_shape()), {10, 6 + 6 * reach}, -20)};
+                     // Let down from under the shell, the nozzle touches the sand at full reach.
+                     const Cel hose{place_at(piece("hose", hose_shape()), {10, 6 * reach}, -20)};
                      return robot(View::front_quarter, 0, 3 * reach, 180 * p, true, 20 * reach, hose);
                    }});
     all.push_back({"fake-down-right", 20, 56, 56, [this](float p) {
@@ -145,7 +151,7 @@ class RobotTakes {
 
 void generate_cleaning_robot(const ContentFolder& folder) {
   PropShelf props("cleaning-robot");
-  write_takes(folder, "cleaning-robot", RobotTakes(props).takes(), 1, true);
+  write_takes(folder, "cleaning-robot", RobotTakes(props).takes(), 1, true, RobotTakes::ground);
   write_pieces(folder, props.pieces());
 }
 

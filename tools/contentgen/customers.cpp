@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <set>
+#include <stdexcept>
 
 #include "Canvas.hpp"
 #include "CharacterTakes.hpp"
@@ -311,9 +312,10 @@ class CustomerTakes {
     if (lie_variants)
       for (int variant = 0; variant < 3; ++variant)
         takes.push_back({"lie-down-right_" + std::to_string(variant), 16, 128, 112,
-                         [this, variant](float p) { return lying(lie_pose(p, variant)); }});
+                         [this, variant](float p) { return lying(lie_pose(p, variant)); }, {}, lounge_edge()});
     else
-      takes.push_back({"lie-down-right", 16, 128, 112, [this](float p) { return lying(lie_pose(p, 0)); }});
+      takes.push_back({"lie-down-right", 16, 128, 112, [this](float p) { return lying(lie_pose(p, 0)); }, {},
+                       lounge_edge()});
     takes.push_back({"fake-down-right", 20, 128, 112, [this](float p) {
                        Pose pose = lie_pose(p, 0);
                        // A stretch: an arm up over the head, a knee drawn up.
@@ -321,7 +323,7 @@ class CustomerTakes {
                        pose.arms[0] = {84 - 160 * reach, 4, 0};
                        pose.legs[0] = {88 - 30 * reach, 80 * reach, 0};
                        return lying(pose);
-                     }});
+                     }, {}, lounge_edge()});
     takes.push_back({"satisfied_stand-down-right", 16, 80, 112, [this](float p) {
                        Pose pose = stand_pose(p);
                        const float hop = std::abs(wave(p));
@@ -336,7 +338,7 @@ class CustomerTakes {
                        pose.arms[0] = {150 + 20 * wave(p, 2), 10, 0};
                        pose.arms[1] = {130 - 20 * wave(p, 2), 10, 0};
                        return lying(pose);
-                     }});
+                     }, {}, lounge_edge()});
     takes.push_back({"goodbye_happy-down-right", 16, 80, 112, [this](float p) {
                        Pose pose = stand_pose(p);
                        pose.arms[0] = {128 + 12 * wave(p, 2), 25 + 15 * wave(p, 2), 0};
@@ -405,6 +407,7 @@ class CustomerTakes {
                        pose.arms[1] = {165, 10, 0};
                        return underwater(pose, p, true);
                      }});
+    for (Take& take : takes) take.anchor = water_of(take);
     return takes;
   }
 
@@ -453,26 +456,20 @@ class CustomerTakes {
                        cel.insert(cel.end(), figure.begin(), figure.end());
                        return cel;
                      }});
+    for (Take& take : takes) take.anchor = water_of(take);
     takes.push_back({"parachute-right", 24, 128, 176, [this](float p) {
-                       Pose pose;
-                       pose.y = 30;
-                       pose.turn = 6 * wave(p);
-                       pose.legs[0] = {20 + 10 * wave(p), 15, 0};
-                       pose.legs[1] = {-5 - 10 * wave(p), 20, 0};
-                       pose.arms[0] = {170, 10, 0};
-                       pose.arms[1] = {165, 10, 0};
                        Joints joints;
-                       Cel figure = figure_.place(View::side, Outfit::swimsuit, pose, &joints);
+                       Cel figure = figure_.place(View::side, Outfit::swimsuit, parachute_pose(p), &joints);
                        Cel cel{place_at(prop("canopy", canopy_shape()),
                                         {(joints.hands[0].x + joints.hands[1].x) / 2, joints.hands[0].y}, 4 * wave(p))};
                        cel.insert(cel.end(), figure.begin(), figure.end());
                        return cel;
-                     }});
+                     }, {}, over_the_water()});
     return takes;
   }
 
   Take aquapark() const {
-    return {"aquapark-down-right", 36, 128, 128, [this](float p) {
+    Take take{"aquapark-down-right", 36, 128, 128, [this](float p) {
               Pose pose;
               pose.y = 8 + 2 * wave(p, 3);
               pose.lean = -25;
@@ -490,6 +487,8 @@ class CustomerTakes {
               cel.push_back(place_at(prop("splash", splash_shape()), {feet.x + 6 * s, feet.y}, 0, wave(p, 6) > 0));
               return cel;
             }};
+    take.anchor = water_of(take);
+    return take;
   }
 
   Take playground() const {
@@ -515,6 +514,46 @@ class CustomerTakes {
  private:
   const CutoutPiece& prop(const std::string& name, const PropShelf::Shape& shape) const {
     return props_.get(name, figure_.scale(), shape);
+  }
+
+  // A lying customer's position is the front edge of its lounge, which
+  // lies this far below the middle of the body resting on the lounge: the
+  // customer is then drawn after the lounge it lies on.
+  static constexpr float body_above_lounge_edge = 20;
+
+  Point lounge_edge() const {
+    Joints joints;
+    figure_.place(View::front_quarter, Outfit::swimsuit, lie_pose(0, 0), &joints);
+    return {joints.hip.x, joints.hip.y + body_above_lounge_edge};
+  }
+
+  // A rider's position is on the water it rides: the middle of the water
+  // drawn under it in the first frame.
+  static Point water_of(const Take& take) {
+    for (const Placement& placed : take.cel(0))
+      if (placed.piece->name.find("water") != std::string::npos) return {placed.x, placed.y};
+    throw std::logic_error("a ride without water: " + take.file_id);
+  }
+
+  static Pose parachute_pose(float p) {
+    Pose pose;
+    pose.y = 30;
+    pose.turn = 6 * wave(p);
+    pose.legs[0] = {20 + 10 * wave(p), 15, 0};
+    pose.legs[1] = {-5 - 10 * wave(p), 20, 0};
+    pose.arms[0] = {170, 10, 0};
+    pose.arms[1] = {165, 10, 0};
+    return pose;
+  }
+
+  // The parachutist flies with its feet this high over the water it is
+  // towed across.
+  Point over_the_water() const {
+    constexpr float flight = 40;
+    Joints joints;
+    figure_.place(View::side, Outfit::swimsuit, parachute_pose(0), &joints);
+    return {(joints.feet[0].x + joints.feet[1].x) / 2,
+            std::max(joints.feet[0].y, joints.feet[1].y) + flight * figure_.scale()};
   }
 
   // Lying on the back, head to the left, seen three-quarter from the front
@@ -619,16 +658,18 @@ void write_undressing(const ContentFolder& folder, PropShelf& props) {
                              }};
   const PropShelf::Shape* clothes[] = {&shirt, &shorts, &hat};
   const char* names[] = {"shirt", "shorts", "hat"};
-  std::vector<const CutoutPiece*> written;
+  const float feet = Figure("adult", Build{}, Look{}).ground().y;
   for (int n = 0; n < 3; ++n) {
     const CutoutPiece& piece = props.get(std::string("undressing-") + names[n], 1, *clothes[n]);
     const CutoutPiece& puff = props.get("undressing-puff", 1, bubbles_shape());
     CutoutAnimation animation;
     for (int i = 0; i < 18; ++i) {
       const float t = static_cast<float>(i) / 18;
-      // Up over the head in an arc, turning, and down again.
-      const Point at{-8 + 22 * t, -40 - 34 * std::sin(t * static_cast<float>(M_PI))};
-      animation.cels.push_back({place_at(puff, {-4, -30}, 0, t < 0.3f), place_at(piece, at, 360 * t * (n == 1 ? -1 : 1))});
+      // Up over the head in an arc, turning, and down again; the customer's
+      // position is at its feet.
+      const Point at{-8 + 22 * t, -40 - feet - 34 * std::sin(t * static_cast<float>(M_PI))};
+      animation.cels.push_back(
+          {place_at(puff, {-4, -30 - feet}, 0, t < 0.3f), place_at(piece, at, 360 * t * (n == 1 ? -1 : 1))});
     }
     write_cutout_animation(folder, std::string(subjects_folder) + "undressing-" + std::to_string(n) + ".a3d", animation);
   }
@@ -647,7 +688,7 @@ void generate_customers(const ContentFolder& folder) {
       for (Take& take : takes.rolling()) all.push_back(std::move(take));
     if (rides_aquapark(kind.name)) all.push_back(takes.aquapark());
     if (plays_on_playground(kind.name)) all.push_back(takes.playground());
-    write_takes(folder, kind.name, all, kind.build.scale, kind.as_animations);
+    write_takes(folder, kind.name, all, kind.build.scale, kind.as_animations, figure.ground());
     if (kind.as_animations) write_pieces(folder, figure.pieces());
   }
   write_undressing(folder, props);

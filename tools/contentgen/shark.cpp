@@ -90,6 +90,11 @@ class SharkTakes {
  public:
   explicit SharkTakes(PropShelf& props) : props_(props) {}
 
+  // The shark's position is the middle of its waterline: where the fin cuts
+  // the surface while it swims, the line of water it rears or leaps from.
+  static constexpr Point swimming_waterline{0, 2};
+  static constexpr Point surface{0, 24};
+
   // The shark under the water: its body dim, the fin above and its wake.
   Take move() const {
     return {"move-right", 16, 128, 64, [this](float p) {
@@ -110,8 +115,8 @@ class SharkTakes {
               return Cel{place_at(piece("tail", tail_shape(1)), root, tilt + thrash),
                          place_at(piece("body", body_shape(1)), root, tilt),
                          place_at(piece("drops", splash_drops()), {-30, 20}, 0, wave(p, 2) > 0),
-                         place_at(piece("water-line", water_patch_shape(120, 16, 0.8)), {0, 24})};
-            }};
+                         place_at(piece("water-line", water_patch_shape(120, 16, 0.8)), surface)};
+            }, {}, surface};
   }
 
   // A leap out of the water and back in, towards the player.
@@ -120,12 +125,12 @@ class SharkTakes {
               const float arc = std::sin(p * static_cast<float>(M_PI));
               const float angle = -35 + 70 * p;
               const Point root{-36 + 30 * p, 20 - 26 * arc};
-              return Cel{place_at(piece("water-line", water_patch_shape(120, 16, 0.8)), {0, 24}),
+              return Cel{place_at(piece("water-line", water_patch_shape(120, 16, 0.8)), surface),
                          place_at(piece("tail", tail_shape(1)), root, angle + 10 * wave(p, 2)),
                          place_at(piece("body", body_shape(1)), root, angle),
                          place_at(piece("drops", splash_drops()), {-30, 18}, 0, p < 0.25f),
                          place_at(piece("drops", splash_drops()), {24, 18}, 0, p > 0.75f)};
-            }};
+            }, {}, surface};
   }
 
  private:
@@ -169,7 +174,7 @@ void generate_shark(const ContentFolder& folder) {
   const SharkTakes takes(props);
   Take jump = takes.jump();
   jump.sound_script = jump_sounds;
-  write_takes(folder, "shark", {takes.move(), takes.fear(), jump}, 1, true);
+  write_takes(folder, "shark", {takes.move(), takes.fear(), jump}, 1, true, SharkTakes::swimming_waterline);
   write_splash(folder);
   write_pieces(folder, props.pieces());
 }

@@ -17,25 +17,20 @@ namespace {
 
 const std::string folder_path = "data/Gui/Subjects/";
 
-// The walker's position is the middle of its figure and the renderer centres
-// the spot there: the spot's picture is as tall as twice the way down to the
-// feet, with the spot itself at the bottom.
-constexpr double feet_below_position = 42;
-
+// The walker's position is where its feet touch the sand and the renderer
+// centres the spot there.
 void write_seller_shadow(const ContentFolder& folder) {
-  constexpr int width = 56, spot_height = 18;
-  constexpr int height = static_cast<int>(2 * feet_below_position) + spot_height;
+  constexpr int width = 56, height = 18;
   Canvas spot(width, height);
-  ground_shadow(spot, width / 2.0, height / 2.0 + feet_below_position, width / 2.0 - 2, spot_height / 2.0 - 2);
+  ground_shadow(spot, width / 2.0, height / 2.0, width / 2.0 - 2, height / 2.0 - 2);
   write_picture(folder, folder_path + "seller-shadow.png", spot);
 }
 
 // A sunny ring, so that the customer the click would seat stands out.
 void write_selection_spot(const ContentFolder& folder) {
-  constexpr int width = 64, spot_height = 24;
-  constexpr int height = static_cast<int>(2 * feet_below_position) + spot_height;
+  constexpr int width = 64, height = 24;
   Canvas spot(width, height);
-  ellipse_path(spot, width / 2.0, height / 2.0 + feet_below_position, width / 2.0 - 3, spot_height / 2.0 - 3);
+  ellipse_path(spot, width / 2.0, height / 2.0, width / 2.0 - 3, height / 2.0 - 3);
   spot.set(palette::sun.with_alpha(0.45));
   cairo_fill_preserve(spot.cr());
   spot.set(palette::coral);
