@@ -1,9 +1,10 @@
 // A frame of driftwood-cove level 1 as the game screen runs it: the logic
 // step (the game, the renderers and their views, the object selector), then
-// the desktop's scene drawn whole at 1024 × 768 onto the display's screen as
-// the widget manager draws it; on the software display and on the 3-D path.
+// the desktop drawn whole at 1024 × 768 (the scene and the order balloons
+// over it) onto the display's screen as the widget manager draws it; on the
+// software display and on the 3-D path.
 // The game is the real application, headless, on the packed program folder,
-// with a fresh profile; the level plays ten seconds of game time before
+// with a fresh profile; the level plays 51 seconds of game time before
 // anything is timed. Presenting the frame is left out of the timing.
 //
 // The reference is pixman compositing the same pictures at the same places:
@@ -13,9 +14,11 @@
 // replays the record onto a 1024 × 768 a8r8g8b8 image from premultiplied
 // copies of the same pictures.
 //
-// Customers do not walk the beach yet: the frame is as crowded as the
-// level's own views make it (every building with its umbrellas, every decor
-// and sprite), and the output says so.
+// The frame is the crowded one: a player seats every customer who has
+// waited on the walkway for a while and sends the seller to the order that
+// has waited longest, during the warm-up and the measured frames alike, so
+// that customers walk and lie in their lounges with their order balloons
+// shown while the seller walks between them. The output counts the crowd.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -42,7 +45,11 @@
 #include "engine/SoftwareSource.hpp"
 #include "engine/Transform.hpp"
 #include "engine/WidgetManager.hpp"
-#include "gui/characters/Loader.hpp"
+#include "gui/characters/SubjectTrajectoryControllerBase.hpp"
+#include "gui/controllers/CustomerCommonProperty.hpp"
+#include "gui/controllers/ObjSelectorProperty.hpp"
+#include "gui/controllers/SubjectCommonProperty.hpp"
+#include "gui/controls/CustomerOrderControl.hpp"
 #include "gui/desktop/GameDesktop.hpp"
 #include "gui/renderers/BuildingRenderer.hpp"
 #include "gui/renderers/DecorRenderer.hpp"
@@ -51,6 +58,12 @@
 #include "gui/renderers/SubjectRenderer.hpp"
 #include "gui/renderers/UmbrellaRenderer.hpp"
 #include "gui/screens/ScreenSystem.hpp"
+#include "logic/Customer.hpp"
+#include "logic/CustomerOrder.hpp"
+#include "logic/CustomerRouter.hpp"
+#include "logic/CustomerWavesManager.hpp"
+#include "logic/Game.hpp"
+#include "logic/Seller.hpp"
 #include "platform/crt_random.hpp"
 #include "ratio_reporter.hpp"
 #include "screens/own_screen_fixture.hpp"
@@ -59,20 +72,86 @@ namespace {
 
 namespace core = corva::tidewell::core;
 namespace gui = corva::tidewell::gui;
+namespace logic = corva::tidewell::logic;
 
 // Where pixman puts a pixel's centre; the triangles put it on whole coordinates.
 constexpr double pixel_centre = 0.5;
 constexpr int screen_width = 1024;
 constexpr int screen_height = 768;
-constexpr float warm_up_seconds = 40.0f;
-// Frames of one measured run: five seconds of game time. A game that has
-// played its level for two minutes is made again, well before the level's
-// time runs out and the mission-over animation takes the frame.
+// The crowded moment of the scripted play: customers lie in both lounges,
+// two walk, an order balloon is up, and the seller walks to serve within
+// the measured run.
+constexpr float warm_up_seconds = 51.0f;
+// Frames of one measured run: five seconds of game time. Each run gets a
+// game made again and warmed up, so that every run times the same moment.
 constexpr int frames_per_run = 250;
-constexpr float game_seconds_per_world = 120.0f;
+constexpr float game_seconds_per_world = warm_up_seconds + 1.0f;
 constexpr const char* beach = "driftwood-cove";
 
 enum class Display { software, direct3d };
+
+// The player of the crowded frame, one decision a frame: a customer who has
+// waited on the walkway for two seconds is clicked (seated when a lounge is
+// free), and the seller, once idle, is sent to the order that has been shown
+// longest, when it has been shown for three seconds: balloons stay up a while.
+class ScriptedPlayer {
+ public:
+  void step(gui::GameDesktop& desktop, float dt) {
+    clock_ += dt;
+    logic::CustomerRouter& router = desktop.game().customer_router();
+    seat_a_waiting_customer(router);
+    if (seller_idle(desktop)) serve_the_oldest_order(router);
+  }
+
+ private:
+  static constexpr float wait_before_seating = 2.0f;
+  static constexpr float order_shown_before_serving = 3.0f;
+
+  float first_seen(const logic::Customer& customer, std::map<std::uint64_t, float>& seen) {
+    return seen.try_emplace(customer.serial(), clock_).first->second;
+  }
+
+  void seat_a_waiting_customer(logic::CustomerRouter& router) {
+    std::shared_ptr<logic::Customer> line[16];
+    const int waiting = router.waiting_line(line, 16);
+    for (int i = 0; i < waiting; ++i) {
+      const auto selector = gui::obj_selector_property(*line[i]);
+      if (clock_ - first_seen(*line[i], waiting_since_) < wait_before_seating || !selector ||
+          !selector->is_selectable())
+        continue;
+      selector->select({0, 0});
+      return;
+    }
+  }
+
+  static bool seller_idle(gui::GameDesktop& desktop) {
+    const auto walk = gui::subject_trajectory_controller(*desktop.game().seller());
+    return walk && walk->targets_empty() && !walk->is_moving();
+  }
+
+  void serve_the_oldest_order(logic::CustomerRouter& router) {
+    std::vector<std::shared_ptr<logic::Customer>> ordering;
+    router.visitors_with_orders(ordering);
+    std::shared_ptr<logic::Customer> oldest;
+    float oldest_since = clock_;
+    for (const auto& customer : ordering) {
+      const float since = first_seen(*customer, ordering_since_);
+      if (since < oldest_since) {
+        oldest = customer;
+        oldest_since = since;
+      }
+    }
+    if (!oldest || clock_ - oldest_since < order_shown_before_serving) return;
+    const auto common = gui::customer_common_property(*oldest);
+    if (!common || !common->order_control()) return;
+    common->order_control()->click();
+    ordering_since_.erase(oldest->serial());
+  }
+
+  float clock_ = 0;
+  std::map<std::uint64_t, float> waiting_since_;
+  std::map<std::uint64_t, float> ordering_since_;
+};
 
 const char* name_of(Display display) { return display == Display::software ? "software display" : "3-D path"; }
 
@@ -96,7 +175,7 @@ class LevelWorld : public screens_test::OwnScreenTest {
     app->Init();
     start_first_level();
     step_ms_ = static_cast<float>(screens().frame_time_ms());
-    for (; played_ < warm_up_seconds; played_ += step_ms_ / 1000) desktop_->do_update(step_ms_ / 1000);
+    while (played_ < warm_up_seconds) step();
     // The first draws make the tables and textures the pictures keep.
     for (int i = 0; i < 3; ++i) {
       draw(*app->widgetManager->screenImage, display);
@@ -116,15 +195,14 @@ class LevelWorld : public screens_test::OwnScreenTest {
 
   // One frame: the step the game screen takes, then the scene drawn onto the screen.
   void frame() {
-    desktop_->do_update(step_ms_ / 1000);
-    played_ += step_ms_ / 1000;
+    step();
     draw(*app->widgetManager->screenImage, display_);
   }
   void present() { app->Redraw(nullptr); }
 
-  // The desktop's scene as the widget manager draws a widget: the stretch
-  // and blend settings of the display, a surface screen locked around the
-  // drawing.
+  // The desktop as the widget manager draws its widget tree: the scene,
+  // then the controls over it (the order balloons); the stretch and blend
+  // settings of the display, a surface screen locked around the drawing.
   void draw(Kite::Image& target, Display as_on) {
     Kite::Graphics g(&target);
     const bool three_d = as_on == Display::direct3d;
@@ -132,7 +210,7 @@ class LevelWorld : public screens_test::OwnScreenTest {
     g.SetLinearBlend(three_d);
     auto* surface = dynamic_cast<Kite::DDImage*>(&target);
     const bool locked = surface != nullptr && surface->LockSurface();
-    desktop_->on_draw(g);
+    root_.draw_into(g, 0, 0);
     if (locked) surface->UnlockSurface();
   }
 
@@ -149,12 +227,38 @@ class LevelWorld : public screens_test::OwnScreenTest {
     }
     std::printf(
         "%s level 1 on the %s after %.0f s of game time, one step of %.0f ms a frame: %u renderers (%d buildings, "
-        "%d umbrellas, %d decors, %d sprites, %d characters: the seller and the customers on the beach)\n",
+        "%d umbrellas, %d decors, %d sprites, %d characters)\n",
         beach, name_of(display_), warm_up_seconds, step_ms_, manager.count(), buildings, umbrellas, decors, sprites,
         characters);
+    print_customers();
   }
 
  private:
+  void step() {
+    player_.step(*desktop_, step_ms_ / 1000);
+    desktop_->do_update(step_ms_ / 1000);
+    played_ += step_ms_ / 1000;
+  }
+
+  void print_customers() const {
+    logic::Game& game = desktop_->game();
+    logic::CustomerWavesManager& waves = game.customer_waves_manager();
+    std::vector<std::shared_ptr<logic::Customer>> present(static_cast<std::size_t>(waves.present_count()));
+    present.resize(static_cast<std::size_t>(waves.copy_present_customers(present.data(), waves.present_count())));
+    int seated = 0, walking = 0, ordering = 0;
+    for (const auto& customer : present) {
+      seated += game.customer_router().lounge_of(customer) != nullptr;
+      const auto walk = gui::subject_trajectory_controller(*customer);
+      walking += walk && walk->is_moving();
+      ordering += customer->order().unserved_count() > 0;
+    }
+    const auto seller_walk = gui::subject_trajectory_controller(*game.seller());
+    std::printf(
+        "  %zu customers on the beach: %d seated in their lounges, %d walking, %d with their order balloon shown; "
+        "the seller %s\n",
+        present.size(), seated, walking, ordering, seller_walk && seller_walk->is_moving() ? "walking" : "standing");
+  }
+
   void start_first_level() {
     game_controller = screens().session_controller();
     controller = std::make_shared<screens_test::QuietSessionController>(*game_controller);
@@ -167,33 +271,38 @@ class LevelWorld : public screens_test::OwnScreenTest {
     profile->find_property<core::CampaignPlayer>()->set_level_state(beach, session().level(beach, 0).level_id(),
                                                                      core::level_state_open);
     session().set_current_beach(beach);
+    await_level_pictures();
+    // In the widget tree, as a screen's root is: the desktop's controls draw only there.
+    root_.set_dimensions({screen_width, screen_height});
+    app->widgetManager->AddWidget(&root_.widget());
     desktop_ = std::make_unique<gui::GameDesktop>(root_, screens().session_controller());
     desktop_->set_position({0, 0});
     desktop_->set_dimensions({screen_width, screen_height});
-    await_obstacles_picture();
     desktop_->set_level_complete_handler([this] { ++ended_; });
     desktop_->set_level_failed_handler([this] { ++ended_; });
     platform::crt_srand(1);
     desktop_->start_level();
   }
 
-  // The game screen starts the level once the background load of the
-  // level's obstacles picture is published. The loader publishes it here:
-  // the application's own updates would end this game, which shows no
-  // screen, and with it the display's surfaces.
-  void await_obstacles_picture() {
-    session().state_controller()->load_static_obstacles_map_image();
-    const std::string id = gui::Loader::image_id("root/game/static-obstacles-map");
-    gui::Loader& loader = *gui::Loader::instance();
-    for (int i = 0; i < 10000 && !loader.is_loaded(id) && loader.load_error(id).empty(); ++i) {
+  // The game screen starts the level once the background loads of the
+  // level's pictures are done: the obstacles picture and the characters'
+  // image sets (without them no character is drawn). The state controller
+  // drives them here: the application's own updates would end this game,
+  // which shows no screen, and with it the display's surfaces.
+  void await_level_pictures() {
+    core::SessionStateControllerBase& loads = *session().state_controller();
+    loads.activate();
+    loads.load_static_obstacles_map_image();
+    for (int i = 0; i < 10000 && !loads.is_ready(); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      loader.update(0);
+      loads.update(0.001f);
     }
   }
 
   Display display_;
   corva::kite::Control root_;
   std::unique_ptr<gui::GameDesktop> desktop_;
+  ScriptedPlayer player_;
   float step_ms_ = 10;
   float played_ = 0;
   int ended_ = 0;

@@ -93,6 +93,9 @@ GameApp::~GameApp() {
   gui::SellerImages::destroy();
   gui::CustomerImages::destroy();
   screen_system_.reset();
+  // The sound manager goes with the application: no instance of it may be
+  // left playing for the next application of the process to touch.
+  kite::release_all_sounds();
   gui::Loader::destroy();
   gui::StoryAnimations::destroy();
   kite::destroy_skin();

@@ -66,7 +66,11 @@ class GameDesktopFixture : public OwnScreenTest {
     desktop->start_level();
   }
 
-  void Frame(float dt = 0.02f) { desktop->do_update(dt); }
+  // One frame of the level, watched.
+  void Frame(float dt = 0.02f) {
+    desktop->do_update(dt);
+    watch.after_frame(desktop.get(), dt);
+  }
 
   std::vector<std::shared_ptr<gui::BasicRenderer>> Renderers() const {
     std::vector<std::shared_ptr<gui::BasicRenderer>> out;
@@ -83,6 +87,7 @@ class GameDesktopFixture : public OwnScreenTest {
   corva::kite::Control root;
   std::shared_ptr<core::Profile> profile;
   std::unique_ptr<gui::GameDesktop> desktop;
+  LevelWatch watch;
   int completed = 0;
   int failed = 0;
 };

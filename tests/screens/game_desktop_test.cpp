@@ -28,6 +28,7 @@
 #include "logic/Building.hpp"
 #include "logic/BuildingKind.hpp"
 #include "logic/Buildings.hpp"
+#include "logic/Cleaner.hpp"
 #include "logic/Game.hpp"
 #include "logic/GameAction.hpp"
 #include "logic/GameActionListener.hpp"
@@ -71,7 +72,10 @@ TEST_F(GameDesktopTest, EverySampleLevelIsAssembledWithItsViews) {
       const int subjects_before = CountOf<gui::SubjectRenderer>();
       Frame();
       const bool has_tower = buildings.count_of_kind(logic::building_tower) > 0;
-      EXPECT_EQ(CountOf<gui::SubjectRenderer>() - subjects_before, has_tower ? 1 : 0) << "the rescuer's view";
+      const auto& cleaner = desktop->game().cleaner();
+      const bool has_own_cleaner = cleaner && cleaner->kind() != logic::cleaner_seller;
+      EXPECT_EQ(CountOf<gui::SubjectRenderer>() - subjects_before, (has_tower ? 1 : 0) + (has_own_cleaner ? 1 : 0))
+          << "the rescuer's and the cleaner's views";
       if (has_tower) {
         EXPECT_NE(gui::subject_common_property(*desktop->game().rescuer()), nullptr);
       }
@@ -81,8 +85,8 @@ TEST_F(GameDesktopTest, EverySampleLevelIsAssembledWithItsViews) {
 }
 
 // The game-started action queued by the start reaches the views only with
-// the next frame: the rescuer appears then, not before (the seller stands
-// there from the start).
+// the next frame: the rescuer and the cleaning woman appear then, not
+// before (the seller stands there from the start).
 TEST_F(GameDesktopTest, ActionsQueuedByTheStartAreDispatchedByTheNextFrame) {
   StartGame();
   StartLevel({"lantern-bay", 1});
@@ -90,7 +94,7 @@ TEST_F(GameDesktopTest, ActionsQueuedByTheStartAreDispatchedByTheNextFrame) {
   EXPECT_EQ(CountOf<gui::SubjectRenderer>(), 1);
   EXPECT_EQ(desktop->game().actions_count(), 1);
   Frame();
-  EXPECT_EQ(CountOf<gui::SubjectRenderer>(), 2);
+  EXPECT_EQ(CountOf<gui::SubjectRenderer>(), 3);
 }
 
 // Paused, the frame runs nothing: the game's clock does not move.

@@ -37,24 +37,20 @@
 #include "gui/screens/SessionControllerBase.hpp"
 #include "logic/MissionBase.hpp"
 #include "platform/window_messages.hpp"
+#include "screens/both_paths_fixture.hpp"
 #include "screens/support/screens_test_support.hpp"
 
 namespace {
 
 using namespace corva::tidewell::gui;
+using screens_test::Display;
 using test_support::RgbaPicture;
-
-enum class Display { software, direct3d };
 
 // The middles of the main menu's Options and Exit buttons in the packed skin.
 constexpr int menu_button_x = 552;
 constexpr int options_button_y = 434;
 constexpr int exit_button_y = 530;
 constexpr int play_button_y = 338;
-
-const char* NameOf(Display display) { return display == Display::software ? "Software" : "Direct3D"; }
-void PrintTo(Display display, std::ostream* out) { *out << NameOf(display); }
-std::string DisplayName(const ::testing::TestParamInfo<Display>& info) { return NameOf(info.param); }
 
 int ChannelDistance(const RgbaPicture& a, const RgbaPicture& b, std::size_t pixel) {
   int largest = 0;
@@ -63,33 +59,8 @@ int ChannelDistance(const RgbaPicture& a, const RgbaPicture& b, std::size_t pixe
   return largest;
 }
 
-class GoldenFrames : public screens_test::GameTest, public ::testing::WithParamInterface<Display> {
+class GoldenFrames : public screens_test::BothPathsTest {
  protected:
-  void SetUp() override {
-    UsePackedGame();
-    // A frame of the 3-D path costs a tenth of a second: the screens'
-    // fade-ins end at their first drawn frame, and the change from the
-    // loading screen to the menu plays no transition, so that each test
-    // draws only the frames that lead to its pictures.
-    Configure("screen", "show_logo=\"false\" fader_speed=\"1000\"");
-    Configure("debug", "threads_enabled=\"false\"");
-    ConfigureUser("screen", std::string("full_screen=\"false\" acceleration_3d=\"") +
-                                (GetParam() == Display::direct3d ? "true" : "false") + "\"");
-    Start();
-    ASSERT_EQ(app->Is3DAccelerated(), GetParam() == Display::direct3d);
-    ASSERT_NE(screens().change_effect(), nullptr) << "the packed game has its screen change";
-    screens().change_effect()->set_enabled(false);
-  }
-
-  // One update of the game's step, then the frame drawn and presented.
-  void Frame() {
-    app->UpdateAfter(20);
-    PresentFrame();
-  }
-  bool FramesUntil(const std::function<bool()>& done, int limit) {
-    for (int i = 0; i < limit && !done(); ++i) Frame();
-    return done();
-  }
   // Game time without drawing: a drawn frame of the 3-D path costs a tenth of a second.
   void PlayFor(int ms) {
     for (int elapsed = 20; elapsed < ms; elapsed += 20) app->UpdateAfter(20);
@@ -115,7 +86,7 @@ class GoldenFrames : public screens_test::GameTest, public ::testing::WithParamI
     const RgbaPicture frame = PresentedFrame();
     ASSERT_EQ(frame.width, 1024);
     ASSERT_EQ(frame.height, 768);
-    const bool software = GetParam() == Display::software;
+    const bool software = Software();
     EXPECT_EQ(test_support::CompareWithGolden("screens", software ? name : name + "_direct3d", frame), "");
     if (!software) CompareWithSoftwareFrame(name, frame);
   }
@@ -230,6 +201,6 @@ TEST_P(GoldenFrames, ASecondBeachLevelAndItsFailedCard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPaths, GoldenFrames, ::testing::Values(Display::software, Display::direct3d),
-                         DisplayName);
+                         screens_test::DisplayName);
 
 }  // namespace

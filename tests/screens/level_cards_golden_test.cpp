@@ -21,6 +21,7 @@
 #include "gui/screens/NewPlayerScreen.hpp"
 #include "gui/screens/SessionControllerBase.hpp"
 #include "platform/window_messages.hpp"
+#include "screens/both_paths_fixture.hpp"
 #include "screens/support/screens_test_support.hpp"
 #include "support/GoldenPicture.hpp"
 
@@ -28,7 +29,7 @@ namespace {
 
 namespace gui = corva::tidewell::gui;
 
-class LevelCardGoldenFrames : public screens_test::GameTest {
+class LevelCardGoldenFrames : public screens_test::PresentedFramesTest {
  protected:
   void SetUp() override {
     UsePackedGame();
@@ -43,14 +44,6 @@ class LevelCardGoldenFrames : public screens_test::GameTest {
     ASSERT_TRUE(FramesUntil([this] { return top<gui::MainMenuScreen>() != nullptr; }, 100));
   }
 
-  void Frame() {
-    app->UpdateAfter(20);
-    PresentFrame();
-  }
-  bool FramesUntil(const std::function<bool()>& done, int limit) {
-    for (int i = 0; i < limit && !done(); ++i) Frame();
-    return done();
-  }
   // Shows the card for the frames given, checks the frame, then takes it away.
   void Check(const std::shared_ptr<gui::BasicScreen>& card, const std::string& name, int frames = 4) {
     screens().session_controller()->show_modal(card);

@@ -21,6 +21,8 @@
 #include "gui/controllers/SubjectCommonProperty.hpp"
 #include "gui/controls/CustomerOrderControl.hpp"
 #include "gui/desktop/LevelMaps.hpp"
+#include "gui/desktop/SubjectsUpToBuildingsPred.hpp"
+#include "gui/renderers/SubjectRenderer.hpp"
 #include "logic/Building.hpp"
 #include "logic/Buildings.hpp"
 #include "logic/BuildingKind.hpp"
@@ -35,6 +37,7 @@
 #include "logic/ItemSystem.hpp"
 #include "logic/MissionBase.hpp"
 #include "logic/Seller.hpp"
+#include "screens/drawn_pixels.hpp"
 #include "screens/game_desktop_fixture.hpp"
 
 namespace screens_test {
@@ -276,6 +279,30 @@ TEST_F(ServingDesktopTest, AnOrderClickSendsTheSellerWhoServesAndWalksBack) {
   };
   EXPECT_TRUE(FramesUntil([&] { return seller_walk->targets_empty() && near_idle_spot(); }, 30))
       << "parks at " << seller->position().x << ", " << seller->position().y;
+}
+
+// A customer lying in its lounge lies on the lounge's picture, and is drawn
+// after it: its position is the lounge's front edge, under the body.
+TEST_F(ServingDesktopTest, ALyingCustomerLiesOnItsLounge) {
+  StartServing();
+  const std::shared_ptr<logic::Customer> customer = NextCustomerOnTheBeach();
+  ASSERT_NE(customer, nullptr);
+  Click(customer);
+  const auto common = gui::subject_common_property(*customer);
+  const auto animation = std::dynamic_pointer_cast<gui::CustomerAnimationController>(common->animation_controller());
+  ASSERT_TRUE(FramesUntil([&] { return AtItsLounge(customer) && animation->action() == gui::customer_action_lie; }, 120));
+  const auto lounge = gui::obj_renderer(*router().lounge_of(customer)).lock();
+  const auto lying = common->renderer().lock();
+  ASSERT_TRUE(lounge && lying);
+
+  const DrawnPixels body(1024, 768, [&](Kite::Graphics& g) { animation->draw(g); });
+  const DrawnPixels bed(1024, 768, [&](Kite::Graphics& g) { lounge->draw(g); });
+  ASSERT_TRUE(body.any() && bed.any());
+  EXPECT_GT(body.shared_with(bed), body.count() / 2)
+      << "body " << body.left << "-" << body.right << " x " << body.top << "-" << body.bottom << ", lounge "
+      << bed.left << "-" << bed.right << " x " << bed.top << "-" << bed.bottom;
+  const gui::SubjectsUpToBuildingsPred depth_order(desktop->level_maps().obstacles_map());
+  EXPECT_TRUE(depth_order(*lounge, *lying)) << "drawn after its lounge";
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ void generate_title_font(const ContentFolder& folder);
 void generate_customers(const ContentFolder& folder);
 void generate_beach_staff(const ContentFolder& folder);
 void generate_shark(const ContentFolder& folder);
+void generate_shark_effects(const ContentFolder& folder);
 void generate_cleaning_robot(const ContentFolder& folder);
 void generate_items(const ContentFolder& folder);
 void generate_positions_maps(const ContentFolder& folder);
@@ -34,5 +35,11 @@ void generate_decors(const ContentFolder& folder);
 void generate_special_actions(const ContentFolder& folder);
 void generate_order_balloons(const ContentFolder& folder);
 void generate_subject_spots(const ContentFolder& folder);
+// The cleaners' cues and the recycle bin's.
+void generate_cleaner_sounds(const ContentFolder& folder);
+// The player's guide markers and the cues of taking an item.
+void generate_navigator_markers(const ContentFolder& folder);
+// The litter left on lounges and the cues of clicking it or a shop's goods.
+void generate_trash(const ContentFolder& folder);
 
 }  // namespace contentgen

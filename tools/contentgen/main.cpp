@@ -20,12 +20,14 @@ int main(int argc, char** argv) {
           contentgen::generate_button_sounds, contentgen::generate_options_screen,
           contentgen::generate_player_screens, contentgen::generate_credits, contentgen::generate_story,
           contentgen::generate_survey, contentgen::generate_title_font, contentgen::generate_customers,
-          contentgen::generate_beach_staff, contentgen::generate_shark, contentgen::generate_cleaning_robot,
+          contentgen::generate_beach_staff, contentgen::generate_shark, contentgen::generate_shark_effects,
+          contentgen::generate_cleaning_robot,
           contentgen::generate_items, contentgen::generate_positions_maps,
           contentgen::generate_obstacles, contentgen::generate_level_cards, contentgen::generate_mission_over,
           contentgen::generate_beaches, contentgen::generate_buildings, contentgen::generate_decors,
           contentgen::generate_order_balloons, contentgen::generate_special_actions,
-          contentgen::generate_subject_spots})
+          contentgen::generate_subject_spots, contentgen::generate_cleaner_sounds,
+          contentgen::generate_navigator_markers, contentgen::generate_trash})
       generate(folder);
   } catch (const std::exception& failure) {
     std::cerr << "contentgen: " << failure.what() << std::endl;

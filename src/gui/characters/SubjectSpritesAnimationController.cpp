@@ -67,6 +67,8 @@ int SubjectSpritesAnimationController::action() const {
 
 int SubjectSpritesAnimationController::direction() const { return impl_->direction; }
 
+void SubjectSpritesAnimationController::set_direction(int direction) { impl_->direction = direction; }
+
 float SubjectSpritesAnimationController::play_time(int action, int direction) const {
   return impl_->sprites->play_time(play_time_spot_id(action, fold_direction(action, direction)));
 }

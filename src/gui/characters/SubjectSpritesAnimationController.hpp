@@ -48,6 +48,9 @@ class SubjectSpritesAnimationController : public SubjectAnimationControllerBase 
   float play_time(int action, int direction) const override;
   void set_action(int action) override;
   void reset_action() override;
+  // Turns the character; a walk with a direction turns it again at the next
+  // update.
+  void set_direction(int direction);
 
   SubjectSprites& sprites();
   const SubjectSprites& sprites() const;

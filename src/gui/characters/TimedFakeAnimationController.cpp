@@ -1,6 +1,7 @@
 #include "gui/characters/TimedFakeAnimationController.hpp"
 
 #include <cmath>
+#include <utility>
 
 #include "corva/kite/ConfigValue.hpp"
 #include "corva/math/random.hpp"
@@ -41,12 +42,18 @@ void TimedFakeAnimationController::update(float dt) {
   if (timer_ <= 0.0f) return;
   timer_ -= dt;
   if (timer_ > 0.0f) return;
-  if (const auto character = subject(); character && wants_fake(character))
-    action_controller_.start_action(character, fake_action_, true, {});
+  if (const auto character = subject(); character && wants_fake(character)) {
+    if (starter_)
+      starter_(character, fake_action_);
+    else
+      action_controller_.start_action(character, fake_action_, true, {});
+  }
   restart_timer();
 }
 
 float TimedFakeAnimationController::timer() const { return timer_; }
+
+void TimedFakeAnimationController::set_starter(Starter starter) { starter_ = std::move(starter); }
 
 void TimedFakeAnimationController::restart_timer() { timer_ = random_delay(min_.value(), max_.value()); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "gui/characters/SubjectFakeAnimationController.hpp"
@@ -24,9 +25,16 @@ class TimedFakeAnimationController : public SubjectFakeAnimationController {
  public:
   ~TimedFakeAnimationController() override;
 
+  // Plays the idle action on the character in place of the action
+  // controller: a customer's actions run in the customer action controller,
+  // which shows its lying pose again afterwards.
+  using Starter = std::function<void(const std::shared_ptr<logic::Subject>& subject, int action)>;
+
   void update(float dt) override;
   // Seconds left until the next attempt; 0 or less while stopped.
   float timer() const;
+  // An empty starter gives the play back to the action controller.
+  void set_starter(Starter starter);
 
  protected:
   // action_controller outlives the controller; fake_action is the
@@ -44,6 +52,7 @@ class TimedFakeAnimationController : public SubjectFakeAnimationController {
 
  private:
   SubjectActionController& action_controller_;
+  Starter starter_;
   int fake_action_;
   const kite::ConfigValueReadOnly<float>& min_;
   const kite::ConfigValueReadOnly<float>& max_;

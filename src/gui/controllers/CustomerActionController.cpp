@@ -171,6 +171,11 @@ bool CustomerActionController::is_interruptible(const std::shared_ptr<logic::Cus
   return customer && impl_->actions.is_interruptible(*customer);
 }
 
+std::shared_ptr<const SubjectSpecialActionControllerBase> CustomerActionController::running_action(
+    const std::shared_ptr<logic::Customer>& customer) const {
+  return customer ? impl_->actions.controller_of(*customer) : nullptr;
+}
+
 bool CustomerActionController::runs_special_action(const std::shared_ptr<logic::Customer>& customer) const {
   const auto running = customer ? impl_->actions.controller_of(*customer) : nullptr;
   return running && !std::dynamic_pointer_cast<FreezeSubjectSpecialActionController>(running);

@@ -19,6 +19,7 @@ class Item;
 namespace corva::tidewell::gui {
 
 class PositionsNavigator;
+class SubjectSpecialActionControllerBase;
 
 // The customer animation action that plays during the special action of the
 // item kind of that name (rides, the aquapark, the playground); -1 for a
@@ -60,6 +61,10 @@ class CustomerActionController {
 
   bool has_action(const std::shared_ptr<logic::Customer>& customer) const;
   bool is_interruptible(const std::shared_ptr<logic::Customer>& customer) const;
+  // The running action of the customer (a hold or a ride), for reading only;
+  // empty when it has none.
+  std::shared_ptr<const SubjectSpecialActionControllerBase> running_action(
+      const std::shared_ptr<logic::Customer>& customer) const;
   // The customer's running action is a ride or the aquapark, not a timed
   // action.
   bool runs_special_action(const std::shared_ptr<logic::Customer>& customer) const;

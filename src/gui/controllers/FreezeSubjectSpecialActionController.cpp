@@ -18,13 +18,14 @@ std::shared_ptr<SubjectCommonProperty> common_property_of(const std::weak_ptr<lo
 
 struct FreezeSubjectSpecialActionController::Impl {
   std::weak_ptr<logic::Subject> subject;
+  float duration;
   float remaining;
   bool running = false;
 };
 
 FreezeSubjectSpecialActionController::FreezeSubjectSpecialActionController(std::weak_ptr<logic::Subject> subject,
                                                                            float duration)
-    : impl_(std::make_unique<Impl>(Impl{std::move(subject), duration})) {}
+    : impl_(std::make_unique<Impl>(Impl{std::move(subject), duration, duration})) {}
 
 FreezeSubjectSpecialActionController::~FreezeSubjectSpecialActionController() = default;
 
@@ -50,5 +51,7 @@ void FreezeSubjectSpecialActionController::update(float dt) {
 }
 
 bool FreezeSubjectSpecialActionController::is_running() const { return impl_->running; }
+
+float FreezeSubjectSpecialActionController::duration() const { return impl_->duration; }
 
 }  // namespace corva::tidewell::gui

@@ -27,6 +27,8 @@ class FreezeSubjectSpecialActionController : public SubjectSpecialActionControll
   void update(float dt) override;
 
   bool is_running() const;
+  // The duration the hold was made with (hold_until_stopped for an endless one).
+  float duration() const;
 
  private:
   struct Impl;

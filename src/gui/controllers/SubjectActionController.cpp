@@ -66,6 +66,11 @@ bool SubjectActionController::is_interruptible(const std::shared_ptr<logic::Subj
   return subject && impl_->actions.is_interruptible(*subject);
 }
 
+std::shared_ptr<const SubjectSpecialActionControllerBase> SubjectActionController::running_action(
+    const std::shared_ptr<logic::Subject>& subject) const {
+  return subject ? impl_->actions.controller_of(*subject) : nullptr;
+}
+
 void SubjectActionController::remove_action(const std::shared_ptr<logic::Subject>& subject) {
   if (subject) impl_->actions.remove(*subject);
 }

@@ -11,6 +11,8 @@ class Subject;
 
 namespace corva::tidewell::gui {
 
+class SubjectSpecialActionControllerBase;
+
 // Makes any character (seller, rescuer, shark, the cleaners) play one action
 // of its animation controller for a while, standing still, then lets its
 // action be derived again and reports the end. One entry per character: a
@@ -41,6 +43,9 @@ class SubjectActionController {
   bool has_action(const std::shared_ptr<logic::Subject>& subject) const;
   // The subject has a running action that a new start may end.
   bool is_interruptible(const std::shared_ptr<logic::Subject>& subject) const;
+  // The character's running hold, for reading only; empty when it has none.
+  std::shared_ptr<const SubjectSpecialActionControllerBase> running_action(
+      const std::shared_ptr<logic::Subject>& subject) const;
   // Ends an interruptible action (its finish runs) and forgets the entry. A
   // non-interruptible one is forgotten without its finish: the subject stays
   // frozen in its action and the callback never runs.

@@ -39,7 +39,6 @@ void GameDesktop::resume() {
   if (!impl_->game.is_paused()) impl_->renderer_manager.resume();
 }
 
-bool GameDesktop::is_paused() const { return impl_->game.is_paused(); }
 std::shared_ptr<logic::MissionBase> GameDesktop::mission() const { return impl_->game.mission(); }
 
 kite::EventCatch GameDesktop::do_catch_event(kite::events::Event& event) {
@@ -48,11 +47,6 @@ kite::EventCatch GameDesktop::do_catch_event(kite::events::Event& event) {
 }
 
 kite::EventProcessed GameDesktop::do_process_event(kite::events::Event& event) { return impl_->process_event(event); }
-
-void GameDesktop::on_draw(Kite::Graphics& g) {
-  const ProfileScope scope("GameDesktop::on_draw()");
-  impl_->renderer_manager.draw(g);
-}
 
 core::Session& GameDesktop::session() const { return impl_->session; }
 logic::Game& GameDesktop::game() const { return impl_->game; }

@@ -18,9 +18,13 @@ class ItemSystem;
 namespace corva::tidewell::gui {
 
 class BasicRenderer;
+class BuildingsParkingController;
+class CustomerActionController;
+class ItemsBalloonController;
 class LevelMaps;
 class PositionsNavigator;
 class RendererManager;
+class SubjectActionController;
 
 // The desktop of a normal (resort) level. Everything of the level lives in
 // its Impl_: assembled when the desktop is made, started on the game
@@ -53,6 +57,16 @@ class GameDesktop : public GameDesktopCommon {
   LevelMaps& level_maps() const;
   std::shared_ptr<logic::ItemSystem> item_system() const;
   bool is_started() const;
+
+  // Read-only views of the level's action and parking controllers, for
+  // checks that watch a level being played. The subject action controllers
+  // are numbered from 0 to subject_action_controllers_count - 1.
+  static constexpr unsigned subject_action_controllers_count = 3;
+  const SubjectActionController& subject_action_controller(unsigned index) const;
+  const CustomerActionController& customer_action_controller() const;
+  const BuildingsParkingController& buildings_parking_controller() const;
+  // The balloons over the trash on the beach, which take the clicks on it.
+  const ItemsBalloonController& items_balloon_controller() const;
 
   // The listener hears every game action from the next one dispatched on,
   // after the desktop's own reaction, until it reports itself finished.

@@ -5,19 +5,16 @@
 #include "corva/kite/gui/Skin.hpp"
 #include "gui/characters/CustomerAnimationActionId.hpp"
 #include "gui/characters/CustomerAnimationController.hpp"
-#include "gui/characters/SubjectTrajectoryControllerBase.hpp"
 #include "gui/controllers/SubjectCommonProperty.hpp"
 #include "gui/desktop/GameDesktop_Impl_.hpp"
 #include "gui/desktop/nearest_position.hpp"
 #include "gui/renderers/CustomerShadowRendererLink.hpp"
 #include "gui/renderers/RendererLinks.hpp"
 #include "gui/renderers/SubjectRenderer.hpp"
-#include "gui/screens/ScreenSystem.hpp"
 #include "gui/screens/sound_cues.hpp"
 #include "logic/Building.hpp"
 #include "logic/Customer.hpp"
 #include "logic/CustomerRouter.hpp"
-#include "logic/GameAction.hpp"
 
 namespace corva::tidewell::gui {
 
@@ -36,49 +33,6 @@ int owned_upgrade(const core::Session& session, logic::BuildingKind kind) {
 float GameDesktop::Impl_::building_visit_delay(logic::BuildingKind kind) const {
   if (owned_upgrade(session, kind) < 0) return 0.0f;
   return session.building_upgrade(session.current_beach_id(), kind).building_visit_delay();
-}
-
-void GameDesktop::Impl_::on_customer_wants_to_building(const logic::GameAction& action) {
-  if (!action.payload()) return;
-  const auto& wanted = action.data<logic::GameActionCustomerWantsToBuilding>();
-  const std::shared_ptr<logic::Customer>& customer = wanted.customer;
-  const std::shared_ptr<logic::Building>& building = wanted.building;
-  if (!customer || !building || !customer->in_game()) return;
-  const auto animation = subject_animation_controller(*customer);
-  if (animation) animation->reset_action();
-  const BuildingsParkingController::Position place = buildings_parking_controller->customer_parking_position(building);
-  const std::weak_ptr<logic::Building> weak_building = building;
-  if (building->kind() == logic::building_cloakroom) {
-    move_subject(customer, place, for_customer(customer, [this, weak_building](const auto& c) {
-                   on_customer_reached_cloakroom(c, weak_building);
-                 }));
-    return;
-  }
-  customer_action_controller.remove_action(customer);
-  if (animation) animation->reset_action();
-  move_subject(customer, place, for_customer(customer, [this, weak_building](const auto& c) {
-                 on_customer_reached_building(c, weak_building);
-               }));
-}
-
-void GameDesktop::Impl_::on_customer_reached_building(const std::shared_ptr<logic::Customer>& customer,
-                                                      const std::weak_ptr<logic::Building>& weak_building) {
-  const std::shared_ptr<logic::Building> building = weak_building.lock();
-  if (!building) return;
-  game.customer_router().visit_building(customer, building);
-  if (const auto trajectory = subject_trajectory_controller(*customer)) {
-    const bool left_half = customer->position().x < static_cast<float>(screen_system.screen_width() / 2);
-    trajectory->set_direction(left_half ? direction_down_left : direction_down_right);
-  }
-  if (building->kind() == logic::building_playground || building->kind() == logic::building_aquapark)
-    customer_action_controller.start_special_action(customer, logic::name_of(building->kind()));
-}
-
-void GameDesktop::Impl_::on_customer_visit_building(const logic::GameAction& action) {
-  if (!action.payload()) return;
-  const auto& visit = action.data<logic::GameActionCustomerVisitBuilding>();
-  if (!visit.customer || !visit.building || visit.building->kind() != logic::building_lounge) return;
-  if (const auto animation = subject_animation_controller(*visit.customer)) animation->set_action(customer_action_lie);
 }
 
 // A customer or a cloakroom gone by the time of the arrival ends the walk

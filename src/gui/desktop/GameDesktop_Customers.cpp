@@ -160,7 +160,6 @@ void GameDesktop::Impl_::create_customers_selection_controller() {
 }
 
 void GameDesktop::Impl_::update_serving_controllers(float dt) {
-  customer_action_controller.update(dt);
   if (customers_selection_controller) customers_selection_controller->update(dt);
   order_matching_controller->update(dt);
 }
@@ -182,6 +181,12 @@ void GameDesktop::Impl_::create_customer_views(const std::shared_ptr<logic::Cust
 
   const auto animation = std::make_shared<CustomerAnimationController>(customer);
   const auto fake = std::make_shared<CustomerFakeAnimationController>(subject_action_controllers[0], customer);
+  // The idle play runs with the customer's other actions, which show the
+  // lying pose again when it ends.
+  fake->set_starter([this](const std::shared_ptr<logic::Subject>& subject, int action) {
+    if (const auto lying = std::dynamic_pointer_cast<logic::Customer>(subject))
+      customer_action_controller.start_action(lying, action, true, {});
+  });
   add_listener(fake);
   common->set_fake_animation_controller(fake);
   common->set_trajectory_controller(trajectory);
@@ -260,7 +265,8 @@ void GameDesktop::Impl_::on_customer_request(const logic::GameAction& action) {
 // or it would stand on the sand for good.
 void GameDesktop::Impl_::on_customer_wants_to_leave(const logic::GameAction& action) {
   if (!action.payload()) return;
-  const std::shared_ptr<logic::Customer>& customer = action.data<logic::GameActionCustomerWantsToLeave>().customer;
+  const Leaving leaving = std::static_pointer_cast<const logic::GameActionCustomerWantsToLeave>(action.payload());
+  const std::shared_ptr<logic::Customer>& customer = leaving->customer;
   if (!customer) return;
   customer_action_controller.remove_action(customer);
   reset_customer_action(customer);
@@ -270,6 +276,7 @@ void GameDesktop::Impl_::on_customer_wants_to_leave(const logic::GameAction& act
   }
   if (customer->is_scared()) {
     send_scared_customer_away(customer);
+    trash_step(*leaving);
     if (const auto property = customer_common_property(*customer))
       if (property->scare_link()) property->scare_link()->show();
     session.show_tutorial_action("customer-scared");
@@ -277,7 +284,7 @@ void GameDesktop::Impl_::on_customer_wants_to_leave(const logic::GameAction& act
     return;
   }
   move_subject(customer, buildings_parking_controller->goodbye_position(customer),
-               for_customer(customer, [this](const auto& c) { on_customer_goodbye(c); }));
+               for_customer(customer, [this, leaving](const auto& c) { on_customer_goodbye(c, leaving); }));
 }
 
 void GameDesktop::Impl_::on_customer_served(const logic::GameAction& action) {
@@ -308,22 +315,24 @@ void GameDesktop::Impl_::on_customer_satisfied_stand_end(const std::shared_ptr<l
   if (!visited || visited->kind() != logic::building_lounge) reset_customer_action(customer);
 }
 
-void GameDesktop::Impl_::on_customer_goodbye(const std::shared_ptr<logic::Customer>& customer) {
+void GameDesktop::Impl_::on_customer_goodbye(const std::shared_ptr<logic::Customer>& customer,
+                                             const Leaving& leaving) {
   const bool unhappy = is_dissatisfied(*customer);
   const int action = unhappy ? customer_action_goodbye_not_happy : customer_action_goodbye_happy;
   play_once_facing(customer_action_controller, customer, action, direction_up,
-                   for_customer(customer, [this](const auto& c) { on_customer_goodbye_end(c); }));
+                   for_customer(customer, [this, leaving](const auto& c) { on_customer_goodbye_end(c, leaving); }));
   if (const auto property = customer_common_property(*customer))
     if (property->mood_link()) property->mood_link()->show_mood();
   if (unhappy) session.show_tutorial_action_for("customer-left-dissatisfied", customer);
   play_sound((unhappy ? "customer-goodbye-not-happy/" : "customer-goodbye-happy/") + logic::name_of(customer->kind()));
 }
 
-void GameDesktop::Impl_::on_customer_goodbye_end(const std::shared_ptr<logic::Customer>& customer) {
+void GameDesktop::Impl_::on_customer_goodbye_end(const std::shared_ptr<logic::Customer>& customer,
+                                                 const Leaving& leaving) {
   reset_customer_action(customer);
   move_subject(customer, float_point(positions_navigator.customer_shower_position()),
                for_customer(customer, [this](const auto& c) { on_customer_reached_shower(c); }));
-  // The trash left on the lounge comes with the lounges' trash step.
+  trash_step(*leaving);
 }
 
 void GameDesktop::Impl_::on_customer_reached_shower(const std::shared_ptr<logic::Customer>& customer) {

@@ -54,6 +54,8 @@ GameDesktop::Impl_::Impl_(GameDesktop& owner, const std::shared_ptr<SessionContr
   renderer_manager.set_draw_order(depth_order);
   object_selector.set_draw_order(depth_order);
   register_serving_listeners();
+  items_balloon_controller.set_click_callback(
+      [this](const std::shared_ptr<logic::Item>& trash) { on_trash_selected(trash); });
   load_mission_over_animation();
   mission_over_layer.set_position({0, 0});
   mission_over_layer.set_dimensions(screen);
@@ -74,7 +76,7 @@ void GameDesktop::Impl_::add_listener(const std::shared_ptr<logic::GameActionLis
 }
 
 void GameDesktop::Impl_::move_subject(const std::shared_ptr<logic::Subject>& subject, const math::Point2<float>& point,
-                                      Arrival on_arrival) {
+                                      Arrival on_arrival, bool skip_same_cell) {
   if (const auto customer = std::dynamic_pointer_cast<logic::Customer>(subject))
     game.customer_router().leave_building(customer);
   const std::shared_ptr<SubjectCommonProperty> property = subject_common_property(*subject);
@@ -83,7 +85,7 @@ void GameDesktop::Impl_::move_subject(const std::shared_ptr<logic::Subject>& sub
     property->set_trajectory_controller(
         std::make_shared<SubjectTrajectoryWaveController>(subject, &level_maps.obstacles_map()));
   const math::Point2<int> target{static_cast<int>(std::lround(point.x)), static_cast<int>(std::lround(point.y))};
-  property->trajectory_controller()->move_to(target, std::move(on_arrival));
+  property->trajectory_controller()->move_to(target, skip_same_cell, std::move(on_arrival));
 }
 
 // The floating message and the coin flights of a payment come with the
@@ -107,10 +109,6 @@ void GameDesktop::Impl_::load_mission_over_animation() {
   kite::Skin& skin = *kite::properties_skin();
   const std::string path = skin.value(mission_over_animation_id, "path", "");
   if (!path.empty()) mission_over_animation->set_animation(skin.get_a3d_animation(core::data_path(path)));
-}
-
-void GameDesktop::Impl_::draw_mission_over_animation(Kite::Graphics& g) {
-  if (mission_over && mission_over_animation->has_animation()) mission_over_animation->render(g);
 }
 
 }  // namespace corva::tidewell::gui

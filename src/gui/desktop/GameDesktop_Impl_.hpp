@@ -10,10 +10,12 @@
 #include "corva/math/Point2.hpp"
 #include "corva/math/Vector2.hpp"
 #include "gui/characters/PositionsNavigator.hpp"
+#include "gui/characters/SubjectAnimationDirectionId.hpp"
 #include "gui/controllers/BuildingsParkingController.hpp"
 #include "gui/controllers/CustomerActionController.hpp"
 #include "gui/controllers/CustomerOrderMatchingController.hpp"
 #include "gui/controllers/CustomersSelectionController.hpp"
+#include "gui/controllers/ItemsBalloonController.hpp"
 #include "gui/controllers/OrderGenerator.hpp"
 #include "gui/controllers/SubjectActionController.hpp"
 #include "gui/controls/ObjSelector.hpp"
@@ -26,18 +28,28 @@
 
 namespace corva::tidewell::logic {
 class Building;
+class Cleaner;
 class GameAction;
+class GameActionCustomerWantsToLeave;
 class GameActionListener;
 class GameCreator;
 class Item;
 class Seller;
+class Shark;
+class SharkBonus;
 class Subject;
 }
 
 namespace corva::tidewell::gui {
 
 class DebugControl;
+class RecycleBinControl;
+class CleanerNavigatorPropertyBase;
+class SubjectAnimationControllerBase;
+class SubjectFakeAnimationController;
 class ScreenSystem;
+class SubjectRenderer;
+class UserNavigatorRenderer;
 
 // The whole state of a resort level's desktop, in the order it is built;
 // members go in the reverse order. Views and controllers of the level that
@@ -52,8 +64,10 @@ struct GameDesktop::Impl_ {
   // Set-up services.
   void add_renderer(const std::shared_ptr<BasicRenderer>& renderer);
   void add_listener(const std::shared_ptr<logic::GameActionListener>& listener);
+  // skip_same_cell: no walk and no arrival when the subject stands in, or is
+  // bound for, the point's cell.
   void move_subject(const std::shared_ptr<logic::Subject>& subject, const math::Point2<float>& point,
-                    Arrival on_arrival = nullptr);
+                    Arrival on_arrival = nullptr, bool skip_same_cell = false);
   // Pays the amount (times the money bonus) to the player and the mission.
   void add_money_effect(const math::Point2<int>& point, int amount, const math::Vector2<int>& message_offset);
   void add_money(int amount, const math::Point2<int>& point);
@@ -75,7 +89,6 @@ struct GameDesktop::Impl_ {
   // The level's start and stop.
   void start_game();
   void stop_game();
-  void register_selectable_buildings();
   void register_lounge_listeners();
   void create_renderers();
   void create_rescuer_views();
@@ -104,8 +117,10 @@ struct GameDesktop::Impl_ {
   void on_customer_served(const logic::GameAction& action);
   void play_customer_satisfied_stand(const std::shared_ptr<logic::Customer>& customer);
   void on_customer_satisfied_stand_end(const std::shared_ptr<logic::Customer>& customer);
-  void on_customer_goodbye(const std::shared_ptr<logic::Customer>& customer);
-  void on_customer_goodbye_end(const std::shared_ptr<logic::Customer>& customer);
+  // The leaving customer's game action goes along to the trash step.
+  using Leaving = std::shared_ptr<const logic::GameActionCustomerWantsToLeave>;
+  void on_customer_goodbye(const std::shared_ptr<logic::Customer>& customer, const Leaving& leaving);
+  void on_customer_goodbye_end(const std::shared_ptr<logic::Customer>& customer, const Leaving& leaving);
   void on_customer_reached_shower(const std::shared_ptr<logic::Customer>& customer);
   void show_shower_effect(const std::shared_ptr<logic::Customer>& customer);
   void send_customer_to_exit(const std::shared_ptr<logic::Customer>& customer);
@@ -148,6 +163,65 @@ struct GameDesktop::Impl_ {
   bool make_room_for_building_item(logic::ItemSystem& items);
   // ---------------------------------------------------------------------------
 
+  // ---- Cleaners and the recycle bin ----
+  // The bin's drop point: where cleaners and the seller empty their hands.
+  math::Point2<int> recycle_bin_position() const;
+  void create_recycle_bin();
+  void on_recycle_bin_clicked();
+  void on_reached_recycle_bin(const std::weak_ptr<logic::Cleaner>& cleaner);
+  void remove_trash_items(logic::ItemSystem& items);
+  // At the game's start: the cleaner's views; the bin is the seller's alone
+  // when someone else cleans.
+  void set_up_cleaner();
+  // Every cleaner step copes with a level without a cleaner (a robot level
+  // played without the robot).
+  void create_cleaner_views();
+  std::shared_ptr<CleanerNavigatorPropertyBase> create_cleaner_navigator_property(
+      const std::shared_ptr<logic::Cleaner>& cleaner);
+  std::shared_ptr<SubjectAnimationControllerBase> create_cleaner_animation_controller(
+      const std::shared_ptr<logic::Cleaner>& cleaner);
+  std::shared_ptr<SubjectFakeAnimationController> create_cleaner_fake_animation_controller(
+      const std::shared_ptr<logic::Cleaner>& cleaner);
+  void on_cleaner_took_trash(const std::weak_ptr<logic::Item>& trash);
+  void on_cleaner_end_clean(const std::weak_ptr<logic::Cleaner>& cleaner, const std::weak_ptr<logic::Item>& trash);
+
+  // ---- Drawing and item-taking effects ----
+  void preload_skin_animation(const std::string& skin_path);
+  // The player's guide markers, drawn above the scene.
+  void create_user_navigator();
+  void on_customer_took_item(const logic::GameAction& action);
+
+  // ---- The shark ----
+  // The fin comes first along its lane; the shark itself follows, swims its
+  // path and can be clicked until it dives.
+  void on_shark_bonus_appeared(const std::shared_ptr<logic::SharkBonus>& bonus);
+  void on_shark_appeared(const std::shared_ptr<logic::SharkBonus>& bonus, bool direction);
+  void add_shark_links(SubjectRenderer& renderer, const std::shared_ptr<logic::SharkBonus>& bonus);
+  void on_shark_path_end(const std::weak_ptr<logic::SharkBonus>& bonus);
+  void on_shark_selected(const math::Point2<int>& point, const std::weak_ptr<logic::Shark>& shark);
+  void throw_rescuer_at(const logic::Shark& shark);
+  void show_shark_hit_effect(const math::Point2<int>& point);
+  void on_shark_wants_to_dive(const logic::GameAction& action);
+  int tower_shark_damage_money() const;
+  void on_shark_dived(const std::weak_ptr<logic::Shark>& shark);
+  void on_shark_select_customer(const logic::GameAction& action);
+  void on_shark_reset_customer(const logic::GameAction& action);
+  void restore_shark_direction(const std::weak_ptr<logic::Shark>& shark, SubjectAnimationDirectionId direction);
+
+  // ---- Buildings and trash ----
+  void make_buildings_selectable();
+  void on_building_item_selected(const std::weak_ptr<logic::Building>& building,
+                                 const std::weak_ptr<logic::Item>& item);
+  void on_customer_left_building(const logic::GameAction& action);
+  void on_trash_selected(const std::weak_ptr<logic::Item>& item);
+  void on_cleaner_reached_trash(const std::weak_ptr<logic::Cleaner>& cleaner, const std::weak_ptr<logic::Item>& item);
+  // Pays for the trash instead, leaves trash or opens the lounge again.
+  void trash_step(const logic::GameActionCustomerWantsToLeave& leaving);
+  // False, with nothing left, when the skin has no trash pictures to draw from.
+  bool put_trash_on_lounge(const std::shared_ptr<logic::Building>& lounge);
+  void on_open_lounge_reminder();
+  void disable_trash_clicks_for_robot();
+
   GameDesktop& desktop;
   ScreenSystem& screen_system;
   core::Session& session;
@@ -182,6 +256,13 @@ struct GameDesktop::Impl_ {
   std::shared_ptr<kite::a3d::AnimationRender> mission_over_animation;
   float mission_over_time_left = 0;
   kite::FakeDrawingControl mission_over_layer;
+  // ---- Cleaners and the recycle bin ----
+  std::shared_ptr<RecycleBinControl> recycle_bin;
+  // ---- Drawing and item-taking effects ----
+  std::shared_ptr<UserNavigatorRenderer> user_navigator;
+  // ---- Buildings and trash ----
+  // The balloons over the trash lying on lounges, which take the clicks on it.
+  ItemsBalloonController items_balloon_controller{desktop, item_system};
 };
 
 }  // namespace corva::tidewell::gui

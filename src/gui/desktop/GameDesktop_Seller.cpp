@@ -18,6 +18,7 @@
 #include "gui/controllers/SubjectCommonProperty.hpp"
 #include "gui/controls/CustomerOrderControl.hpp"
 #include "gui/controls/SubjectItemsTooltipControl.hpp"
+#include "gui/controls/UserNavigatorRenderer.hpp"
 #include "gui/desktop/GameDesktop_Impl_.hpp"
 #include "gui/desktop/nearest_position.hpp"
 #include "gui/renderers/SubjectRenderer.hpp"
@@ -254,7 +255,10 @@ void GameDesktop::Impl_::on_seller_reached_building_item(const std::shared_ptr<l
                                                          const std::shared_ptr<logic::Item>& item) {
   const std::shared_ptr<logic::Seller>& seller = game.seller();
   make_room_for_building_item(seller->items());
-  if (!game.copy_item_to(item, *seller)) return;
+  if (!game.copy_item_to(item, *seller)) {
+    if (user_navigator) user_navigator->show_recycle_bin_hint();
+    return;
+  }
   session.show_tutorial_action("seller-take-building-item");
 }
 

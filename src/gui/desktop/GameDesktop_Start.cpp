@@ -12,6 +12,7 @@
 #include "gui/controllers/ObjRendererProperty.hpp"
 #include "gui/controllers/SubjectCommonProperty.hpp"
 #include "gui/controls/DebugControl.hpp"
+#include "gui/controls/SharkFearEffectRenderer.hpp"
 #include "gui/desktop/GameDesktop_Impl_.hpp"
 #include "gui/desktop/SimpleGameCreator.hpp"
 #include "gui/renderers/BuildingRenderer.hpp"
@@ -23,6 +24,7 @@
 #include "logic/Building.hpp"
 #include "logic/BuildingKind.hpp"
 #include "logic/Buildings.hpp"
+#include "logic/GameParameters.hpp"
 #include "logic/Rescuer.hpp"
 #include "logic/Seller.hpp"
 
@@ -33,21 +35,6 @@ namespace {
 constexpr const char* rescuer_offsets_group = "root/game/rescuer/parking-offsets/";
 constexpr const char* item_selector_group = "root/game/souvenir-building-items-selector/";
 
-// The buildings a click can pick: not the cloakroom, lounges, the tower, the
-// food influence or the robot's station, which have no items to choose.
-bool is_selectable(logic::BuildingKind kind) {
-  switch (kind) {
-    case logic::building_cloakroom:
-    case logic::building_lounge:
-    case logic::building_tower:
-    case logic::building_food_influence:
-    case logic::building_robot:
-      return false;
-    default:
-      return true;
-  }
-}
-
 }  // namespace
 
 void GameDesktop::Impl_::start_game() {
@@ -56,12 +43,13 @@ void GameDesktop::Impl_::start_game() {
   game_creator = std::make_shared<SimpleGameCreator>(desktop);
   game.start(*game_creator);
   level_maps.load_positions_maps(session.current_beach_id());
-  register_selectable_buildings();
+  make_buildings_selectable();
   create_seller_views();
   create_renderers();
   session.current_profile()->open_transaction();
   register_lounge_listeners();
   create_customers_selection_controller();
+  disable_trash_clicks_for_robot();
   if (developer_overlay) {
     developer_overlay->set_renderer_manager(renderer_manager);
     developer_overlay->set_obstacles_map(level_maps.obstacles_map());
@@ -80,11 +68,6 @@ void GameDesktop::Impl_::stop_game() {
   renderer_manager.clear();
   started = false;
   mission_over = false;
-}
-
-void GameDesktop::Impl_::register_selectable_buildings() {
-  for (const std::shared_ptr<logic::Building>& building : game.buildings())
-    if (is_selectable(building->kind())) object_selector.add(building);
 }
 
 void GameDesktop::Impl_::register_lounge_listeners() {
@@ -109,21 +92,25 @@ void GameDesktop::Impl_::hide_owned_robot_station() {
 
 void GameDesktop::Impl_::create_renderers() {
   add_renderer(std::make_shared<DesktopItemsRenderer>(item_system));
+  create_recycle_bin();
   auto targets = std::make_shared<SubjectTargetsRenderer>();
   if (const auto seller = game.seller()) targets->set_controller(subject_trajectory_controller(*seller));
   add_renderer(targets);
+  create_user_navigator();
+  if (game.parameters().shark_bonus_enabled != 0) {
+    const auto fear = std::make_shared<SharkFearEffectRenderer>();
+    add_renderer(fear);
+    add_listener(fear);
+  }
 }
 
 void GameDesktop::Impl_::preload_item_selector_animations() {
-  kite::Skin& skin = *kite::properties_skin();
   for (const logic::BuildingKind kind : {logic::building_souvenir, logic::building_toy}) {
     const std::vector<std::shared_ptr<logic::Building>> buildings = game.buildings().of_kind(kind);
     if (buildings.empty()) continue;
     const std::string group = item_selector_group + buildings.front()->name();
-    for (const char* part : {"/activate-animation", "/background-animation", "/progress-animation"}) {
-      const std::string path = skin.value(group + part, "path", "");
-      if (!path.empty()) skin.get_a3d_animation(core::data_path(path));
-    }
+    for (const char* part : {"/activate-animation", "/background-animation", "/progress-animation"})
+      preload_skin_animation(group + part);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "logic/GameActionListener.hpp"
 #include "logic/MissionBase.hpp"
 #include "logic/Seller.hpp"
+#include "logic/SharkBonus.hpp"
 
 namespace corva::tidewell::gui {
 
@@ -44,8 +45,10 @@ void GameDesktop::Impl_::update(float dt) {
   process_game_actions();
   game.update(dt);
   renderer_manager.update(dt);
+  items_balloon_controller.update(dt);
   object_selector.update(dt);
   drop_finished_listeners();
+  customer_action_controller.update(dt);
   for (SubjectActionController& controller : subject_action_controllers) controller.update(dt);
   update_serving_controllers(dt);
   watch_level_time(dt);
@@ -94,11 +97,27 @@ void GameDesktop::Impl_::on_game_action(const logic::GameAction& action) {
     case logic::customer_visit_building:
       on_customer_visit_building(action);
       break;
+    case logic::customer_took_bonus:
+    case logic::customer_left_building:
+      on_customer_left_building(action);
+      break;
     case logic::customer_wants_to_building:
       on_customer_wants_to_building(action);
       break;
     case logic::customer_generate_order:
       on_customer_request(action);
+      break;
+    case logic::shark_wants_to_dive:
+      on_shark_wants_to_dive(action);
+      break;
+    case logic::shark_select_customer:
+      on_shark_select_customer(action);
+      break;
+    case logic::shark_reset_customer:
+      on_shark_reset_customer(action);
+      break;
+    case logic::customer_took_item:
+      on_customer_took_item(action);
       break;
     default:
       break;
@@ -111,6 +130,7 @@ void GameDesktop::Impl_::on_game_action(const logic::GameAction& action) {
 
 void GameDesktop::Impl_::on_game_started() {
   if (game.buildings().count_of_kind(logic::building_tower) > 0) create_rescuer_views();
+  set_up_cleaner();
   level_maps.obstacles_map().clear_obstacle_images();
 }
 
@@ -135,6 +155,9 @@ void GameDesktop::Impl_::on_bonus_appeared(const logic::GameAction& action) {
       break;
     case logic::bonus::bonus_disable_trash:
       trash_disabled = true;
+      break;
+    case logic::bonus::bonus_shark:
+      if (const auto shark = std::dynamic_pointer_cast<logic::SharkBonus>(bonus)) on_shark_bonus_appeared(shark);
       break;
     default:
       break;

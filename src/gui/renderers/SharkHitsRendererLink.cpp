@@ -55,13 +55,17 @@ void SharkHitsRendererLink::on_game_action(const logic::GameAction& action) {
 
 bool SharkHitsRendererLink::is_finished() { return impl_->shark.expired(); }
 
-// A shark that can take no hit shows none (instead of dividing by zero).
+// A shark that can take no hit fills none (instead of dividing by zero).
+int shark_hit_steps(const logic::Shark& shark) {
+  if (shark.max_hits() <= 0 || shark.hits() <= 0) return 0;
+  const int most = std::clamp(logic::config_keys::game_shark_max_n_circles.value(), 0, circle_limit);
+  const double share = static_cast<double>(shark.hits()) / static_cast<double>(shark.max_hits());
+  return std::min(static_cast<int>(std::min(share, 1.0) * most), most);
+}
+
 int SharkHitsRendererLink::circle_count() const {
   const auto shark = impl_->shark.lock();
-  if (!shark || shark->max_hits() <= 0 || shark->hits() <= 0) return 0;
-  const int most = std::clamp(logic::config_keys::game_shark_max_n_circles.value(), 0, circle_limit);
-  const double share = static_cast<double>(shark->hits()) / static_cast<double>(shark->max_hits());
-  return std::min(static_cast<int>(std::min(share, 1.0) * most), most);
+  return shark ? shark_hit_steps(*shark) : 0;
 }
 
 void SharkHitsRendererLink::on_draw(Kite::Graphics& g) {

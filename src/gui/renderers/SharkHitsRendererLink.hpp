@@ -35,4 +35,9 @@ class SharkHitsRendererLink : public RendererLink, public logic::GameActionListe
   std::unique_ptr<Impl> impl_;
 };
 
+// How many of the equal steps of "game/@shark_max_n_circles" the shark's hits
+// have filled: one more for each share of its hit limit, all of them at the
+// limit. A shark that can take no hit fills none.
+int shark_hit_steps(const logic::Shark& shark);
+
 }  // namespace corva::tidewell::gui

@@ -137,6 +137,23 @@ TEST_F(SoundLoaderTest, HandlesCountUpAndSteerTheirInstance) {
   EXPECT_EQ(sound::playing_volume(second), 0.0);
 }
 
+// At the application's end every instance still playing is stopped and
+// released, so that nothing of the old sound manager is touched by the
+// plays of a later application.
+TEST_F(SoundLoaderTest, ReleasingAllSoundsForgetsEveryPlayingInstance) {
+  world_.write_wave("tone.wav", 22050);
+  const std::int32_t looping = sound::play_sound("tone", true, false);
+  const std::int32_t once = sound::play_sound("tone", false, false);
+  ASSERT_TRUE(sound::is_playing(looping));
+  ASSERT_TRUE(sound::is_playing(once));
+  sound::release_all_sounds();
+  EXPECT_FALSE(sound::is_playing(looping));
+  EXPECT_FALSE(sound::is_playing(once));
+  world_.media().audio().render(4410);
+  EXPECT_GT(sound::play_sound("tone", false, false), once) << "plays on with new handles";
+  sound::release_all_sounds();
+}
+
 // How often each of the variants was played, read from the load counts: each
 // unload gives back one load until the engine releases the sound.
 std::map<std::string, int> plays_of(layer_media_test::SoundWorld& world, const std::vector<std::string>& names) {

@@ -9,6 +9,8 @@
 #include "engine/Graphics.hpp"
 #include "engine/MusicInterface.hpp"
 #include "engine/WidgetManager.hpp"
+#include "gui/desktop/GameDesktop.hpp"
+#include "gui/screens/GameScreen.hpp"
 #include "main/game_main.hpp"
 #include "platform/ManualClock.hpp"
 #include "platform/direct3d.hpp"
@@ -59,6 +61,15 @@ test_support::RgbaPicture PrimaryClientArea(Kite::DDInterface& display) {
   return OpaquePicture(std::move(pixels), area.width, area.height);
 }
 
+// The resort level's desktop of the game screen on the stack; null when none.
+corva::tidewell::gui::GameDesktop* played_level(corva::tidewell::gui::ScreenSystem* screens) {
+  if (screens == nullptr) return nullptr;
+  for (auto* screen : screens->stack())
+    if (auto* level = dynamic_cast<corva::tidewell::gui::GameScreen*>(screen))
+      return dynamic_cast<corva::tidewell::gui::GameDesktop*>(level->desktop());
+  return nullptr;
+}
+
 }  // namespace
 
 TestGameApp::TestGameApp(const std::string& folder) {
@@ -77,6 +88,7 @@ void TestGameApp::UpdateAfter(int ms) {
   // As the main loop does: the messages the engine's widgets wait for, then the update.
   ProcessDeferredMessages();
   DoUpdateFrames();
+  level_watch_.after_frame(played_level(game_screen_system()), static_cast<float>(ms) / 1000.0f);
 }
 
 Kite::MusicInterface* TestGameApp::CreateMusicInterface(Kite::WindowHandle) { return new Kite::MusicInterface; }

@@ -16,6 +16,7 @@
 #include "gui/screens/ScreenSystem.hpp"
 #include "layer/app/app_test_support.hpp"
 #include "main/GameApp.hpp"
+#include "screens/support/play_watchdog.hpp"
 #include "support/GoldenPicture.hpp"
 
 namespace screens_test {
@@ -33,11 +34,15 @@ class TestGameApp : public corva::tidewell::GameApp {
   // Sends a message through the window's procedure, as dispatching does.
   std::intptr_t Send(std::uint32_t message, std::uintptr_t wparam = 0, std::intptr_t lparam = 0);
   // Moves the clock on by ms, hands the engine's widgets their deferred
-  // messages, then runs one update of the engine.
+  // messages, then runs one update of the engine. A resort level being
+  // played is watched after each update.
   void UpdateAfter(int ms);
 
  protected:
   Kite::MusicInterface* CreateMusicInterface(Kite::WindowHandle) override;
+
+ private:
+  LevelWatch level_watch_;
 };
 
 // The content of a program folder. Each body is the XML below the document's

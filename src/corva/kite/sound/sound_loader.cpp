@@ -192,6 +192,10 @@ void release_sound(std::int32_t handle) {
   playing_sounds.erase(found);
 }
 
+void release_all_sounds() {
+  while (!playing_sounds.empty()) release_sound(playing_sounds.begin()->first);
+}
+
 void release_finished_sounds() {
   for (auto entry = playing_sounds.begin(); entry != playing_sounds.end();) {
     if (entry->second->IsPlaying()) {

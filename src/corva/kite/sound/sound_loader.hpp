@@ -33,6 +33,10 @@ std::int32_t play_sound(const std::string& name, bool looping, bool insist);
 std::int32_t play_random_sound(const std::string& name, bool looping);
 
 void release_sound(std::int32_t handle);
+// Stops and releases every playing instance: for the end of the application,
+// before the sound manager that made them goes. A later application in the
+// same process starts with none.
+void release_all_sounds();
 // Releases every instance that has stopped playing.
 void release_finished_sounds();
 void set_sound_position(std::int32_t handle, float seconds);
