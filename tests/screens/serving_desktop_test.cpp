@@ -47,16 +47,18 @@ namespace logic = corva::tidewell::logic;
 
 constexpr float frame_time = 0.05f;
 
-// Keeps every customer that appears on the beach.
+// Keeps every customer that appears on the beach, and counts the served.
 class Arrivals : public logic::GameActionListener {
  public:
   void on_game_action(const logic::GameAction& action) override {
     if (action.kind() == logic::customer_appeared && action.payload())
       customers.push_back(action.data<logic::GameActionCustomerAppeared>().customer);
+    if (action.kind() == logic::customer_served) ++served;
   }
   bool is_finished() override { return false; }
 
   std::vector<std::shared_ptr<logic::Customer>> customers;
+  int served = 0;
 };
 
 class ServingDesktopTest : public GameDesktopFixture {
@@ -279,6 +281,24 @@ TEST_F(ServingDesktopTest, AnOrderClickSendsTheSellerWhoServesAndWalksBack) {
   };
   EXPECT_TRUE(FramesUntil([&] { return seller_walk->targets_empty() && near_idle_spot(); }, 30))
       << "parks at " << seller->position().x << ", " << seller->position().y;
+}
+
+// A seated customer whose order nobody brings runs out of patience, gets
+// up without paying, and walks off the beach; its lounge is free again.
+TEST_F(ServingDesktopTest, AnUnservedCustomerLosesPatienceAndLeavesUnhappy) {
+  StartServing();
+  const std::shared_ptr<logic::Customer> customer = NextCustomerOnTheBeach();
+  ASSERT_NE(customer, nullptr);
+  Click(customer);
+  ASSERT_TRUE(FramesUntil([&] { return AtItsLounge(customer) && customer->order().unserved_count() > 0; }, 120));
+  const std::shared_ptr<logic::Building> lounge = router().lounge_of(customer);
+  ASSERT_NE(lounge, nullptr);
+  customer->set_waiting_time(3);
+
+  ASSERT_TRUE(FramesUntil([&] { return router().lounge_of(customer) == nullptr; }, 30)) << "gives up its lounge";
+  EXPECT_EQ(arrivals->served, 0) << "nobody was served";
+  EXPECT_NEAR(customer->mood_level(), 1.0f, 1e-4f) << "with no patience left";
+  EXPECT_TRUE(FramesUntil([&] { return customer->has_left(); }, 60)) << "walks off the beach";
 }
 
 // A customer lying in its lounge lies on the lounge's picture, and is drawn
