@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -135,6 +137,45 @@ TEST_F(TookItemDesktopTest, APlaygroundTicketWaitsTheCreamBeginsAtOnce) {
   TakesItem(std::make_shared<logic::Item>("cream"));
   EXPECT_TRUE(router().in_special_action(customer));
   EXPECT_EQ(CustomerAction(), gui::customer_action_lie);
+}
+
+// A surfer served at the board rack: the seller hands over the board, the
+// customer rides out on the water and back, and the ride ends served.
+TEST_F(TookItemDesktopTest, ARideServedAtTheBoardRackGoesOutOnTheWaterAndEndsServed) {
+  StartGame();
+  std::vector<core::BuildingUpgrade> offers;
+  session().available_building_upgrades("lantern-bay", offers);
+  for (const core::BuildingUpgrade& upgrade : offers)
+    if (upgrade.building_id() == "board-rack") session().buy_building_upgrade("lantern-bay", upgrade);
+  StartLevel({"lantern-bay", 0});
+  ASSERT_TRUE(FramesUntil([&] { return router().waiting_line(&customer, 1) == 1; }, 120));
+  FramesUntil([] { return false; }, 2);
+  gui::obj_selector_property(*customer)->select({0, 0});
+  ASSERT_TRUE(FramesUntil(
+      [&] {
+        const auto visited = router().visited_building(customer);
+        return visited && visited->kind() == logic::building_rolling && customer->order().unserved_count() > 0;
+      },
+      120))
+      << "waits at the board rack with an order";
+  const auto at_rack = customer->position();
+  for (const char* board : {"surfing", "ski"}) {
+    const auto item = std::make_shared<logic::Item>(board);
+    logic::add_property<logic::ItemNormalProperty>(item);
+    desktop->game().seller()->items().add(item);
+  }
+  gui::customer_common_property(*customer)->order_control()->click();
+  ASSERT_TRUE(FramesUntil([&] { return router().in_special_action(customer); }, 60)) << "the ride begins";
+  float farthest = 0;
+  ASSERT_TRUE(FramesUntil(
+      [&] {
+        farthest = std::max(farthest, std::hypot(customer->position().x - at_rack.x, customer->position().y - at_rack.y));
+        return !router().in_special_action(customer);
+      },
+      120))
+      << "the ride ends";
+  EXPECT_GT(farthest, 100.0f) << "out on the water";
+  EXPECT_EQ(customer->order().unserved_count(), 0u) << "served";
 }
 
 // The idle play of a customer in its lounge runs with its other actions and
