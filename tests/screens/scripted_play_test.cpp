@@ -6,7 +6,8 @@
 // The scripted play clicks at fixed updates, listed in
 // tests/screens/golden/first_level_script.txt ("<update> <move>" a line);
 // each click finds its target (a waiting customer, an order balloon, the
-// recycle bin, a trash balloon) in the game's state at that update. When
+// button of a building's item, the recycle bin, a trash balloon) in the
+// game's state at that update. When
 // updating the goldens, the software run writes the script anew: every
 // half second it makes the first move that is possible then.
 //
@@ -29,12 +30,14 @@
 #include "core/Profile.hpp"
 #include "core/Session.hpp"
 #include "corva/math/Point2.hpp"
+#include "engine/Widget.hpp"
 #include "gui/characters/SubjectTrajectoryControllerBase.hpp"
 #include "gui/controllers/CustomerCommonProperty.hpp"
 #include "gui/controllers/ItemsBalloonController.hpp"
 #include "gui/controllers/ObjRendererProperty.hpp"
 #include "gui/controllers/ObjSelectorProperty.hpp"
 #include "gui/controllers/SubjectCommonProperty.hpp"
+#include "gui/controls/BuildingItemsSelectorManager.hpp"
 #include "gui/controls/CustomerOrderControl.hpp"
 #include "gui/controls/RecycleBinControl.hpp"
 #include "gui/desktop/GameDesktop.hpp"
@@ -46,9 +49,13 @@
 #include "gui/screens/MainMenuScreen.hpp"
 #include "gui/screens/NewPlayerScreen.hpp"
 #include "gui/screens/SessionControllerBase.hpp"
+#include "logic/Building.hpp"
 #include "logic/BuildingKind.hpp"
+#include "logic/Buildings.hpp"
 #include "logic/Customer.hpp"
 #include "logic/CustomerOrder.hpp"
+#include "logic/CustomerRequest.hpp"
+#include "logic/CustomerRequestTags.hpp"
 #include "logic/CustomerRouter.hpp"
 #include "logic/Game.hpp"
 #include "logic/GameAction.hpp"
@@ -95,12 +102,16 @@ class Visitors : public logic::GameActionListener {
 };
 
 // The clicks of the script: the waiting customer to seat, the order balloon
-// to answer with what the seller carries, the recycle bin to empty his hands
-// of trash, the trash balloon to clean.
-enum class Move { seat, order, recycle, trash };
+// to answer with what the seller carries, the button of the item the first
+// shown order wants when the seller lacks it, the recycle bin to empty his
+// hands of trash, the trash balloon to clean.
+enum class Move { seat, order, fetch, recycle, trash };
 
-const std::map<std::string, Move> move_names = {
-    {"seat", Move::seat}, {"order", Move::order}, {"recycle", Move::recycle}, {"trash", Move::trash}};
+const std::map<std::string, Move> move_names = {{"seat", Move::seat},
+                                                {"order", Move::order},
+                                                {"fetch", Move::fetch},
+                                                {"recycle", Move::recycle},
+                                                {"trash", Move::trash}};
 
 std::string NameOf(Move move) {
   for (const auto& [name, value] : move_names)
@@ -197,16 +208,27 @@ class ScriptedPlay : public screens_test::BothPathsTest {
     return router.has_free_lounge() && router.followers_of_kind_count(logic::building_cloakroom) == 0 &&
            router.visitors_of_kind_count(logic::building_cloakroom) == 0;
   }
+  // The waiting customer nearest the cloakroom: the shortest walk to a lounge.
   std::optional<Point> WaitingCustomer() const {
     if (!CanSeat()) return std::nullopt;
+    const auto cloakrooms = desktop->game().buildings().of_kind(logic::building_cloakroom);
+    if (cloakrooms.empty()) return std::nullopt;
+    const auto cloakroom = cloakrooms.front()->position();
+    std::optional<Point> nearest;
+    float nearest_distance = 0;
     for (const auto& customer : visitors->customers) {
       const auto selector = gui::obj_selector_property(*customer);
       if (customer->has_left() || !selector || !selector->is_selectable()) continue;
       if (desktop->game().customer_router().lounge_of(customer)) continue;
       const std::optional<Point> middle = MiddleOf(*customer);
-      if (middle && middle->x >= 40 && middle->x <= 984) return middle;
+      if (!middle || middle->x < 40 || middle->x > 984) continue;
+      const float distance = std::hypot(customer->position().x - cloakroom.x, customer->position().y - cloakroom.y);
+      if (!nearest || distance < nearest_distance) {
+        nearest = middle;
+        nearest_distance = distance;
+      }
     }
-    return std::nullopt;
+    return nearest;
   }
   // The first order shown whose item the seller carries.
   std::shared_ptr<logic::Customer> ShownOrder() const {
@@ -217,6 +239,38 @@ class ScriptedPlay : public screens_test::BothPathsTest {
       if (SellerCarries(customer->order().wanted_tag())) return customer;
     }
     return nullptr;
+  }
+  // The first order shown, whatever the seller carries.
+  std::shared_ptr<logic::Customer> FirstShownOrder() const {
+    for (const auto& customer : visitors->customers) {
+      if (customer->has_left() || customer->order().unserved_count() == 0) continue;
+      const auto common = gui::customer_common_property(*customer);
+      if (common && common->order_control() && common->order_control()->is_visible()) return customer;
+    }
+    return nullptr;
+  }
+  const gui::BuildingItemsSelectorManager* ItemSelectors() const {
+    for (Kite::Widget* widget : desktop->widget().children)
+      if (const auto* manager =
+              dynamic_cast<const gui::BuildingItemsSelectorManager*>(corva::kite::Control::control_of_widget(widget)))
+        return manager;
+    return nullptr;
+  }
+  // The middle of the button of the item the first shown order wants (by its
+  // id, the goods of a shop, or its name), when the seller lacks it.
+  std::optional<Point> ItemButton() const {
+    const auto customer = FirstShownOrder();
+    const gui::BuildingItemsSelectorManager* selectors = ItemSelectors();
+    if (!customer || !selectors || SellerCarries(customer->order().wanted_tag())) return std::nullopt;
+    const logic::CustomerRequest* request = customer->order().first_request();
+    const std::string id = request ? request->requirement().item_id() : std::string();
+    const auto place = selectors->find_item_button_position(id.empty() ? customer->order().wanted_tag() : id);
+    if (!place) return std::nullopt;
+    for (Kite::Widget* widget : selectors->widget().children) {
+      const corva::kite::Control* button = corva::kite::Control::control_of_widget(widget);
+      if (button && button->position() == *place) return MiddleOf(*button);
+    }
+    return std::nullopt;
   }
   std::optional<Point> OrderBalloon() const {
     const auto customer = ShownOrder();
@@ -244,6 +298,8 @@ class ScriptedPlay : public screens_test::BothPathsTest {
         return WaitingCustomer();
       case Move::order:
         return OrderBalloon();
+      case Move::fetch:
+        return ItemButton();
       case Move::recycle:
         return RecycleBin();
       case Move::trash:
@@ -319,7 +375,7 @@ TEST_P(ScriptedPlay, TheFirstLevelPlayedByTheScript) {
     if (LevelIsOver()) break;
     std::optional<Move> move;
     if (writing_script && update % glance_updates == 0) {
-      for (Move candidate : {Move::seat, Move::order, Move::recycle, Move::trash})
+      for (Move candidate : {Move::seat, Move::order, Move::fetch, Move::recycle, Move::trash})
         if (TargetOf(candidate)) {
           move = candidate;
           break;

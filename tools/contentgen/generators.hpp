@@ -41,5 +41,7 @@ void generate_cleaner_sounds(const ContentFolder& folder);
 void generate_navigator_markers(const ContentFolder& folder);
 // The litter left on lounges and the cues of clicking it or a shop's goods.
 void generate_trash(const ContentFolder& folder);
+// The picture buttons of the buildings' items.
+void generate_building_items(const ContentFolder& folder);
 
 }  // namespace contentgen

@@ -395,24 +395,41 @@ void draw_item(Canvas& canvas, const std::string& name) {
   cairo_restore(canvas.cr());
 }
 
+std::vector<std::string> shop_goods(const std::string& kind) {
+  std::vector<std::string> names;
+  for (std::size_t number = 0; number < std::size(shop_item_colours); ++number)
+    names.push_back(kind + (number < 10 ? "_0" : "_") + std::to_string(number));
+  return names;
+}
+
+// The kind before the underscore chooses the good, the number its colour.
+void draw_shop_good(Canvas& canvas, const std::string& name) {
+  const std::size_t underscore = name.rfind('_');
+  if (underscore == std::string::npos) throw std::logic_error("no shop good \"" + name + "\"");
+  const std::string kind = name.substr(0, underscore);
+  const std::size_t number = std::stoul(name.substr(underscore + 1));
+  if (number >= std::size(shop_item_colours) || (kind != "souvenir" && kind != "toy"))
+    throw std::logic_error("no shop good \"" + name + "\"");
+  cairo_save(canvas.cr());
+  (kind == "toy" ? toy_bucket : shell_souvenir)(canvas, shop_item_colours[number]);
+  cairo_restore(canvas.cr());
+}
+
 // The numbered goods of the souvenir and toy shops ("souvenir_00"...), as
 // many as "n_images" of their buildings' skin element says.
-void write_shop_items(const ContentFolder& folder, const std::string& kind, void (*draw)(Canvas&, const Rgba&)) {
-  int number = 0;
-  for (const Rgba& colour : shop_item_colours) {
+void write_shop_items(const ContentFolder& folder, const std::string& kind) {
+  for (const std::string& name : shop_goods(kind)) {
     Canvas canvas(item_size, item_size);
-    draw(canvas, colour);
-    const std::string name = kind + (number < 10 ? "_0" : "_") + std::to_string(number);
+    draw_shop_good(canvas, name);
     write_picture(folder, "data/Gui/Items/" + name + ".png", canvas);
-    ++number;
   }
 }
 
 void generate_items(const ContentFolder& folder) {
   for (const std::string& kind : item_kinds()) write_item(folder, "data/Gui/Items/" + kind + ".png", kind);
   for (const std::string& name : search_items) write_item(folder, "data/Gui/Items/Searching/" + name + ".png", name);
-  write_shop_items(folder, "souvenir", shell_souvenir);
-  write_shop_items(folder, "toy", toy_bucket);
+  write_shop_items(folder, "souvenir");
+  write_shop_items(folder, "toy");
 }
 
 }  // namespace contentgen

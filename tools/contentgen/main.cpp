@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
           contentgen::generate_beaches, contentgen::generate_buildings, contentgen::generate_decors,
           contentgen::generate_order_balloons, contentgen::generate_special_actions,
           contentgen::generate_subject_spots, contentgen::generate_cleaner_sounds,
-          contentgen::generate_navigator_markers, contentgen::generate_trash})
+          contentgen::generate_navigator_markers, contentgen::generate_trash,
+          contentgen::generate_building_items})
       generate(folder);
   } catch (const std::exception& failure) {
     std::cerr << "contentgen: " << failure.what() << std::endl;

@@ -69,8 +69,8 @@ void GameDesktop::Impl_::preload_skin_animation(const std::string& skin_path) {
   if (!path.empty()) skin.get_a3d_animation(core::data_path(path));
 }
 
-// The bin is asked for where it stands at every rebuild of the markers; the
-// item buttons join with the building items selectors.
+// The bin and the item buttons are asked for where they stand at every
+// rebuild of the markers.
 void GameDesktop::Impl_::create_user_navigator() {
   UserNavigatorRenderer::Places places;
   places.desktop_items = item_system;
@@ -78,6 +78,7 @@ void GameDesktop::Impl_::create_user_navigator() {
     if (!recycle_bin) return std::nullopt;
     return recycle_bin->position();
   };
+  places.item_button = [this](const std::string& item) { return item_button_position(item); };
   // A level started again on the same desktop leaves no guide of the last one drawn.
   if (user_navigator) user_navigator->remove_from_parent();
   user_navigator = std::make_shared<UserNavigatorRenderer>(desktop, game, std::move(places));

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,7 @@ class Subject;
 
 namespace corva::tidewell::gui {
 
+class BuildingItemsSelectorManager;
 class DebugControl;
 class RecycleBinControl;
 class CleanerNavigatorPropertyBase;
@@ -222,6 +224,14 @@ struct GameDesktop::Impl_ {
   void on_open_lounge_reminder();
   void disable_trash_clicks_for_robot();
 
+  // ---- Building items selectors ----
+  // A fresh manager for the level: the buttons of every clickable building.
+  void register_buildings_item_selectors();
+  void update_buildings_item_selectors(float dt);
+  // The button that shows the item (by its id, or its name for an item
+  // without one); none when no selector shows it.
+  std::optional<math::Point2<int>> item_button_position(const std::string& item) const;
+
   GameDesktop& desktop;
   ScreenSystem& screen_system;
   core::Session& session;
@@ -263,6 +273,8 @@ struct GameDesktop::Impl_ {
   // ---- Buildings and trash ----
   // The balloons over the trash lying on lounges, which take the clicks on it.
   ItemsBalloonController items_balloon_controller{desktop, item_system};
+  // ---- Building items selectors ----
+  std::shared_ptr<BuildingItemsSelectorManager> building_items_selector_manager;
 };
 
 }  // namespace corva::tidewell::gui

@@ -44,6 +44,7 @@ void GameDesktop::Impl_::start_game() {
   game.start(*game_creator);
   level_maps.load_positions_maps(session.current_beach_id());
   make_buildings_selectable();
+  register_buildings_item_selectors();
   create_seller_views();
   create_renderers();
   session.current_profile()->open_transaction();

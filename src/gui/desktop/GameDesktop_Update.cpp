@@ -47,6 +47,7 @@ void GameDesktop::Impl_::update(float dt) {
   renderer_manager.update(dt);
   items_balloon_controller.update(dt);
   object_selector.update(dt);
+  update_buildings_item_selectors(dt);
   drop_finished_listeners();
   customer_action_controller.update(dt);
   for (SubjectActionController& controller : subject_action_controllers) controller.update(dt);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "corva/kite/screens/Control.hpp"
+#include "corva/kite/screens/Input.hpp"
+#include "corva/kite/screens/events.hpp"
+
+namespace controls_test {
+
+// The cursor moved just inside the control's top-left corner, then a press
+// and a release there, handed to the control as the screen system hands
+// them on.
+inline void ClickButton(corva::kite::Input& input, corva::kite::Control& button) {
+  const corva::kite::Control::Point at = button.absolute_position();
+  input.set_cursor({at.x + 1, at.y + 1});
+  corva::kite::PositionEvent move(input, {0, 0});
+  button.do_process_event(move);
+  corva::kite::SelectPressEvent press(input);
+  button.do_process_event(press);
+  corva::kite::SelectReleaseEvent release(input);
+  button.do_process_event(release);
+}
+
+}  // namespace controls_test
