@@ -522,16 +522,19 @@ class Pipeline {
   };
 
   // Narrows [low, high] to the pixels of a row that an edge covers: value + (x − x0)·step ≥ 0, or > 0 off
-  // the top-left. The edge's crossing is estimated in floating point, then settled by the exact test.
-  static void Limit(const Edge& edge, std::int64_t value, std::int64_t x0, std::int64_t& low, std::int64_t& high) {
+  // the top-left. The edge's crossing is estimated in floating point, then settled by the exact test. The
+  // estimate is bounded by the row's pixels x0 to x1 alone, not by what other edges left of it, so that
+  // the estimates of a row's edges do not wait on one another.
+  static void Limit(const Edge& edge, std::int64_t value, std::int64_t x0, std::int64_t x1, std::int64_t& low,
+                    std::int64_t& high) {
     const std::int64_t least = edge.topLeft ? 0 : 1;
     if (edge.step == 0) {
       if (value < least) high = low - 1;
       return;
     }
     auto covers = [&](std::int64_t x) { return value + (x - x0) * edge.step >= least; };
-    const double crossing = std::clamp(static_cast<double>(least - value) * edge.inverse,
-                                       static_cast<double>(low - 1 - x0), static_cast<double>(high + 1 - x0));
+    const double crossing =
+        std::clamp(static_cast<double>(least - value) * edge.inverse, -1.0, static_cast<double>(x1 + 1 - x0));
     std::int64_t x = x0 + static_cast<std::int64_t>(crossing);
     if (edge.step > 0) {  // covered from the crossing on
       while (x > low && covers(x - 1)) --x;
@@ -611,7 +614,7 @@ class Pipeline {
     for (std::int64_t y = y0; y <= y1; ++y) {
       const std::int64_t py = y << kSubpixelBits, px = x0 << kSubpixelBits;
       std::int64_t low = x0, high = x1;
-      for (int e = 0; e < cover.count; ++e) Limit(*cover.edges[e], cover.edges[e]->At(px, py), x0, low, high);
+      for (int e = 0; e < cover.count; ++e) Limit(*cover.edges[e], cover.edges[e]->At(px, py), x0, x1, low, high);
       if (low > high) continue;
       const int n = static_cast<int>(high - low + 1);
       std::uint32_t* dest = Word(low, y);

@@ -218,6 +218,27 @@ inline int CopyOpaqueRun(const std::uint32_t* texels, std::uint32_t* dest, int n
   return i;
 }
 
+// Skips the groups of four clear texels from the first on, over a blend that
+// leaves the destination as it is under a clear source, and tells how many it
+// skipped: of such a pixel only the alpha bits of a target without alpha are
+// set, when the alpha test lets a clear texel through. A sprite's margins are
+// mostly such runs.
+inline int SkipClearRun(const D3DSpanState& state, const std::uint32_t* texels, std::uint32_t* dest, int n) {
+  const __m128i alphas = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i masks = _mm_set1_epi32(static_cast<int>(state.read_mask | state.write_mask));
+  const bool marks = state.passes[0] != 0 && (state.read_mask | state.write_mask) != 0;
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(four, alphas), _mm_setzero_si128())) != 0xFFFF) break;
+    if (marks) {
+      auto* at = reinterpret_cast<__m128i*>(dest + i);
+      _mm_storeu_si128(at, _mm_or_si128(_mm_loadu_si128(at), masks));
+    }
+  }
+  return i;
+}
+
 template <D3DSpanSource Color, D3DSpanSource Alpha, D3DSpanBlend Blend>
 void Span(const D3DSpanState& state, const std::uint32_t* texels, const std::uint32_t* diffuse,
           const std::uint8_t* keep, std::uint32_t* dest, int n) {
@@ -230,6 +251,7 @@ void Span(const D3DSpanState& state, const std::uint32_t* texels, const std::uin
     for (int i = 0; i < n;) {
       i += CopyOpaqueRun(texels + i, dest + i, n - i);
       for (; i < n && texels[i] >= 0xFF000000u; ++i) dest[i] = texels[i];
+      if constexpr (Blend == D3DSpanBlend::alpha) i += SkipClearRun(state, texels + i, dest + i, n - i);
       if (i + 4 <= n && Blend == D3DSpanBlend::alpha) {
         BlendFour<Color, Alpha, Blend>(state, texels + i, diffuse + i, keep + i, dest + i);
         i += 4;
@@ -474,9 +496,19 @@ const std::uint32_t* Linear(const D3DFetch& fetch, double u, double du, double v
   // The four texels of the last pixel: a magnified image reads the same ones for several pixels.
   long lastX = 0, lastY = 0;
   std::uint32_t c00 = 0, c10 = 0, c01 = 0, c11 = 0;
+  const std::uint8_t *top = nullptr, *bottom = nullptr;  // their rows
   for (int i = 0; i < n; ++i, su += stepU, sv += stepV) {
     const long x = static_cast<long>(su >> 32), y = static_cast<long>(sv >> 32);
-    if (i == 0 || x != lastX || y != lastY) {
+    if (i > 0 && x == lastX + 1 && y == lastY) {
+      // One texel on along the same rows: the right texels become the left ones.
+      lastX = x;
+      const bool inside = x >= 0 && x + 1 < width && y >= 0 && y + 1 < height;
+      const int x1 = inside ? static_cast<int>(x) + 1 : Address<WrapU>(x + 1, width);
+      c00 = c10;
+      c01 = c11;
+      c10 = Read<L>(texture, top, x1);
+      c11 = Read<L>(texture, bottom, x1);
+    } else if (i == 0 || x != lastX || y != lastY) {
       lastX = x;
       lastY = y;
       const bool inside = x >= 0 && x + 1 < width && y >= 0 && y + 1 < height;  // no addressing to do
@@ -484,8 +516,8 @@ const std::uint32_t* Linear(const D3DFetch& fetch, double u, double du, double v
       const int x1 = inside ? x0 + 1 : Address<WrapU>(x + 1, width);
       const int y0 = inside ? static_cast<int>(y) : Address<WrapV>(y, height);
       const int y1 = inside ? y0 + 1 : Address<WrapV>(y + 1, height);
-      const std::uint8_t* top = texture.Row(static_cast<std::uint32_t>(y0));
-      const std::uint8_t* bottom = texture.Row(static_cast<std::uint32_t>(y1));
+      top = texture.Row(static_cast<std::uint32_t>(y0));
+      bottom = texture.Row(static_cast<std::uint32_t>(y1));
       c00 = Read<L>(texture, top, x0);
       c10 = Read<L>(texture, top, x1);
       c01 = Read<L>(texture, bottom, x0);

@@ -189,6 +189,22 @@ class RandomDraws {
     return quad;
   }
 
+  // A picture one texel a pixel, moved by a fraction of a pixel from where its texel centres meet the
+  // pixel centres and its texture coordinates moved by whole texels (`shift` of them), maybe mirrored.
+  static std::vector<TLVertex> Offset(const D3DSurfaceMemory& texture, float x, float y, float dx, float dy,
+                                      float shift, bool mirrored, std::uint32_t colour) {
+    const float w = static_cast<float>(texture.width), h = static_cast<float>(texture.height);
+    std::vector<TLVertex> quad = Quad(x - 0.5f + dx, y - 0.5f + dy, x - 0.5f + dx + w, y - 0.5f + dy + h, colour);
+    const float u0 = shift / w, u1 = 1.0f + shift / w;
+    const float us[4] = {mirrored ? u1 : u0, mirrored ? u0 : u1, mirrored ? u1 : u0, mirrored ? u0 : u1};
+    const float vs[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    for (int i = 0; i < 4; ++i) {
+      quad[i].tu = quad[i].tu2 = us[i];
+      quad[i].tv = quad[i].tv2 = vs[i];
+    }
+    return quad;
+  }
+
   // A strip of 4 to 7 corners whose pairs of triangles are parallelograms, mostly, with texture coordinates
   // in their plane; on quarter pixels, so that the corners stay a parallelogram on the device's grid.
   std::vector<TLVertex> Parallelograms(std::uint32_t colour) {
@@ -362,6 +378,145 @@ TEST(SpanRoutines, RowsNearTexelCentresAreReadInPlace) {
   }
 }
 
+// Filtered pictures one texel a pixel whose texel centres miss the pixel
+// centres by a fraction of a pixel: each pixel mixes the same four texels as
+// its neighbour moved on by one. Clamped and wrapped across the texture's
+// edges, mirrored, clipped by the target's edges, over clear and opaque texels.
+TEST(SpanRoutines, FilteredPicturesOffThePixelCentresLeaveTheBytesOfTheGeneralPath) {
+  struct Case {
+    const char* what;
+    float x, y, dx, dy, shift;
+    bool mirrored;
+  };
+  const Case cases[] = {
+      {"on the pixel centres", 8, 4, 0, 0, 0, false},
+      {"a quarter pixel right", 8, 4, 0.25f, 0, 0, false},
+      {"half a pixel down", 8, 4, 0, 0.5f, 0, false},
+      {"a third of a pixel each way", 8, 4, 1.0f / 3, 1.0f / 3, 0, false},
+      {"a hair off the centres", 8, 4, 1.0f / 1024, -1.0f / 1024, 0, false},
+      {"a texel on in the texture", 8, 4, 0.25f, 0.25f, 1, false},
+      {"a texel back in the texture", 8, 4, 0.75f, 0, -1, false},
+      {"mirrored", 8, 4, 0.25f, 0.5f, 0, true},
+      {"clipped by the left and top edges", -20, -3, 0.375f, 0.625f, 0, false},
+      {"clipped by the right and bottom edges", 250, 30, 0.125f, 0.25f, 0, false},
+  };
+  RandomDraws random(1);
+  for (const Case& c : cases)
+    for (int draw = 0; draw < 24; ++draw) {
+      SCOPED_TRACE(std::string(c.what) + ", draw " + std::to_string(draw));
+      const auto target = Target(random, 320, 40);
+      const auto texture = D3DNewSurfaceMemory(random.OneOf<std::uint32_t>({64, 33}), random.OneOf<std::uint32_t>({4, 15}),
+                                               random.OneOf({D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8}), 0, D3DPOOL_MANAGED,
+                                               D3DRTYPE_TEXTURE, true);
+      random.Scribble(*texture);
+      if (random.Chance(50))  // the strongest contrasts
+        for (std::uint8_t& byte : texture->bytes) byte = byte < 128 ? 0 : 255;
+      const D3DDrawStates states = random.FilteredStates(texture.get(), *target);
+      ASSERT_TRUE(SameBytesBothWays(*target, states, D3DPT_TRIANGLESTRIP,
+                                    RandomDraws::Offset(*texture, c.x, c.y, c.dx, c.dy, c.shift, c.mirrored,
+                                                        random.Colour())));
+    }
+}
+
+// Triangles whose rows one edge ends outside what the others leave of them,
+// and triangles far wider than the target: each row's pixels are those the
+// general path covers pixel by pixel.
+TEST(SpanRoutines, SliversAndWideTrianglesCoverThePixelsOfTheGeneralPath) {
+  struct Case {
+    const char* what;
+    float x[3], y[3];
+  };
+  const Case cases[] = {
+      {"a needle along a row", {2.3f, 60.7f, 2.1f}, {10.2f, 10.9f, 11.4f}},
+      {"a needle down a column", {20.2f, 20.9f, 21.6f}, {-3.5f, 50.5f, 2.25f}},
+      {"an obtuse triangle, its long edge beyond the others", {0.5f, 63.5f, 32.25f}, {5.5f, 6.5f, 7.75f}},
+      {"far wider than the target", {-400.0f, 480.0f, 30.5f}, {2.5f, 9.5f, 40.5f}},
+      {"a corner far left, one far right", {-1000.0f, 1000.0f, 10.5f}, {20.5f, 21.0f, -30.5f}},
+      {"edges through whole and half pixels", {0.5f, 40.0f, 10.5f}, {0.0f, 20.5f, 40.0f}},
+  };
+  RandomDraws random(1);
+  for (const Case& c : cases)
+    for (int draw = 0; draw < 40; ++draw) {
+      SCOPED_TRACE(std::string(c.what) + ", draw " + std::to_string(draw));
+      const auto target = Target(random, 64, 48);
+      const auto texture = random.Chance(70) ? random.Texture() : nullptr;
+      D3DDrawStates states = random.States(texture.get(), *target);
+      states.render[D3DRS_FILLMODE] = D3DFILL_SOLID;
+      std::vector<TLVertex> corners = random.Triangle(random.Colour());
+      for (int i = 0; i < 3; ++i) {
+        corners[static_cast<std::size_t>(i)].x = c.x[i];
+        corners[static_cast<std::size_t>(i)].y = c.y[i];
+      }
+      ASSERT_TRUE(SameBytesBothWays(*target, states, D3DPT_TRIANGLELIST, corners));
+    }
+}
+
+// A span state over a target with alpha or without, the alpha test letting
+// every alpha through or all but a clear one.
+D3DSpanState RandomSpanState(RandomDraws& random) {
+  D3DSpanState state;
+  state.source_blend = D3DBLEND_SRCALPHA;
+  state.dest_blend = D3DBLEND_INVSRCALPHA;
+  const bool tested = random.Chance(30);
+  for (int a = 0; a < 256; ++a) state.passes[static_cast<std::size_t>(a)] = !tested || a > 0 ? 1 : 0;
+  state.read_mask = state.write_mask = random.Chance(50) ? 0xFF000000u : 0;
+  return state;
+}
+
+// The row the pixels draw one by one with the general arithmetic.
+std::vector<std::uint32_t> PixelByPixel(const D3DSpanState& state, bool blended, const std::vector<std::uint32_t>& texels,
+                                        const std::vector<std::uint32_t>& dest) {
+  std::vector<std::uint32_t> expected = dest;
+  for (std::size_t i = 0; i < texels.size(); ++i) {
+    const std::uint32_t alpha = texels[i] >> 24;
+    if (state.passes[alpha] == 0) continue;
+    const D3DChannels over = D3DBlend(D3DUnpack(texels[i]), D3DUnpack(dest[i] | state.read_mask),
+                                      state.source_blend, state.dest_blend);
+    expected[i] = (blended ? D3DPack(over) : texels[i]) | state.write_mask;
+  }
+  return expected;
+}
+
+// Destination words with every alpha, as a target without alpha may hold them.
+std::vector<std::uint32_t> RandomDestination(RandomDraws& random, std::size_t n) {
+  std::vector<std::uint32_t> dest(n);
+  for (std::uint32_t& word : dest) word = static_cast<std::uint32_t>(random.Below(1 << 30)) * 4u + 3u;
+  return dest;
+}
+
+std::vector<std::uint32_t> DrawnAsTheyStand(const D3DSpanState& state, D3DSpanBlend blend,
+                                            const std::vector<std::uint32_t>& texels, std::vector<std::uint32_t> dest) {
+  const std::vector<std::uint32_t> diffuse(texels.size(), 0xFFFFFFFFu);
+  const std::vector<std::uint8_t> keep(texels.size(), 1);
+  D3DChooseSpan(D3DSpanSource::texture, D3DSpanSource::texture, blend)(state, texels.data(), diffuse.data(),
+                                                                       keep.data(), dest.data(),
+                                                                       static_cast<int>(texels.size()));
+  return dest;
+}
+
+// A sprite's rows blended over the target: runs of clear texels (their colour
+// bits set or not) of every length and offset, between opaque and half-clear
+// ones, leave the destination as the pixels one by one do, but for the alpha
+// bits of a target without alpha where the alpha test lets a clear texel through.
+TEST(SpanRoutines, ClearRunsOfEveryLengthAreBlendedAsThePixelsAlone) {
+  RandomDraws random(1);
+  for (int row = 0; row < 2000; ++row) {
+    SCOPED_TRACE("row " + std::to_string(row));
+    const int n = random.OneOf({1, 3, 4, 5, 8, 15, 16, 17, 64, 301});
+    const int longest = random.OneOf({1, 3, 4, 9, 40, 400});
+    std::vector<std::uint32_t> texels(static_cast<std::size_t>(n));
+    for (int i = 0; i < n;) {
+      const std::uint32_t alpha = static_cast<std::uint32_t>(random.OneOf({0, 0, 255, 1, 128, 254}));
+      for (int run = 1 + random.Below(longest); run > 0 && i < n; --run, ++i)
+        texels[static_cast<std::size_t>(i)] =
+            alpha << 24 | (random.Chance(50) ? 0 : static_cast<std::uint32_t>(random.Below(1 << 24)));
+    }
+    const D3DSpanState state = RandomSpanState(random);
+    const std::vector<std::uint32_t> dest = RandomDestination(random, texels.size());
+    ASSERT_EQ(DrawnAsTheyStand(state, D3DSpanBlend::alpha, texels, dest), PixelByPixel(state, true, texels, dest));
+  }
+}
+
 // Rows of a texture drawn as they stand, over or in place of the target: long
 // runs of opaque texels, as a background's, are copied a cache line at a time;
 // runs of every length, broken by clear and half-clear texels at every offset,
@@ -380,28 +535,12 @@ TEST(SpanRoutines, OpaqueRunsOfEveryLengthAreCopiedAsThePixelsAlone) {
         texels[static_cast<std::size_t>(i++)] = static_cast<std::uint32_t>(random.OneOf({0, 1, 128, 254}) << 24 |
                                                                            random.Below(1 << 24));
     }
-    for (std::uint32_t& word : dest) word = static_cast<std::uint32_t>(random.Below(1 << 30)) * 4u + 3u;
-    const std::vector<std::uint32_t> diffuse(texels.size(), 0xFFFFFFFFu);
-    const std::vector<std::uint8_t> keep(texels.size(), 1);
-    D3DSpanState state;
-    state.source_blend = D3DBLEND_SRCALPHA;
-    state.dest_blend = D3DBLEND_INVSRCALPHA;
-    const bool tested = random.Chance(30);
-    for (int a = 0; a < 256; ++a) state.passes[static_cast<std::size_t>(a)] = !tested || a > 0 ? 1 : 0;
-    state.read_mask = state.write_mask = random.Chance(50) ? 0xFF000000u : 0;
+    dest = RandomDestination(random, texels.size());
+    const D3DSpanState state = RandomSpanState(random);
     const bool blended = random.Chance(70);
     const D3DSpanBlend blend = blended ? D3DSpanBlend::alpha : D3DSpanBlend::none;
-    std::vector<std::uint32_t> expected = dest;
-    for (std::size_t i = 0; i < texels.size(); ++i) {
-      const std::uint32_t alpha = texels[i] >> 24;
-      if (state.passes[alpha] == 0) continue;
-      const D3DChannels over = D3DBlend(D3DUnpack(texels[i]), D3DUnpack(dest[i] | state.read_mask),
-                                        state.source_blend, state.dest_blend);
-      expected[i] = (blended ? D3DPack(over) : texels[i]) | state.write_mask;
-    }
-    D3DChooseSpan(D3DSpanSource::texture, D3DSpanSource::texture, blend)(state, texels.data(), diffuse.data(),
-                                                                         keep.data(), dest.data(), n);
-    ASSERT_EQ(dest, expected) << "blended " << blended;
+    ASSERT_EQ(DrawnAsTheyStand(state, blend, texels, dest), PixelByPixel(state, blended, texels, dest))
+        << "blended " << blended;
   }
 }
 
