@@ -114,6 +114,7 @@ KiteAppBase::~KiteAppBase() {
   WaitForLoadingThread();
   platform::destroy_cursor(handCursor);
   platform::destroy_cursor(dragCursor);
+  ForgetLeftoverImages();
   gAppBase = nullptr;
   if (gImageHost == this) gImageHost = nullptr;
   ImageLib::FreeJPEG2000Codec();

@@ -274,6 +274,7 @@ class KiteAppBase : public ButtonListener, public DialogListener, public ImageHo
   // Image registry and shared images (what images need of the application).
   void AddMemoryImage(MemoryImage* image) override;
   void RemoveMemoryImage(MemoryImage* image) override;
+  void ForgetLeftoverImages();
   void Remove3DData(MemoryImage* image) override;
   const NativeDisplay* GetNativeDisplay() override;
   bool ReadBackImageBits(MemoryImage* image) override;

@@ -93,6 +93,14 @@ void KiteAppBase::RemoveMemoryImage(MemoryImage* image) {
   Remove3DData(image);
 }
 
+// A picture kept past its application (a program's last frame) must not
+// report its end to the application that has gone.
+void KiteAppBase::ForgetLeftoverImages() {
+  CriticalLock::Lock lock(ImageListLock());
+  for (MemoryImage* image : imageList) image->mApp = nullptr;
+  imageList.clear();
+}
+
 void KiteAppBase::Remove3DData(MemoryImage* image) {
   if (displayInterface != nullptr) displayInterface->Remove3DData(image);
 }

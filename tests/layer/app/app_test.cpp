@@ -24,6 +24,7 @@
 #include "engine/DDInterface.hpp"
 #include "engine/DSoundManager.hpp"
 #include "engine/Font.hpp"
+#include "engine/MemoryImage.hpp"
 #include "engine/SystemFontMaker.hpp"
 #include "engine/Widget.hpp"
 #include "engine/WidgetManager.hpp"
@@ -179,6 +180,17 @@ TEST_F(AppTest, AFinishedApplicationShutsDownAfterItsTick) {
   app->finished = true;
   app->UpdateAfter(5);
   EXPECT_TRUE(app->shutdownRequested);
+}
+
+// A picture that outlives its application forgets it instead of reporting
+// its end to freed memory.
+TEST_F(AppTest, APictureKeptPastItsApplicationForgetsIt) {
+  Start();
+  auto picture = std::make_unique<Kite::MemoryImage>(app.get());
+  ASSERT_EQ(picture->mApp, app.get());
+  app.reset();
+  EXPECT_EQ(picture->mApp, nullptr);
+  picture.reset();
 }
 
 TEST_F(AppTest, TheInactivityTimerCountsOnlyWhileInactive) {
