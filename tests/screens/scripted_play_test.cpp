@@ -66,6 +66,7 @@
 #include "logic/Seller.hpp"
 #include "platform/window_messages.hpp"
 #include "screens/both_paths_fixture.hpp"
+#include "screens/support/visitors.hpp"
 #include "screens/support/screens_test_support.hpp"
 #include "support/TempFolder.hpp"
 
@@ -74,6 +75,7 @@ namespace {
 using namespace corva::tidewell;
 
 using screens_test::Display;
+using screens_test::Visitors;
 
 // The main menu's Play button in the packed skin.
 constexpr int play_button_x = 552;
@@ -86,20 +88,6 @@ constexpr int glance_updates = 25;
 std::string GoldenTextPath(const std::string& name) {
   return (std::filesystem::path(CORAL_SOURCE_DIR) / "tests/screens/golden" / (name + ".txt")).string();
 }
-
-// Every customer that comes, and how many were served.
-class Visitors : public logic::GameActionListener {
- public:
-  void on_game_action(const logic::GameAction& action) override {
-    if (action.kind() == logic::customer_appeared && action.payload())
-      customers.push_back(action.data<logic::GameActionCustomerAppeared>().customer);
-    if (action.kind() == logic::customer_served) ++served;
-  }
-  bool is_finished() override { return false; }
-
-  std::vector<std::shared_ptr<logic::Customer>> customers;
-  int served = 0;
-};
 
 // The clicks of the script: the waiting customer to seat, the order balloon
 // to answer with what the seller carries, the button of the item the first

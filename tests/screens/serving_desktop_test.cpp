@@ -39,6 +39,7 @@
 #include "logic/Seller.hpp"
 #include "screens/drawn_pixels.hpp"
 #include "screens/game_desktop_fixture.hpp"
+#include "screens/support/visitors.hpp"
 
 namespace screens_test {
 namespace {
@@ -46,20 +47,6 @@ namespace {
 namespace logic = corva::tidewell::logic;
 
 constexpr float frame_time = 0.05f;
-
-// Keeps every customer that appears on the beach, and counts the served.
-class Arrivals : public logic::GameActionListener {
- public:
-  void on_game_action(const logic::GameAction& action) override {
-    if (action.kind() == logic::customer_appeared && action.payload())
-      customers.push_back(action.data<logic::GameActionCustomerAppeared>().customer);
-    if (action.kind() == logic::customer_served) ++served;
-  }
-  bool is_finished() override { return false; }
-
-  std::vector<std::shared_ptr<logic::Customer>> customers;
-  int served = 0;
-};
 
 class ServingDesktopTest : public GameDesktopFixture {
  protected:
@@ -73,7 +60,7 @@ class ServingDesktopTest : public GameDesktopFixture {
   void StartServing() {
     StartGame();
     StartLevel({"driftwood-cove", 0});
-    arrivals = std::make_shared<Arrivals>();
+    arrivals = std::make_shared<Visitors>();
     desktop->add_listener(arrivals);
   }
 
@@ -107,7 +94,7 @@ class ServingDesktopTest : public GameDesktopFixture {
     return visited && visited->kind() == logic::building_lounge;
   }
 
-  std::shared_ptr<Arrivals> arrivals;
+  std::shared_ptr<Visitors> arrivals;
 };
 
 float Distance(const corva::math::Point2<float>& a, const corva::math::Point2<int>& b) {

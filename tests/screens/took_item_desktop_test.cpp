@@ -67,15 +67,22 @@ class TookItemDesktopTest : public GameDesktopFixture {
     StartGame();
     if (with_sand_pit) BuySandPit();
     StartLevel({"driftwood-cove", 0});
+    SeatTheFirstCustomerUntilItOrdersAt(logic::building_lounge);
+  }
+
+  // Seats the first waiting customer and plays until it orders at a
+  // building of the kind.
+  void SeatTheFirstCustomerUntilItOrdersAt(logic::BuildingKind kind) {
     ASSERT_TRUE(FramesUntil([&] { return router().waiting_line(&customer, 1) == 1; }, 120));
     FramesUntil([] { return false; }, 2);
     gui::obj_selector_property(*customer)->select({0, 0});
     ASSERT_TRUE(FramesUntil(
         [&] {
           const auto visited = router().visited_building(customer);
-          return visited && visited->kind() == logic::building_lounge && customer->order().unserved_count() > 0;
+          return visited && visited->kind() == kind && customer->order().unserved_count() > 0;
         },
-        120));
+        120))
+        << "orders at a building of kind " << kind;
   }
 
   void BuySandPit() {
@@ -148,16 +155,7 @@ TEST_F(TookItemDesktopTest, ARideServedAtTheBoardRackGoesOutOnTheWaterAndEndsSer
   for (const core::BuildingUpgrade& upgrade : offers)
     if (upgrade.building_id() == "board-rack") session().buy_building_upgrade("lantern-bay", upgrade);
   StartLevel({"lantern-bay", 0});
-  ASSERT_TRUE(FramesUntil([&] { return router().waiting_line(&customer, 1) == 1; }, 120));
-  FramesUntil([] { return false; }, 2);
-  gui::obj_selector_property(*customer)->select({0, 0});
-  ASSERT_TRUE(FramesUntil(
-      [&] {
-        const auto visited = router().visited_building(customer);
-        return visited && visited->kind() == logic::building_rolling && customer->order().unserved_count() > 0;
-      },
-      120))
-      << "waits at the board rack with an order";
+  SeatTheFirstCustomerUntilItOrdersAt(logic::building_rolling);
   const auto at_rack = customer->position();
   for (const char* board : {"surfing", "ski"}) {
     const auto item = std::make_shared<logic::Item>(board);
