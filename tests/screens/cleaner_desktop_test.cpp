@@ -132,11 +132,6 @@ class CleanerDesktopTest : public GameDesktopFixture {
     bin->do_process_event(release);
   }
 
-  bool FramesUntil(const std::function<bool()>& done, float limit_seconds) {
-    for (float t = 0; t < limit_seconds && !done(); t += frame_time) Frame(frame_time);
-    return done();
-  }
-
   static bool Near(const logic::Subject& subject, const Point2<int>& point) {
     return std::abs(subject.position().x - static_cast<float>(point.x)) <= 7.0f &&
            std::abs(subject.position().y - static_cast<float>(point.y)) <= 7.0f;

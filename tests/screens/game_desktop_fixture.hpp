@@ -3,6 +3,7 @@
 // built over a bare root control and started.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +71,13 @@ class GameDesktopFixture : public OwnScreenTest {
   void Frame(float dt = 0.02f) {
     desktop->do_update(dt);
     watch.after_frame(desktop.get(), dt);
+  }
+
+  // Plays frames of 0.05 s until done, for at most the seconds given.
+  bool FramesUntil(const std::function<bool()>& done, float limit_seconds) {
+    constexpr float step = 0.05f;
+    for (float t = 0; t < limit_seconds && !done(); t += step) Frame(step);
+    return done();
   }
 
   std::vector<std::shared_ptr<gui::BasicRenderer>> Renderers() const {

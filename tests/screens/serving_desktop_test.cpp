@@ -64,11 +64,6 @@ class ServingDesktopTest : public GameDesktopFixture {
     desktop->add_listener(arrivals);
   }
 
-  bool FramesUntil(const std::function<bool()>& done, float limit_seconds) {
-    for (float t = 0; t < limit_seconds && !done(); t += frame_time) Frame(frame_time);
-    return done();
-  }
-
   std::shared_ptr<logic::Customer> NextArrival() {
     const std::size_t seen = arrivals->customers.size();
     if (!FramesUntil([&] { return arrivals->customers.size() > seen; }, 120)) return nullptr;

@@ -87,11 +87,6 @@ class SharkDesktopTest : public GameDesktopFixture {
 
   logic::Game& game() const { return desktop->game(); }
 
-  bool FramesUntil(const std::function<bool()>& done, float limit_seconds) {
-    for (float t = 0; t < limit_seconds && !done(); t += frame_time) Frame(frame_time);
-    return done();
-  }
-
   void SetSharkHits(int max_hits) {
     logic::GameParameters parameters = game().parameters();
     parameters.shark_damage_hits = max_hits;

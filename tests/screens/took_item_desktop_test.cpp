@@ -53,11 +53,6 @@ class TookItemDesktopTest : public GameDesktopFixture {
     GameDesktopFixture::TearDown();
   }
 
-  bool FramesUntil(const std::function<bool()>& done, float limit_seconds) {
-    for (float t = 0; t < limit_seconds && !done(); t += frame_time) Frame(frame_time);
-    return done();
-  }
-
   logic::CustomerRouter& router() const { return desktop->game().customer_router(); }
 
   // The first customer on driftwood-cove's first level, seated by a click,

@@ -105,11 +105,6 @@ class TrashDesktopTest : public GameDesktopFixture {
     kite::common_property_manager()->find_properties(trash_skin)->find_property(attribute)->set_value(value);
   }
 
-  bool FramesUntil(const std::function<bool()>& done, float limit_seconds) {
-    for (float t = 0; t < limit_seconds && !done(); t += frame_time) Frame(frame_time);
-    return done();
-  }
-
   std::unique_ptr<CueJournal> cues;
 };
 
