@@ -19,6 +19,12 @@
 // has waited longest, during the warm-up and the measured frames alike, so
 // that customers walk and lie in their lounges with their order balloons
 // shown while the seller walks between them. The output counts the crowd.
+//
+// The payment burst is the same crowded frame on the 3-D path while ten
+// customers pay within each second: every tenth of a second a payment at a
+// seated customer floats its money, flies its coins to the panel and bursts
+// the item-taken particles, as a customer taking an item does. Its ratio is
+// to the same frame without payments: what the effects cost.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -53,6 +59,7 @@
 #include "gui/desktop/GameDesktop.hpp"
 #include "gui/renderers/BuildingRenderer.hpp"
 #include "gui/renderers/DecorRenderer.hpp"
+#include "gui/renderers/ParticlesRenderer.hpp"
 #include "gui/renderers/RendererManager.hpp"
 #include "gui/renderers/SpriteRenderer.hpp"
 #include "gui/renderers/SubjectRenderer.hpp"
@@ -89,6 +96,10 @@ constexpr float game_seconds_per_world = warm_up_seconds + 1.0f;
 constexpr const char* beach = "driftwood-cove";
 
 enum class Display { software, direct3d };
+enum class Payments { none, burst };
+// Ten payments a second, each the price of a sandwich.
+constexpr float seconds_between_payments = 0.1f;
+constexpr int payment = 12;
 
 // The player of the crowded frame, one decision a frame: a customer who has
 // waited on the walkway for two seconds is clicked (seated when a lounge is
@@ -159,7 +170,7 @@ const char* name_of(Display display) { return display == Display::software ? "so
 // on a desktop, as the game screen starts it, then played for the warm-up.
 class LevelWorld : public screens_test::OwnScreenTest {
  public:
-  explicit LevelWorld(Display display) : display_(display) {
+  LevelWorld(Display display, Payments payments) : display_(display), payments_(payments) {
     UsePackedGame();
     Configure("screen", "show_logo=\"false\"");
     Configure("debug", "threads_enabled=\"false\"");
@@ -189,6 +200,7 @@ class LevelWorld : public screens_test::OwnScreenTest {
   void TestBody() override {}
 
   Display display() const { return display_; }
+  Payments payments() const { return payments_; }
   bool on_its_display() const { return app->Is3DAccelerated() == (display_ == Display::direct3d); }
   bool level_running() const { return desktop_->is_started() && ended_ == 0; }
   float played_seconds() const { return played_; }
@@ -236,8 +248,35 @@ class LevelWorld : public screens_test::OwnScreenTest {
  private:
   void step() {
     player_.step(*desktop_, step_ms_ / 1000);
+    if (payments_ == Payments::burst) pay_when_due();
     desktop_->do_update(step_ms_ / 1000);
     played_ += step_ms_ / 1000;
+  }
+
+  // A payment at the next seated customer in turn, with the item-taken burst.
+  void pay_when_due() {
+    since_payment_ += step_ms_ / 1000;
+    if (since_payment_ < seconds_between_payments) return;
+    since_payment_ -= seconds_between_payments;
+    logic::Game& game = desktop_->game();
+    std::vector<std::shared_ptr<logic::Customer>> present(16);
+    present.resize(static_cast<std::size_t>(
+        game.customer_waves_manager().copy_present_customers(present.data(), static_cast<int>(present.size()))));
+    corva::math::Point2<int> at{screen_width / 2, screen_height / 2};
+    if (!present.empty()) {
+      const auto& payer = present[static_cast<std::size_t>(payments_made_) % present.size()];
+      at = {static_cast<int>(payer->position().x), static_cast<int>(payer->position().y)};
+    }
+    ++payments_made_;
+    desktop_->add_money(payment, at);
+    if (const auto particles = particles_renderer()) particles->emit("root/particles/item-taken", at);
+  }
+
+  std::shared_ptr<gui::ParticlesRenderer> particles_renderer() const {
+    const gui::RendererManager& manager = desktop_->renderer_manager();
+    for (unsigned i = 0; i < manager.count(); ++i)
+      if (auto found = std::dynamic_pointer_cast<gui::ParticlesRenderer>(manager.renderer(i))) return found;
+    return nullptr;
   }
 
   void print_customers() const {
@@ -300,6 +339,9 @@ class LevelWorld : public screens_test::OwnScreenTest {
   }
 
   Display display_;
+  Payments payments_;
+  float since_payment_ = 0;
+  int payments_made_ = 0;
   corva::kite::Control root_;
   std::unique_ptr<gui::GameDesktop> desktop_;
   ScriptedPlayer player_;
@@ -312,20 +354,20 @@ class LevelWorld : public screens_test::OwnScreenTest {
 // ends it. main ends the last one while the engine's statics still live.
 std::unique_ptr<LevelWorld> current_world;
 
-LevelWorld& world_for(Display display) {
+LevelWorld& world_for(Display display, Payments payments = Payments::none) {
   static bool printed[2] = {false, false};
-  if (!current_world || current_world->display() != display ||
+  if (!current_world || current_world->display() != display || current_world->payments() != payments ||
       current_world->played_seconds() > game_seconds_per_world) {
     current_world.reset();
-    current_world = std::make_unique<LevelWorld>(display);
+    current_world = std::make_unique<LevelWorld>(display, payments);
     if (!printed[static_cast<int>(display)]) current_world->print_crowd();
     printed[static_cast<int>(display)] = true;
   }
   return *current_world;
 }
 
-void BM_LevelFrame(benchmark::State& state, Display display) {
-  LevelWorld& level = world_for(display);
+void BM_LevelFrame(benchmark::State& state, Display display, Payments payments) {
+  LevelWorld& level = world_for(display, payments);
   if (!level.on_its_display()) {
     state.SkipWithError("the display could not be made");
     return;
@@ -785,13 +827,18 @@ void BM_PixmanFrame(benchmark::State& state, Display as_on) {
   pixman_image_unref(screen);
 }
 
-BENCHMARK_CAPTURE(BM_LevelFrame, software, Display::software)
+BENCHMARK_CAPTURE(BM_LevelFrame, software, Display::software, Payments::none)
     ->Name("Ours/LevelFrame")
     ->Iterations(frames_per_run)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
-BENCHMARK_CAPTURE(BM_LevelFrame, direct3d, Display::direct3d)
+BENCHMARK_CAPTURE(BM_LevelFrame, direct3d, Display::direct3d, Payments::none)
     ->Name("Ours/LevelFrame3D")
+    ->Iterations(frames_per_run)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_LevelFrame, payment_burst, Display::direct3d, Payments::burst)
+    ->Name("Ours/LevelFramePaymentBurst3D")
     ->Iterations(frames_per_run)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
@@ -810,7 +857,8 @@ int main(int argc, char** argv) {
   const std::string runs = "/iterations:" + std::to_string(frames_per_run) + "/process_time";
   const int result = RunWithRatios(argc, argv,
                                    {{"Ours/LevelFrame" + runs, "Pixman/LevelFrame/process_time"},
-                                    {"Ours/LevelFrame3D" + runs, "Pixman/LevelFrameFiltered/process_time"}});
+                                    {"Ours/LevelFrame3D" + runs, "Pixman/LevelFrameFiltered/process_time"},
+                                    {"Ours/LevelFramePaymentBurst3D" + runs, "Ours/LevelFrame3D" + runs}});
   current_world.reset();
   return result;
 }

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the release preset and starts the game from
 # its program folder (build/release/game) in a window.
-# Without a display (no $DISPLAY) it says so, runs the game under a virtual X
-# server for a short while (CORAL_RUN_SECONDS, default 25) and keeps a
-# screenshot of the main menu in build/release/screenshots/.
+# Without a display (no $DISPLAY) it says so and runs the game under a virtual
+# X server with the automatic player ("coralvane -autoplay"): a new player
+# plays the first level unattended and the game ends with the level. The run
+# uses a fresh user folder of its own, so no real profile is touched. It
+# prints the level's result (complete or failed, money, customers served) and
+# keeps a screenshot every CORAL_SHOT_SECONDS (default 20) in a folder of
+# build/release/screenshots/; CORAL_RUN_SECONDS (default 600) ends a run that
+# goes on longer.
 # CORAL_WARNINGS_AS_ERRORS=ON fails the build on any warning, as in CI.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,31 +28,51 @@ if [ -n "${DISPLAY:-}" ]; then
   exec ./coralvane
 fi
 
-seconds=${CORAL_RUN_SECONDS:-25}
-shots=$root/build/release/screenshots
+seconds=${CORAL_RUN_SECONDS:-600}
+every=${CORAL_SHOT_SECONDS:-20}
+shots=$root/build/release/screenshots/autoplay-$(date +%Y%m%d-%H%M%S)
 mkdir -p "$shots"
-shot=$shots/main-menu-$(date +%Y%m%d-%H%M%S)
-echo "run.sh: no display (DISPLAY is not set): running the game under xvfb-run for ${seconds} s" \
-     "and keeping a screenshot of the main menu."
-# Inside the virtual server: start the game, give it the time to pass the
-# logos and the loading screen, photograph the screen, then end the game.
+user_home=$(mktemp -d "${TMPDIR:-/tmp}/coralvane-autoplay.XXXXXX")
+trap 'rm -rf "$user_home"' EXIT
+output=$user_home/output.txt
+echo "run.sh: no display (DISPLAY is not set): the automatic player plays the first level under xvfb-run" \
+     "(at most ${seconds} s, a screenshot every ${every} s)."
+# Inside the virtual server: start the game, photograph the screen now and
+# then while it plays, and end it when the time is up.
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+play_under_xvfb() {
+  HOME=$user_home XDG_DATA_HOME=$user_home/data XDG_CONFIG_HOME=$user_home/config XDG_CACHE_HOME=$user_home/cache \
+  xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   set -u
   cd "$1"
-  ./coralvane &
+  ./coralvane -autoplay > "$5" 2>&1 &
   game=$!
-  sleep "$2"
-  if ! kill -0 "$game" 2>/dev/null; then
-    wait "$game"
-    echo "run.sh: the game ended before the screenshot (exit code $?)" >&2
-    exit 1
+  waited=0
+  while kill -0 "$game" 2>/dev/null && [ "$waited" -lt "$2" ]; do
+    sleep 1
+    waited=$((waited + 1))
+    if [ ! -e "$3/result.xwd" ] && grep -q "^Automatic play of" "$5"; then
+      sleep 1
+      xwd -root -silent > "$3/result.xwd"
+    elif [ $((waited % $4)) -eq 0 ]; then
+      xwd -root -silent > "$3/$(printf "%04d" "$waited")s.xwd"
+    fi
+  done
+  if kill -0 "$game" 2>/dev/null; then
+    echo "run.sh: the level was still running after $2 s; ending the game" >&2
+    kill "$game" 2>/dev/null
   fi
-  xwd -root -silent > "$3.xwd"
-  kill "$game" 2>/dev/null
-  wait "$game" 2>/dev/null
-  exit 0
-' run-game "$game" "$seconds" "$shot"
+  wait "$game"
+' run-game "$game" "$seconds" "$shots" "$every" "$output" || true
+}
+# A virtual server that another program on the machine grabbed at the same
+# moment ends the game before it has drawn anything: then it starts again.
+for attempt in 1 2 3; do
+  play_under_xvfb
+  [ -s "$output" ] && break
+  echo "run.sh: the game ended at once (attempt $attempt); starting it again" >&2
+  sleep 2
+done
 
 # The X dump as a PNG: through ImageMagick when it is there, else through a
 # few lines of Python for the 24-bit dump of the virtual server; when neither
@@ -77,10 +102,14 @@ open(sys.argv[2], "wb").write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(
 PYTHON
 }
 
-if xwd_to_png "$shot.xwd" "$shot.png"; then
-  rm -f "$shot.xwd"
-  echo "run.sh: screenshot kept in $shot.png"
+for dump in "$shots"/*.xwd; do
+  [ -e "$dump" ] || continue
+  xwd_to_png "$dump" "${dump%.xwd}.png" && rm -f "$dump"
+done
+if grep -q "^Automatic play of" "$output"; then
+  grep "^Automatic play of" "$output"
 else
-  rm -f "$shot.png"
-  echo "run.sh: screenshot kept in $shot.xwd (an X window dump)"
+  echo "run.sh: the automatic player gave no result; the game's output:" >&2
+  cat "$output" >&2
 fi
+echo "run.sh: screenshots kept in $shots"

@@ -35,6 +35,7 @@
 #include "gui/screens/MainMenuScreen.hpp"
 #include "gui/screens/ScreenSystem.hpp"
 #include "gui/screens/SessionControllerBase.hpp"
+#include "main/AutomaticPlayRun.hpp"
 #include "platform/termination.hpp"
 #include "platform/window.hpp"
 
@@ -159,6 +160,10 @@ void GameApp::Init() {
   screen_system_->music_engine().load_playlists();
   gui::MainMenuScreen::set_game_screen_factory(
       [](gui::ScreenSystem& system) { return gui::create_game_screen(system); });
+  if (automatic_play_wanted_) {
+    AutomaticPlayRun::enable_automatic_player();
+    automatic_play_ = std::make_shared<AutomaticPlayRun>(*screen_system_);
+  }
 }
 
 void GameApp::set_up_skins() {
@@ -192,7 +197,13 @@ void GameApp::LostFocus() {
 bool GameApp::UpdateApp() {
   App::UpdateApp();
   if (platform::termination_requested()) RequestShutdown();
+  if (automatic_play_ && automatic_play_->update()) RequestShutdown();
   return true;
+}
+
+void GameApp::ParseCommandLine(const std::string& name, const std::string& value) {
+  if (name != "-autoplay") return App::ParseCommandLine(name, value);
+  automatic_play_wanted_ = true;
 }
 
 bool GameApp::is_finished() {

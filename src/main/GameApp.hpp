@@ -17,6 +17,8 @@ class ScreenSystem;
 
 namespace corva::tidewell {
 
+class AutomaticPlayRun;
+
 // The game's application: it names the product, reads "app.xml", fixes the
 // screen at 1024 x 768, points the data, skin and property layers at their
 // folders and files, owns the player profiles and the game's screen system,
@@ -38,6 +40,10 @@ class GameApp : public kite::App {
   bool is_finished() override;
   kite::ScreenSystem* create_screen_system() override;
   bool on_close_request() override;
+  // "-autoplay": the automatic player plays the first level of a new player
+  // and the program ends with the level (AutomaticPlayRun); the engine reads
+  // every other argument.
+  void ParseCommandLine(const std::string& name, const std::string& value) override;
 
   bool need_save_profile() const { return need_save_profile_; }
   gui::ScreenSystem* game_screen_system() const { return screen_system_.get(); }
@@ -51,6 +57,8 @@ class GameApp : public kite::App {
   std::unique_ptr<core::Profiles> profiles_;
   std::unique_ptr<gui::ScreenSystem> screen_system_;
   std::unique_ptr<kite::xml::Document> settings_;
+  bool automatic_play_wanted_ = false;
+  std::shared_ptr<AutomaticPlayRun> automatic_play_;
   bool need_save_profile_ = false;
 };
 

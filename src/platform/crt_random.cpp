@@ -16,4 +16,6 @@ int crt_rand() {
 
 void crt_srand(unsigned seed) { generator_state = seed; }
 
+unsigned crt_rand_state() { return generator_state; }
+
 }  // namespace platform

@@ -12,4 +12,7 @@ int crt_rand();
 // Restarts the calling thread's generator from the seed.
 void crt_srand(unsigned seed);
 
+// The calling thread's state now: crt_srand of it resumes the sequence there.
+unsigned crt_rand_state();
+
 }  // namespace platform

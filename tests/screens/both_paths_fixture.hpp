@@ -12,7 +12,17 @@
 #include <ostream>
 #include <string>
 
+#include "core/CampaignPlayer.hpp"
+#include "core/LevelInfo.hpp"
+#include "core/Profile.hpp"
+#include "core/Session.hpp"
 #include "corva/kite/screens/ChangeScreenEffect.hpp"
+#include "gui/desktop/GameDesktop.hpp"
+#include "gui/screens/GameScreen.hpp"
+#include "gui/screens/LevelTaskScreen.hpp"
+#include "gui/screens/NewPlayerScreen.hpp"
+#include "gui/screens/SessionControllerBase.hpp"
+#include "platform/window_messages.hpp"
 #include "screens/support/screens_test_support.hpp"
 
 namespace screens_test {
@@ -57,6 +67,56 @@ class BothPathsTest : public PresentedFramesTest, public ::testing::WithParamInt
   }
 
   bool Software() const { return GetParam() == Display::software; }
+
+  corva::tidewell::gui::GameScreen* PlayFirstLevelOf(const std::string& beach) { return PlayLevelOf(beach, 0); }
+
+  // A fresh player, Marina, plays a level of the beach, the levels before it
+  // passed: the level's game screen once it has started and its task card
+  // (every level but the campaign's very first has one) is closed; null when
+  // it never gets there.
+  corva::tidewell::gui::GameScreen* PlayLevelOf(const std::string& beach, unsigned index) {
+    namespace core = corva::tidewell::core;
+    using namespace corva::tidewell::gui;
+    if (!FramesUntil([this] { return top<NewPlayerScreen>() != nullptr; }, 400)) return nullptr;
+    for (wchar_t c : std::wstring(L"Marina")) app->Send(platform::WM_CHAR, static_cast<std::uintptr_t>(c), 1);
+    Key(platform::VK_RETURN);
+    core::Session& session = screens().session_controller()->session();
+    if (!FramesUntil([&] { return session.has_current_profile(); }, 100)) return nullptr;
+    const auto player = session.current_profile()->find_property<core::CampaignPlayer>();
+    session.start_beach(beach);
+    for (unsigned i = 0; i < index; ++i)
+      player->set_level_state(beach, session.level(beach, i).level_id(), core::level_state_passed);
+    player->set_level_state(beach, session.level(beach, index).level_id(), core::level_state_open);
+    session.set_current_beach(beach);
+    screens().session_controller()->change_screen(create_game_screen(screens()));
+    // The card comes on the frame after the level's start; it takes keys
+    // once it has faded in.
+    if (!session.is_first_level()) {
+      if (!FramesUntil([this] { return top<LevelTaskScreen>() != nullptr; }, 400)) return nullptr;
+      Frame();
+      Frame();
+      Key(platform::VK_ESCAPE);
+    }
+    GameScreen* level = nullptr;
+    const auto started = [&] {
+      level = top<GameScreen>();
+      return top<LevelTaskScreen>() == nullptr && level != nullptr && level->is_level_started();
+    };
+    return FramesUntil(started, 400) ? level : nullptr;
+  }
+
+  // The desktop of that level once it has started; null when it never does.
+  corva::tidewell::gui::GameDesktop* DesktopOfLevel(const std::string& beach, unsigned index) {
+    corva::tidewell::gui::GameScreen* level = PlayLevelOf(beach, index);
+    return level ? dynamic_cast<corva::tidewell::gui::GameDesktop*>(level->desktop()) : nullptr;
+  }
+
+  // Game time without drawing (a drawn frame of the 3-D path is slow), then
+  // one frame drawn and presented.
+  void PlayFor(int ms) {
+    for (int elapsed = 20; elapsed < ms; elapsed += 20) app->UpdateAfter(20);
+    Frame();
+  }
 };
 
 }  // namespace screens_test

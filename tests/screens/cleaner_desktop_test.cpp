@@ -298,6 +298,9 @@ TEST_F(CleanerDesktopTest, CleanedTrashWithoutItsLoungeIsReported) {
 TEST_F(CleanerDesktopTest, AClickOnTheBinWithNothingToThrowAwayDoesNothing) {
   StartCleanerLevel(seller_cleans, false);
   const std::shared_ptr<logic::Seller>& seller = game().seller();
+  // A seller held by a timed action (his welcome at the start) has business
+  // at the bin; once it is over he has none.
+  ASSERT_TRUE(FramesUntil([&] { return !seller->is_held(); }, 10));
   gui::subject_trajectory_controller(*seller)->stop();
   ClickBin();
   EXPECT_TRUE(Standing(*seller));

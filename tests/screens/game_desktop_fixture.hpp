@@ -12,6 +12,7 @@
 #include "core/LevelDescriptorBase.hpp"
 #include "core/LevelInfo.hpp"
 #include "core/SessionStateControllerBase.hpp"
+#include "corva/kite/gui/Skin.hpp"
 #include "gui/desktop/GameDesktop.hpp"
 #include "gui/renderers/BasicRenderer.hpp"
 #include "gui/renderers/RendererManager.hpp"
@@ -32,8 +33,10 @@ class GameDesktopFixture : public OwnScreenTest {
   void SetUp() override { UsePackedGameWithoutThreads(); }
   void TearDown() override { desktop.reset(); }
 
+  // With what the loading screen loads before any level (the texts' fonts).
   void StartGame() {
     StartQuietly();
+    corva::kite::skin()->load_resources("Common");
     profile = std::make_shared<core::Profile>("Tester");
     profiles().add(profile);
     session().set_current_profile(profile);

@@ -40,6 +40,7 @@
 #include "gui/screens/OptionsScreen.hpp"
 #include "gui/screens/ScreenChangeLoadingScreen.hpp"
 #include "logic/MissionBase.hpp"
+#include "logic/MoneyMission.hpp"
 #include "screens/main_menu_content.hpp"
 #include "screens/own_screen_fixture.hpp"
 #include "screens/solid_pictures.hpp"
@@ -68,9 +69,10 @@ struct DesktopLog {
   }
 };
 
-class TestMission : public logic::MissionBase {
+// A money mission, so that the cards show its view, completed at the test's word.
+class TestMission : public logic::MoneyMission {
  public:
-  TestMission() : MissionBase(logic::mission_money) {}
+  TestMission() : MoneyMission(100) {}
   void complete() override { done_ = true; }
   bool is_completed() const override { return done_; }
   void on_update(float) override {}

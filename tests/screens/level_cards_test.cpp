@@ -15,6 +15,9 @@
 #include "corva/kite/screens/StringPushButton.hpp"
 #include "corva/kite/screens/TextSpot.hpp"
 #include "corva/kite/sound/sound_loader.hpp"
+#include "corva/kite/screens/ScreenControl.hpp"
+#include "gui/controls/MissionTaskSlotControl.hpp"
+#include "gui/controls/MissionViewBase.hpp"
 #include "gui/screens/GameBreakScreen.hpp"
 #include "gui/screens/GamePauseScreen.hpp"
 #include "gui/screens/LevelCompleteScreen.hpp"
@@ -22,6 +25,7 @@
 #include "gui/screens/LevelStatistics.hpp"
 #include "gui/screens/LevelTaskScreen.hpp"
 #include "gui/screens/MessageBoxScreen.hpp"
+#include "logic/MoneyMission.hpp"
 #include "screens/own_screen_fixture.hpp"
 #include "support/SoundFixtures.hpp"
 
@@ -66,8 +70,10 @@ Content cards_content() {
   }
   content.common_properties =
       "<game><sounds><gold-time-finished path=\"sounds/cue.wav\"/></sounds></game>"
-      "<level-task><picture><driftwood-cove><level-01 position=\"30; 40\"/></driftwood-cove></picture></level-task>"
-      "<level-complete>" + rows + "</level-complete>";
+      "<level-task><picture><driftwood-cove><level-01 position=\"30; 40\"/></driftwood-cove></picture>"
+      "<mission-control-arranger><slot. position=\"40; 300\"/></mission-control-arranger></level-task>"
+      "<level-complete>" + rows +
+      "<mission-control-arranger><slot. position=\"60; 380\"/></mission-control-arranger></level-complete>";
   content.texts =
       "<game-pause><text>Paused</text></game-pause>"
       "<level-task><driftwood-cove><level-01 label=\"Earn your first coins.\"/></driftwood-cove></level-task>"
@@ -75,21 +81,18 @@ Content cards_content() {
   return content;
 }
 
-// A mission view that counts what the card asks of it.
-struct MissionViewLog {
-  std::vector<int> kinds;
-  std::vector<std::string> arrangers;
-  float updated_seconds = 0;
-};
+// The money still to earn: 500 wanted, 120 earned.
+std::shared_ptr<corva::tidewell::logic::MoneyMission> money_mission() {
+  auto mission = std::make_shared<corva::tidewell::logic::MoneyMission>(500);
+  mission->add_money(120);
+  return mission;
+}
 
-class CountingMissionView : public gui::LevelCardMissionView {
- public:
-  explicit CountingMissionView(MissionViewLog& log) : log_(log) {}
-  void update(float dt) override { log_.updated_seconds += dt; }
-
- private:
-  MissionViewLog& log_;
-};
+gui::MissionTaskSlotControl& only_slot(const gui::MissionViewBase* view) {
+  EXPECT_NE(view, nullptr);
+  EXPECT_EQ(view->task_slots_count(), 1);
+  return dynamic_cast<gui::MissionTaskSlotControl&>(*view->task_slot(0));
+}
 
 class LevelCardsTest : public OwnScreenTest {
  protected:
@@ -110,13 +113,6 @@ class LevelCardsTest : public OwnScreenTest {
     for (int handle = 1; handle <= latest; ++handle) corva::kite::release_sound(handle);
   }
 
-  gui::LevelCardMissionViewFactory MissionViews() {
-    return [this](corva::kite::Control&, int kind, const std::string& arranger) {
-      mission_views.kinds.push_back(kind);
-      mission_views.arrangers.push_back(arranger);
-      return std::make_shared<CountingMissionView>(mission_views);
-    };
-  }
   // Covers the top screen with a question and takes the question away again.
   void CoverAndUncover() {
     ShowModal(gui::create_message_box_screen(screens(), "root/exit-confirmation", 3));
@@ -136,7 +132,6 @@ class LevelCardsTest : public OwnScreenTest {
     return corva::kite::play_sound(cue_file, false, false) - before - 1;
   }
 
-  MissionViewLog mission_views;
   std::vector<std::string> events;
 };
 
@@ -225,7 +220,7 @@ TEST_F(LevelTaskScreenTest, ShowsTheCurrentLevelsDescriptionAndPictureWhereTheSk
   ASSERT_EQ(session().current_beach_id(), "driftwood-cove");
   ASSERT_EQ(session().current_level_id(), "level-01");
   WritePicture("data/Gui/Images/LevelTasks/driftwood-cove-level-01.png", 120, 80);
-  auto task = gui::create_level_task_screen(screens(), MissionViews());
+  auto task = gui::create_level_task_screen(screens(), money_mission());
   gui::LevelTaskScreen& shown = *task;
   ShowModal(std::move(task));
   EXPECT_EQ(shown.description().text(), L"Earn your first coins.");
@@ -240,6 +235,7 @@ TEST_F(LevelTaskScreenTest, ALevelWithoutAPictureShowsNone) {
   ShowModal(std::move(task));
   EXPECT_EQ(shown.picture().image(), nullptr);
   EXPECT_EQ(shown.description().text(), L"Earn your first coins.");
+  EXPECT_EQ(shown.mission_view(), nullptr) << "a card without a mission shows none";
 }
 
 TEST_F(LevelTaskScreenTest, TheFirstDrawHandlerRunsOnceAtTheFirstDrawAfterItIsInstalled) {
@@ -271,13 +267,24 @@ TEST_F(LevelTaskScreenTest, OkAndEscapeCloseTheCardEnterDoesNot) {
   EXPECT_EQ(screens().top_screen(), &shown);
 }
 
-TEST_F(LevelTaskScreenTest, EveryShowingMakesAFreshMissionViewThatRunsWithTheCard) {
-  ShowModal(gui::create_level_task_screen(screens(), MissionViews()));
-  EXPECT_EQ(mission_views.kinds, (std::vector<int>{gui::mission_view_task}));
-  EXPECT_EQ(mission_views.arrangers, (std::vector<std::string>{"root/level-task/mission-control-arranger"}));
-  EXPECT_GT(mission_views.updated_seconds, 1.0f);
+TEST_F(LevelTaskScreenTest, EveryShowingMakesAFreshMissionViewOnTheCardsPointsThatFollowsTheMission) {
+  const auto mission = money_mission();
+  auto task = gui::create_level_task_screen(screens(), mission);
+  gui::LevelTaskScreen& shown = *task;
+  ShowModal(std::move(task));
+  ASSERT_NE(shown.mission_view(), nullptr);
+  EXPECT_EQ(shown.mission_view()->dimensions(), shown.control().dimensions());
+  gui::MissionTaskSlotControl& slot = only_slot(shown.mission_view());
+  EXPECT_EQ(slot.position(), (corva::math::Point2<int>{40, 300}));
+  EXPECT_EQ(slot.text(), L"380");
+  mission->add_money(80);
+  Tick();
+  EXPECT_EQ(slot.text(), L"300");
+  EXPECT_FALSE(slot.is_complete());
+  slot.set_position({1, 1});
   CoverAndUncover();
-  EXPECT_EQ(mission_views.kinds.size(), 2u);
+  EXPECT_EQ(only_slot(shown.mission_view()).position(), (corva::math::Point2<int>{40, 300}))
+      << "the new showing arranged a fresh view";
 }
 
 gui::LevelStatistics statistics(float time) {
@@ -319,7 +326,7 @@ TEST_F(LevelCompleteScreenTest, TheRowsAndReplayFollowTheGoldTime) {
 
 TEST_F(LevelCompleteScreenTest, RowsAppearOneAfterAnotherAndTheMedalWithTheExpertLine) {
   const gui::LevelStatistics gold = statistics(60);
-  auto card = gui::create_level_complete_screen(screens(), gold, MissionViews());
+  auto card = gui::create_level_complete_screen(screens(), gold, money_mission());
   gui::LevelCompleteScreen& shown = *card;
   controller->show_modal(std::move(card));
   std::vector<int> ticks_to_row;
@@ -337,8 +344,10 @@ TEST_F(LevelCompleteScreenTest, RowsAppearOneAfterAnotherAndTheMedalWithTheExper
   for (std::size_t i = 1; i < ticks_to_row.size(); ++i) EXPECT_EQ(ticks_to_row[i] - ticks_to_row[i - 1], 17);
   Run(2000);
   EXPECT_EQ(shown.current_row(), 12) << "the last row is never passed";
-  EXPECT_EQ(mission_views.kinds, (std::vector<int>{gui::mission_view_completed}));
-  EXPECT_GT(mission_views.updated_seconds, 5.0f);
+  gui::MissionTaskSlotControl& slot = only_slot(shown.mission_view());
+  EXPECT_TRUE(slot.is_complete()) << "the card shows the mission done";
+  EXPECT_FALSE(slot.is_pulsing()) << "and its pulse has run";
+  EXPECT_EQ(slot.position(), (corva::math::Point2<int>{60, 380}));
 }
 
 TEST_F(LevelCompleteScreenTest, WithoutTheGoldTimeTheColumnEndsAfterTheExperienceAndNoMedalShows) {

@@ -190,6 +190,8 @@ TEST_F(PlayWatchdogTest, ARobotQueueLeftWithNoTrashOnTheBeachIsReported) {
   const auto navigator =
       std::dynamic_pointer_cast<gui::CleaningRobotNavigatorProperty>(gui::cleaner_navigator_property(*robot));
   ASSERT_NE(navigator, nullptr);
+  // The seller's welcome is over: the standstill below stops his action's timer too.
+  for (int frame = 0; frame < 200 && desktop->game().seller()->is_held(); ++frame) Frame(0.05f);
   watchdog = PlayWatchdog::watch(*desktop);
   EXPECT_TRUE(StandStill(3).empty()) << "nothing queued, nothing to say";
 

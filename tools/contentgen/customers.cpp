@@ -11,6 +11,7 @@
 
 #include "Canvas.hpp"
 #include "CharacterTakes.hpp"
+#include "CustomerPortrait.hpp"
 #include "ContentFolder.hpp"
 #include "Shapes.hpp"
 #include "generators.hpp"
@@ -693,6 +694,27 @@ void generate_customers(const ContentFolder& folder) {
   }
   write_undressing(folder, props);
   write_pieces(folder, props.pieces());
+}
+
+std::unique_ptr<Canvas> draw_customer_portrait(const std::string& kind_name, int size) {
+  for (const Kind& kind : customer_kinds()) {
+    if (kind.name != kind_name) continue;
+    const Figure figure(kind.name, kind.build, kind.look);
+    Joints joints;
+    constexpr int frame_size = 200;
+    const auto frame = draw_cel(figure.place(View::front, Outfit::swimsuit, stand_pose(0), &joints), frame_size,
+                                frame_size);
+    // A box of about two and a half heads, the neck a little below its middle.
+    const double head = kind.build.head * kind.build.scale;
+    const double box = head * 2.6;
+    const double scale = size / box;
+    auto portrait = std::make_unique<Canvas>(size, size);
+    cairo_t* cr = portrait->cr();
+    cairo_scale(cr, scale, scale);
+    portrait->paint(*frame, box / 2 - frame_size / 2.0 - joints.neck.x, box * 0.6 - frame_size / 2.0 - joints.neck.y);
+    return portrait;
+  }
+  throw std::logic_error("no customer kind \"" + kind_name + "\"");
 }
 
 }  // namespace contentgen

@@ -43,5 +43,29 @@ void generate_navigator_markers(const ContentFolder& folder);
 void generate_trash(const ContentFolder& folder);
 // The picture buttons of the buildings' items.
 void generate_building_items(const ContentFolder& folder);
+// The particles of a taken item and of the click-chain stages, and the cues
+// of the floating messages.
+void generate_floating_effects(const ContentFolder& folder);
+// The panel over a level: money, bonus slot and icons, gold time, menu button.
+void generate_in_game_panel(const ContentFolder& folder);
+// The zone-click mini-game: its panel, scales, masks, arrow and drawings.
+void generate_minigame_zone_click(const ContentFolder& folder);
+// The boards of the choose-active and choose-required mini-games.
+void generate_choose_minigames(const ContentFolder& folder);
+// The beaches' ambient sounds, as the ambient documents name them.
+void generate_ambient_sounds(const ContentFolder& folder);
+// The click chain's gauge, its stage stars and the chime of a stage reached.
+void generate_click_chain(const ContentFolder& folder);
+// The tutorial's highlight over the buildings' item buttons.
+void generate_building_items_highlight(const ContentFolder& folder);
+// The mission's task slots and their icons, and the campaign's status bar.
+void generate_mission_views(const ContentFolder& folder);
+// The flying coins of a payment and the stars they shed.
+void generate_coin_flights(const ContentFolder& folder);
+// The scene's effects of the customer bonuses: payment stars, the seller's
+// speed trail, the marks on waiting customers' balloons.
+void generate_bonus_effects(const ContentFolder& folder);
+// The marker and chime over a lounge free again, and litter vanishing.
+void generate_lounge_effects(const ContentFolder& folder);
 
 }  // namespace contentgen

@@ -28,7 +28,17 @@ int main(int argc, char** argv) {
           contentgen::generate_order_balloons, contentgen::generate_special_actions,
           contentgen::generate_subject_spots, contentgen::generate_cleaner_sounds,
           contentgen::generate_navigator_markers, contentgen::generate_trash,
-          contentgen::generate_building_items})
+          contentgen::generate_building_items, contentgen::generate_floating_effects,
+          contentgen::generate_in_game_panel,
+          contentgen::generate_minigame_zone_click,
+          contentgen::generate_choose_minigames,
+          contentgen::generate_ambient_sounds,
+          contentgen::generate_building_items_highlight,
+          contentgen::generate_click_chain,
+          contentgen::generate_mission_views,
+          contentgen::generate_coin_flights,
+          contentgen::generate_bonus_effects,
+          contentgen::generate_lounge_effects})
       generate(folder);
   } catch (const std::exception& failure) {
     std::cerr << "contentgen: " << failure.what() << std::endl;

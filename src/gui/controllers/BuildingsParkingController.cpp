@@ -93,11 +93,11 @@ void BuildingsParkingController::on_game_action(const logic::GameAction& action)
       if (left.building) impl_->free_slot(left.customer, left.building);
       break;
     }
-    case logic::customer_wants_to_leave: {
-      const auto& leave = action.data<logic::GameActionCustomerWantsToLeave>();
-      if (leave.building) impl_->free_slot(leave.customer, leave.building);
+    // A leaving customer needs no place at any building: one scared away on
+    // its way to a building kept that building's place until it was gone.
+    case logic::customer_wants_to_leave:
+      impl_->free_every_slot(action.data<logic::GameActionCustomerWantsToLeave>().customer);
       break;
-    }
     case logic::customer_disappeared:
       impl_->free_every_slot(action.data<logic::GameActionCustomerDisappeared>().customer);
       break;

@@ -83,4 +83,11 @@ std::optional<math::Point2<int>> BuildingItemsSelectorManager::find_item_button_
   return std::nullopt;
 }
 
+std::optional<math::Point2<int>> BuildingItemsSelectorManager::find_item_button_position(
+    const logic::Building& building, const logic::Item& item) const {
+  for (const auto& [shown, selector] : impl_->selectors)
+    if (shown.get() == &building) return selector->item_button_position(item);
+  return std::nullopt;
+}
+
 }  // namespace corva::tidewell::gui

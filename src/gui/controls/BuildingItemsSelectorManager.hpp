@@ -37,6 +37,10 @@ class BuildingItemsSelectorManager : public kite::BasicStatic {
   math::Point2<int> item_button_position(const std::string& item) const;
   // The same, none when no selector shows such an item.
   std::optional<math::Point2<int>> find_item_button_position(const std::string& item) const;
+  // The button of that very item in the selector of its building; none when
+  // the building has no selector or the selector shows no such item.
+  std::optional<math::Point2<int>> find_item_button_position(const logic::Building& building,
+                                                             const logic::Item& item) const;
 
  private:
   struct Impl;

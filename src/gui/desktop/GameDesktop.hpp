@@ -18,12 +18,16 @@ class ItemSystem;
 namespace corva::tidewell::gui {
 
 class BasicRenderer;
+class BonusesEffectsControl;
 class BuildingsParkingController;
+class ClickChainAnimationController;
+class ClickChainViewControl;
 class CustomerActionController;
 class ItemsBalloonController;
 class LevelMaps;
 class PositionsNavigator;
 class RendererManager;
+class SellerActionsPlayer;
 class SubjectActionController;
 
 // The desktop of a normal (resort) level. Everything of the level lives in
@@ -67,6 +71,13 @@ class GameDesktop : public GameDesktopCommon {
   const BuildingsParkingController& buildings_parking_controller() const;
   // The balloons over the trash on the beach, which take the clicks on it.
   const ItemsBalloonController& items_balloon_controller() const;
+  // The seller's timed actions (his welcome, serving, creaming, cleaning).
+  const SellerActionsPlayer& seller_actions() const;
+  // The level's click chain and the panel's view of it.
+  ClickChainAnimationController& click_chain_controller() const;
+  const ClickChainViewControl& click_chain_view() const;
+  // The scene's effect of the customer bonus of the moment.
+  BonusesEffectsControl& bonus_effects() const;
 
   // The listener hears every game action from the next one dispatched on,
   // after the desktop's own reaction, until it reports itself finished.

@@ -105,7 +105,7 @@ std::shared_ptr<CleanerNavigatorPropertyBase> GameDesktop::Impl_::create_cleaner
   services.perk_modifiers = &session.perk_modifiers();
   switch (cleaner->kind()) {
     case logic::cleaner_seller:
-      return add_cleaning_seller_navigator_property(cleaner);
+      return add_cleaning_seller_navigator_property(cleaner, seller_actions);
     case logic::cleaner_woman:
       return add_cleaning_woman_navigator_property(cleaner, std::move(services));
     case logic::cleaner_robot:

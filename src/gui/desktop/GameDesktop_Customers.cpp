@@ -140,6 +140,8 @@ GameDesktop::Impl_::Arrival GameDesktop::Impl_::for_customer(const std::shared_p
 void GameDesktop::Impl_::register_serving_listeners() {
   add_listener(order_generator);
   add_listener(buildings_parking_controller);
+  register_click_chain();
+  register_bonus_effects();
   game.set_order_callback([generator = order_generator](const std::shared_ptr<logic::Customer>& customer,
                                                         const std::shared_ptr<logic::Building>& building,
                                                         logic::CustomerOrder& order, int) {
@@ -162,6 +164,7 @@ void GameDesktop::Impl_::create_customers_selection_controller() {
 void GameDesktop::Impl_::update_serving_controllers(float dt) {
   if (customers_selection_controller) customers_selection_controller->update(dt);
   order_matching_controller->update(dt);
+  click_chain_controller->update(dt);
 }
 
 float GameDesktop::Impl_::customer_selection_alpha() const {
@@ -416,9 +419,11 @@ void GameDesktop::Impl_::say_goodbye_to_customers() {
   }
 }
 
-// Waves for two plays of the goodbye, facing the beach.
+// Waves for two plays of the goodbye, facing the beach. A customer out on
+// a ride shows the ride's pictures and has no goodbye to wave.
 void GameDesktop::Impl_::play_customer_goodbye(const std::shared_ptr<logic::Customer>& customer) {
-  const auto animation = customer_animation_controller(customer);
+  const auto animation =
+      std::dynamic_pointer_cast<CustomerAnimationController>(subject_animation_controller(*customer));
   if (!animation) return;
   animation->fix_direction(customer_action_goodbye_happy, direction_up);
   const float play_time = animation->play_time(customer_action_goodbye_happy, direction_down);

@@ -28,10 +28,6 @@ namespace {
 
 constexpr const char* price_stages_path = "root/game/click-chain-bonus/stages/stage";
 
-// The click chain's stage position prices the taken items; until the level
-// has its click-chain controller the chain stays at rest, in the first stage.
-constexpr int resting_click_chain_stage = 0;
-
 // The middle of the customer's order balloon, where the item lands; the
 // customer's own point when it has no balloon.
 math::Point2<int> item_landing_point(const logic::Customer& customer) {
@@ -89,8 +85,7 @@ void GameDesktop::Impl_::create_user_navigator() {
   add_listener(user_navigator);
 }
 
-// The seller's cream gesture (the seller action timer) and the item-taken
-// particles join here with their classes.
+// The seller's cream gesture joins here with the seller action timer.
 void GameDesktop::Impl_::on_customer_took_item(const logic::GameAction& action) {
   if (!action.payload()) return;
   const auto& took = action.data<logic::GameActionCustomerTookItem>();
@@ -98,6 +93,7 @@ void GameDesktop::Impl_::on_customer_took_item(const logic::GameAction& action) 
   const std::string& name = took.item->name();
   const int kind = logic::item_kind_type_of(name);
   if (kind == logic::item_cream) {
+    play_seller_cream();
     play_sound("customer-take-cream");
     session.show_tutorial_action("customer-take-cream");
   }
@@ -111,7 +107,8 @@ void GameDesktop::Impl_::on_customer_took_item(const logic::GameAction& action) 
     customer_action_controller.start_special_action(took.customer, *took.item);
 
   const math::Point2<int> landing = item_landing_point(*took.customer);
-  add_money(item_earnings(session.item_price(took.item), resting_click_chain_stage), landing);
+  start_particles("root/particles/item-taken", landing);
+  add_money(item_earnings(session.item_price(took.item), click_chain_controller->stage_position()), landing);
 
   if (kind == logic::item_umbrella_open) play_sound("umbrella-opened");
   if (kind == logic::item_umbrella_close) play_sound("umbrella-closed");

@@ -53,13 +53,18 @@ GameDesktop::Impl_::Impl_(GameDesktop& owner, const std::shared_ptr<SessionContr
   const SubjectsUpToBuildingsPred depth_order(level_maps.obstacles_map());
   renderer_manager.set_draw_order(depth_order);
   object_selector.set_draw_order(depth_order);
+  create_user_emulator();
   register_serving_listeners();
+  create_items_ranger();
   items_balloon_controller.set_click_callback(
       [this](const std::shared_ptr<logic::Item>& trash) { on_trash_selected(trash); });
   load_mission_over_animation();
   mission_over_layer.set_position({0, 0});
   mission_over_layer.set_dimensions(screen);
   mission_over_layer.set_draw_function([this](Kite::Graphics* g) { draw_mission_over_animation(*g); });
+  create_interface();
+  place_bonus_effects();
+  connect_click_chain_view();
 }
 
 GameDesktop::Impl_::~Impl_() {
@@ -88,14 +93,15 @@ void GameDesktop::Impl_::move_subject(const std::shared_ptr<logic::Subject>& sub
   property->trajectory_controller()->move_to(target, skip_same_cell, std::move(on_arrival));
 }
 
-// The floating message and the coin flights of a payment come with the
-// level's text and coin renderers.
-void GameDesktop::Impl_::add_money_effect(const math::Point2<int>& /*point*/, int amount,
-                                          const math::Vector2<int>& /*message_offset*/) {
+void GameDesktop::Impl_::add_money_effect(const math::Point2<int>& point, int amount,
+                                          const math::Vector2<int>& message_offset) {
   if (amount < 1) return;
   const int paid = static_cast<int>(money_multiplier * static_cast<float>(amount));
   if (const auto player = session.current_profile()->find_property<core::CampaignPlayer>()) player->add_money(paid);
   if (const std::shared_ptr<logic::MissionBase>& mission = game.mission()) mission->add_money(paid);
+  if (mission_over) return;
+  show_money_message(point, paid, message_offset);
+  add_coin_flights(point, paid);
 }
 
 void GameDesktop::Impl_::add_money(int amount, const math::Point2<int>& point) {

@@ -13,21 +13,28 @@
 #include "gui/characters/PositionsNavigator.hpp"
 #include "gui/characters/SubjectAnimationDirectionId.hpp"
 #include "gui/controllers/BuildingsParkingController.hpp"
+#include "gui/controllers/ClickChainAnimationController.hpp"
 #include "gui/controllers/CustomerActionController.hpp"
 #include "gui/controllers/CustomerOrderMatchingController.hpp"
 #include "gui/controllers/CustomersSelectionController.hpp"
 #include "gui/controllers/ItemsBalloonController.hpp"
+#include "gui/controllers/MiniGameControl.hpp"
+#include "gui/controllers/MiniGameFactory.hpp"
 #include "gui/controllers/OrderGenerator.hpp"
+#include "gui/controllers/SellerActionsPlayer.hpp"
 #include "gui/controllers/SubjectActionController.hpp"
+#include "gui/controls/BonusesEffectsControl.hpp"
 #include "gui/controls/ObjSelector.hpp"
 #include "gui/desktop/GameDesktop.hpp"
 #include "gui/desktop/LevelMaps.hpp"
+#include "gui/renderers/OwnRandomSequence.hpp"
 #include "gui/renderers/RendererManager.hpp"
 #include "logic/BuildingKind.hpp"
 #include "logic/Customer.hpp"
 #include "logic/Game.hpp"
 
 namespace corva::tidewell::logic {
+class BonusBase;
 class Building;
 class Cleaner;
 class GameAction;
@@ -44,6 +51,9 @@ class Subject;
 namespace corva::tidewell::gui {
 
 class BuildingItemsSelectorManager;
+class Interface;
+class HighlightBuildingsItemsRenderer;
+class ItemsRangerControl;
 class DebugControl;
 class RecycleBinControl;
 class CleanerNavigatorPropertyBase;
@@ -52,6 +62,11 @@ class SubjectFakeAnimationController;
 class ScreenSystem;
 class SubjectRenderer;
 class UserNavigatorRenderer;
+class UserEmulatorController;
+class MovableTextRenderer;
+class OpenLoungesReminderRenderer;
+class ParticlesRenderer;
+class CoinRenderer;
 
 // The whole state of a resort level's desktop, in the order it is built;
 // members go in the reverse order. Views and controllers of the level that
@@ -232,6 +247,88 @@ struct GameDesktop::Impl_ {
   // without one); none when no selector shows it.
   std::optional<math::Point2<int>> item_button_position(const std::string& item) const;
 
+  // ---- Floating messages and particles ----
+  // Both made with the level's renderers, in the scene's order.
+  void create_particles_renderer();
+  void create_text_renderer();
+  // The message of a path of the language skin: its text, floating from the
+  // path's "/start" to its "/end" position.
+  void show_message(const std::string& path);
+  // A given text in the look of the path, floating from start to end.
+  void show_text(const std::string& path, const std::wstring& text, const math::Point2<int>& start,
+                 const math::Point2<int>& end);
+  // The particle effect of a path of the common skin, at the position.
+  void start_particles(const std::string& path, const math::Point2<int>& position);
+  // "+<paid>" floating from the point to the point + offset.
+  void show_money_message(const math::Point2<int>& point, int paid, const math::Vector2<int>& offset);
+
+  // ---- The automatic player and the seller's timed actions ----
+  // With "game/@user_emulator_enabled" only.
+  void create_user_emulator();
+  void play_seller_welcome();
+  void play_seller_cream();
+  // Only items taken at a food building have a serving action.
+  void play_seller_take_animation(const logic::Building& building, const logic::Item& item);
+  void on_seller_take_animation_end();
+  float food_serving_speed() const;
+
+  // ---- The click chain ----
+  // Registers the chain as a listener and binds its effects.
+  void register_click_chain();
+  // The panel's view shows the chain's level.
+  void connect_click_chain_view();
+  // The level's common settings switch the chain on or off.
+  void apply_click_chain_setting();
+  void on_click_chain_stage(int old_stage, int new_stage);
+  void on_click_chain_reset();
+
+  // ---- Mini-games ----
+  // Offers the item's mini-game, by a roll against "game/@minigames_probability".
+  void roll_minigame(const logic::Building& building, const std::shared_ptr<logic::Item>& item);
+  void on_minigame_result(float result, const std::weak_ptr<logic::Item>& item);
+  void add_minigame_control(const std::shared_ptr<MiniGameControl>& control);
+  void update_minigames(float dt);
+  void drop_finished_minigames();
+
+  // ---- The items ranger and the highlight of buildings' items ----
+  void create_items_ranger();
+  // Off the desktop on robot levels, on it otherwise.
+  void attach_items_ranger_for_cleaner();
+  void update_items_ranger(float dt);
+  void create_highlight_renderer();
+  // The tutorial's switch of the highlight.
+  void on_tutorial_highlight(bool value);
+
+  // ---- The in-game panel ----
+  // Built hidden with the level, its menu button asking for the break menu.
+  void create_interface();
+  // At the level's start: the mission's view, the slide-in, shown over the scene.
+  void start_interface();
+  void update_interface(float dt);
+  // Customer bonuses only; a bonus going hides the slot only while it is the one shown.
+  void on_interface_bonus_appeared(const std::shared_ptr<logic::BonusBase>& bonus);
+  void on_interface_bonus_disappeared(const std::shared_ptr<logic::BonusBase>& bonus);
+
+  // ---- Coin flights ----
+  // The coins of a payment, on the 3-D display only.
+  void add_coin_flights(const math::Point2<int>& point, int paid);
+  // Coins from the seller to the click chain's gauge.
+  void on_click_chain_added();
+  void add_coin_flight(const std::shared_ptr<CoinRenderer>& coin);
+
+  // ---- Open lounges and the removal of items ----
+  // Over the lounges: the effect when one is free again and the reminder
+  // when many stay free; the strips where items vanish from the level.
+  void create_open_lounges_renderer();
+  void create_items_removal_renderer();
+  void create_lounges_reminder();
+
+  // ---- The bonus effects ----
+  // Hears the game actions right after the click chain.
+  void register_bonus_effects();
+  // Over the whole screen, above the panel.
+  void place_bonus_effects();
+
   GameDesktop& desktop;
   ScreenSystem& screen_system;
   core::Session& session;
@@ -275,6 +372,32 @@ struct GameDesktop::Impl_ {
   ItemsBalloonController items_balloon_controller{desktop, item_system};
   // ---- Building items selectors ----
   std::shared_ptr<BuildingItemsSelectorManager> building_items_selector_manager;
+  // ---- Floating messages and particles ----
+  std::shared_ptr<ParticlesRenderer> particles_renderer;
+  std::shared_ptr<MovableTextRenderer> text_renderer;
+  // ---- The automatic player and the seller's timed actions ----
+  // Shared with the seller's cleaning navigator, which holds it weakly.
+  std::shared_ptr<SellerActionsPlayer> seller_actions = std::make_shared<SellerActionsPlayer>(game);
+  std::shared_ptr<UserEmulatorController> user_emulator;
+  // ---- The click chain ----
+  std::shared_ptr<ClickChainAnimationController> click_chain_controller =
+      std::make_shared<ClickChainAnimationController>(session);
+  // ---- Mini-games ----
+  MiniGameFactory minigame_factory{session};
+  // In the order they started; each is updated in that order.
+  std::vector<std::shared_ptr<MiniGameControl>> minigame_controls;
+  // ---- The items ranger and the highlight of buildings' items ----
+  std::shared_ptr<ItemsRangerControl> items_ranger;
+  std::shared_ptr<HighlightBuildingsItemsRenderer> highlight_renderer;
+  // ---- The in-game panel ----
+  std::shared_ptr<Interface> interface;
+  // ---- Coin flights ----
+  std::shared_ptr<OwnRandomSequence> coin_sequence = std::make_shared<OwnRandomSequence>();
+  // ---- Open lounges and the removal of items ----
+  std::shared_ptr<OpenLoungesReminderRenderer> lounges_reminder;
+  // ---- The bonus effects ----
+  std::shared_ptr<BonusesEffectsControl> bonus_effects =
+      std::make_shared<BonusesEffectsControl>(&desktop, &game, &session);
 };
 
 }  // namespace corva::tidewell::gui

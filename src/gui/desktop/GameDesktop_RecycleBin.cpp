@@ -70,8 +70,11 @@ void GameDesktop::Impl_::on_reached_recycle_bin(const std::weak_ptr<logic::Clean
     add_money_effect(recycle_bin_position(), session.beach(session.current_beach_id())->money_for_garbage(),
                      garbage_money_offset);
   remove_trash_items(subject->items());
-  // The click chain counts the seller's trip once the level has one.
-  if (subject->kind() == logic::cleaner_seller) park_seller();
+  // The seller's trip to the bin counts as a served customer.
+  if (subject->kind() == logic::cleaner_seller) {
+    click_chain_controller->add_step();
+    park_seller();
+  }
   play_sound("cleaner-reached-recycle-bin");
 }
 

@@ -108,7 +108,8 @@ void GameDesktop::Impl_::on_customer_selected(const std::shared_ptr<logic::Custo
   if (mission_over) return;
   int reason = can_be_seated;
   if (!can_seat_customer(customer, reason)) {
-    // The refusals float up as texts once the level has its text renderer.
+    if (reason == no_free_cloakroom) show_message("root/game/messages/no-open-cloakroom");
+    if (reason == no_free_lounge) show_message("root/game/messages/no-open-lounge");
     return;
   }
   session.tutorial_manager().raise_close_event(
@@ -227,10 +228,10 @@ void GameDesktop::Impl_::on_order_selected(const std::shared_ptr<logic::Customer
   play_sound("order-selected");
 }
 
-// Each customer served after an order click adds a step to the click chain
-// once the level has its click-chain controller.
+// Each customer served after an order click adds a step to the click chain.
 void GameDesktop::Impl_::on_seller_reached_customer(const std::shared_ptr<logic::Customer>& customer) {
   if (!game.give_items(game.seller(), customer)) return;
+  click_chain_controller->add_step();
   park_seller();
 }
 
@@ -249,15 +250,19 @@ void GameDesktop::Impl_::on_seller_parked() {
   if (const auto trajectory = subject_trajectory_controller(*game.seller())) trajectory->set_direction(direction_down);
 }
 
-// The mini-game roll, the food building's take animation and the hint over
-// the recycle bin for hands full of trash join here with their controls.
-void GameDesktop::Impl_::on_seller_reached_building_item(const std::shared_ptr<logic::Building>& /*building*/,
+// The seller takes a copy of the item; that copy is what a mini-game prices.
+void GameDesktop::Impl_::on_seller_reached_building_item(const std::shared_ptr<logic::Building>& building,
                                                          const std::shared_ptr<logic::Item>& item) {
   const std::shared_ptr<logic::Seller>& seller = game.seller();
   make_room_for_building_item(seller->items());
-  if (!game.copy_item_to(item, *seller)) {
+  const std::shared_ptr<logic::Item> taken = game.copy_item_to(item, *seller);
+  if (!taken) {
     if (user_navigator) user_navigator->show_recycle_bin_hint();
     return;
+  }
+  if (building) {
+    roll_minigame(*building, taken);
+    play_seller_take_animation(*building, *item);
   }
   session.show_tutorial_action("seller-take-building-item");
 }

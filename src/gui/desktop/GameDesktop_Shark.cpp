@@ -208,6 +208,7 @@ void GameDesktop::Impl_::on_shark_dived(const std::weak_ptr<logic::Shark>& weak)
   const auto shark = weak.lock();
   if (!shark) return;
   shark->set_dived();
+  click_chain_controller->add_step();
   play_sound("shark-dived");
 }
 

@@ -50,7 +50,10 @@ void GameDesktop::Impl_::start_game() {
   session.current_profile()->open_transaction();
   register_lounge_listeners();
   create_customers_selection_controller();
+  apply_click_chain_setting();
+  play_seller_welcome();
   disable_trash_clicks_for_robot();
+  attach_items_ranger_for_cleaner();
   if (developer_overlay) {
     developer_overlay->set_renderer_manager(renderer_manager);
     developer_overlay->set_obstacles_map(level_maps.obstacles_map());
@@ -60,6 +63,7 @@ void GameDesktop::Impl_::start_game() {
   }
   hide_owned_robot_station();
   preload_item_selector_animations();
+  start_interface();
   started = true;
 }
 
@@ -92,12 +96,18 @@ void GameDesktop::Impl_::hide_owned_robot_station() {
 }
 
 void GameDesktop::Impl_::create_renderers() {
+  create_open_lounges_renderer();
   add_renderer(std::make_shared<DesktopItemsRenderer>(item_system));
+  create_items_removal_renderer();
   create_recycle_bin();
+  create_particles_renderer();
   auto targets = std::make_shared<SubjectTargetsRenderer>();
   if (const auto seller = game.seller()) targets->set_controller(subject_trajectory_controller(*seller));
   add_renderer(targets);
+  create_text_renderer();
   create_user_navigator();
+  create_highlight_renderer();
+  create_lounges_reminder();
   if (game.parameters().shark_bonus_enabled != 0) {
     const auto fear = std::make_shared<SharkFearEffectRenderer>();
     add_renderer(fear);

@@ -127,8 +127,7 @@ bool GameDesktop::Impl_::put_trash_on_lounge(const std::shared_ptr<logic::Buildi
   return true;
 }
 
-// The reminder floats up as a text once the level has its text renderer.
-void GameDesktop::Impl_::on_open_lounge_reminder() {}
+void GameDesktop::Impl_::on_open_lounge_reminder() { show_message("root/game/messages/open-lounge-reminder"); }
 
 const ItemsBalloonController& GameDesktop::items_balloon_controller() const {
   return impl_->items_balloon_controller;

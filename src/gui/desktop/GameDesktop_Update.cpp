@@ -7,6 +7,7 @@
 #include "core/TutorialManager.hpp"
 #include "gui/characters/ObstaclesMap.hpp"
 #include "gui/controllers/SubjectCommonProperty.hpp"
+#include "gui/controllers/UserEmulatorController.hpp"
 #include "gui/desktop/GameDesktop_Impl_.hpp"
 #include "gui/screens/sound_cues.hpp"
 #include "logic/BonusBase.hpp"
@@ -45,13 +46,19 @@ void GameDesktop::Impl_::update(float dt) {
   process_game_actions();
   game.update(dt);
   renderer_manager.update(dt);
+  update_items_ranger(dt);
   items_balloon_controller.update(dt);
   object_selector.update(dt);
+  update_interface(dt);
   update_buildings_item_selectors(dt);
   drop_finished_listeners();
+  seller_actions->update(dt);
   customer_action_controller.update(dt);
   for (SubjectActionController& controller : subject_action_controllers) controller.update(dt);
   update_serving_controllers(dt);
+  update_minigames(dt);
+  drop_finished_minigames();
+  if (user_emulator) user_emulator->update(dt);
   watch_level_time(dt);
 }
 
@@ -163,6 +170,7 @@ void GameDesktop::Impl_::on_bonus_appeared(const logic::GameAction& action) {
     default:
       break;
   }
+  on_interface_bonus_appeared(bonus);
   if (dynamic_cast<const logic::CustomerBonusBase*>(bonus.get()))
     play_sound("customer-bonus-appeared/" + logic::bonus::name_of(bonus->kind()));
 }
@@ -171,6 +179,7 @@ void GameDesktop::Impl_::on_bonus_disappeared(const logic::GameAction& action) {
   if (!action.payload()) return;
   const auto& bonus = action.data<logic::GameActionBonusDisappeared>().bonus;
   if (!bonus) return;
+  on_interface_bonus_disappeared(bonus);
   switch (bonus->kind()) {
     case logic::bonus::bonus_inc_money:
       money_multiplier = 1.0f;

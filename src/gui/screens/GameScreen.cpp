@@ -20,11 +20,14 @@
 #include "corva/Exception.hpp"
 #include "corva/LogChannel.hpp"
 #include "corva/Timer.hpp"
+#include "corva/kite/PropertyManagerRegistry.hpp"
 #include "corva/kite/config_keys.hpp"
 #include "corva/kite/gui/Skin.hpp"
 #include "corva/kite/screens/ChangeScreenEffect.hpp"
 #include "corva/kite/screens/ScreenControl.hpp"
 #include "engine/Graphics.hpp"
+#include "engine/pak_file.hpp"
+#include "gui/controllers/AmbientAudioPlayer.hpp"
 #include "gui/desktop/GameDesktop.hpp"
 #include "gui/desktop/GameDesktopCommon.hpp"
 #include "gui/screens/GameBreakScreen.hpp"
@@ -39,6 +42,7 @@
 #include "gui/screens/ScreenSystem.hpp"
 #include "gui/screens/SessionControllerBase.hpp"
 #include "gui/screens/StoryScreen.hpp"
+#include "gui/screens/level_card_mission_view.hpp"
 #include "gui/screens/sound_cues.hpp"
 #include "logic/MissionBase.hpp"
 
@@ -53,6 +57,8 @@ const std::string skin_id = "root/game";
 const std::string upgrades_screen_id = "upgrades-screen";
 // The notice shown when a level cannot be made or played.
 const std::string level_error_id = "root/level-error";
+// The ambient document of the level in play is registered under this id.
+const std::string ambient_manager_id = "audio-ambient";
 
 std::map<int, GameScreen::DesktopFactory>& desktop_factories() {
   static std::map<int, GameScreen::DesktopFactory> factories;
@@ -104,6 +110,33 @@ class GameScreen::Impl {
     statistics.reset(session);
     channel << "GameDesktop had created in: " << timer.elapsed_ms() << std::endl;
     desktop->set_visible(session.is_first_level());
+    load_ambient_audio();
+  }
+
+  // The level's own ambient document, else its beach's; none is no error,
+  // and neither is a document that does not read: the level plays without.
+  void load_ambient_audio() {
+    ambient.reset();
+    kite::PropertyManagerRegistry* registry = kite::property_manager_registry();
+    if (!registry) return;
+    const std::string& beach = session.current_beach_id();
+    const std::string& level = session.current_level_id();
+    const std::string base = kite::config_keys::path_xml_folder.value() + "/AudioAmbient/audio-ambient-" + beach;
+    const std::pair<std::string, std::string> documents[] = {
+        {base + "-" + level + ".xml", "root/levels/" + beach + "/" + level + "/audio-ambient/sound"},
+        {base + ".xml", "root/beaches/" + beach + "/audio-ambient/sound"}};
+    for (const auto& [file, list_path] : documents) {
+      if (!Kite::PakFileExists(file.c_str())) continue;
+      try {
+        registry->load(ambient_manager_id, file);
+        ambient = std::make_unique<AmbientAudioPlayer>(list_path, ambient_manager_id);
+        ambient->load();
+      } catch (const std::exception& error) {
+        error_channel << "Cannot load ambient audio of " << file << ": " << error.what() << std::endl;
+        ambient.reset();
+      }
+      return;
+    }
   }
 
   void bind_desktop_events() {
@@ -160,6 +193,7 @@ class GameScreen::Impl {
     if (started) {
       pause_on_focus_loss();
       if (desktop) desktop->update();
+      if (ambient) ambient->update(static_cast<float>(owner.screen_system().frame_time_ms()) / 1000.0f);
     } else {
       start_level();
     }
@@ -179,8 +213,7 @@ class GameScreen::Impl {
 
   void show_task_screen() {
     task_due = false;
-    // The mission views of the cards come with the level's interface.
-    auto task = create_level_task_screen(owner.screen_system(), nullptr);
+    auto task = create_level_task_screen(owner.screen_system(), mission_shown_on_cards(desktop->mission()));
     task->set_close_handler([this] { on_task_closed(); });
     task->set_first_draw_handler([this] {
       if (desktop) desktop->set_visible(true);
@@ -267,7 +300,8 @@ class GameScreen::Impl {
   }
 
   void show_results_screen() {
-    auto results = create_level_complete_screen(owner.screen_system(), statistics, nullptr);
+    auto results =
+        create_level_complete_screen(owner.screen_system(), statistics, mission_shown_on_cards(desktop->mission()));
     results->set_continue_handler([this] { on_results_closed(); });
     results->set_replay_handler([this] { confirm_restart(); });
     controller->show_modal(std::move(results));
@@ -510,6 +544,7 @@ class GameScreen::Impl {
   const std::shared_ptr<SessionControllerBase>& controller;
   core::Session& session;
   std::shared_ptr<GameDesktopCommon> desktop;
+  std::unique_ptr<AmbientAudioPlayer> ambient;
   bool started = false;
   bool has_focus = true;
   bool task_due = false;

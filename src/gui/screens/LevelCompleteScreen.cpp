@@ -19,10 +19,12 @@
 #include "corva/kite/screens/TextSpotProp.hpp"
 #include "engine/Color.hpp"
 #include "engine/MemoryImage.hpp"
+#include "gui/controls/MissionViewBase.hpp"
 #include "gui/screens/LevelStatistics.hpp"
 #include "gui/screens/ScreenSystem.hpp"
 #include "gui/screens/SessionControllerBase.hpp"
 #include "gui/screens/gui_utils.hpp"
+#include "gui/screens/level_card_mission_view.hpp"
 
 namespace corva::tidewell::gui {
 
@@ -73,14 +75,16 @@ class LevelCompleteScreen::Impl {
     }
   };
 
-  Impl(LevelCompleteScreen& screen, const LevelStatistics& statistics, LevelCardMissionViewFactory factory)
+  Impl(LevelCompleteScreen& screen, const LevelStatistics& statistics, std::shared_ptr<logic::MissionBase> level_mission)
       : screen(screen),
         ok(screen.control(), skin_id + "/ok", "root/text-buttons/menu", skin_id + "/ok"),
-        replay(screen.control(), skin_id + "/replay", "root/text-buttons/replay", skin_id + "/replay") {
+        replay(screen.control(), skin_id + "/replay", "root/text-buttons/replay", skin_id + "/replay"),
+        mission(std::move(level_mission)) {
     ok.set_on_click([this] { run(continue_handler); });
     replay.set_on_click([this] { run(replay_handler); });
     replay.set_visible(!statistics.is_gold_time());
-    if (factory) mission_view = factory(screen.control(), mission_view_completed, skin_id + "/mission-control-arranger");
+    mission_view = make_level_card_mission_view(screen.control(), screen.session_controller().session(),
+                                                mission_view_level_complete, skin_id, mission);
     add_rows(statistics);
     drawing.set_position({0, 0});
     drawing.set_dimensions(screen.control().dimensions());
@@ -150,7 +154,7 @@ class LevelCompleteScreen::Impl {
   }
 
   void update(float dt) {
-    if (mission_view) mission_view->update(dt);
+    if (mission_view) mission_view->refresh(dt);
     const int last_row = static_cast<int>(rows.size()) - 1;
     if (current_row < last_row && rows[static_cast<std::size_t>(current_row)].is_finished()) {
       ++current_row;
@@ -188,6 +192,7 @@ class LevelCompleteScreen::Impl {
   Handler replay_handler;
   kite::StringPushButton ok;
   kite::StringPushButton replay;
+  std::shared_ptr<logic::MissionBase> mission;
   std::vector<Row> rows;
   int current_row = 0;
   // The number of rows up to and including the expert line; -1 without one.
@@ -195,16 +200,15 @@ class LevelCompleteScreen::Impl {
   bool medal_shown = false;
   std::shared_ptr<kite::a3d::AnimationRender> medal = std::make_shared<kite::a3d::AnimationRender>();
   kite::a3d::AnimationRender salute;
-  std::shared_ptr<LevelCardMissionView> mission_view;
+  std::shared_ptr<MissionViewBase> mission_view;
   kite::FakeDrawingControl drawing;
   std::unique_ptr<kite::TextSpotProp> mission_time;
   std::unique_ptr<kite::TextSpotProp> gold_time;
 };
 
 LevelCompleteScreen::LevelCompleteScreen(ScreenSystem& system, const LevelStatistics& statistics,
-                                         LevelCardMissionViewFactory mission_view_factory)
-    : BasicModalScreen(system, skin_id),
-      impl_(std::make_unique<Impl>(*this, statistics, std::move(mission_view_factory))) {
+                                         std::shared_ptr<logic::MissionBase> mission)
+    : BasicModalScreen(system, skin_id), impl_(std::make_unique<Impl>(*this, statistics, std::move(mission))) {
   set_fader_enabled(false);
 }
 
@@ -241,10 +245,12 @@ std::wstring LevelCompleteScreen::row_text(int row) const {
 
 bool LevelCompleteScreen::is_medal_shown() const { return impl_->medal_shown; }
 
+MissionViewBase* LevelCompleteScreen::mission_view() const { return impl_->mission_view.get(); }
+
 std::unique_ptr<LevelCompleteScreen> create_level_complete_screen(ScreenSystem& system,
                                                                   const LevelStatistics& statistics,
-                                                                  LevelCardMissionViewFactory mission_view_factory) {
-  return std::make_unique<LevelCompleteScreen>(system, statistics, std::move(mission_view_factory));
+                                                                  std::shared_ptr<logic::MissionBase> mission) {
+  return std::make_unique<LevelCompleteScreen>(system, statistics, std::move(mission));
 }
 
 }  // namespace corva::tidewell::gui

@@ -5,14 +5,18 @@
 #include <string>
 
 #include "gui/screens/BasicModalScreen.hpp"
-#include "gui/screens/LevelCardMissionView.hpp"
 
 namespace corva::kite {
 class StringPushButton;
 }
 
+namespace corva::tidewell::logic {
+class MissionBase;
+}
+
 namespace corva::tidewell::gui {
 
+class MissionViewBase;
 struct LevelStatistics;
 
 // The card over a completed level: what the level earned, as a column of
@@ -26,8 +30,9 @@ class LevelCompleteScreen : public BasicModalScreen {
   using Handler = std::function<void()>;
 
   // The statistics are not owned and must outlive the card.
+  // Without a mission the card shows none.
   LevelCompleteScreen(ScreenSystem& system, const LevelStatistics& statistics,
-                      LevelCardMissionViewFactory mission_view_factory);
+                      std::shared_ptr<logic::MissionBase> mission);
   ~LevelCompleteScreen() override;
 
   // Empty handlers make the choices do nothing.
@@ -47,6 +52,8 @@ class LevelCompleteScreen : public BasicModalScreen {
   // The text of a text or value row; empty for a picture row.
   std::wstring row_text(int row) const;
   bool is_medal_shown() const;
+  // Every task shown done; null for a card without a mission.
+  MissionViewBase* mission_view() const;
 
  private:
   class Impl;
@@ -55,6 +62,6 @@ class LevelCompleteScreen : public BasicModalScreen {
 
 std::unique_ptr<LevelCompleteScreen> create_level_complete_screen(ScreenSystem& system,
                                                                   const LevelStatistics& statistics,
-                                                                  LevelCardMissionViewFactory mission_view_factory);
+                                                                  std::shared_ptr<logic::MissionBase> mission);
 
 }  // namespace corva::tidewell::gui

@@ -13,9 +13,11 @@
 #include "corva/kite/screens/TextSpotProp.hpp"
 #include "corva/kite/properties/PropertyHolder.hpp"
 #include "engine/MemoryImage.hpp"
+#include "gui/controls/MissionViewBase.hpp"
 #include "gui/screens/ScreenSystem.hpp"
 #include "gui/screens/SessionControllerBase.hpp"
 #include "gui/screens/gui_utils.hpp"
+#include "gui/screens/level_card_mission_view.hpp"
 
 namespace corva::tidewell::gui {
 
@@ -28,9 +30,9 @@ const std::string button_style = "root/text-buttons/menu";
 
 class LevelTaskScreen::Impl {
  public:
-  Impl(LevelTaskScreen& screen, LevelCardMissionViewFactory factory)
+  Impl(LevelTaskScreen& screen, std::shared_ptr<logic::MissionBase> level_mission)
       : screen(screen),
-        mission_view_factory(std::move(factory)),
+        mission(std::move(level_mission)),
         ok(screen.control(), skin_id + "/ok", button_style, skin_id + "/ok"),
         description(&screen.control(), skin_id + "/description", skin_id + "/description",
                     kite::lang_property_manager_id, kite::common_property_manager_id),
@@ -54,13 +56,14 @@ class LevelTaskScreen::Impl {
   }
 
   void make_mission_view() {
-    if (!mission_view_factory) return;
-    mission_view = mission_view_factory(screen.control(), mission_view_task, skin_id + "/mission-control-arranger");
+    mission_view.reset();
+    mission_view = make_level_card_mission_view(screen.control(), screen.session_controller().session(),
+                                                mission_view_level_task, skin_id, mission);
   }
 
   void update(float dt) {
     description.update(dt);
-    if (mission_view) mission_view->update(dt);
+    if (mission_view) mission_view->refresh(dt);
   }
 
   void first_draw() {
@@ -76,19 +79,19 @@ class LevelTaskScreen::Impl {
   }
 
   LevelTaskScreen& screen;
-  LevelCardMissionViewFactory mission_view_factory;
+  std::shared_ptr<logic::MissionBase> mission;
   Handler close_handler;
   Handler first_draw_handler;
   bool first_draw_pending = true;
   kite::StringPushButton ok;
-  std::shared_ptr<LevelCardMissionView> mission_view;
+  std::shared_ptr<MissionViewBase> mission_view;
   kite::TextSpotProp description;
   kite::StaticImage picture;
   std::vector<std::shared_ptr<properties::PropertyHolder>> picture_holders;
 };
 
-LevelTaskScreen::LevelTaskScreen(ScreenSystem& system, LevelCardMissionViewFactory mission_view_factory)
-    : BasicModalScreen(system, skin_id), impl_(std::make_unique<Impl>(*this, std::move(mission_view_factory))) {
+LevelTaskScreen::LevelTaskScreen(ScreenSystem& system, std::shared_ptr<logic::MissionBase> mission)
+    : BasicModalScreen(system, skin_id), impl_(std::make_unique<Impl>(*this, std::move(mission))) {
   set_fader_enabled(false);
 }
 
@@ -122,9 +125,11 @@ kite::StaticImage& LevelTaskScreen::picture() const { return impl_->picture; }
 
 kite::TextSpot& LevelTaskScreen::description() const { return impl_->description.spot(); }
 
+MissionViewBase* LevelTaskScreen::mission_view() const { return impl_->mission_view.get(); }
+
 std::unique_ptr<LevelTaskScreen> create_level_task_screen(ScreenSystem& system,
-                                                          LevelCardMissionViewFactory mission_view_factory) {
-  return std::make_unique<LevelTaskScreen>(system, std::move(mission_view_factory));
+                                                          std::shared_ptr<logic::MissionBase> mission) {
+  return std::make_unique<LevelTaskScreen>(system, std::move(mission));
 }
 
 }  // namespace corva::tidewell::gui

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "gui/screens/BasicModalScreen.hpp"
-#include "gui/screens/LevelCardMissionView.hpp"
 
 namespace corva::kite {
 class StaticImage;
@@ -12,7 +11,13 @@ class StringPushButton;
 class TextSpot;
 }  // namespace corva::kite
 
+namespace corva::tidewell::logic {
+class MissionBase;
+}
+
 namespace corva::tidewell::gui {
+
+class MissionViewBase;
 
 // The card shown when a level starts: the level's picture, its description
 // and its mission, with one "ok". It tells its creator when it is first
@@ -23,8 +28,8 @@ class LevelTaskScreen : public BasicModalScreen {
   using Handler = std::function<void()>;
 
   // The picture and the description are those of the session's current
-  // beach and level.
-  LevelTaskScreen(ScreenSystem& system, LevelCardMissionViewFactory mission_view_factory);
+  // beach and level; without a mission the card shows none.
+  LevelTaskScreen(ScreenSystem& system, std::shared_ptr<logic::MissionBase> mission);
   ~LevelTaskScreen() override;
 
   void set_close_handler(Handler handler);
@@ -41,6 +46,8 @@ class LevelTaskScreen : public BasicModalScreen {
   kite::StringPushButton& ok_button() const;
   kite::StaticImage& picture() const;
   kite::TextSpot& description() const;
+  // Null until the card is shown, and for a card without a mission.
+  MissionViewBase* mission_view() const;
 
  private:
   class Impl;
@@ -48,6 +55,6 @@ class LevelTaskScreen : public BasicModalScreen {
 };
 
 std::unique_ptr<LevelTaskScreen> create_level_task_screen(ScreenSystem& system,
-                                                          LevelCardMissionViewFactory mission_view_factory);
+                                                          std::shared_ptr<logic::MissionBase> mission);
 
 }  // namespace corva::tidewell::gui

@@ -98,6 +98,16 @@ TEST_F(BuildingsParkingControllerTest, AWelcomedCustomerTakesACloakroomSlot) {
   EXPECT_EQ(parking->slot_holder(booth, 0), nullptr);
 }
 
+// A customer scared off on its way to the cloakroom (it visits no building
+// yet) kept the cloakroom's place while it ran off the beach.
+TEST_F(BuildingsParkingControllerTest, ALeavingCustomerFreesThePlaceItWalkedTo) {
+  start_level();
+  const auto scared = add_customer();
+  send(scared, booth);
+  deliver(logic::make_game_action_customer_wants_to_leave(scared, nullptr, mat, 0, 1));
+  EXPECT_EQ(parking->slot_holder(booth, 0), nullptr);
+}
+
 // A customer taken out of the game without leaving its building first used
 // to keep its slot (and be kept alive by it) until the level ended.
 TEST_F(BuildingsParkingControllerTest, ADisappearedCustomerFreesItsSlot) {

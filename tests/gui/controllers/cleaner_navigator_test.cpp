@@ -20,6 +20,7 @@
 #include "gui/controllers/CleaningSellerNavigatorProperty.hpp"
 #include "gui/controllers/CleaningWomanNavigatorProperty.hpp"
 #include "gui/controllers/ItemVisualProperty.hpp"
+#include "gui/controllers/SellerActionsPlayer.hpp"
 #include "gui/controllers/ride_level.hpp"
 #include "gui/desktop/level_assembly_fixture.hpp"
 #include "logic/CleaningRobot.hpp"
@@ -117,6 +118,15 @@ class CleanerNavigatorTest : public desktop_test::LevelAssemblyTest, public ride
     return trash;
   }
 
+  // Frames with the desktop's seller action player, which holds the seller
+  // while he cleans.
+  void run_seller_for(float seconds) {
+    for (float t = 0; t < seconds; t += ride_test::frame_time) {
+      frame();
+      seller_actions->update(ride_test::frame_time);
+    }
+  }
+
   void run_until(const std::function<bool()>& done, float limit = 30.0f) {
     for (float t = 0; t < limit && !done(); t += ride_test::frame_time) frame();
     ASSERT_TRUE(done()) << "not reached in " << limit << " s";
@@ -134,6 +144,7 @@ class CleanerNavigatorTest : public desktop_test::LevelAssemblyTest, public ride
 
   std::shared_ptr<RecordingAnimationController> animation;
   std::vector<std::shared_ptr<logic::Item>> beach;
+  std::shared_ptr<SellerActionsPlayer> seller_actions = std::make_shared<SellerActionsPlayer>(game);
   std::vector<std::string> walks;
   std::vector<std::string> events;
 };
@@ -249,7 +260,7 @@ TEST_F(CleanerNavigatorTest, TheRobotTakesNoOrdersAndTheOthersDoNotSeekTrash) {
   connect(*woman_navigator, woman);
   woman_navigator->on_trash_appeared(litter("new", 300, 100));
   const auto seller = game.seller();
-  const auto seller_navigator = add_cleaning_seller_navigator_property(seller);
+  const auto seller_navigator = add_cleaning_seller_navigator_property(seller, seller_actions);
   connect(*seller_navigator, seller);
   seller_navigator->on_trash_appeared(litter("newer", 400, 100));
   run_for(0.5f);
@@ -342,16 +353,16 @@ TEST_F(CleanerNavigatorTest, TheSellerCleansWhereHeStandsForOneSecondHeldMeanwhi
   const auto seller = game.seller();
   const auto seller_animation = std::make_shared<RecordingAnimationController>(seller);
   add_subject_common_property(seller)->set_animation_controller(seller_animation);
-  const auto navigator_property = add_cleaning_seller_navigator_property(seller);
+  const auto navigator_property = add_cleaning_seller_navigator_property(seller, seller_actions);
   connect(*navigator_property, seller);
   navigator_property->clean_trash(litter("a", 30, 480));
   EXPECT_EQ(events, std::vector<std::string>{"begin a"});
   EXPECT_TRUE(seller->is_held());
   EXPECT_EQ(seller_animation->explicit_action, seller_action_trash);
   EXPECT_EQ(cues.played.back(), "cleaner-reached-trash");
-  run_for(0.9f);
+  run_seller_for(0.9f);
   EXPECT_EQ(events.size(), 1u);
-  run_for(0.2f);
+  run_seller_for(0.2f);
   EXPECT_EQ(events, (std::vector<std::string>{"begin a", "end a"}));
   EXPECT_FALSE(seller->is_held());
   EXPECT_EQ(seller_animation->explicit_action, -1);
@@ -363,7 +374,7 @@ TEST_F(CleanerNavigatorTest, TheSellerCleansWhereHeStandsForOneSecondHeldMeanwhi
 // leaves it lying until he is free.
 TEST_F(CleanerNavigatorTest, ABusySellerLeavesTheTrashLying) {
   const auto seller = game.seller();
-  const auto navigator_property = add_cleaning_seller_navigator_property(seller);
+  const auto navigator_property = add_cleaning_seller_navigator_property(seller, seller_actions);
   connect(*navigator_property, seller);
   seller->set_held(true);
   const auto first = litter("first", 30, 480);
@@ -375,12 +386,25 @@ TEST_F(CleanerNavigatorTest, ABusySellerLeavesTheTrashLying) {
   navigator_property->clean_trash(first);
   const auto second = litter("second", 60, 480);
   navigator_property->clean_trash(second);
-  run_for(1.1f);
+  run_seller_for(1.1f);
   EXPECT_EQ(events, (std::vector<std::string>{"begin first", "end first"}));
   EXPECT_EQ(beach, std::vector<std::shared_ptr<logic::Item>>{second});
   navigator_property->clean_trash(second);
-  run_for(1.1f);
+  run_seller_for(1.1f);
   EXPECT_EQ(events.back(), "end second");
+}
+
+// The level's action player goes before its seller: a late click cleans
+// nothing, and the trash stays where it lies.
+TEST_F(CleanerNavigatorTest, WithoutTheActionPlayerTheSellerLeavesTheTrashLying) {
+  const auto seller = game.seller();
+  const auto navigator_property = add_cleaning_seller_navigator_property(seller, seller_actions);
+  connect(*navigator_property, seller);
+  seller_actions.reset();
+  navigator_property->clean_trash(litter("late", 30, 480));
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(beach.size(), 1u);
+  EXPECT_FALSE(seller->is_held());
 }
 
 }  // namespace

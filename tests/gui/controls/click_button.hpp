@@ -6,12 +6,13 @@
 
 namespace controls_test {
 
-// The cursor moved just inside the control's top-left corner, then a press
-// and a release there, handed to the control as the screen system hands
-// them on.
-inline void ClickButton(corva::kite::Input& input, corva::kite::Control& button) {
+// The cursor moved just inside the control's top-left corner (or to the
+// point of the control given), then a press and a release there, handed to
+// the control as the screen system hands them on.
+inline void ClickButton(corva::kite::Input& input, corva::kite::Control& button,
+                        corva::kite::Control::Point inside = {1, 1}) {
   const corva::kite::Control::Point at = button.absolute_position();
-  input.set_cursor({at.x + 1, at.y + 1});
+  input.set_cursor({at.x + inside.x, at.y + inside.y});
   corva::kite::PositionEvent move(input, {0, 0});
   button.do_process_event(move);
   corva::kite::SelectPressEvent press(input);

@@ -17,6 +17,7 @@
 #include "gui/controllers/CustomerActionController.hpp"
 #include "gui/controllers/FreezeSubjectSpecialActionController.hpp"
 #include "gui/controllers/ItemTrashProperty.hpp"
+#include "gui/controllers/SellerActionsPlayer.hpp"
 #include "gui/controllers/SubjectActionController.hpp"
 #include "gui/controllers/SubjectCommonProperty.hpp"
 #include "gui/desktop/GameDesktop.hpp"
@@ -247,7 +248,9 @@ void PlayWatchdog::check_seller_busy(float dt) {
     return;
   }
   seller_held_for_ += dt;
-  const float longest = seller_longest_action();
+  // A timed action may be meant to last longer than any picture's play:
+  // creaming a customer holds the seller for a whole lounge visit.
+  const float longest = std::max(seller_longest_action(), desktop_.seller_actions().duration());
   if (seller_held_for_ > longest + hold_grace_seconds && !seller_held_reported_) {
     seller_held_reported_ = true;
     ADD_FAILURE() << "the seller at " << seconds(played_) << " of play: busy for " << seconds(seller_held_for_)

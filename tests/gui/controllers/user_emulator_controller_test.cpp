@@ -1,0 +1,198 @@
+// The automatic player over a real game: when it picks waiting customers,
+// whom it picks, and that every new order is selected at once.
+#include "gui/controllers/UserEmulatorController.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "gui/controllers/SubjectCommonProperty.hpp"
+#include "gui/controllers/subject_test_doubles.hpp"
+#include "logic/CustomerRouter.hpp"
+#include "logic/Item.hpp"
+#include "logic/ItemSystem.hpp"
+#include "logic/customers_fixture.hpp"
+
+namespace corva::tidewell::gui {
+namespace {
+
+constexpr float frame_time = 0.02f;
+
+class UserEmulatorControllerTest : public customers_test::LevelTest {
+ protected:
+  void SetUp() override {
+    LevelTest::SetUp();
+    start();
+    emulator.set_select_customer_callback([this](const std::weak_ptr<logic::Customer>& customer) {
+      picks.push_back({elapsed, customer.lock()});
+    });
+    emulator.set_select_order_callback(
+        [this](const std::weak_ptr<logic::Customer>& customer) { orders.push_back(customer.lock()); });
+  }
+
+  // Frames as the desktop runs them: the queued actions go to the game, then
+  // to the listener, and the player is updated.
+  void run_for(float seconds) {
+    for (float t = 0; t < seconds - frame_time / 2; t += frame_time) {
+      for (const logic::GameAction& action : this->frame()) emulator.on_game_action(action);
+      elapsed += frame_time;
+      emulator.update(frame_time);
+    }
+  }
+
+  struct Pick {
+    float at;
+    std::shared_ptr<logic::Customer> customer;
+  };
+
+  UserEmulatorController emulator{game};
+  std::vector<Pick> picks;
+  std::vector<std::shared_ptr<logic::Customer>> orders;
+  float elapsed = 0;
+};
+
+TEST_F(UserEmulatorControllerTest, PicksAWaitingCustomerAfterOneSecondThenEveryHalfSecond) {
+  const auto first = add_customer();
+  const auto second = add_customer();
+  run_for(2.01f);
+  ASSERT_EQ(picks.size(), 3u);
+  EXPECT_NEAR(picks[0].at, 1.0f, frame_time + 0.001f) << "in the frame that reaches 1 s";
+  EXPECT_NEAR(picks[1].at - picks[0].at, 0.5f, 0.001f);
+  EXPECT_NEAR(picks[2].at - picks[1].at, 0.5f, 0.001f);
+  for (const Pick& pick : picks) EXPECT_TRUE(pick.customer == first || pick.customer == second);
+}
+
+// Both customers of the line come out over enough picks: the draw is over the
+// whole line, not its head.
+TEST_F(UserEmulatorControllerTest, PicksFromTheWholeWaitingLine) {
+  std::vector<std::shared_ptr<logic::Customer>> line;
+  for (int i = 0; i < 12; ++i) line.push_back(add_customer());
+  run_for(30.0f);
+  int last_seen = 0;
+  for (const Pick& pick : picks) last_seen += pick.customer == line.back();
+  EXPECT_GT(last_seen, 0) << "the last of twelve (the line grows past its first copy of eight)";
+}
+
+// A customer gone off the beach is still in the line until its departure
+// is dispatched; it used to be seated then and held its places for nobody.
+TEST_F(UserEmulatorControllerTest, ACustomerWhoHasLeftIsNotPicked) {
+  const auto gone = add_customer();
+  run_for(0.5f);
+  gone->set_left();
+  run_for(1.0f);
+  EXPECT_TRUE(picks.empty());
+}
+
+TEST_F(UserEmulatorControllerTest, WithNobodyWaitingNothingIsPickedYetTheTimerKeepsRunning) {
+  run_for(1.2f);
+  EXPECT_TRUE(picks.empty());
+  add_customer();
+  run_for(0.35f);
+  ASSERT_EQ(picks.size(), 1u) << "the pick of the running half second, not one at once";
+  EXPECT_NEAR(picks[0].at, 1.5f, frame_time + 0.001f);
+}
+
+TEST_F(UserEmulatorControllerTest, EveryNewOrderIsSelectedInTheFrameItArrives) {
+  const auto first = add_customer();
+  const auto second = add_customer();
+  game.add_action(logic::make_game_action_customer_generate_order(second));
+  game.add_action(logic::make_game_action_customer_generate_order(first));
+  run_for(frame_time);
+  EXPECT_EQ(orders, (std::vector<std::shared_ptr<logic::Customer>>{second, first}));
+}
+
+TEST_F(UserEmulatorControllerTest, TheGamesStartSpeedsTheSellerUp) {
+  const auto common = add_subject_common_property(game.seller());
+  common->set_speed(120);
+  emulator.on_game_action(logic::make_game_action_game_started());
+  EXPECT_FLOAT_EQ(common->speed(), UserEmulatorController::seller_speed);
+}
+
+TEST_F(UserEmulatorControllerTest, WithoutCallbacksNothingBreaks) {
+  UserEmulatorController bare{game};
+  add_customer();
+  for (const logic::GameAction& action : this->frame()) bare.on_game_action(action);
+  bare.on_game_action(logic::make_game_action_customer_generate_order(add_customer()));
+  bare.update(2.0f);
+  EXPECT_FALSE(bare.is_finished());
+}
+
+// --- Keeping the beach clean ----------------------------------------------------
+
+// The seller cleans on this level; his walk is a counting double whose
+// queued targets the test sets.
+class CleaningLevel : public customers_test::TestLevel {
+ public:
+  void on_create(logic::GameSetup& setup) override {
+    TestLevel::on_create(setup);
+    setup.set_cleaner(seller);
+  }
+};
+
+class UserEmulatorCleaningTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game.start(level);
+    add_subject_common_property(game.seller())->set_trajectory_controller(walk);
+    emulator.set_beach_items(beach);
+    emulator.set_select_trash_callback([this](const std::weak_ptr<logic::Item>& trash) {
+      selected.push_back(trash.lock());
+    });
+    emulator.set_recycle_bin_callback([this] { ++recycled; });
+  }
+
+  std::shared_ptr<logic::Item> litter() {
+    auto trash = std::make_shared<logic::Item>("trash");
+    beach->add(trash);
+    return trash;
+  }
+  // One glance of the automatic player (its first comes after a second).
+  void glance() { emulator.update(1.0f); }
+
+  logic::Game game;
+  CleaningLevel level;
+  std::shared_ptr<subject_test::CountingTrajectoryController> walk =
+      std::make_shared<subject_test::CountingTrajectoryController>();
+  std::shared_ptr<logic::ItemSystem> beach = std::make_shared<logic::ItemSystem>();
+  UserEmulatorController emulator{game};
+  std::vector<std::shared_ptr<logic::Item>> selected;
+  int recycled = 0;
+};
+
+TEST_F(UserEmulatorCleaningTest, NewTrashIsSelectedOnceAndAgainWhenTheCleanerStandsIdleBesideIt) {
+  walk->targets = 1;
+  const auto first = litter();
+  beach->add(std::make_shared<logic::Item>("juice"));
+  glance();
+  EXPECT_EQ(selected, std::vector<std::shared_ptr<logic::Item>>{first}) << "only the trash";
+  const auto second = litter();
+  glance();
+  EXPECT_EQ(selected, (std::vector<std::shared_ptr<logic::Item>>{first, second})) << "the first not twice";
+  walk->targets = 0;
+  glance();
+  EXPECT_EQ(selected.size(), 4u) << "both left lying while the cleaner stands idle";
+  beach->remove(first);
+  beach->remove(second);
+  glance();
+  EXPECT_EQ(selected.size(), 4u);
+}
+
+TEST_F(UserEmulatorCleaningTest, AnIdleSellerWithTrashInHandsIsSentToTheBin) {
+  glance();
+  EXPECT_EQ(recycled, 0) << "empty hands";
+  game.seller()->items().add(std::make_shared<logic::Item>("trash"));
+  walk->targets = 1;
+  glance();
+  EXPECT_EQ(recycled, 0) << "still walking";
+  walk->targets = 0;
+  game.seller()->set_held(true);
+  glance();
+  EXPECT_EQ(recycled, 0) << "held by an action";
+  game.seller()->set_held(false);
+  glance();
+  EXPECT_EQ(recycled, 1);
+}
+
+}  // namespace
+}  // namespace corva::tidewell::gui
