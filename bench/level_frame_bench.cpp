@@ -21,10 +21,11 @@
 // shown while the seller walks between them. The output counts the crowd.
 //
 // The payment burst is the same crowded frame on the 3-D path while ten
-// customers pay within each second: every tenth of a second a payment at a
-// seated customer floats its money, flies its coins to the panel and bursts
-// the item-taken particles, as a customer taking an item does. Its ratio is
-// to the same frame without payments: what the effects cost.
+// customers pay within the first second of the measured run: every tenth of
+// a second a payment at a customer floats its money, flies its coins to the
+// panel and bursts the item-taken particles, as a customer taking an item
+// does; the rest of the run times the effects in flight and ending. Its
+// ratio is to the same frames without payments: what the effects cost.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -44,6 +45,7 @@
 #include "core/SessionStateControllerBase.hpp"
 #include "corva/kite/ConfigDocument.hpp"
 #include "corva/kite/config_keys.hpp"
+#include "corva/kite/gui/Skin.hpp"
 #include "corva/kite/screens/Control.hpp"
 #include "engine/DDImage.hpp"
 #include "engine/Graphics.hpp"
@@ -97,9 +99,11 @@ constexpr const char* beach = "driftwood-cove";
 
 enum class Display { software, direct3d };
 enum class Payments { none, burst };
-// Ten payments a second, each the price of a sandwich.
+// Ten payments in a second, each worth five coins: few enough that the
+// level's money target is not reached while it is measured.
 constexpr float seconds_between_payments = 0.1f;
-constexpr int payment = 12;
+constexpr int payments_in_burst = 10;
+constexpr int payment = 5;
 
 // The player of the crowded frame, one decision a frame: a customer who has
 // waited on the walkway for two seconds is clicked (seated when a lounge is
@@ -187,6 +191,7 @@ class LevelWorld : public screens_test::OwnScreenTest {
     start_first_level();
     step_ms_ = static_cast<float>(screens().frame_time_ms());
     while (played_ < warm_up_seconds) step();
+    warmed_up_ = true;
     // The first draws make the tables and textures the pictures keep.
     for (int i = 0; i < 3; ++i) {
       draw(*app->widgetManager->screenImage, display);
@@ -248,13 +253,14 @@ class LevelWorld : public screens_test::OwnScreenTest {
  private:
   void step() {
     player_.step(*desktop_, step_ms_ / 1000);
-    if (payments_ == Payments::burst) pay_when_due();
+    if (payments_ == Payments::burst && warmed_up_) pay_when_due();
     desktop_->do_update(step_ms_ / 1000);
     played_ += step_ms_ / 1000;
   }
 
   // A payment at the next seated customer in turn, with the item-taken burst.
   void pay_when_due() {
+    if (payments_made_ == payments_in_burst) return;
     since_payment_ += step_ms_ / 1000;
     if (since_payment_ < seconds_between_payments) return;
     since_payment_ -= seconds_between_payments;
@@ -299,6 +305,8 @@ class LevelWorld : public screens_test::OwnScreenTest {
   }
 
   void start_first_level() {
+    // What the loading screen loads before any level: the texts' fonts.
+    corva::kite::skin()->load_resources("Common");
     game_controller = screens().session_controller();
     controller = std::make_shared<screens_test::QuietSessionController>(*game_controller);
     screens().set_session_controller(controller);
@@ -340,6 +348,7 @@ class LevelWorld : public screens_test::OwnScreenTest {
 
   Display display_;
   Payments payments_;
+  bool warmed_up_ = false;
   float since_payment_ = 0;
   int payments_made_ = 0;
   corva::kite::Control root_;
