@@ -1,6 +1,8 @@
-// A payment's floating amount and a taken item's particles over the first
-// level, as each display presents them: the 3-D path shows both, the
-// software display the amount alone (particles are drawn only through 3-D).
+// A payment's floating amount, its coins and a taken item's particles over
+// the first level, and the click chain's first stage reached on the second
+// beach with its message and particles, as each display presents them: the
+// 3-D path shows all of it, the software display the texts alone (coins and
+// particles are drawn only through 3-D).
 //
 // After an intended change, regenerate each path in a process of its own
 // and look at both pictures:
@@ -10,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "gui/controllers/ClickChainAnimationController.hpp"
 #include "gui/desktop/GameDesktop.hpp"
 #include "gui/renderers/ParticlesRenderer.hpp"
 #include "gui/renderers/RendererManager.hpp"
@@ -31,11 +34,6 @@ constexpr int play_button_y = 338;
 
 class MovableTextGoldenTest : public screens_test::BothPathsTest {
  protected:
-  void PlayFor(int ms) {
-    for (int elapsed = 20; elapsed < ms; elapsed += 20) app->UpdateAfter(20);
-    Frame();
-  }
-
   GameDesktop* StartFirstLevel() {
     EXPECT_TRUE(FramesUntil([this] { return top<NewPlayerScreen>() != nullptr; }, 400));
     for (wchar_t c : std::wstring(L"Marina")) app->Send(platform::WM_CHAR, static_cast<std::uintptr_t>(c), 1);
@@ -69,6 +67,22 @@ TEST_P(MovableTextGoldenTest, APaymentAndTheParticlesOfATakenItem) {
   PlayFor(240);
   const test_support::RgbaPicture frame = PresentedFrame();
   const std::string name = Software() ? "effects_payment" : "effects_payment_direct3d";
+  EXPECT_EQ(test_support::CompareWithGolden("screens", name, frame), "");
+}
+
+TEST_P(MovableTextGoldenTest, TheClickChainsFirstStageWithItsMessageAndParticles) {
+  GameDesktop* desktop = DesktopOfLevel("lantern-bay", 0);
+  ASSERT_NE(desktop, nullptr);
+  PlayFor(2000);
+  ClickChainAnimationController& chain = desktop->click_chain_controller();
+  chain.add_step();
+  PlayFor(600);
+  ASSERT_EQ(chain.stage_position(), 0);
+  chain.add_step();
+  ASSERT_TRUE(FramesUntil([&] { return chain.stage_position() == 1; }, 100));
+  PlayFor(300);
+  const test_support::RgbaPicture frame = PresentedFrame();
+  const std::string name = Software() ? "effects_click_chain_stage" : "effects_click_chain_stage_direct3d";
   EXPECT_EQ(test_support::CompareWithGolden("screens", name, frame), "");
 }
 
