@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -51,22 +50,10 @@ class KindBonus : public logic::BonusBase {
 test_support::RgbaPicture Cut(const test_support::RgbaPicture& frame, int x, int y) {
   const int left = std::clamp(x - cut_width / 2, 0, frame.width - cut_width);
   const int top = std::clamp(y - cut_height / 2, 0, frame.height - cut_height);
-  test_support::RgbaPicture part{cut_width, cut_height, {}};
-  for (int row = top; row < top + cut_height; ++row) {
-    const auto start = frame.rgba.begin() + 4 * (row * frame.width + left);
-    part.rgba.insert(part.rgba.end(), start, start + 4 * cut_width);
-  }
-  return part;
+  return test_support::Cropped(frame, left, top, cut_width, cut_height);
 }
 
-class BonusEffectGolden : public screens_test::BothPathsTest {
- protected:
-  // Updates without drawing until done, for at most the seconds given.
-  bool UpdatesUntil(const std::function<bool()>& done, int seconds) {
-    for (int i = 0; i < seconds * 50 && !done(); ++i) app->UpdateAfter(20);
-    return done();
-  }
-};
+class BonusEffectGolden : public screens_test::BothPathsTest {};
 
 TEST_P(BonusEffectGolden, TheTrailUnderTheWalkingSeller) {
   GameDesktop* desktop = DesktopOfLevel("lantern-bay", 0);
@@ -94,11 +81,11 @@ TEST_P(BonusEffectGolden, TheMarkOnAWaitingCustomersBalloon) {
   ASSERT_NE(desktop, nullptr);
   const auto arrivals = std::make_shared<screens_test::Visitors>();
   desktop->add_listener(arrivals);
-  ASSERT_TRUE(UpdatesUntil([&] { return !arrivals->customers.empty(); }, 120));
+  ASSERT_TRUE(UpdatesUntil([&] { return !arrivals->customers.empty(); }, 120 * 50));
   const auto customer = arrivals->customers.front();
-  UpdatesUntil([] { return false; }, 2);
+  UpdatesUntil([] { return false; }, 2 * 50);
   obj_selector_property(*customer)->select({0, 0});
-  ASSERT_TRUE(UpdatesUntil([&] { return customer->order().unserved_count() > 0; }, 120));
+  ASSERT_TRUE(UpdatesUntil([&] { return customer->order().unserved_count() > 0; }, 120 * 50));
   PlayFor(500);
   desktop->bonus_effects().on_game_action(
       logic::make_game_action_bonus_appeared(std::make_shared<KindBonus>(logic::bonus::bonus_freeze_mood)));

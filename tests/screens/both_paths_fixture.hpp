@@ -68,8 +68,6 @@ class BothPathsTest : public PresentedFramesTest, public ::testing::WithParamInt
 
   bool Software() const { return GetParam() == Display::software; }
 
-  corva::tidewell::gui::GameScreen* PlayFirstLevelOf(const std::string& beach) { return PlayLevelOf(beach, 0); }
-
   // A fresh player, Marina, plays a level of the beach, the levels before it
   // passed: the level's game screen once it has started and its task card
   // (every level but the campaign's very first has one) is closed; null when
@@ -109,6 +107,12 @@ class BothPathsTest : public PresentedFramesTest, public ::testing::WithParamInt
   corva::tidewell::gui::GameDesktop* DesktopOfLevel(const std::string& beach, unsigned index) {
     corva::tidewell::gui::GameScreen* level = PlayLevelOf(beach, index);
     return level ? dynamic_cast<corva::tidewell::gui::GameDesktop*>(level->desktop()) : nullptr;
+  }
+
+  // Updates of 20 ms without drawing until done, at most the updates given.
+  bool UpdatesUntil(const std::function<bool()>& done, int limit) {
+    for (int i = 0; i < limit && !done(); ++i) app->UpdateAfter(20);
+    return done();
   }
 
   // Game time without drawing (a drawn frame of the 3-D path is slow), then

@@ -25,12 +25,7 @@ using screens_test::Display;
 constexpr int cut_left = 552, cut_top = 6, cut_width = 176, cut_height = 50;
 
 test_support::RgbaPicture Cut(const test_support::RgbaPicture& frame) {
-  test_support::RgbaPicture part{cut_width, cut_height, {}};
-  for (int y = cut_top; y < cut_top + cut_height; ++y) {
-    const auto row = frame.rgba.begin() + 4 * (y * frame.width + cut_left);
-    part.rgba.insert(part.rgba.end(), row, row + 4 * cut_width);
-  }
-  return part;
+  return test_support::Cropped(frame, cut_left, cut_top, cut_width, cut_height);
 }
 
 class ClickChainGolden : public screens_test::BothPathsTest {};

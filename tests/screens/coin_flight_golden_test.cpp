@@ -20,7 +20,7 @@ using screens_test::Display;
 class CoinFlightGoldenTest : public screens_test::BothPathsTest {};
 
 TEST_P(CoinFlightGoldenTest, CoinsFlyToTheMoneyPlateAfterAPayment) {
-  GameScreen* level = PlayFirstLevelOf("driftwood-cove");
+  GameScreen* level = PlayLevelOf("driftwood-cove", 0);
   ASSERT_NE(level, nullptr);
   auto* desktop = dynamic_cast<GameDesktop*>(level->desktop());
   ASSERT_NE(desktop, nullptr);

@@ -48,13 +48,13 @@ class InGamePanelGolden : public screens_test::BothPathsTest {
 };
 
 TEST_P(InGamePanelGolden, OverTheFirstLevelOfDriftwoodCove) {
-  ShowBonus(PlayFirstLevelOf("driftwood-cove"));
+  ShowBonus(PlayLevelOf("driftwood-cove", 0));
   PlayFor(3000);
   Check("driftwood_cove");
 }
 
 TEST_P(InGamePanelGolden, OverTheFirstLevelOfLanternBay) {
-  ShowBonus(PlayFirstLevelOf("lantern-bay"));
+  ShowBonus(PlayLevelOf("lantern-bay", 0));
   PlayFor(3000);
   Check("lantern_bay");
 }

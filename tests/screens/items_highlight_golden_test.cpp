@@ -9,7 +9,6 @@
 //   CORAL_UPDATE_GOLDEN=1 ctest --test-dir <build> -R ItemsHighlightGolden
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,23 +41,11 @@ using Point = corva::math::Point2<int>;
 constexpr int cut_size = 96;
 
 test_support::RgbaPicture CutAround(const test_support::RgbaPicture& frame, Point centre) {
-  const int left = centre.x - cut_size / 2, top = centre.y - cut_size / 2;
-  test_support::RgbaPicture part{cut_size, cut_size, {}};
-  for (int y = top; y < top + cut_size; ++y) {
-    const auto row = frame.rgba.begin() + 4 * (y * frame.width + left);
-    part.rgba.insert(part.rgba.end(), row, row + 4 * cut_size);
-  }
-  return part;
+  return test_support::Cropped(frame, centre.x - cut_size / 2, centre.y - cut_size / 2, cut_size, cut_size);
 }
 
 class ItemsHighlightGolden : public screens_test::BothPathsTest {
  protected:
-  // Updates without drawing until done, at most the updates given.
-  bool UpdatesUntil(const std::function<bool()>& done, int limit) {
-    for (int i = 0; i < limit && !done(); ++i) app->UpdateAfter(20);
-    return done();
-  }
-
   static std::shared_ptr<HighlightBuildingsItemsRenderer> Highlight(GameDesktop& desktop) {
     RendererManager& renderers = desktop.renderer_manager();
     for (unsigned i = 0; i < renderers.count(); ++i)

@@ -130,7 +130,7 @@ TEST_F(OpenLoungesDesktopTest, LitterThatVanishesPlaysItsStripOnce) {
 class OpenLoungesGoldenFrames : public BothPathsTest {};
 
 TEST_P(OpenLoungesGoldenFrames, TheReminderOverALevelWithAMarker) {
-  gui::GameScreen* level = PlayFirstLevelOf("driftwood-cove");
+  gui::GameScreen* level = PlayLevelOf("driftwood-cove", 0);
   ASSERT_NE(level, nullptr);
   auto& desktop = dynamic_cast<gui::GameDesktop&>(*level->desktop());
   const auto reminder = FindRenderer<gui::OpenLoungesReminderRenderer>(desktop.renderer_manager());

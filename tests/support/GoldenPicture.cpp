@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -45,6 +46,15 @@ std::string FirstDifference(const RgbaPicture& drawn, const RgbaPicture& golden)
     if (drawn.rgba[i] != golden.rgba[i])
       return "pixel (" + std::to_string(i / 4 % drawn.width) + ", " + std::to_string(i / 4 / drawn.width) + ") differs";
   return "";
+}
+
+RgbaPicture Cropped(const RgbaPicture& picture, int left, int top, int width, int height) {
+  RgbaPicture part{width, height, {}};
+  for (int y = top; y < top + height; ++y) {
+    const auto row = picture.rgba.begin() + 4 * (static_cast<std::ptrdiff_t>(y) * picture.width + left);
+    part.rgba.insert(part.rgba.end(), row, row + 4 * width);
+  }
+  return part;
 }
 
 RgbaPicture PictureFromArgb(const std::uint32_t* pixels, int width, int height) {

@@ -27,6 +27,8 @@ bool UpdatingGolden();
 std::string GoldenPath(const std::string& area, const std::string& name);
 // The picture of width × height 32-bit ARGB pixels, row by row.
 RgbaPicture PictureFromArgb(const std::uint32_t* pixels, int width, int height);
+// The rectangle of the picture at (left, top), which must lie inside it.
+RgbaPicture Cropped(const RgbaPicture& picture, int left, int top, int width, int height);
 // "" when the drawn picture matches tests/<area>/golden/<name>.png (or was
 // written there, when updating); else what differs and how to update it.
 std::string CompareWithGolden(const std::string& area, const std::string& name, const RgbaPicture& drawn);

@@ -12,12 +12,7 @@ inline test_support::RgbaPicture cropped_to(const test_support::RgbaPicture& fra
                                             const corva::kite::Control& control) {
   const auto at = control.absolute_position();
   const auto size = control.dimensions();
-  test_support::RgbaPicture part{size.width, size.height, {}};
-  for (int y = 0; y < size.height; ++y) {
-    const auto row = frame.rgba.begin() + ((at.y + y) * frame.width + at.x) * 4;
-    part.rgba.insert(part.rgba.end(), row, row + size.width * 4);
-  }
-  return part;
+  return test_support::Cropped(frame, at.x, at.y, size.width, size.height);
 }
 
 }  // namespace minigame_test
