@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct LevelId {
   std::string beach;
   unsigned index;
 };
+
+// How a test's parameter shows in its report: "driftwood-cove level 1".
+inline void PrintTo(const LevelId& level, std::ostream* out) { *out << level.beach << " level " << level.index + 1; }
 
 class GameDesktopFixture : public OwnScreenTest {
  protected:
