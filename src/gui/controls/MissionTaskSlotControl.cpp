@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "corva/kite/PropertyManagerRegistry.hpp"
-#include "corva/kite/config_keys.hpp"
 #include "corva/kite/gui/Skin.hpp"
 #include "corva/kite/particles/ParticleManager.hpp"
 #include "corva/kite/properties/PropertyHolder.hpp"
@@ -19,6 +18,7 @@
 #include "gui/AnyValuePropertyHolder.hpp"
 #include "gui/controls/mission_view_support.hpp"
 #include "gui/renderers/BlinkingStringSpot.hpp"
+#include "gui/renderers/fixed_step.hpp"
 #include "gui/screens/gui_utils.hpp"
 #include "gui/screens/sound_cues.hpp"
 
@@ -31,13 +31,6 @@ const std::string burst_path = "root/particles/mission-task-complete";
 const std::string complete_cue = "mission-task-complete";
 constexpr float pulse_start_speed = 2.0f;
 constexpr float pulse_top = 1.3f;
-constexpr float default_pulse_step = 0.02f;
-
-// A step of 0 or less (or not a number) would never use up the pulse time.
-float pulse_step() {
-  const float step = kite::config_keys::app_dt.value();
-  return step > 0.0f && std::isfinite(step) ? step : default_pulse_step;
-}
 
 }  // namespace
 
@@ -125,7 +118,7 @@ struct MissionTaskSlotControl::Impl {
 
   void advance_pulse(float dt) {
     if (!pulsing) return;
-    const float step = pulse_step();
+    const float step = fixed_step();
     pulse_time += dt;
     while (pulsing && step <= pulse_time) {
       pulse_time -= step;

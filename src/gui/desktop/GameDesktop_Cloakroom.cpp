@@ -22,17 +22,19 @@ namespace {
 
 constexpr const char* serve_speeds_path = "root/game/customers/serve-speeds";
 
-int owned_upgrade(const core::Session& session, logic::BuildingKind kind) {
-  const auto player = session.current_profile()->find_property<core::CampaignPlayer>();
-  return player ? player->building_upgrade(session.current_beach_id(), kind) : -1;
-}
-
 }  // namespace
 
 // Without the upgrade there is no delay to wait and no money to earn.
 float GameDesktop::Impl_::building_visit_delay(logic::BuildingKind kind) const {
-  if (owned_upgrade(session, kind) < 0) return 0.0f;
-  return session.building_upgrade(session.current_beach_id(), kind).building_visit_delay();
+  const core::BuildingUpgrade* upgrade = owned_upgrade(kind);
+  return upgrade ? upgrade->building_visit_delay() : 0.0f;
+}
+
+const core::BuildingUpgrade* GameDesktop::Impl_::owned_upgrade(logic::BuildingKind kind) const {
+  const auto player = session.current_profile()->find_property<core::CampaignPlayer>();
+  const std::string& beach = session.current_beach_id();
+  if (!player || player->building_upgrade(beach, kind) < 0) return nullptr;
+  return &session.building_upgrade(beach, kind);
 }
 
 // A customer or a cloakroom gone by the time of the arrival ends the walk
@@ -69,9 +71,8 @@ void GameDesktop::Impl_::on_customer_left_cloakroom(const std::shared_ptr<logic:
 void GameDesktop::Impl_::on_customer_reached_lounge(const std::shared_ptr<logic::Building>& lounge,
                                                     const std::shared_ptr<logic::Customer>& customer) {
   game.customer_router().visit_building(customer, lounge);
-  if (owned_upgrade(session, logic::building_lounge) < 0) return;
-  const int money = session.building_upgrade(session.current_beach_id(), logic::building_lounge).building_visit_money();
-  add_money(money, rounded_point(lounge->position()));
+  if (const core::BuildingUpgrade* upgrade = owned_upgrade(logic::building_lounge))
+    add_money(upgrade->building_visit_money(), rounded_point(lounge->position()));
 }
 
 }  // namespace corva::tidewell::gui

@@ -1,10 +1,7 @@
 #include <memory>
 
 #include "core/BuildingUpgrade.hpp"
-#include "core/CampaignPlayer.hpp"
 #include "core/FoodInfluenceUpgradeCustomData.hpp"
-#include "core/Profile.hpp"
-#include "core/Session.hpp"
 #include "gui/characters/SellerAnimationActionId.hpp"
 #include "gui/controllers/SellerActionsPlayer.hpp"
 #include "gui/controllers/SubjectCommonProperty.hpp"
@@ -65,11 +62,9 @@ void GameDesktop::Impl_::play_seller_take_animation(const logic::Building& build
 void GameDesktop::Impl_::on_seller_take_animation_end() { show_seller_items_balloon(game, true); }
 
 float GameDesktop::Impl_::food_serving_speed() const {
-  const auto player = session.current_profile()->find_property<core::CampaignPlayer>();
-  const std::string& beach = session.current_beach_id();
-  if (!player || player->building_upgrade(beach, logic::building_food_influence) == -1) return 1.0f;
-  const auto influence = std::dynamic_pointer_cast<core::FoodInfluenceUpgradeCustomData>(
-      session.building_upgrade(beach, logic::building_food_influence).custom_data());
+  const core::BuildingUpgrade* upgrade = owned_upgrade(logic::building_food_influence);
+  const auto influence =
+      upgrade ? std::dynamic_pointer_cast<core::FoodInfluenceUpgradeCustomData>(upgrade->custom_data()) : nullptr;
   return influence ? influence->speed_k() : 1.0f;
 }
 

@@ -33,6 +33,10 @@
 #include "logic/Customer.hpp"
 #include "logic/Game.hpp"
 
+namespace corva::tidewell::core {
+class BuildingUpgrade;
+}
+
 namespace corva::tidewell::logic {
 class BonusBase;
 class Building;
@@ -159,6 +163,8 @@ struct GameDesktop::Impl_ {
   void on_customer_reached_lounge(const std::shared_ptr<logic::Building>& lounge,
                                   const std::shared_ptr<logic::Customer>& customer);
   float building_visit_delay(logic::BuildingKind kind) const;
+  // The player's upgrade of the kind on this beach; null when none is owned.
+  const core::BuildingUpgrade* owned_upgrade(logic::BuildingKind kind) const;
 
   // Seating, the seller's errands and the order clicks.
   // The reason is set whenever the answer is no (see the seller's unit).

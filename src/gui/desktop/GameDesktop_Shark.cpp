@@ -2,8 +2,6 @@
 #include <memory>
 
 #include "core/BuildingUpgrade.hpp"
-#include "core/CampaignPlayer.hpp"
-#include "core/Profile.hpp"
 #include "core/Session.hpp"
 #include "core/TowerUpgradeCustomData.hpp"
 #include "corva/kite/PositionsPath.hpp"
@@ -196,11 +194,9 @@ void GameDesktop::Impl_::on_shark_wants_to_dive(const logic::GameAction& action)
 }
 
 int GameDesktop::Impl_::tower_shark_damage_money() const {
-  const auto player = session.current_profile()->find_property<core::CampaignPlayer>();
-  const std::string& beach = session.current_beach_id();
-  if (!player || player->building_upgrade(beach, logic::building_tower) == -1) return 0;
-  const auto tower = std::dynamic_pointer_cast<core::TowerUpgradeCustomData>(
-      session.building_upgrade(beach, logic::building_tower).custom_data());
+  const core::BuildingUpgrade* upgrade = owned_upgrade(logic::building_tower);
+  const auto tower =
+      upgrade ? std::dynamic_pointer_cast<core::TowerUpgradeCustomData>(upgrade->custom_data()) : nullptr;
   return tower ? tower->shark_damage_money() : 0;
 }
 

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <list>
 
-#include "corva/kite/config_keys.hpp"
 #include "corva/kite/gui/Skin.hpp"
 #include "corva/kite/screens/StringSpot.hpp"
 #include "corva/kite/sound/sound_loader.hpp"
 #include "corva/math/Rectangle2.hpp"
+#include "gui/renderers/fixed_step.hpp"
 
 namespace corva::tidewell::gui {
 
@@ -17,19 +17,11 @@ using Vec = math::Vector2<float>;
 
 const std::string skin_root = "root/game/messages";
 const std::string default_style = skin_root + "/default";
-constexpr float default_step = 0.02f;
 // A message that cannot come to rest (a spring that never settles) goes this
 // long after its viewing time would have ended, instead of never.
 constexpr float longest_flight = 10.0f;
 
 Vec to_vector(const math::Point2<int>& point) { return {static_cast<float>(point.x), static_cast<float>(point.y)}; }
-
-// The fixed step of the motion; a step that is not positive would never
-// consume the frame's time, so the usual one stands in.
-float motion_step() {
-  const float step = kite::config_keys::app_dt.value();
-  return step > 0 ? step : default_step;
-}
 
 bool overlaps(const math::Rectangle2<int>& a, const math::Rectangle2<int>& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -157,7 +149,7 @@ struct MovableTextRenderer::Impl {
   float inertia_k;
   float accel_k;
   float viewing_time;
-  float step = motion_step();
+  float step = fixed_step();
   std::list<std::unique_ptr<Message>> messages;
 };
 
