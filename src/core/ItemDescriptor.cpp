@@ -76,6 +76,8 @@ const std::string& ItemDescriptor::fit_item() const { return impl_->fit_item; }
 const math::Point2<int>& ItemDescriptor::position() const { return impl_->position; }
 bool ItemDescriptor::is_active() const { return impl_->is_active; }
 bool ItemDescriptor::visible() const { return impl_->visible; }
+const std::string& ItemDescriptor::node_path() const { return impl_->node_path; }
+const std::string& ItemDescriptor::manager_id() const { return impl_->manager_id; }
 
 std::size_t ItemDescriptor::n_actions() const { return impl_->actions.size(); }
 

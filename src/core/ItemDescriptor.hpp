@@ -29,6 +29,9 @@ class ItemDescriptor {
   const math::Point2<int>& position() const;
   bool is_active() const;
   bool visible() const;
+  // The node the item was read from, and its property manager.
+  const std::string& node_path() const;
+  const std::string& manager_id() const;
 
   std::size_t n_actions() const;
   // Raises std::runtime_error when n is not below n_actions().

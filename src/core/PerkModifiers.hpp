@@ -27,7 +27,8 @@ class PerkModifiers {
   // one step gives the first end of its range as the value itself once bought
   // (the base value until then); otherwise the value changes by a percentage
   // that runs from the first end of the range at perk value 0 to the second
-  // at 1.
+  // at 1. A positive base value never comes out below the smaller of itself
+  // and 1.
   float apply(PerkKind kind, float value) const;
 
   float seller_speed(float value) const { return apply(perk_seller_speed, value); }

@@ -201,6 +201,8 @@ void TutorialManager::set_view(const std::shared_ptr<TutorialViewBase>& view) {
   }
 }
 
+const std::shared_ptr<TutorialViewBase>& TutorialManager::view() const { return impl_->view; }
+
 void TutorialManager::reset() {
   if (impl_->view) impl_->view->reset();
   impl_->pending_events.clear();

@@ -45,6 +45,8 @@ class TutorialManager {
   // Replaces the view and installs its self-close callback, bound to this
   // manager.
   void set_view(const std::shared_ptr<TutorialViewBase>& view);
+  // The view installed, empty when none.
+  const std::shared_ptr<TutorialViewBase>& view() const;
   // Hides what the view shows and forgets every open action and pending event,
   // completing none.
   void reset();

@@ -31,6 +31,7 @@
 #include "gui/characters/SharkImages.hpp"
 #include "gui/characters/StoryAnimations.hpp"
 #include "gui/controllers/MusicEngine.hpp"
+#include "gui/screens/CampaignScreen.hpp"
 #include "gui/screens/GameScreen.hpp"
 #include "gui/screens/MainMenuScreen.hpp"
 #include "gui/screens/ScreenSystem.hpp"
@@ -160,6 +161,8 @@ void GameApp::Init() {
   screen_system_->music_engine().load_playlists();
   gui::MainMenuScreen::set_game_screen_factory(
       [](gui::ScreenSystem& system) { return gui::create_game_screen(system); });
+  gui::MainMenuScreen::set_campaign_screen_factory(
+      [](gui::ScreenSystem& system) { return gui::create_campaign_screen(system); });
   if (automatic_play_wanted_) {
     AutomaticPlayRun::enable_automatic_player();
     automatic_play_ = std::make_shared<AutomaticPlayRun>(*screen_system_);

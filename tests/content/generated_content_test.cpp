@@ -171,7 +171,7 @@ TEST_F(GeneratedContent, SoundsAndMusicDecode) {
     EXPECT_FALSE(pcm.bytes.empty()) << name;
   }
   const auto tracks = with_extension(".ogg");
-  ASSERT_EQ(tracks.size(), 2u);
+  ASSERT_EQ(tracks.size(), 3u);
   for (const std::string& name : tracks) {
     Kite::SoundPcm pcm;
     ASSERT_TRUE(Kite::DecodeOggFile(path(name), &pcm)) << name;

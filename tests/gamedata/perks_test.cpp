@@ -162,4 +162,29 @@ TEST_F(PerksTest, ModifiersApplyTheCurrentBeachsPerksAtThePlayersValue) {
   EXPECT_FLOAT_EQ(modifiers.seller_speed(100), 100);
 }
 
+// A one-step perk whose range starts at 0, or a range reaching -100 %, gave
+// 0: a waiting time, speed, robot capacity or hit count of 0 stops the game.
+TEST_F(PerksTest, ModifiersNeverWipeOutAPositiveValue) {
+  add_beach_document("coast",
+                     "<perks>"
+                     "<cleaner-robot-slots page_size='1' range='0; 0'/>"
+                     "<waiting-time page_size='2' range='0; -100'/>"
+                     "<shark-cycles page_size='2' range='-150; -150'/>"
+                     "</perks>");
+  FakeSession session;
+  session.beach_id = "coast";
+  session.beaches["coast"] = std::make_shared<core::BeachDescriptor>("coast", "coast");
+  const core::PerkModifiers modifiers(&session);
+  auto& values = session.profile->campaign->values;
+  for (const core::PerkKind kind : {core::perk_cleaner_robot_slots, core::perk_waiting_time, core::perk_shark_cycles}) {
+    values[{"coast", kind}] = 1.0f;
+  }
+  EXPECT_FLOAT_EQ(modifiers.cleaner_robot_slots(3), 1) << "a whole count keeps one";
+  EXPECT_FLOAT_EQ(modifiers.waiting_time(40), 1);
+  EXPECT_FLOAT_EQ(modifiers.shark_cycles(0.5f), 0.5f) << "a value below 1 is not lowered at all";
+  EXPECT_FLOAT_EQ(modifiers.waiting_time(0), 0) << "nothing is made of nothing";
+  values[{"coast", core::perk_waiting_time}] = 0.5f;
+  EXPECT_FLOAT_EQ(modifiers.waiting_time(40), 20) << "a value well above the floor is untouched";
+}
+
 }  // namespace

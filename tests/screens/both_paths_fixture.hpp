@@ -68,6 +68,16 @@ class BothPathsTest : public PresentedFramesTest, public ::testing::WithParamInt
 
   bool Software() const { return GetParam() == Display::software; }
 
+  // A fresh player, Marina, named on the first start's new-player screen:
+  // false when she never gets logged in.
+  bool NameNewPlayer() {
+    if (!FramesUntil([this] { return top<corva::tidewell::gui::NewPlayerScreen>() != nullptr; }, 400)) return false;
+    for (wchar_t c : std::wstring(L"Marina")) app->Send(platform::WM_CHAR, static_cast<std::uintptr_t>(c), 1);
+    Key(platform::VK_RETURN);
+    const corva::tidewell::core::Session& session = screens().session_controller()->session();
+    return FramesUntil([&] { return session.has_current_profile(); }, 100);
+  }
+
   // A fresh player, Marina, plays a level of the beach, the levels before it
   // passed: the level's game screen once it has started and its task card
   // (every level but the campaign's very first has one) is closed; null when
@@ -75,11 +85,8 @@ class BothPathsTest : public PresentedFramesTest, public ::testing::WithParamInt
   corva::tidewell::gui::GameScreen* PlayLevelOf(const std::string& beach, unsigned index) {
     namespace core = corva::tidewell::core;
     using namespace corva::tidewell::gui;
-    if (!FramesUntil([this] { return top<NewPlayerScreen>() != nullptr; }, 400)) return nullptr;
-    for (wchar_t c : std::wstring(L"Marina")) app->Send(platform::WM_CHAR, static_cast<std::uintptr_t>(c), 1);
-    Key(platform::VK_RETURN);
+    if (!NameNewPlayer()) return nullptr;
     core::Session& session = screens().session_controller()->session();
-    if (!FramesUntil([&] { return session.has_current_profile(); }, 100)) return nullptr;
     const auto player = session.current_profile()->find_property<core::CampaignPlayer>();
     session.start_beach(beach);
     for (unsigned i = 0; i < index; ++i)

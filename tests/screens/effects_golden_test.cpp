@@ -18,8 +18,6 @@
 #include "gui/renderers/RendererManager.hpp"
 #include "gui/screens/GameScreen.hpp"
 #include "gui/screens/MainMenuScreen.hpp"
-#include "gui/screens/NewPlayerScreen.hpp"
-#include "platform/window_messages.hpp"
 #include "screens/both_paths_fixture.hpp"
 #include "screens/support/screens_test_support.hpp"
 
@@ -35,9 +33,7 @@ constexpr int play_button_y = 338;
 class MovableTextGoldenTest : public screens_test::BothPathsTest {
  protected:
   GameDesktop* StartFirstLevel() {
-    EXPECT_TRUE(FramesUntil([this] { return top<NewPlayerScreen>() != nullptr; }, 400));
-    for (wchar_t c : std::wstring(L"Marina")) app->Send(platform::WM_CHAR, static_cast<std::uintptr_t>(c), 1);
-    Key(platform::VK_RETURN);
+    EXPECT_TRUE(NameNewPlayer());
     EXPECT_TRUE(FramesUntil([this] { return top<MainMenuScreen>() != nullptr; }, 100));
     Frame();
     Frame();

@@ -53,13 +53,7 @@ class LevelFlowPackedTest : public OwnScreenTest {
 
   // From the first start to the main menu of a new player "Marina".
   void StartNewPlayer() {
-    Start();
-    ASSERT_TRUE(RunUntil([this] { return top<gui::NewPlayerScreen>() != nullptr; }, 20000, true));
-    Settle();
-    Type(L"Marina");
-    Press(platform::VK_RETURN);
-    Settle();
-    ASSERT_NE(top<gui::MainMenuScreen>(), nullptr);
+    StartAsNewPlayer();
     money_before = campaign().money();
   }
   // Then to the first level, started.
@@ -127,10 +121,13 @@ TEST_F(LevelFlowPackedTest, ClosingTheProgramMidLevelKeepsTheProfileFromBeforeTh
   EXPECT_NE(saved->level_state(beach, first_level), core::level_state_passed);
 }
 
-// The search level has no desktop yet: the level cannot be made, and the
-// player is told and back in the menu.
+// A level whose desktop cannot be made (a factory that makes none stands
+// in for the search level's): the player is told and back in the menu.
 TEST_F(LevelFlowPackedTest, ALevelThatCannotBeMadeShowsANoticeAndGoesBack) {
   StartNewPlayer();
+  gui::GameScreen::set_desktop_factory(
+      core::level_search,
+      [](corva::kite::Control&, const std::shared_ptr<gui::SessionControllerBase>&) { return nullptr; });
   for (unsigned index = 0; index < 2; ++index)
     campaign().set_level_state(beach, session().level(beach, index).level_id(), core::level_state_passed);
   campaign().set_level_state(beach, session().level(beach, 2).level_id(), core::level_state_open);
@@ -147,6 +144,7 @@ TEST_F(LevelFlowPackedTest, ALevelThatCannotBeMadeShowsANoticeAndGoesBack) {
   Settle();
   EXPECT_NE(top<gui::MainMenuScreen>(), nullptr);
   EXPECT_EQ(game(), nullptr);
+  gui::GameScreen::set_desktop_factory(core::level_search, nullptr);
 }
 
 }  // namespace

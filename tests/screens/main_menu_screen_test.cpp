@@ -58,15 +58,16 @@ class MainMenuScreenTest : public MainMenuTest {
   }
 
   void ConnectPlayScreens() {
-    MainMenuScreen::set_campaign_screen_factory(
-        [](ScreenSystem& system) { return std::make_shared<StandInScreen>(system, "root/campaign"); });
+    campaign_stand_in = [](ScreenSystem& system) { return std::make_shared<StandInScreen>(system, "root/campaign"); };
+    MainMenuScreen::set_campaign_screen_factory(campaign_stand_in);
     game_stand_in = [](ScreenSystem& system) { return std::make_shared<StandInScreen>(system, "root/game"); };
     MainMenuScreen::set_game_screen_factory(game_stand_in);
   }
-  // The program connects the real level screen as it starts: the stand-in,
-  // or no level screen at all, takes its place again.
+  // The program connects the real campaign and level screens as it starts:
+  // the stand-ins, or no screens at all, take their places again.
   void StartAtMenu(const std::string& player = "Marina", Content content = main_menu_content()) {
     MainMenuTest::StartAtMenu(player, std::move(content));
+    MainMenuScreen::set_campaign_screen_factory(campaign_stand_in);
     MainMenuScreen::set_game_screen_factory(game_stand_in);
   }
 
@@ -100,6 +101,7 @@ class MainMenuScreenTest : public MainMenuTest {
     campaign().set_level_state(beach, session().level(beach, 0).level_id(), corva::tidewell::core::level_state_passed);
   }
 
+  MainMenuScreen::ScreenFactory campaign_stand_in;
   MainMenuScreen::ScreenFactory game_stand_in;
 };
 

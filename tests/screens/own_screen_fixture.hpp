@@ -12,14 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "core/CampaignPlayer.hpp"
 #include "core/Profile.hpp"
 #include "core/Profiles.hpp"
 #include "core/Session.hpp"
 #include "core/SessionStateControllerBase.hpp"
 #include "corva/kite/app_paths.hpp"
+#include "corva/kite/gui/Skin.hpp"
 #include "corva/kite/screens/ScreenControl.hpp"
 #include "engine/Widget.hpp"
 #include "gui/screens/BasicScreen.hpp"
+#include "gui/screens/MainMenuScreen.hpp"
+#include "gui/screens/NewPlayerScreen.hpp"
 #include "gui/screens/SessionControllerBase.hpp"
 #include "gui/screens/SessionControllerBase_Impl_.hpp"
 #include "platform/window_messages.hpp"
@@ -148,6 +152,27 @@ class OwnScreenTest : public GameTest {
 
   corva::tidewell::core::Profiles& profiles() const { return controller->profiles(); }
   corva::tidewell::core::Session& session() const { return controller->session(); }
+  // From the first start to the main menu of a new player, Marina, named on
+  // the new-player screen.
+  void StartAsNewPlayer() {
+    Start();
+    ASSERT_TRUE(RunUntil([this] { return top<corva::tidewell::gui::NewPlayerScreen>() != nullptr; }, 20000, true));
+    RunFor(400, true);
+    Type(L"Marina");
+    Press(platform::VK_RETURN);
+    RunFor(400, true);
+    ASSERT_NE(top<corva::tidewell::gui::MainMenuScreen>(), nullptr);
+  }
+  // Started quietly with Marina logged in and her campaign entered. The
+  // texts' fonts come with the loading screen, which this start skips.
+  void StartQuietlyWithPlayer() {
+    StartQuietly();
+    corva::kite::skin()->load_resources("Common");
+    const auto profile = std::make_shared<corva::tidewell::core::Profile>("Marina");
+    profiles().add(profile);
+    session().set_current_profile(profile);
+    profile->find_property<corva::tidewell::core::CampaignPlayer>()->set_story_shown();
+  }
   void AddProfiles(std::initializer_list<const char*> names) {
     for (const char* name : names) profiles().add(std::make_shared<corva::tidewell::core::Profile>(name));
   }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildingLooks.hpp"
 #include "Canvas.hpp"
 #include "ContentFolder.hpp"
 #include "Motifs.hpp"
@@ -446,6 +447,8 @@ void robot_dock(SceneryAnimation& a, bool garage) {
   }
 }
 
+}  // namespace
+
 // The boxes are those of the obstacle pictures, in pixels.
 std::vector<SceneryPiece> building_looks() {
   std::vector<SceneryPiece> looks = {
@@ -480,6 +483,8 @@ std::vector<SceneryPiece> building_looks() {
     looks.push_back({"buildings/deck-chair-" + std::to_string(look), 80, 60, [look](auto& a) { deck_chair(a, look); }});
   return looks;
 }
+
+namespace {
 
 // The umbrella of a lounge, open or folded, its pole's foot at the bottom
 // middle of the picture (the "base" of its skin node).

@@ -4,13 +4,12 @@
 #include <cairo.h>
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "Canvas.hpp"
 #include "ContentFolder.hpp"
 #include "Palette.hpp"
+#include "ParticleSettingsRecord.hpp"
 #include "Synth.hpp"
 #include "Writers.hpp"
 #include "generators.hpp"
@@ -64,62 +63,8 @@ void write_dot(const ContentFolder& folder) {
   write_picture(folder, particles + "dot.png", dot);
 }
 
-// The fields of a particle settings record, speeds in pixels per second.
-struct Burst {
-  int rate;
-  float duration;
-  float life_min, life_max;
-  float spread;
-  float speed_min, speed_max;
-  float gravity_min, gravity_max;
-  float size_start, size_end;
-  float spin_end;
-  Rgba from, to;
-};
-
-void put_u32(std::string& record, std::size_t offset, std::uint32_t value) {
-  for (int byte = 0; byte < 4; ++byte) record[offset + byte] = static_cast<char>(value >> (8 * byte) & 0xFF);
-}
-
-void put_f32(std::string& record, std::size_t offset, float value) {
-  std::uint32_t word;
-  std::memcpy(&word, &value, sizeof word);
-  put_u32(record, offset, word);
-}
-
-// Normal blending: additive sparkles would wash out to white over the sand.
-std::string settings_record(const Burst& burst) {
-  constexpr std::uint32_t normal_blending = 0x20000;
-  std::string record(128, '\0');
-  put_u32(record, 0, normal_blending);
-  put_u32(record, 4, static_cast<std::uint32_t>(burst.rate));
-  put_f32(record, 8, burst.duration);
-  put_f32(record, 12, burst.life_min);
-  put_f32(record, 16, burst.life_max);
-  put_f32(record, 20, 0);  // upwards
-  put_f32(record, 24, burst.spread);
-  put_f32(record, 32, burst.speed_min);
-  put_f32(record, 36, burst.speed_max);
-  put_f32(record, 40, burst.gravity_min);
-  put_f32(record, 44, burst.gravity_max);
-  put_f32(record, 64, burst.size_start);
-  put_f32(record, 68, burst.size_end);
-  put_f32(record, 72, 0.3f);
-  put_f32(record, 80, burst.spin_end);
-  put_f32(record, 84, 0.5f);
-  const double from[4] = {burst.from.r, burst.from.g, burst.from.b, burst.from.a};
-  const double to[4] = {burst.to.r, burst.to.g, burst.to.b, burst.to.a};
-  for (std::size_t channel = 0; channel < 4; ++channel) {
-    put_f32(record, 88 + 4 * channel, static_cast<float>(from[channel]));
-    put_f32(record, 104 + 4 * channel, static_cast<float>(to[channel]));
-  }
-  put_f32(record, 120, 0.2f);
-  put_f32(record, 124, 0.1f);
-  return record;
-}
-
-void write_settings(const ContentFolder& folder, const std::string& name, const Burst& burst) {
-  folder.write(particles + name + ".psi", settings_record(burst));
+void write_settings(const ContentFolder& folder, const std::string& name, const ParticleBurst& burst) {
+  folder.write(particles + name + ".psi", particle_settings_record(burst));
 }
 
 // A short cue: a rising pair of notes, or a falling glide for a refusal.

@@ -67,5 +67,31 @@ void generate_coin_flights(const ContentFolder& folder);
 void generate_bonus_effects(const ContentFolder& folder);
 // The marker and chime over a lounge free again, and litter vanishing.
 void generate_lounge_effects(const ContentFolder& folder);
+// What finding items on a search level looks and sounds like: the hands and
+// held items that point, the hint's stars and the cues of a find and a hint.
+void generate_search_finding(const ContentFolder& folder);
+// The torch's light and the darkness of the night search level.
+void generate_lighting(const ContentFolder& folder);
+// The search level's panel: its strip, the hint button and rings, the
+// sparkle at a taken item and the task's icon on the cards.
+void generate_search_panel(const ContentFolder& folder);
+// The tutorial's balloon frame, arrow, trail and chime.
+void generate_tutorial(const ContentFolder& folder);
+
+// The campaign map: the sea chart, the beaches' cards, the level markers and
+// the arrow over the next level, the progress flags, the play, menu and
+// replay buttons.
+void generate_campaign_map(const ContentFolder& folder);
+// The upgrades screen: its board, tabs, buttons, plates, looks toolbar, the
+// offer buttons' copies of the buildings and the cues of a purchase.
+void generate_upgrades_screen(const ContentFolder& folder);
+// The search level's night over its darkness (moon, fireflies) and the
+// end of its search.
+void generate_night_scene(const ContentFolder& folder);
+// The perks card: its frame, experience plate, level bars, plus and buy
+// buttons, and the pictures of the twelve perk kinds.
+void generate_perks_screen(const ContentFolder& folder);
+// The campaign's panel of the buildings the next level requires.
+void generate_level_requirements(const ContentFolder& folder);
 
 }  // namespace contentgen

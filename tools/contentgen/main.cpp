@@ -38,7 +38,16 @@ int main(int argc, char** argv) {
           contentgen::generate_mission_views,
           contentgen::generate_coin_flights,
           contentgen::generate_bonus_effects,
-          contentgen::generate_lounge_effects})
+          contentgen::generate_search_finding,
+          contentgen::generate_lounge_effects,
+          contentgen::generate_night_scene,
+          contentgen::generate_lighting,
+          contentgen::generate_search_panel,
+          contentgen::generate_tutorial,
+          contentgen::generate_upgrades_screen,
+          contentgen::generate_perks_screen,
+          contentgen::generate_level_requirements,
+          contentgen::generate_campaign_map})
       generate(folder);
   } catch (const std::exception& failure) {
     std::cerr << "contentgen: " << failure.what() << std::endl;

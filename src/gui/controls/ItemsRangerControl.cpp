@@ -11,10 +11,11 @@ namespace corva::tidewell::gui {
 
 namespace {
 
+// A hidden item (a taken one) holds the cursor no more.
 bool is_hit(const std::shared_ptr<logic::Item>& item, const math::Point2<int>& point) {
   if (!item) return false;
   const std::shared_ptr<ItemVisualProperty> visual = item_visual_property(*item);
-  return visual && visual->hit_test(point);
+  return visual && visual->is_visible() && visual->hit_test(point);
 }
 
 void set_highlighted(const logic::Item& item, bool highlighted) {
@@ -69,8 +70,11 @@ struct ItemsRangerControl::Impl {
     if (on_hover) on_hover(left, false);
   }
 
+  // The item hovered at the last move may have been taken or hidden since:
+  // the press then goes to what lies under it now.
   bool on_pressed(const math::Point2<int>& cursor) {
     if (!owner.hit_test(cursor) || !hovered || !on_click) return false;
+    if (!is_hit(hovered, level_point(cursor)) && !on_cursor_moved(cursor)) return false;
     // The handler may send the item away: keep it for the call.
     const std::shared_ptr<logic::Item> clicked = hovered;
     on_click(clicked);

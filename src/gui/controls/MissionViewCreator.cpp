@@ -5,6 +5,8 @@
 
 #include "corva/Exception.hpp"
 #include "gui/controls/CompositeMissionView.hpp"
+#include "gui/controls/ItemsCountMissionView.hpp"
+#include "gui/controls/ItemsCountMissionViewShort.hpp"
 #include "gui/controls/MoneyMissionView.hpp"
 #include "gui/controls/ServedCustomerKindMissionView.hpp"
 #include "gui/controls/ServedCustomersKindMissionView.hpp"
@@ -29,8 +31,6 @@ Creator creator_of() {
   };
 }
 
-// The views of the search levels' items-count missions come with those
-// levels; until then that kind has no view.
 CreatorsByMission resort_views() {
   return {
       {logic::mission_money, creator_of<MoneyMissionView>()},
@@ -54,6 +54,11 @@ void fill_creator_table() {
   for (const int view_kind : {mission_view_level_task, mission_view_level_complete, mission_view_panel}) {
     table[view_kind] = resort_views();
   }
+  // The search levels' panel counts every task; their cards say only what
+  // the level asks and whether it was done.
+  table[mission_view_level_task][logic::mission_items_count] = creator_of<ItemsCountMissionViewShort>();
+  table[mission_view_level_complete][logic::mission_items_count] = creator_of<ItemsCountMissionViewShort>();
+  table[mission_view_panel][logic::mission_items_count] = creator_of<ItemsCountMissionView>();
 }
 
 }  // namespace

@@ -23,7 +23,7 @@
 #include "gui/controls/CustomerOrderControl.hpp"
 #include "gui/desktop/GameDesktop_Impl_.hpp"
 #include "gui/desktop/nearest_position.hpp"
-#include "gui/desktop/normal_level.hpp"
+#include "gui/desktop/current_level.hpp"
 #include "gui/renderers/Animation3DRenderer.hpp"
 #include "gui/renderers/CustomerBonusRendererLink.hpp"
 #include "gui/renderers/CustomerMoodRendererLink.hpp"

@@ -23,6 +23,7 @@
 #include "gui/controllers/OrderGenerator.hpp"
 #include "gui/controllers/SellerActionsPlayer.hpp"
 #include "gui/controllers/SubjectActionController.hpp"
+#include "gui/controllers/TutorialActionsController.hpp"
 #include "gui/controls/BonusesEffectsControl.hpp"
 #include "gui/controls/ObjSelector.hpp"
 #include "gui/desktop/GameDesktop.hpp"
@@ -335,6 +336,12 @@ struct GameDesktop::Impl_ {
   // Over the whole screen, above the panel.
   void place_bonus_effects();
 
+  // ---- The tutorial ----
+  // The level's hints and the tutorial viewer's highlight of the items.
+  void start_tutorial();
+  void update_tutorial(float dt);
+  void stop_tutorial();
+
   GameDesktop& desktop;
   ScreenSystem& screen_system;
   core::Session& session;
@@ -404,6 +411,8 @@ struct GameDesktop::Impl_ {
   // ---- The bonus effects ----
   std::shared_ptr<BonusesEffectsControl> bonus_effects =
       std::make_shared<BonusesEffectsControl>(&desktop, &game, &session);
+  // ---- The tutorial ----
+  std::shared_ptr<TutorialActionsController> tutorial_actions;
 };
 
 }  // namespace corva::tidewell::gui

@@ -50,6 +50,7 @@ void GameDesktop::Impl_::start_game() {
   session.current_profile()->open_transaction();
   register_lounge_listeners();
   create_customers_selection_controller();
+  start_tutorial();
   apply_click_chain_setting();
   play_seller_welcome();
   disable_trash_clicks_for_robot();
@@ -68,6 +69,7 @@ void GameDesktop::Impl_::start_game() {
 }
 
 void GameDesktop::Impl_::stop_game() {
+  stop_tutorial();
   session.tutorial_manager().reset();
   game.reset();
   renderer_manager.clear();

@@ -56,6 +56,7 @@ void GameDesktop::Impl_::update(float dt) {
   customer_action_controller.update(dt);
   for (SubjectActionController& controller : subject_action_controllers) controller.update(dt);
   update_serving_controllers(dt);
+  update_tutorial(dt);
   update_minigames(dt);
   drop_finished_minigames();
   if (user_emulator) user_emulator->update(dt);

@@ -16,7 +16,7 @@
 #include "gui/desktop/SimpleGameCreator_Impl_.hpp"
 #include "gui/desktop/level_buildings.hpp"
 #include "gui/desktop/level_game_parameters.hpp"
-#include "gui/desktop/normal_level.hpp"
+#include "gui/desktop/current_level.hpp"
 #include "logic/Building.hpp"
 #include "logic/Cleaner.hpp"
 #include "logic/GameSetup.hpp"

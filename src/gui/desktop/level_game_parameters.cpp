@@ -22,7 +22,7 @@
 #include "corva/kite/KitePropertyHolder.hpp"
 #include "gui/characters/PositionsNavigator.hpp"
 #include "gui/desktop/customer_bonus_parameters.hpp"
-#include "gui/desktop/normal_level.hpp"
+#include "gui/desktop/current_level.hpp"
 #include "logic/CustomerMoodKind.hpp"
 #include "logic/CustomerRouter.hpp"
 

@@ -30,6 +30,7 @@
 #include "gui/controllers/AmbientAudioPlayer.hpp"
 #include "gui/desktop/GameDesktop.hpp"
 #include "gui/desktop/GameDesktopCommon.hpp"
+#include "gui/desktop/GameDesktopSearching.hpp"
 #include "gui/screens/GameBreakScreen.hpp"
 #include "gui/screens/GamePauseScreen.hpp"
 #include "gui/screens/LevelCompleteScreen.hpp"
@@ -42,7 +43,6 @@
 #include "gui/screens/ScreenSystem.hpp"
 #include "gui/screens/SessionControllerBase.hpp"
 #include "gui/screens/StoryScreen.hpp"
-#include "gui/screens/level_card_mission_view.hpp"
 #include "gui/screens/sound_cues.hpp"
 #include "logic/MissionBase.hpp"
 
@@ -65,11 +65,14 @@ std::map<int, GameScreen::DesktopFactory>& desktop_factories() {
   return factories;
 }
 
-// Kind 1, the search level, has no desktop yet: such a level cannot be made.
 void register_default_desktop_factories() {
   GameScreen::set_desktop_factory(
       core::level_normal, [](kite::Control& parent, const std::shared_ptr<SessionControllerBase>& controller) {
         return std::make_shared<GameDesktop>(parent, controller);
+      });
+  GameScreen::set_desktop_factory(
+      core::level_search, [](kite::Control& parent, const std::shared_ptr<SessionControllerBase>& controller) {
+        return std::make_shared<GameDesktopSearching>(parent, controller);
       });
 }
 
@@ -213,7 +216,7 @@ class GameScreen::Impl {
 
   void show_task_screen() {
     task_due = false;
-    auto task = create_level_task_screen(owner.screen_system(), mission_shown_on_cards(desktop->mission()));
+    auto task = create_level_task_screen(owner.screen_system(), desktop->mission());
     task->set_close_handler([this] { on_task_closed(); });
     task->set_first_draw_handler([this] {
       if (desktop) desktop->set_visible(true);
@@ -301,7 +304,7 @@ class GameScreen::Impl {
 
   void show_results_screen() {
     auto results =
-        create_level_complete_screen(owner.screen_system(), statistics, mission_shown_on_cards(desktop->mission()));
+        create_level_complete_screen(owner.screen_system(), statistics, desktop->mission());
     results->set_continue_handler([this] { on_results_closed(); });
     results->set_replay_handler([this] { confirm_restart(); });
     controller->show_modal(std::move(results));

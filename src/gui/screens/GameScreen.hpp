@@ -34,7 +34,7 @@ class GameScreen : public BasicScreen {
 
   // One factory per level kind, for the whole process; an empty factory
   // removes the kind. The first game screen made while no kind has one
-  // registers the resort desktop for kind 0.
+  // registers the resort desktop for kind 0 and the search desktop for kind 1.
   static void set_desktop_factory(int level_kind, DesktopFactory factory);
 
   explicit GameScreen(ScreenSystem& system);

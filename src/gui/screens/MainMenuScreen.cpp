@@ -28,6 +28,8 @@
 #include "corva/string_conversions.hpp"
 #include "gui/characters/AnimationLoaderByPath.hpp"
 #include "gui/controllers/MusicEngine.hpp"
+#include "gui/controls/current_campaign_player.hpp"
+#include "gui/controls/TutorialViewerController.hpp"
 #include "gui/screens/ConfirmSavedGameScreen.hpp"
 #include "gui/screens/MessageBoxScreen.hpp"
 #include "gui/screens/NewPlayerScreen.hpp"
@@ -104,10 +106,7 @@ class MainMenuScreen::Impl {
 
   // The campaign of the player logged in; empty when there is none, so that
   // play never runs without a player.
-  std::shared_ptr<core::CampaignPlayer> campaign() const {
-    if (!session().has_current_profile()) return nullptr;
-    return session().current_profile()->find_property<core::CampaignPlayer>();
-  }
+  std::shared_ptr<core::CampaignPlayer> campaign() const { return current_campaign_player(session()); }
 
   void build() {
     // The old buttons go first: a new one takes over their skin paths.
@@ -284,7 +283,9 @@ void MainMenuScreen::set_campaign_screen_factory(ScreenFactory factory) {
 void MainMenuScreen::set_game_screen_factory(ScreenFactory factory) { play_screens().game = std::move(factory); }
 
 MainMenuScreen::MainMenuScreen(ScreenSystem& system)
-    : BasicScreen(system, skin_id), impl_(std::make_unique<Impl>(*this)) {}
+    : BasicScreen(system, skin_id), impl_(std::make_unique<Impl>(*this)) {
+  TutorialViewerController::install(system);
+}
 
 MainMenuScreen::~MainMenuScreen() { screen_system().set_screen_attached_handler(nullptr); }
 

@@ -3,7 +3,6 @@
 #include "gui/controls/MissionControlArranger.hpp"
 #include "gui/controls/MissionViewBase.hpp"
 #include "gui/controls/MissionViewCreator.hpp"
-#include "logic/MissionBase.hpp"
 
 namespace corva::tidewell::gui {
 
@@ -16,11 +15,6 @@ std::shared_ptr<MissionViewBase> make_level_card_mission_view(kite::Control& roo
   if (view_kind == mission_view_level_complete) view->complete_tasks();
   MissionControlArranger(card_skin_id + "/mission-control-arranger", view).arrange();
   return view;
-}
-
-std::shared_ptr<logic::MissionBase> mission_shown_on_cards(const std::shared_ptr<logic::MissionBase>& mission) {
-  if (mission && mission->kind() == logic::mission_items_count) return nullptr;
-  return mission;
 }
 
 }  // namespace corva::tidewell::gui

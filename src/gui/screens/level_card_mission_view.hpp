@@ -26,8 +26,4 @@ std::shared_ptr<MissionViewBase> make_level_card_mission_view(kite::Control& roo
                                                               int view_kind, const std::string& card_skin_id,
                                                               const std::shared_ptr<logic::MissionBase>& mission);
 
-// The level's mission as the cards show it: the search levels' items-count
-// missions have no card view yet, so their cards show none.
-std::shared_ptr<logic::MissionBase> mission_shown_on_cards(const std::shared_ptr<logic::MissionBase>& mission);
-
 }  // namespace corva::tidewell::gui

@@ -33,7 +33,6 @@
 #include "logic/Customer.hpp"
 #include "logic/GameAction.hpp"
 #include "logic/Item.hpp"
-#include "logic/ItemsCountMission.hpp"
 #include "logic/MoneyMission.hpp"
 #include "logic/ServedCustomerKindMission.hpp"
 #include "logic/ServedCustomersKindMission.hpp"
@@ -148,7 +147,7 @@ TEST_F(MissionViewTest, TheCreatorRaisesForAViewKindOrAMissionKindWithoutAView) 
       {3, money, "Attempt to create mission view by invalid view kind"},
       {-1, money, "Attempt to create mission view by invalid view kind"},
       {0, std::make_shared<logic::CompositeMission>(), nullptr},
-      {1, std::make_shared<logic::ItemsCountMission>(), "Attempt to create mission view by non-existent mission kind"},
+      {1, nullptr, "Attempt to create mission view by non-existent mission kind"},
       {2, nullptr, "Attempt to create mission view by non-existent mission kind"},
   };
   for (const auto& c : cases) {

@@ -42,6 +42,12 @@ const Track tracks[] = {
     {"campaign", "data/Music/island-hopping.ogg", {62, 108, 31, {0, 3, 5, 4}, 11, false}},
 };
 
+// Music that a level's ambient document plays (no playlist): the night
+// search level's, A major and slow, the surf low behind it.
+const Track ambient_tracks[] = {
+    {"", "data/Music/cove-night.ogg", {57, 72, 19, {0, 5, 3, 4}, 19, true}},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,6 +62,9 @@ int main(int argc, char** argv) {
       write_file(root / track.file, contentgen::ogg_vorbis_file(pcm, music_rate, music_quality));
       write_file(root / "data/Music" / (std::string(track.playlist) + ".txt"), std::string(track.file) + "\n");
     }
+    for (const Track& track : ambient_tracks)
+      write_file(root / track.file, contentgen::ogg_vorbis_file(contentgen::render_tune(track.tune, music_rate),
+                                                               music_rate, music_quality));
   } catch (const std::exception& failure) {
     std::cerr << "contentgen_music: " << failure.what() << std::endl;
     return 1;

@@ -4,6 +4,7 @@
 
 namespace corva::tidewell::core {
 class NormalLevelDescriptor;
+class SearchLevelDescriptor;
 class Session;
 }  // namespace corva::tidewell::core
 
@@ -13,5 +14,8 @@ namespace corva::tidewell::gui {
 // Raises "Not a normal level: " + the level id when the level is of another
 // kind (a search level).
 std::shared_ptr<core::NormalLevelDescriptor> current_normal_level(const core::Session& session);
+
+// Likewise for a search level: raises "Not a search level: " + the level id.
+std::shared_ptr<core::SearchLevelDescriptor> current_search_level(const core::Session& session);
 
 }  // namespace corva::tidewell::gui

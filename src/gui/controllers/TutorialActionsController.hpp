@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+
+#include "logic/GameActionListener.hpp"
+
+namespace corva::tidewell::core {
+class Session;
+}
+
+namespace corva::tidewell::gui {
+
+// Asks the tutorial for the hints tied to the level's events: the first
+// walking customers (after a delay, following the customer who started it
+// while it waits), customers who carry a bonus (after a delay, once per
+// level), every kind of bonus that shows up, and the shark's dive. The
+// session decides whether a hint is shown. The delays are the "delay" of
+// "root/tutorial/controller/customer-appeared" and
+// ".../customer-with-bonus-appeared" in the properties skin; a delay of 0 or
+// less asks at the next update. Game thread only.
+class TutorialActionsController : public logic::GameActionListener {
+ public:
+  // The session is not owned and must outlive the controller.
+  explicit TutorialActionsController(core::Session& session);
+  ~TutorialActionsController() override;
+  TutorialActionsController(const TutorialActionsController&) = delete;
+  TutorialActionsController& operator=(const TutorialActionsController&) = delete;
+
+  void on_game_action(const logic::GameAction& action) override;
+  // Never: the controller lives as long as the level view.
+  bool is_finished() override;
+  void update(float dt);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace corva::tidewell::gui

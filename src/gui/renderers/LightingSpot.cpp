@@ -1,0 +1,397 @@
+#include "gui/renderers/LightingSpot.hpp"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <sstream>
+
+#include "core/data_paths.hpp"
+#include "corva/ProfileScope.hpp"
+#include "corva/kite/config_keys.hpp"
+#include "corva/kite/gui/Skin.hpp"
+#include "engine/Graphics.hpp"
+#include "engine/KiteAppBase.hpp"
+#include "engine/MemoryImage.hpp"
+#include "gui/renderers/DrawingByMesh.hpp"
+
+namespace corva::tidewell::gui {
+
+namespace {
+
+const std::string skin_path = "root/lighting-spot";
+const std::string light_source_file = "Gui/Lighting/lightsource";
+
+constexpr int lighting_width = 1024;
+constexpr int lighting_height = 768;
+constexpr int normal_mode = 0;
+constexpr int additive_mode = 1;
+constexpr int multiply_mode = 2;
+const Kite::Color white(255, 255, 255, 255);
+
+bool application_draws_3d() { return Kite::gAppBase != nullptr && Kite::gAppBase->Is3DAccelerated(); }
+
+bool read_draw_by_mesh() {
+  kite::Skin* skin = kite::properties_skin();
+  return skin == nullptr || skin->bool_value(skin_path, "draw_by_mesh", true);
+}
+
+// "x y"; (10, 10) when absent or not two integers.
+math::Point2<int> read_mesh_step() {
+  math::Point2<int> step{10, 10};
+  kite::Skin* skin = kite::properties_skin();
+  if (skin == nullptr) return step;
+  std::istringstream text(skin->value(skin_path + "/DrawingByMesh", "mesh_step", ""));
+  math::Point2<int> read;
+  if (text >> read.x >> read.y) step = read;
+  return step;
+}
+
+std::shared_ptr<Kite::MemoryImage> new_lighting_image() {
+  auto image = std::make_shared<Kite::MemoryImage>();
+  image->Create(lighting_width, lighting_height);
+  image->GetBits();
+  return image;
+}
+
+bool has_lighting_size(Kite::MemoryImage& image) {
+  return image.GetWidth() == lighting_width && image.GetHeight() == lighting_height && image.GetBits() != nullptr;
+}
+
+void copy_pixels(Kite::MemoryImage& to, Kite::MemoryImage& from) {
+  to.SetBits(from.GetBits(), from.GetWidth(), from.GetHeight(), false);
+  to.NoteBitsChanged();
+}
+
+int mean_colour(std::uint32_t pixel) {
+  return static_cast<int>(((pixel >> 16) & 0xFFu) + ((pixel >> 8) & 0xFFu) + (pixel & 0xFFu)) / 3;
+}
+
+// One pixel of the darkness a multiplier pixel stands for, to be drawn over
+// the scene: a grey of value m multiplies the scene by m / 255, black at
+// opacity 255 - m leaves the same. A tinted multiplier darkens as much as its
+// darkest channel, with a colour that keeps its tint exactly on a mid-grey
+// scene and nearly on others.
+std::uint32_t darkness_of(std::uint32_t multiplier) {
+  const std::uint32_t channels[3] = {(multiplier >> 16) & 0xFFu, (multiplier >> 8) & 0xFFu, multiplier & 0xFFu};
+  const std::uint32_t darkest = std::min({channels[0], channels[1], channels[2]});
+  const std::uint32_t opacity = (255u - darkest) * (multiplier >> 24) / 255u;
+  if (opacity == 0) return 0;
+  std::uint32_t pixel = opacity << 24;
+  for (int c = 0; c < 3; ++c)
+    pixel |= (channels[c] - darkest) * 255u / (2u * (255u - darkest)) << (16 - 8 * c);
+  return pixel;
+}
+
+std::shared_ptr<Kite::MemoryImage> translucent_darkness(Kite::MemoryImage& multiplier) {
+  auto darkness = std::make_shared<Kite::MemoryImage>();
+  darkness->Create(multiplier.GetWidth(), multiplier.GetHeight());
+  const std::uint32_t* from = multiplier.GetBits();
+  std::uint32_t* to = darkness->GetBits();
+  const std::size_t count =
+      static_cast<std::size_t>(multiplier.GetWidth()) * static_cast<std::size_t>(multiplier.GetHeight());
+  std::transform(from, from + count, to, darkness_of);
+  darkness->NoteBitsChanged();
+  return darkness;
+}
+
+Kite::Rect first_cell(Kite::MemoryImage& image) {
+  return {0, 0, image.GetWidth() / std::max(image.mNumCols, 1), image.GetHeight() / std::max(image.mNumRows, 1)};
+}
+
+// The part of a picture placed at p that lies inside a target of the size,
+// in the picture's own pixels.
+Kite::Rect visible_part(const Kite::Rect& picture, const math::Point2<int>& p, int width, int height) {
+  const Kite::Rect placed = Kite::Rect(p.x, p.y, picture.width, picture.height).Intersection(Kite::Rect(0, 0, width, height));
+  return {placed.x - p.x, placed.y - p.y, placed.width, placed.height};
+}
+
+// Opens the light's hole in the darkness: under a light pixel whose mean
+// colour m reaches the threshold, the darkness keeps (255 - m) / 255 of its
+// opacity (the light's brightness as an a8 mask of an OUT_REVERSE), so the
+// scene shows through as the 3-D display's added light shows it; dimmer
+// light leaves the darkness. The light's first cell is placed at p, in the
+// target's pixels.
+void apply_color_to_alpha(Kite::MemoryImage& target, Kite::MemoryImage& light, const math::Point2<int>& p) {
+  const ProfileScope scope("apply_color_to_alpha()");
+  const Kite::Rect part = visible_part(first_cell(light), p, target.GetWidth(), target.GetHeight());
+  if (part.width <= 0 || part.height <= 0) return;
+  const int threshold = kite::config_keys::lighting_spot_software_lighting_color_threshold.value();
+  const std::uint32_t* light_pixels = light.GetBits();
+  std::uint32_t* target_pixels = target.GetBits();
+  for (int y = part.y; y < part.y + part.height; ++y) {
+    const std::uint32_t* light_row = light_pixels + static_cast<std::ptrdiff_t>(y) * light.GetWidth();
+    std::uint32_t* target_row = target_pixels + static_cast<std::ptrdiff_t>(y + p.y) * target.GetWidth() + p.x;
+    for (int x = part.x; x < part.x + part.width; ++x) {
+      const int brightness = mean_colour(light_row[x]);
+      if (brightness < threshold) continue;
+      std::uint32_t& pixel = target_row[x];
+      const std::uint32_t kept = (pixel >> 24) * static_cast<std::uint32_t>(255 - brightness) / 255u;
+      pixel = (pixel & 0x00FFFFFFu) | kept << 24;
+    }
+  }
+  target.NoteBitsChanged();
+}
+
+// The smallest rectangle of the light's first cell holding every pixel
+// bright enough to open the darkness.
+Kite::Rect bright_part(Kite::MemoryImage& light) {
+  const Kite::Rect cell = first_cell(light);
+  const int threshold = kite::config_keys::lighting_spot_software_lighting_color_threshold.value();
+  int left = cell.width, top = cell.height, right = 0, bottom = 0;
+  for (int y = 0; y < cell.height; ++y) {
+    const std::uint32_t* row = light.GetBits() + static_cast<std::ptrdiff_t>(y) * light.GetWidth();
+    for (int x = 0; x < cell.width; ++x) {
+      if (mean_colour(row[x]) < threshold) continue;
+      left = std::min(left, x);
+      right = std::max(right, x + 1);
+      top = std::min(top, y);
+      bottom = y + 1;
+    }
+  }
+  return left < right ? Kite::Rect(left, top, right - left, bottom - top) : Kite::Rect();
+}
+
+// The rectangle's pixels of the picture, as a picture of their own.
+void copy_part(Kite::MemoryImage& to, Kite::MemoryImage& from, const Kite::Rect& part) {
+  if (to.GetWidth() != part.width || to.GetHeight() != part.height) to.Create(part.width, part.height);
+  std::uint32_t* target = to.GetBits();
+  const std::uint32_t* source = from.GetBits() + static_cast<std::ptrdiff_t>(part.y) * from.GetWidth() + part.x;
+  for (int row = 0; row < part.height; ++row)
+    std::copy_n(source + static_cast<std::ptrdiff_t>(row) * from.GetWidth(), part.width,
+                target + static_cast<std::ptrdiff_t>(row) * part.width);
+  to.NoteBitsChanged();
+}
+
+// The parts of the area around the rectangle inside it: above, below, left
+// and right of it.
+std::array<Kite::Rect, 4> around(const Kite::Rect& hole, int width, int height) {
+  const int below = hole.y + hole.height, right = hole.x + hole.width;
+  return {Kite::Rect(0, 0, width, hole.y), Kite::Rect(0, below, width, height - below),
+          Kite::Rect(0, hole.y, hole.x, hole.height), Kite::Rect(right, hole.y, width - right, hole.height)};
+}
+
+}  // namespace
+
+struct LightingSpot::Impl {
+  explicit Impl(DisplayIs3d is_3d)
+      : display_is_3d(is_3d ? std::move(is_3d) : DisplayIs3d(application_draws_3d)),
+        draw_by_mesh(read_draw_by_mesh()),
+        mesh_step(read_mesh_step()) {}
+
+  DisplayIs3d display_is_3d;
+  bool software = true;
+  std::shared_ptr<Kite::MemoryImage> level_darkening;
+  // The software display's darkness, made from the level's darkness: the
+  // darkness without the torch there. It never changes during a level, so it
+  // is drawn around the torch, and the torch's part, with its hole, is a
+  // small picture rebuilt every frame.
+  std::shared_ptr<Kite::MemoryImage> software_darkening;
+  Kite::MemoryImage torch_patch;
+  Kite::Rect torch_patch_rect;
+  bool software_built = false;
+  // Held, so that another picture never comes at its address.
+  std::shared_ptr<Kite::MemoryImage> boxed_light;
+  int boxed_light_changes = 0;
+  Kite::Rect light_box;
+  // The 3-D display's darkness as pictures, when it is not drawn by mesh.
+  std::shared_ptr<Kite::MemoryImage> lighting_without_torch;
+  std::shared_ptr<Kite::MemoryImage> lighting_with_torch;
+  // What the picture without the torch was last built from: it is rebuilt
+  // only when that changes.
+  Kite::MemoryImage* without_torch_source = nullptr;
+  math::Point2<int> torch_given{0, 0};
+  bool draw_by_mesh;
+  math::Point2<int> mesh_step;
+  DrawingByMesh mesh;
+
+  bool uses_mesh() const { return draw_by_mesh && !software; }
+
+  void init() {
+    const ProfileScope scope("LightingSpot::Impl::init()");
+    software = !display_is_3d();
+    if (draw_by_mesh)
+      mesh.set(Kite::Rect(0, 0, level_darkening->GetWidth(), level_darkening->GetHeight()), mesh_step);
+  }
+
+  void prepare_lighting_images() {
+    const ProfileScope scope("LightingSpot::Impl::prepare_lighting_images()");
+    lighting_without_torch = new_lighting_image();
+    lighting_with_torch = new_lighting_image();
+    without_torch_source = nullptr;
+  }
+
+  // The software darkness, or null when the level's darkness is not of the
+  // lighting's size (it then darkens nothing).
+  Kite::MemoryImage* software_without_torch() {
+    if (!has_lighting_size(*level_darkening)) return nullptr;
+    if (!software_darkening) software_darkening = translucent_darkness(*level_darkening);
+    return software_darkening.get();
+  }
+
+  void calc_lighting_without_torch() {
+    const ProfileScope scope("LightingSpot::calc_lighting_without_torch");
+    const ProfileScope old_scope("apply level darkening old");
+    if (software || &*level_darkening == without_torch_source) return;
+    apply_darkening(*level_darkening);
+    if (!uses_mesh()) without_torch_source = level_darkening.get();
+  }
+
+  // The level's darkness at full intensity: drawn into the mesh, or copied
+  // into the picture without the torch. A picture of another size than the
+  // lighting darkens nothing.
+  void apply_darkening(Kite::MemoryImage& source) {
+    const ProfileScope scope("LightingSpot::Impl::apply_darkening()");
+    if (!has_lighting_size(source)) return;
+    if (uses_mesh())
+      blt_to_darkening_image(false, source, {0, 0}, normal_mode);
+    else
+      copy_pixels(*lighting_without_torch, source);
+  }
+
+  void calc_lighting_with_torch(const math::Point2<int>& torch) {
+    const ProfileScope scope("LightingSpot::calc_lighting_with_torch()");
+    std::shared_ptr<Kite::MemoryImage> light = light_source();
+    const math::Point2<int> corner =
+        light ? math::Point2<int>{torch.x - light->GetWidth() / 2, torch.y - light->GetHeight() / 2}
+              : math::Point2<int>{};
+    if (software) {
+      cut_software_hole(light, corner);
+      return;
+    }
+    if (uses_mesh()) {
+      mesh.copy_darkening(DrawingByMesh::with_torch, DrawingByMesh::without_torch);
+    } else {
+      const ProfileScope copy_scope("lighting_with_torch->Blt(lighting_without_torch)");
+      copy_pixels(*lighting_with_torch, *lighting_without_torch);
+    }
+    if (light) blt_to_darkening_image(true, *light, corner, additive_mode);
+  }
+
+  // The part of the light's first cell bright enough to open the darkness,
+  // worked out once per light picture.
+  const Kite::Rect& opening_box(const std::shared_ptr<Kite::MemoryImage>& light) {
+    if (light == boxed_light && light->mChangeCount == boxed_light_changes) return light_box;
+    boxed_light = light;
+    boxed_light_changes = light->mChangeCount;
+    light_box = bright_part(*light);
+    return light_box;
+  }
+
+  // The torch's part of the software darkness, opened where the light is
+  // bright; no part without a light.
+  void cut_software_hole(const std::shared_ptr<Kite::MemoryImage>& light, const math::Point2<int>& corner) {
+    const ProfileScope scope("apply_color_to_alpha(lighting_with_torch, light_source)");
+    Kite::MemoryImage* darkness = software_without_torch();
+    software_built = true;
+    torch_patch_rect = {};
+    if (darkness == nullptr || light == nullptr) return;
+    const Kite::Rect box = opening_box(light);
+    const Kite::Rect lit = Kite::Rect(corner.x + box.x, corner.y + box.y, box.width, box.height)
+                               .Intersection(Kite::Rect(0, 0, darkness->GetWidth(), darkness->GetHeight()));
+    if (lit.width <= 0 || lit.height <= 0) return;
+    torch_patch_rect = lit;
+    copy_part(torch_patch, *darkness, lit);
+    apply_color_to_alpha(torch_patch, *light, {corner.x - lit.x, corner.y - lit.y});
+  }
+
+  static std::shared_ptr<Kite::MemoryImage> light_source() {
+    kite::Skin* skin = kite::properties_skin();
+    if (skin == nullptr) return nullptr;
+    auto light = skin->get_image(core::data_path(light_source_file));
+    return light && light->GetBits() != nullptr ? light : nullptr;
+  }
+
+  void blt_to_darkening_image(bool with_torch, Kite::MemoryImage& image, const math::Point2<int>& p, int mode) {
+    const ProfileScope scope("LightingSpot::Impl::blt_to_darkening_image()");
+    if (uses_mesh()) {
+      mesh.blt(with_torch ? DrawingByMesh::with_torch : DrawingByMesh::without_torch, image, p, white, false, mode);
+      return;
+    }
+    Kite::MemoryImage& target = with_torch ? *lighting_with_torch : *lighting_without_torch;
+    const Kite::Rect part =
+        visible_part({0, 0, image.GetWidth(), image.GetHeight()}, p, target.GetWidth(), target.GetHeight());
+    if (part.width > 0 && part.height > 0) target.Blt(&image, std::max(p.x, 0), std::max(p.y, 0), part, white, mode);
+  }
+
+  void update() {
+    const ProfileScope scope("LightingSpot::update()");
+    if (!level_darkening) return;
+    const bool was_software = software;
+    software = !display_is_3d();
+    if (software != was_software) without_torch_source = nullptr;
+    if (!software && !draw_by_mesh && (!lighting_without_torch || !lighting_with_torch)) prepare_lighting_images();
+    calc_lighting_without_torch();
+    calc_lighting_with_torch(torch_given);
+  }
+
+  // The darkness around the torch's part, then that part with its hole: the
+  // same pixels as the whole darkness with the hole cut in it.
+  void draw_software(Kite::Graphics& g) {
+    Kite::MemoryImage* darkness = level_darkening ? software_without_torch() : nullptr;
+    if (darkness == nullptr || !software_built) return;
+    if (torch_patch_rect.width == 0) {
+      g.DrawImage(darkness, 0, 0);
+      return;
+    }
+    for (const Kite::Rect& part : around(torch_patch_rect, darkness->GetWidth(), darkness->GetHeight()))
+      if (part.width > 0 && part.height > 0) g.DrawImage(darkness, part.x, part.y, part);
+    g.DrawImage(&torch_patch, torch_patch_rect.x, torch_patch_rect.y);
+  }
+
+  void draw(Kite::Graphics& g) {
+    const ProfileScope scope("LightingSpot::draw()");
+    update();
+    if (software) {
+      draw_software(g);
+    } else if (uses_mesh()) {
+      mesh.draw(g, DrawingByMesh::with_torch);
+    } else if (lighting_with_torch) {
+      const int mode = g.GetDrawMode();
+      g.SetDrawMode(multiply_mode);
+      g.DrawImage(lighting_with_torch.get(), 0, 0);
+      g.SetDrawMode(mode);
+    }
+  }
+
+  std::optional<std::uint32_t> darkness_pixel(const math::Point2<int>& p) {
+    if (!software) {
+      if (!lighting_with_torch || !Kite::Rect(0, 0, lighting_width, lighting_height).Contains(p.x, p.y))
+        return std::nullopt;
+      return lighting_with_torch->GetBits()[p.y * lighting_width + p.x];
+    }
+    Kite::MemoryImage* darkness = level_darkening && software_built ? software_without_torch() : nullptr;
+    if (darkness == nullptr || !Kite::Rect(0, 0, darkness->GetWidth(), darkness->GetHeight()).Contains(p.x, p.y))
+      return std::nullopt;
+    if (torch_patch_rect.Contains(p.x, p.y))
+      return torch_patch.GetBits()[(p.y - torch_patch_rect.y) * torch_patch_rect.width + p.x - torch_patch_rect.x];
+    return darkness->GetBits()[p.y * darkness->GetWidth() + p.x];
+  }
+};
+
+LightingSpot::LightingSpot(DisplayIs3d display_is_3d) : impl_(std::make_unique<Impl>(std::move(display_is_3d))) {}
+
+LightingSpot::~LightingSpot() { const ProfileScope scope("LightingSpot::~LightingSpot()"); }
+
+void LightingSpot::set_level_darkening(const std::string& file_path) {
+  const ProfileScope scope("LightingSpot::set_level_darkening()");
+  kite::Skin* skin = kite::skin();
+  std::shared_ptr<Kite::MemoryImage> image = skin != nullptr ? skin->get_image(file_path) : nullptr;
+  impl_->level_darkening = image && image->GetBits() != nullptr ? image : nullptr;
+  impl_->software_darkening.reset();
+  impl_->without_torch_source = nullptr;
+  if (impl_->level_darkening) impl_->init();
+}
+
+void LightingSpot::set_torch_position(const math::Point2<int>& position) { impl_->torch_given = position; }
+
+void LightingSpot::update(float) { impl_->update(); }
+
+void LightingSpot::draw(Kite::Graphics& g) { impl_->draw(g); }
+
+std::optional<std::uint32_t> LightingSpot::darkness_pixel(const math::Point2<int>& position) const {
+  return impl_->darkness_pixel(position);
+}
+
+const DrawingByMesh& LightingSpot::drawing_by_mesh() const { return impl_->mesh; }
+
+}  // namespace corva::tidewell::gui

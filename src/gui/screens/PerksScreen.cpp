@@ -1,0 +1,284 @@
+#include "gui/screens/PerksScreen.hpp"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/BeachDescriptor.hpp"
+#include "core/CampaignPlayer.hpp"
+#include "core/PerkKind.hpp"
+#include "core/PerkSettings.hpp"
+#include "core/PerksSettings.hpp"
+#include "core/Session.hpp"
+#include "core/TutorialManager.hpp"
+#include "corva/Exception.hpp"
+#include "corva/kite/PropertyManagerRegistry.hpp"
+#include "corva/kite/gui/Skin.hpp"
+#include "corva/kite/screens/ImageCheckButton.hpp"
+#include "corva/kite/screens/ImageSpot.hpp"
+#include "corva/kite/screens/ScreenControl.hpp"
+#include "corva/kite/screens/StaticString.hpp"
+#include "corva/kite/screens/StringPushButton.hpp"
+#include "corva/kite/screens/TextSpot.hpp"
+#include "corva/kite/screens/TextSpotProp.hpp"
+#include "corva/math/random.hpp"
+#include "engine/MemoryImage.hpp"
+#include "gui/controls/PerkButtonView.hpp"
+#include "gui/controls/PerkSliderView.hpp"
+#include "gui/controls/PerkViewBase.hpp"
+#include "gui/controls/current_campaign_player.hpp"
+#include "gui/controls/perk_steps.hpp"
+#include "gui/screens/ScreenSystem.hpp"
+#include "gui/screens/SessionControllerBase.hpp"
+#include "gui/screens/gui_utils.hpp"
+
+namespace corva::tidewell::gui {
+
+namespace {
+
+const std::string skin_id = "root/perks-screen";
+const std::string button_style = "root/text-buttons/menu";
+constexpr float tutorial_delay_seconds = 0.5F;
+
+}  // namespace
+
+class PerksScreen::Impl {
+ public:
+  using Creator = std::function<std::shared_ptr<PerkViewBase>(Impl&, const core::PerkSettings&)>;
+
+  explicit Impl(PerksScreen& owner)
+      : screen(owner),
+        session(owner.session_controller().session()),
+        ok(owner.control(), skin_id + "/ok", button_style, skin_id + "/ok"),
+        play(owner.control(), skin_id + "/play", button_style, skin_id + "/play"),
+        experience(owner.control(), skin_id + "/experience"),
+        auto_adjustment(owner.control(), skin_id + "/auto-adjustment"),
+        auto_adjustment_label(&owner.control(), skin_id + "/auto-adjustment-string",
+                              skin_id + "/auto-adjustment-string", kite::lang_property_manager_id,
+                              kite::common_property_manager_id) {
+    experience.center_text();
+    experience_background.set_image(kite::properties_skin()->node_image(skin_id + "/experience-background"));
+    experience_background.set_dimensions(experience_background.image_dimensions());
+    holders.push_back(create_spot_position_holder(experience_background, {0, 0}, skin_id + "/experience-background",
+                                                  kite::common_property_manager_id));
+    ok.set_on_click([this] { leave(close_handler); });
+    play.set_on_click([this] { leave(play_handler); });
+    if (const auto campaign = current_campaign_player(session)) {
+      auto_adjustment.set_checked(campaign->perks_auto_adjustment());
+    }
+    auto_adjustment.set_on_toggle([this](bool on) {
+      if (const auto campaign = current_campaign_player(session)) campaign->set_perks_auto_adjustment(on);
+    });
+    build_perk_views();
+    show_experience();
+  }
+
+  // Without a player's campaign there is no beach to show the perks of.
+  void build_perk_views() {
+    if (!current_campaign_player(session)) return;
+    const std::string beach = session.current_beach_id();
+    const core::PerksSettings& perks = session.beach(beach)->perks_settings();
+    std::vector<core::PerkSettings> list(perks.size());
+    list.resize(perks.copy_to(list.data(), static_cast<unsigned>(list.size())));
+    for (const core::PerkSettings& perk : list) {
+      auto view = create_perk(perk);
+      screen.control().add_child(*view);
+      holders.push_back(create_control_position_holder(
+          *view, skin_id + "/perks/" + beach + "/" + core::name_of(perk.kind()), kite::common_property_manager_id));
+      perk_views.push_back(std::move(view));
+    }
+  }
+
+  std::shared_ptr<PerkViewBase> create_perk(const core::PerkSettings& perk) {
+    const auto& table = creators();
+    const auto creator = table.find(static_cast<int>(perk.kind()));
+    if (creator == table.end()) raise_runtime_error(CORVA_HERE, "Attempt to create non-existent perk creator");
+    return creator->second(*this, perk);
+  }
+
+  // Slider kinds first, then the on/off kinds.
+  static const std::map<int, Creator>& creators() {
+    static const std::map<int, Creator> table = [] {
+      std::map<int, Creator> made;
+      for (int kind = core::perk_seller_speed; kind <= core::perk_shark_cycles; ++kind) made[kind] = &Impl::make_slider;
+      for (int kind = core::perk_cleaner_woman_speed; kind <= core::perk_hint_recharge_time; ++kind) {
+        made[kind] = &Impl::make_button;
+      }
+      return made;
+    }();
+    return table;
+  }
+
+  std::shared_ptr<PerkViewBase> make_slider(const core::PerkSettings& perk) {
+    auto view = std::make_shared<PerkSliderView>(session, perk);
+    const core::PerkKind kind = perk.kind();
+    view->set_on_decrease([this, kind] { lower(kind); });
+    view->set_on_increase([this, kind] { raise(kind, true); });
+    return view;
+  }
+
+  std::shared_ptr<PerkViewBase> make_button(const core::PerkSettings& perk) {
+    auto view = std::make_shared<PerkButtonView>(session, perk);
+    const core::PerkKind kind = perk.kind();
+    view->set_on_perk_toggled([this, kind](bool bought) {
+      if (bought) {
+        raise(kind, true);
+      } else {
+        lower(kind);
+      }
+    });
+    return view;
+  }
+
+  const core::PerkSettings& settings_of(core::PerkKind kind) const {
+    return session.beach(session.current_beach_id())->perks_settings().perk_settings(kind);
+  }
+
+  // One step up, paid. A full perk or too little experience changes
+  // nothing: the views normally prevent both, but a step is never given
+  // away nor charged for nothing.
+  bool raise(core::PerkKind kind, bool tell_tutorial) {
+    const auto campaign = current_campaign_player(session);
+    if (!campaign) return false;
+    const auto& perk = settings_of(kind);
+    const std::string beach = session.current_beach_id();
+    const int page_size = perk_page_size(perk);
+    const int steps = perk_steps(campaign->perk_value(beach, kind), page_size);
+    const int cost = perk_step_cost(perk);
+    if (steps >= page_size || campaign->decor_experience(beach) < cost) return false;
+    change_perk(*campaign, kind, steps + 1, -cost);
+    if (tell_tutorial) {
+      session.tutorial_manager().raise_perk_selected();
+      session.show_tutorial_action("perk-increased");
+    }
+    return true;
+  }
+
+  // One step down, refunded; nothing below 0 is refunded.
+  void lower(core::PerkKind kind) {
+    const auto campaign = current_campaign_player(session);
+    if (!campaign) return;
+    const auto& perk = settings_of(kind);
+    const int steps = perk_steps(campaign->perk_value(session.current_beach_id(), kind), perk_page_size(perk));
+    if (steps <= 0) return;
+    change_perk(*campaign, kind, steps - 1, perk_step_cost(perk));
+  }
+
+  void change_perk(core::CampaignPlayer& campaign, core::PerkKind kind, int steps, int experience_change) {
+    const std::string beach = session.current_beach_id();
+    campaign.set_perk_value(beach, kind, perk_value_of_steps(steps, perk_page_size(settings_of(kind))));
+    campaign.add_decor_experience(beach, experience_change);
+    show_experience();
+  }
+
+  int current_experience() const { return current_decor_experience(session); }
+
+  void show_experience() { experience.set_text(std::to_wstring(current_experience())); }
+
+  // Spends what is left on perks drawn at random, pass after pass, until
+  // every perk on offer is full or costs more than what is left.
+  void auto_adjust_perks() {
+    const auto campaign = current_campaign_player(session);
+    if (!campaign || !campaign->perks_auto_adjustment()) return;
+    const core::PerksSettings& perks = session.beach(session.current_beach_id())->perks_settings();
+    std::vector<core::PerkKind> candidates;
+    for (int kind = 0; kind < core::perk_kind_count; ++kind) {
+      const auto perk_kind = static_cast<core::PerkKind>(kind);
+      if (perks.has(perk_kind) && perk_step_cost(perks.perk_settings(perk_kind)) <= current_experience()) {
+        candidates.push_back(perk_kind);
+      }
+    }
+    while (!candidates.empty()) run_adjustment_pass(candidates);
+  }
+
+  void run_adjustment_pass(std::vector<core::PerkKind>& candidates) {
+    math::random_shuffle(candidates.begin(), candidates.end());
+    for (auto kind = candidates.begin(); kind != candidates.end();) {
+      const auto& perk = settings_of(*kind);
+      if (perk_step_cost(perk) > current_experience()) {
+        candidates.erase(kind);
+        return;
+      }
+      if (is_full(*kind)) {
+        kind = candidates.erase(kind);
+      } else {
+        raise(*kind, false);
+        ++kind;
+      }
+    }
+  }
+
+  bool is_full(core::PerkKind kind) const {
+    const auto campaign = current_campaign_player(session);
+    const int page_size = perk_page_size(settings_of(kind));
+    return perk_steps(campaign->perk_value(session.current_beach_id(), kind), page_size) >= page_size;
+  }
+
+  void leave(const std::function<void()>& handler) {
+    auto_adjust_perks();
+    // A copy, so that a handler that replaces itself is not destroyed while it runs.
+    if (const std::function<void()> run = handler) run();
+  }
+
+  void update(float dt) {
+    for (const auto& view : perk_views) view->update(dt);
+    if (tutorial_delay <= 0.0F) return;
+    tutorial_delay -= dt;
+    if (tutorial_delay <= 0.0F) session.show_tutorial_action("perks-screen-activated");
+  }
+
+  PerksScreen& screen;
+  core::Session& session;
+  std::function<void()> close_handler;
+  std::function<void()> play_handler;
+  kite::StringPushButton ok;
+  kite::StringPushButton play;
+  kite::StaticString experience;
+  kite::ImageSpot experience_background;
+  std::vector<std::shared_ptr<properties::PropertyHolder>> holders;
+  std::vector<std::shared_ptr<PerkViewBase>> perk_views;
+  kite::ImageCheckButton auto_adjustment;
+  kite::TextSpotProp auto_adjustment_label;
+  float tutorial_delay = 0.0F;
+};
+
+PerksScreen::PerksScreen(ScreenSystem& system)
+    : BasicModalScreen(system, skin_id), impl_(std::make_unique<Impl>(*this)) {}
+
+PerksScreen::~PerksScreen() = default;
+
+void PerksScreen::set_close_handler(Handler handler) { impl_->close_handler = std::move(handler); }
+
+void PerksScreen::set_play_handler(Handler handler) { impl_->play_handler = std::move(handler); }
+
+void PerksScreen::on_activated() {
+  BasicModalScreen::on_activated();
+  if (impl_->current_experience() > 0) impl_->tutorial_delay = tutorial_delay_seconds;
+}
+
+void PerksScreen::calculate() {
+  BasicModalScreen::calculate();
+  impl_->update(static_cast<float>(screen_system().frame_time_ms()) / 1000.0F);
+}
+
+void PerksScreen::on_draw(Kite::Graphics& g) {
+  BasicModalScreen::on_draw(g);
+  impl_->experience_background.draw(&g);
+  impl_->auto_adjustment_label.spot().draw(&g);
+}
+
+void PerksScreen::on_escape() { impl_->leave(impl_->close_handler); }
+
+kite::StringPushButton& PerksScreen::ok_button() const { return impl_->ok; }
+
+kite::StringPushButton& PerksScreen::play_button() const { return impl_->play; }
+
+kite::StaticString& PerksScreen::experience() const { return impl_->experience; }
+
+kite::ImageCheckButton& PerksScreen::auto_adjustment_box() const { return impl_->auto_adjustment; }
+
+const std::vector<std::shared_ptr<PerkViewBase>>& PerksScreen::perk_views() const { return impl_->perk_views; }
+
+}  // namespace corva::tidewell::gui

@@ -1,0 +1,62 @@
+// The campaign map of a player on the first beach (the first level passed
+// with gold, the second passed, the third to play, two progress flags up) on
+// the software display and on the 3-D path:
+// tests/screens/golden/campaign_map.png and campaign_map_direct3d.png.
+//
+// After an intended change, regenerate the pictures (each path in a process
+// of its own) and look at every one:
+//   CORAL_UPDATE_GOLDEN=1 ctest --test-dir <build> -R CampaignScreenGolden
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/CampaignLevelResult.hpp"
+#include "core/CampaignPlayer.hpp"
+#include "core/LevelInfo.hpp"
+#include "core/Profile.hpp"
+#include "core/Session.hpp"
+#include "gui/screens/CampaignScreen.hpp"
+#include "gui/screens/SessionControllerBase.hpp"
+#include "screens/both_paths_fixture.hpp"
+#include "support/GoldenPicture.hpp"
+
+namespace {
+
+namespace core = corva::tidewell::core;
+using namespace corva::tidewell::gui;
+using screens_test::Display;
+
+const std::string cove = "driftwood-cove";
+
+class CampaignScreenGolden : public screens_test::BothPathsTest {
+ protected:
+  // Marina, new, with her first two levels passed.
+  void LogInMarina() {
+    ASSERT_TRUE(NameNewPlayer());
+    auto& player = *session().current_profile()->find_property<core::CampaignPlayer>();
+    player.set_story_shown();
+    for (const auto& [index, result] : {std::pair{0u, core::level_result_gold_time}, {1u, core::level_result_completed}}) {
+      const std::string level = session().level(cove, index).level_id();
+      player.set_level_state(cove, level, core::level_state_passed);
+      player.set_level_result(cove, level, std::make_shared<core::CampaignLevelResult>(result));
+    }
+    player.set_campaign_progress_index(cove, 2);
+  }
+
+  core::Session& session() const { return screens().session_controller()->session(); }
+};
+
+TEST_P(CampaignScreenGolden, TheMapOfAPlayerOnTheFirstBeach) {
+  LogInMarina();
+  screens().session_controller()->change_screen(create_campaign_screen(screens()));
+  ASSERT_TRUE(FramesUntil([this] { return top<CampaignScreen>() != nullptr; }, 100));
+  PlayFor(1500);
+  const std::string name = "campaign_map";
+  EXPECT_EQ(test_support::CompareWithGolden("screens", Software() ? name : name + "_direct3d", PresentedFrame()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPaths, CampaignScreenGolden, ::testing::Values(Display::software, Display::direct3d),
+                         screens_test::DisplayName);
+
+}  // namespace

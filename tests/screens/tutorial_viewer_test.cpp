@@ -1,0 +1,363 @@
+// The tutorial's balloons on the packed game's skin: the fall on its spring,
+// the restricted mouse, the trails, the balloon that follows an object, and
+// the viewer controller that shows, closes and drops them.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "core/TutorialPlayer.hpp"
+#include "corva/kite/screens/Tooltip.hpp"
+#include "corva/kite/screens/events.hpp"
+#include "gui/controls/TutorialBalloon.hpp"
+#include "gui/controls/TutorialTrackingViewerControl.hpp"
+#include "gui/controls/TutorialViewerControl.hpp"
+#include "gui/controls/TutorialViewerController.hpp"
+#include "logic/Customer.hpp"
+#include "screens/tutorial_fixture.hpp"
+
+namespace {
+
+namespace kite = corva::kite;
+namespace logic = corva::tidewell::logic;
+using corva::tidewell::gui::TutorialBalloon;
+using corva::tidewell::gui::TutorialTrackingViewerControl;
+using corva::tidewell::gui::TutorialViewerControl;
+using corva::tidewell::gui::TutorialViewerController;
+using Point = corva::math::Point2<int>;
+
+const std::string tutorial = "root/tutorial";
+
+// Drives a control through a flight: updates of the step until done.
+template <class Control, class Done>
+bool FliesUntil(Control& control, Done done, float step = 0.02f, float limit = 30.0f) {
+  for (float t = 0; t < limit && !done(); t += step) control.update(step);
+  return done();
+}
+
+Point BalloonAt(const TutorialBalloon& balloon) { return balloon.balloon()->position(); }
+
+class TutorialViewerTest : public screens_test::TutorialFixture {
+ protected:
+  void SetUp() override {
+    TutorialFixture::SetUp();
+    StartGame();
+  }
+
+  // Over the whole screen, as the controller lays it.
+  template <class Control, class... Args>
+  std::shared_ptr<Control> Shown(const std::string& action, Args&&... args) {
+    auto control = std::make_shared<Control>(std::forward<Args>(args)...);
+    control->set_dimensions({1024, 768});
+    control->show(action);
+    return control;
+  }
+
+  // The answer of the control to a mouse event at the point.
+  template <class Event>
+  bool Consumed(kite::Control& control, Point at) {
+    input.set_cursor(at);
+    if constexpr (std::is_same_v<Event, kite::PositionEvent>) {
+      Event event(input, Point{0, 0});
+      return control.process_event(event).get();
+    } else {
+      Event event(input);
+      return control.process_event(event).get();
+    }
+  }
+  bool Caught(kite::Control& control, kite::events::Event& event) { return control.catch_event(event).get(); }
+
+  kite::Input input;
+};
+
+TEST_F(TutorialViewerTest, TheBalloonFallsOnASpringInFixedStepsAndRestsWithinAPixel) {
+  EditSkinValue(tutorial, "speed", "0 0");
+  EditSkinValue(tutorial, "accel_k", "5");
+  EditSkinValue(tutorial, "inertia_k", "0.9");
+  const float target_y = Shown<TutorialViewerControl>("seller-take-building-item")->balloon().target().y;
+  EditSkinValue(tutorial, "start_position_y", std::to_string(static_cast<int>(target_y) - 100));
+
+  const auto stepped = Shown<TutorialViewerControl>("seller-take-building-item");
+  const TutorialBalloon& balloon = stepped->balloon();
+  stepped->update(0.02f);
+  EXPECT_FLOAT_EQ(balloon.velocity().y, 9.0f) << "100 x 5 x 0.02, kept 0.9";
+  EXPECT_NEAR(balloon.position().y - (target_y - 100), 0.18f, 1e-4f);
+  stepped->update(0.02f);
+  stepped->update(0.02f);
+
+  const auto framed = Shown<TutorialViewerControl>("seller-take-building-item");
+  framed->update(0.05f);
+  framed->update(0.01f);
+  EXPECT_FLOAT_EQ(framed->balloon().position().y, balloon.position().y)
+      << "a frame of 0.05 s runs two steps and keeps 0.01 s for the next";
+
+  EXPECT_TRUE(FliesUntil(*stepped, [&] { return balloon.arrived(); }));
+  EXPECT_LT(std::abs(balloon.target().y - balloon.position().y), 1.0f);
+  EXPECT_EQ(BalloonAt(balloon).y, static_cast<int>(balloon.target().y)) << "it rests exactly at its place";
+}
+
+TEST_F(TutorialViewerTest, ARestrictedBoxSwallowsTheMouseOutsideItAndTheBalloonStillCloses) {
+  const std::string path = tutorial + "/actions/building-items-appeared/restrict-input";
+  EditSkinValue(path, "position", "100; 100");
+  EditSkinValue(path, "dimensions", "100; 50");
+  const auto viewer = Shown<TutorialViewerControl>("building-items-appeared");
+  int closes = 0;
+  viewer->set_on_close([&] { ++closes; });
+  ASSERT_TRUE(FliesUntil(*viewer, [&] { return viewer->balloon().arrived(); }));
+
+  EXPECT_FALSE(Consumed<kite::SelectPressEvent>(*viewer, {150, 120})) << "inside the box";
+  EXPECT_TRUE(Consumed<kite::SelectPressEvent>(*viewer, {250, 120}));
+  EXPECT_TRUE(Consumed<kite::PositionEvent>(*viewer, {99, 120}));
+  EXPECT_FALSE(Consumed<kite::PositionEvent>(*viewer, {199, 149})) << "the right and bottom edges lie outside";
+  EXPECT_TRUE(Consumed<kite::PositionEvent>(*viewer, {200, 120}));
+  kite::KeyPressEvent key(input, 'A', false);
+  EXPECT_FALSE(Caught(*viewer, key)) << "keys are never seen";
+  EXPECT_EQ(closes, 0);
+
+  const Point balloon = BalloonAt(viewer->balloon()) + corva::math::Vector2<int>{10, 10};
+  EXPECT_TRUE(Consumed<kite::SelectPressEvent>(*viewer, balloon));
+  EXPECT_EQ(closes, 1) << "the press on the balloon closes it, outside the box too";
+}
+
+TEST_F(TutorialViewerTest, WithoutABoxOnlyThePressOnTheBalloonIsTaken) {
+  const auto viewer = Shown<TutorialViewerControl>("seller-take-building-item");
+  ASSERT_TRUE(FliesUntil(*viewer, [&] { return viewer->balloon().arrived(); }));
+  EXPECT_FALSE(Consumed<kite::SelectPressEvent>(*viewer, {2, 760}));
+  EXPECT_FALSE(Consumed<kite::PositionEvent>(*viewer, {2, 760}));
+}
+
+TEST_F(TutorialViewerTest, ABalloonPartlyOffTheRightEdgeIsMovedInside) {
+  const auto viewer = Shown<TutorialViewerControl>("seller-take-building-item", Point{1020, 400});
+  const auto& balloon = viewer->balloon();
+  EXPECT_EQ(static_cast<int>(balloon.target().x) + balloon.balloon()->dimensions().width, 1024);
+}
+
+TEST_F(TutorialViewerTest, AGapOrAnEmptyBoxEndsTheTrails) {
+  const std::string boxes = tutorial + "/actions/seller-take-trash/selection-boxes/";
+  EditSkinValue(boxes + "box.00002", "position", "10; 10");
+  EditSkinValue(boxes + "box.00002", "dimensions", "0; 40");
+  EditSkinValue(boxes + "box.00003", "position", "10; 10");
+  EditSkinValue(boxes + "box.00003", "dimensions", "40; 40");
+  const auto viewer = Shown<TutorialViewerControl>("seller-take-trash");
+  EXPECT_EQ(viewer->balloon().selection_box_count(), 1);
+  EXPECT_EQ(viewer->balloon().particle_emitter_count(), 1);
+}
+
+TEST_F(TutorialViewerTest, ClosingWhileFallingTurnsTheBalloonUpwardsFromWhereItIs) {
+  const auto viewer = Shown<TutorialViewerControl>("seller-take-building-item");
+  viewer->update(0.2f);
+  const Point falling = BalloonAt(viewer->balloon());
+  viewer->close();
+  EXPECT_EQ(BalloonAt(viewer->balloon()), falling);
+  EXPECT_EQ(viewer->balloon().target().y, static_cast<float>(-viewer->balloon().balloon()->dimensions().height));
+  EXPECT_FALSE(viewer->is_closed());
+  EXPECT_TRUE(FliesUntil(*viewer, [&] { return viewer->is_closed(); }));
+  EXPECT_EQ(BalloonAt(viewer->balloon()).y, -viewer->balloon().balloon()->dimensions().height);
+}
+
+// Content whose spring never settles must not keep a closing hint for ever.
+TEST_F(TutorialViewerTest, ABalloonThatNeverSettlesLandsAfterABoundedTime) {
+  EditSkinValue(tutorial, "inertia_k", "1");
+  const auto viewer = Shown<TutorialViewerControl>("seller-take-building-item");
+  viewer->close();
+  EXPECT_TRUE(FliesUntil(*viewer, [&] { return viewer->is_closed(); }, 0.02f, 11.0f));
+}
+
+class TutorialViewerZeroStepTest : public TutorialViewerTest {
+ protected:
+  void SetUp() override {
+    screens_test::TutorialFixture::SetUp();
+    Configure("app", "dt=\"0\"");
+    StartGame();
+  }
+};
+
+// A step of 0 never used up an update's time: the motion loop ran for ever.
+TEST_F(TutorialViewerZeroStepTest, AStepOfZeroFallsBackToTheDefaultStep) {
+  const auto viewer = Shown<TutorialViewerControl>("seller-take-building-item");
+  const float falling_from = viewer->balloon().position().y;
+  viewer->update(0.05f);
+  EXPECT_GT(viewer->balloon().position().y, falling_from);
+
+  const auto customer = std::make_shared<logic::Customer>(logic::customer_fatman);
+  const auto tracking = Shown<TutorialTrackingViewerControl>("trash-appeared", customer);
+  const float tracking_from = tracking->balloon().position().y;
+  tracking->update(0.05f);
+  EXPECT_GT(tracking->balloon().position().y, tracking_from);
+}
+
+class TutorialTrackingTest : public TutorialViewerTest {
+ protected:
+  std::shared_ptr<logic::Customer> customer = std::make_shared<logic::Customer>(logic::customer_fatman);
+  // The tail tip of a balloon, from its place and its tail vector.
+  static Point TailTip(const TutorialTrackingViewerControl& control, Point balloon_place) {
+    return {balloon_place.x - kite::tooltip_offset(control.balloon().balloon(), 24).x,
+            balloon_place.y - kite::tooltip_offset(control.balloon().balloon(), 24).y};
+  }
+};
+
+TEST_F(TutorialTrackingTest, TheBalloonLandsOnTheObjectsNewPlaceAndFollowsItPixelForPixel) {
+  customer->set_position(300.0f, 500.0f);
+  const auto tracking = Shown<TutorialTrackingViewerControl>("trash-appeared", customer);
+  const float target_y = tracking->balloon().target().y;
+  tracking->update(0.1f);
+  customer->set_position(330.0f, 500.0f);
+  ASSERT_TRUE(FliesUntil(*tracking, [&] { return tracking->balloon().arrived(); }));
+  EXPECT_EQ(tracking->balloon().target().y, target_y) << "the height was set at show time";
+  EXPECT_EQ(TailTip(*tracking, BalloonAt(tracking->balloon())), (Point{330, 488})) << "the action's offset 0 -12";
+
+  customer->set_position(412.4f, 431.6f);
+  tracking->update(0.02f);
+  EXPECT_EQ(TailTip(*tracking, BalloonAt(tracking->balloon())), (Point{412, 420})) << "no lag once landed";
+}
+
+TEST_F(TutorialTrackingTest, ABalloonThatWouldStickOutHangsOnTheOtherSideOfItsTail) {
+  struct Case {
+    const char* action;  // hanging right of its tail, or left
+    float x;
+    int tail_y;
+  };
+  for (const Case& c : {Case{"trash-appeared", 1000.0f, 488}, Case{"seller-take-building-item", 40.0f, 500}}) {
+    customer->set_position(c.x, 500.0f);
+    const auto tracking = Shown<TutorialTrackingViewerControl>(c.action, customer);
+    const int left = static_cast<int>(tracking->balloon().target().x);
+    EXPECT_GE(left, 0) << c.action;
+    EXPECT_LE(left + tracking->balloon().balloon()->dimensions().width, 1024) << c.action;
+    ASSERT_TRUE(FliesUntil(*tracking, [&] { return tracking->balloon().arrived(); }));
+    EXPECT_EQ(TailTip(*tracking, BalloonAt(tracking->balloon())), (Point{static_cast<int>(c.x), c.tail_y})) << c.action;
+  }
+}
+
+TEST_F(TutorialTrackingTest, AnObjectComingInFromTheEdgeTurnsTheBalloonOnceTheOtherSideHasRoom) {
+  customer->set_position(1100.0f, 500.0f);
+  const auto tracking = Shown<TutorialTrackingViewerControl>("trash-appeared", customer);
+  ASSERT_TRUE(FliesUntil(*tracking, [&] { return tracking->balloon().arrived(); }));
+  customer->set_position(800.0f, 500.0f);
+  tracking->update(0.02f);
+  const int left = BalloonAt(tracking->balloon()).x;
+  EXPECT_GE(left, 0);
+  EXPECT_LE(left + tracking->balloon().balloon()->dimensions().width, 1024);
+  EXPECT_EQ(TailTip(*tracking, BalloonAt(tracking->balloon())), (Point{800, 488}));
+}
+
+TEST_F(TutorialTrackingTest, AnAdditionalOffsetMovesThePointedPlace) {
+  EditSkinValue(tutorial + "/actions/trash-appeared/additional-offset", "offset", "0; -40");
+  customer->set_position(300.0f, 500.0f);
+  const auto tracking = Shown<TutorialTrackingViewerControl>("trash-appeared", customer);
+  EXPECT_EQ(TailTip(*tracking, {static_cast<int>(tracking->balloon().target().x),
+                                static_cast<int>(tracking->balloon().target().y)}),
+            (Point{300, 460}));
+}
+
+TEST_F(TutorialTrackingTest, AGoneObjectClosesTheBalloonAtOnceAndAnExpiredOneCannotBeShown) {
+  auto tracking = Shown<TutorialTrackingViewerControl>("trash-appeared", customer);
+  tracking->update(0.1f);
+  customer.reset();
+  EXPECT_NO_THROW(tracking->update(0.02f));
+  EXPECT_TRUE(tracking->is_closed());
+
+  EXPECT_THROW(
+      {
+        try {
+          Shown<TutorialTrackingViewerControl>("trash-appeared", std::shared_ptr<logic::Customer>{});
+        } catch (const std::runtime_error& error) {
+          EXPECT_STREQ(error.what(), "Attempt to taka position for expired tutorial tracking object");
+          throw;
+        }
+      },
+      std::runtime_error);
+}
+
+TEST_F(TutorialTrackingTest, OnlyAPressOnTheBalloonIsTaken) {
+  customer->set_position(300.0f, 500.0f);
+  const auto tracking = Shown<TutorialTrackingViewerControl>("trash-appeared", customer);
+  int closes = 0;
+  tracking->set_on_close([&] { ++closes; });
+  ASSERT_TRUE(FliesUntil(*tracking, [&] { return tracking->balloon().arrived(); }));
+  EXPECT_FALSE(Consumed<kite::SelectPressEvent>(*tracking, {900, 100}));
+  kite::PositionEvent move(input, {0, 0});
+  EXPECT_FALSE(Caught(*tracking, move));
+  EXPECT_TRUE(Consumed<kite::SelectPressEvent>(*tracking, BalloonAt(tracking->balloon()) +
+                                                               corva::math::Vector2<int>{10, 10}));
+  EXPECT_EQ(closes, 1);
+}
+
+class TutorialViewerControllerTest : public TutorialViewerTest {
+ protected:
+  void SetUp() override {
+    TutorialViewerTest::SetUp();
+    viewer = std::make_shared<TutorialViewerController>(screens());
+    ShowThrough(viewer);
+  }
+  std::shared_ptr<TutorialViewerController> viewer;
+};
+
+TEST_F(TutorialViewerControllerTest, AShownActionIsReplacedAtOnceAndStaysShownUntilItsFlightOffHasEnded) {
+  viewer->show("seller-take-building-item");
+  const std::weak_ptr<corva::tidewell::gui::TutorialViewerControlBase> first =
+      viewer->control("seller-take-building-item");
+  viewer->show("seller-take-building-item");
+  EXPECT_NE(viewer->control("seller-take-building-item"), first.lock()) << "replaced without a flight";
+  viewer->update(0.02f);
+  EXPECT_TRUE(first.expired());
+
+  auto* landing = dynamic_cast<TutorialViewerControl*>(viewer->control("seller-take-building-item").get());
+  ASSERT_TRUE(FliesUntil(*viewer, [&] { return landing->balloon().arrived(); }));
+  viewer->hide("seller-take-building-item");
+  viewer->update(0.02f);
+  EXPECT_TRUE(viewer->is_shown("seller-take-building-item")) << "while it flies off";
+  EXPECT_TRUE(FliesUntil(*viewer, [&] { return !viewer->is_shown("seller-take-building-item"); }))
+      << "dropped by the update in which its flight ends";
+  viewer->hide("seller-take-building-item");
+  viewer->hide("never-shown");
+}
+
+TEST_F(TutorialViewerControllerTest, TheHighlightFollowsAnActionThatAsksForItWhileALevelListens) {
+  std::vector<bool> highlights;
+  ASSERT_TRUE(session().show_tutorial_action("building-items-appeared")) << "without a level: only the balloon";
+  Tutorial().reset();
+  viewer->set_highlight_callback([&](bool on) { highlights.push_back(on); });
+  ASSERT_TRUE(session().show_tutorial_action("building-items-appeared"));
+  Tutorial().raise_building_item_selected(-1);
+  EXPECT_EQ(highlights, (std::vector<bool>{true, false}));
+
+  highlights.clear();
+  ASSERT_TRUE(session().show_tutorial_action("seller-take-building-item"));
+  EXPECT_EQ(highlights, std::vector<bool>{}) << "an action that does not ask for it";
+}
+
+// The press on a balloon tells the manager, which may take every balloon
+// down at once: the balloon whose click is being handled must outlive it.
+TEST_F(TutorialViewerControllerTest, ABalloonTakenDownByItsOwnClickLivesUntilTheNextUpdate) {
+  viewer->show("seller-take-building-item");
+  viewer->set_self_close_callback([this] { viewer->reset(); });
+  const std::weak_ptr<corva::tidewell::gui::TutorialViewerControlBase> control =
+      viewer->control("seller-take-building-item");
+  auto* balloon_control = dynamic_cast<TutorialViewerControl*>(control.lock().get());
+  ASSERT_NE(balloon_control, nullptr);
+  ASSERT_TRUE(FliesUntil(*balloon_control, [&] { return balloon_control->balloon().arrived(); }));
+  const Point on_balloon = BalloonAt(balloon_control->balloon()) + corva::math::Vector2<int>{10, 10};
+  EXPECT_TRUE(Consumed<kite::SelectPressEvent>(*balloon_control, on_balloon));
+  EXPECT_FALSE(viewer->is_shown("seller-take-building-item"));
+  EXPECT_FALSE(control.expired()) << "not destroyed inside its own click";
+  viewer->update(0.02f);
+  EXPECT_TRUE(control.expired());
+}
+
+TEST_F(TutorialViewerControllerTest, ALifetimeHintClosesOnItsLifetimeOrOnAClickAndIsCompleted) {
+  ASSERT_TRUE(session().show_tutorial_action("seller-welcome-complete"));
+  auto* control = dynamic_cast<TutorialViewerControl*>(viewer->control("seller-welcome-complete").get());
+  ASSERT_NE(control, nullptr);
+  ASSERT_TRUE(FliesUntil(*control, [&] { return control->balloon().arrived(); }));
+  EXPECT_TRUE(Consumed<kite::SelectPressEvent>(*control, BalloonAt(control->balloon()) +
+                                                             corva::math::Vector2<int>{10, 10}));
+  EXPECT_EQ(Tutorial().active_action(), nullptr) << "the click closed it";
+  EXPECT_TRUE(profile->find_property<corva::tidewell::core::TutorialPlayer>()->is_action_complete("seller-welcome-complete"));
+  EXPECT_TRUE(FliesUntil(*viewer, [&] { return !viewer->is_shown("seller-welcome-complete"); }));
+}
+
+}  // namespace
