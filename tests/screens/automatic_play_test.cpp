@@ -1,5 +1,6 @@
 // The automatic player ("game/@user_emulator_enabled") plays every normal
-// level of the sample campaign from a fresh profile to its end, watched
+// level of the sample campaign from a fresh profile (with the buildings the
+// level requires) to its end, watched
 // frame by frame. The result of each level (complete or failed, the money,
 // the customers served and the mission's progress, the same every ten
 // seconds of play, and at the end what the counting missions count and how
@@ -10,6 +11,7 @@
 // After an intended change: CORAL_UPDATE_GOLDEN=1 ctest --test-dir <build> -R AutomaticPlay
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -17,8 +19,13 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "core/BuildingUpgrade.hpp"
 #include "core/CampaignPlayer.hpp"
+#include "core/LevelCommonSettings.hpp"
+#include "core/LevelDescriptorBase.hpp"
+#include "core/Session.hpp"
 #include "gui/characters/SellerAnimationActionId.hpp"
 #include "gui/characters/SubjectAnimationControllerBase.hpp"
 #include "gui/characters/SubjectAnimationDirectionId.hpp"
@@ -53,13 +60,17 @@ constexpr float play_limit_seconds = 1200.0f;
 std::string Progress(const logic::MissionBase& mission);
 
 // What the counting missions count, kept by the test: the customers who
-// finished happy and the items customers took, by name.
+// finished happy (and those who finished unhappy, read as they finish: a
+// customer gone from the game has no mood left to read) and the items
+// customers took, by name.
 class MissionCounts : public logic::GameActionListener {
  public:
   void on_game_action(const logic::GameAction& action) override {
     if (action.kind() == logic::customer_finish_operate) {
       const auto& customer = action.data<logic::GameActionCustomerFinishOperate>().customer;
-      finished_happy += customer->mood_kind() != logic::mood_dissatisfied && !customer->is_scared();
+      const bool happy = customer->mood_kind() != logic::mood_dissatisfied && !customer->is_scared();
+      finished_happy += happy;
+      finished_unhappy += !happy;
     }
     if (action.kind() == logic::customer_took_item)
       ++took[action.data<logic::GameActionCustomerTookItem>().item->name()];
@@ -74,6 +85,7 @@ class MissionCounts : public logic::GameActionListener {
   }
 
   int finished_happy = 0;
+  int finished_unhappy = 0;
   std::map<std::string, int> took;
 };
 
@@ -94,6 +106,19 @@ class AutomaticPlay : public GameDesktopFixture, public ::testing::WithParamInte
     line << "money " << campaign()->money() << " served " << visitors->served << " mission "
          << (desktop->mission()->is_completed() ? "complete" : "open") << " (" << Progress(*desktop->mission()) << ")";
     return line.str();
+  }
+
+  // The buildings the level asks for, as the upgrades screen buys them
+  // before it lets the level start: a player never plays it without them.
+  void OwnTheRequiredBuildings(const std::string& beach) {
+    const core::LevelCommonSettings& settings = session().current_level()->common_settings();
+    std::vector<std::string> required(settings.required_buildings_size());
+    required.resize(settings.required_buildings(required.data(), static_cast<unsigned>(required.size())));
+    std::vector<core::BuildingUpgrade> offers;
+    session().available_building_upgrades(beach, offers);
+    for (const core::BuildingUpgrade& offer : offers)
+      if (std::ranges::find(required, offer.building_id()) != required.end())
+        session().buy_building_upgrade(beach, offer);
   }
 
   std::shared_ptr<Visitors> visitors = std::make_shared<Visitors>();
@@ -125,7 +150,10 @@ std::string GoldenPath(const LevelId& level) {
 TEST_P(AutomaticPlay, PlaysTheLevelToItsEnd) {
   const LevelId& level = GetParam();
   StartGame();
-  StartLevel(level);
+  ChooseLevel(level);
+  OwnTheRequiredBuildings(level.beach);
+  MakeDesktop();
+  desktop->start_level();
   desktop->add_listener(visitors);
   desktop->add_listener(counts);
   std::ostringstream trace;
@@ -139,9 +167,8 @@ TEST_P(AutomaticPlay, PlaysTheLevelToItsEnd) {
         << (completed ? "level complete" : failed ? "level failed" : "still playing") << ", " << Totals() << "\n";
   // Whether the level asked more than its customers could give: how many
   // came and how many went off unhappy (unserved, or served too late).
-  int unhappy = 0;
-  for (const auto& customer : visitors->customers) unhappy += customer->mood_kind() == logic::mood_dissatisfied;
-  trace << visitors->customers.size() << " customers came, " << unhappy << " left unhappy, " << counts->Text() << "\n";
+  trace << visitors->customers.size() << " customers came, " << counts->finished_unhappy << " left unhappy, "
+        << counts->Text() << "\n";
   EXPECT_EQ(completed + failed, 1) << "the level ends once\n" << trace.str();
 
   const std::string path = GoldenPath(level);

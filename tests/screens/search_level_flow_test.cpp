@@ -43,6 +43,7 @@
 #include "logic/SearchMissionBase.hpp"
 #include "logic/Seller.hpp"
 #include "screens/both_paths_fixture.hpp"
+#include "screens/night_finds_script.hpp"
 #include "support/GoldenPicture.hpp"
 #include "support/TempFolder.hpp"
 
@@ -117,49 +118,8 @@ TEST_P(SearchDesktopFlowTest, TheSkipButtonSkipsTheLevelWithItsResults) {
   EXPECT_EQ(result->value(), core::level_result_completed);
 }
 
-// The player's finds, in an order the fit items allow: the lantern first,
-// then what it lights; the sand dollar and the necklace only once the
-// seaweed and the chest that hide them are taken.
-const char* const finds[] = {"storm-lantern", "starfish-red",  "message-bottle", "seaweed-clump",  "sand-dollar",
-                             "starfish-blue", "driftwood-chest", "pearl-necklace", "starfish-orange"};
-
 class SearchLevelGolden : public SearchLevelTest {
  protected:
-  using Point = corva::math::Point2<int>;
-
-  // A pixel of the item that no item drawn over it covers, the nearest to
-  // its middle; none when the item is hidden or wholly covered.
-  std::optional<Point> ClickPoint(const logic::ItemSystem& items, const std::shared_ptr<logic::Item>& item) const {
-    const auto visual = gui::item_visual_property(*item);
-    if (!visual || !visual->is_visible()) return std::nullopt;
-    std::vector<std::shared_ptr<gui::ItemVisualProperty>> above;
-    bool passed = false;
-    for (const std::shared_ptr<logic::Item>& other : items) {
-      if (passed)
-        if (const auto cover = gui::item_visual_property(*other); cover && cover->is_visible()) above.push_back(cover);
-      passed = passed || other == item;
-    }
-    const auto box = visual->bounds();
-    const Point middle{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
-    std::optional<Point> best;
-    int best_distance = 0;
-    for (int y = box.top; y < box.bottom; ++y)
-      for (int x = box.left; x < box.right; ++x) {
-        const Point point{x, y};
-        if (!visual->hit_test(point)) continue;
-        bool covered = false;
-        for (const auto& cover : above) covered = covered || cover->hit_test(point);
-        const int distance = (x - middle.x) * (x - middle.x) + (y - middle.y) * (y - middle.y);
-        if (!covered && (!best || distance < best_distance)) best = point, best_distance = distance;
-      }
-    return best;
-  }
-
-  bool SellerWalks(const logic::Seller& seller) const {
-    const auto trajectory = gui::subject_trajectory_controller(seller);
-    return trajectory && trajectory->is_moving();
-  }
-
   // The trace is written by the software run when the goldens are updated;
   // every other run, on either path, must give the same text.
   void ExpectGoldenTrace(const std::string& text) const {
@@ -201,27 +161,11 @@ TEST_P(SearchLevelGolden, TheNightLevelFoundByClicks) {
   const logic::Seller& seller = *desktop->game().seller();
   const auto mission = std::dynamic_pointer_cast<logic::SearchMissionBase>(desktop->mission());
   ASSERT_NE(mission, nullptr);
-  std::ostringstream trace;
-  int updates = 0;
-  const auto play = [&](const std::function<bool()>& done, int limit) {
-    for (int i = 0; i < limit && !done(); ++i, ++updates) app->UpdateAfter(20);
-    return done();
-  };
-  for (const char* id : finds) {
+  NightFindsScript script([this](int x, int y) { Click(x, y); }, [this] { app->UpdateAfter(20); });
+  for (const char* id : night_finds) {
     SCOPED_TRACE(id);
-    const auto item = items.find(id);
-    ASSERT_NE(item, nullptr);
-    const auto found = [&] { return gui::item_searching_property(*item)->is_found(); };
-    for (int click = 0; click < 3 && !found(); ++click) {
-      const std::optional<Point> point = ClickPoint(items, item);
-      ASSERT_TRUE(point) << "nothing of it to click";
-      Click(point->x, point->y);
-      trace << updates << " click " << id << " at " << point->x << "," << point->y << "\n";
-      play([&] { return SellerWalks(seller); }, 5);
-      play([&] { return found() || !SellerWalks(seller); }, 50 * 30);
-    }
-    ASSERT_TRUE(found()) << "the seller took it\n" << trace.str();
-    trace << updates << " took " << id << ", " << mission->remaining_count() << " to find\n";
+    ASSERT_TRUE(script.Find(items, seller, id)) << "the seller took it\n" << script.trace.str();
+    script.trace << script.updates() << " took " << id << ", " << mission->remaining_count() << " to find\n";
     if (std::string(id) == "driftwood-chest") {
       // The chest open with the necklace inside, the seller beside it with his torch.
       PresentFrame();
@@ -230,9 +174,9 @@ TEST_P(SearchLevelGolden, TheNightLevelFoundByClicks) {
                 "");
     }
   }
-  ASSERT_TRUE(play([this] { return top<gui::LevelCompleteScreen>() != nullptr; }, 500));
-  trace << updates << " level complete\n";
-  ExpectGoldenTrace(trace.str());
+  ASSERT_TRUE(script.Play([this] { return top<gui::LevelCompleteScreen>() != nullptr; }, 500));
+  script.trace << script.updates() << " level complete\n";
+  ExpectGoldenTrace(script.trace.str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Software, SearchDesktopFlowTest, ::testing::Values(Display::software), DisplayName);

@@ -4,9 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include "corva/math/random.hpp"
 #include "gui/characters/SubjectTrajectoryControllerBase.hpp"
 #include "gui/controllers/SubjectCommonProperty.hpp"
+#include "logic/Building.hpp"
+#include "logic/Buildings.hpp"
 #include "logic/Cleaner.hpp"
 #include "logic/Customer.hpp"
 #include "logic/CustomerRouter.hpp"
@@ -37,11 +38,30 @@ bool stands_idle(const logic::Subject& subject) {
 struct UserEmulatorController::Impl {
   explicit Impl(logic::Game& game) : game(game) {}
 
+  // A seated customer walks to a cloakroom first, and the cloakroom takes
+  // nobody else until he has changed: the customer nearest to one walks
+  // the least and holds it the shortest. The first in the line wins a tie.
   void pick_waiting_customer() {
     const std::vector<std::shared_ptr<logic::Customer>> line = waiting_line();
-    if (line.empty()) return;
-    const int index = math::random_int(0, static_cast<int>(line.size()) - 1);
-    if (select_customer) select_customer(line[static_cast<std::size_t>(index)]);
+    if (line.empty() || !select_customer) return;
+    const auto nearest = std::min_element(line.begin(), line.end(), [this](const auto& a, const auto& b) {
+      return squared_distance_to_cloakroom(*a) < squared_distance_to_cloakroom(*b);
+    });
+    select_customer(*nearest);
+  }
+
+  // 0 on a beach without cloakrooms, where nobody can be seated anyway.
+  float squared_distance_to_cloakroom(const logic::Customer& customer) const {
+    float nearest = 0;
+    bool found = false;
+    for (const std::shared_ptr<logic::Building>& cloakroom : game.buildings().of_kind(logic::building_cloakroom)) {
+      const float dx = cloakroom->position().x - customer.position().x;
+      const float dy = cloakroom->position().y - customer.position().y;
+      const float squared = dx * dx + dy * dy;
+      if (!found || squared < nearest) nearest = squared;
+      found = true;
+    }
+    return nearest;
   }
 
   // The router copies a line of at most the room given, so the room grows

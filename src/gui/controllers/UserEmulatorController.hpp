@@ -15,9 +15,10 @@ class ItemSystem;
 namespace corva::tidewell::gui {
 
 // The automatic player: it plays a level by itself through the handlers
-// that the player's clicks reach. Every new order is selected at once; a
-// waiting customer, drawn at random, is selected one second after the start
-// and every half second after that. With the same glances it keeps the
+// that the player's clicks reach. Every new order is selected at once; the
+// waiting customer nearest to a cloakroom is selected one second after the
+// start and every half second after that (no random draw: the level's
+// random sequence stays the game's own). With the same glances it keeps the
 // beach clean, as lounges left littered take no new customers: it selects
 // every new piece of trash once (and again when the cleaner stands idle
 // while the piece still lies there), and sends the seller to the recycle

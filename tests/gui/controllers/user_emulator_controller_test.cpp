@@ -1,14 +1,18 @@
 // The automatic player over a real game: when it picks waiting customers,
-// whom it picks, and that every new order is selected at once.
+// whom it picks (the nearest to the cloakroom), and that every new order is
+// selected at once.
 #include "gui/controllers/UserEmulatorController.hpp"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "gui/controllers/SubjectCommonProperty.hpp"
 #include "gui/controllers/subject_test_doubles.hpp"
+#include "logic/Building.hpp"
+#include "logic/BuildingKind.hpp"
 #include "logic/CustomerRouter.hpp"
 #include "logic/Item.hpp"
 #include "logic/ItemSystem.hpp"
@@ -23,6 +27,7 @@ class UserEmulatorControllerTest : public customers_test::LevelTest {
  protected:
   void SetUp() override {
     LevelTest::SetUp();
+    cloakroom->set_position(100, 500);
     start();
     emulator.set_select_customer_callback([this](const std::weak_ptr<logic::Customer>& customer) {
       picks.push_back({elapsed, customer.lock()});
@@ -46,6 +51,7 @@ class UserEmulatorControllerTest : public customers_test::LevelTest {
     std::shared_ptr<logic::Customer> customer;
   };
 
+  std::shared_ptr<logic::Building> cloakroom = add_building(logic::building_cloakroom, "changing-booth");
   UserEmulatorController emulator{game};
   std::vector<Pick> picks;
   std::vector<std::shared_ptr<logic::Customer>> orders;
@@ -63,16 +69,35 @@ TEST_F(UserEmulatorControllerTest, PicksAWaitingCustomerAfterOneSecondThenEveryH
   for (const Pick& pick : picks) EXPECT_TRUE(pick.customer == first || pick.customer == second);
 }
 
-// Both customers of the line come out over enough picks: the draw is over the
-// whole line, not its head.
-TEST_F(UserEmulatorControllerTest, PicksFromTheWholeWaitingLine) {
+// The customer nearest to the cloakroom walks there the shortest and holds
+// it the least: he is picked wherever he stands in the line (the line grows
+// past its first copy of eight), and the first in the line wins a tie.
+struct NearestCase {
+  const char* name;
+  std::vector<float> xs;  // along the cloakroom's row, which stands at x 100
+  std::size_t nearest;
+};
+
+class UserEmulatorNearestTest : public UserEmulatorControllerTest,
+                                public ::testing::WithParamInterface<NearestCase> {};
+
+TEST_P(UserEmulatorNearestTest, PicksTheWaitingCustomerNearestToTheCloakroom) {
   std::vector<std::shared_ptr<logic::Customer>> line;
-  for (int i = 0; i < 12; ++i) line.push_back(add_customer());
-  run_for(30.0f);
-  int last_seen = 0;
-  for (const Pick& pick : picks) last_seen += pick.customer == line.back();
-  EXPECT_GT(last_seen, 0) << "the last of twelve (the line grows past its first copy of eight)";
+  for (float x : GetParam().xs) {
+    line.push_back(add_customer());
+    line.back()->set_position(x, 500);
+  }
+  run_for(1.01f);
+  ASSERT_EQ(picks.size(), 1u);
+  EXPECT_EQ(picks[0].customer, line[GetParam().nearest]);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, UserEmulatorNearestTest,
+    ::testing::Values(NearestCase{"TheHeadOfTheLine", {150, 600, 900}, 0},
+                      NearestCase{"TheLastOfTwelve", {900, 880, 860, 840, 820, 800, 780, 760, 740, 720, 700, 120}, 11},
+                      NearestCase{"ATieGoesToTheFirst", {300, 0, 200}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A customer gone off the beach is still in the line until its departure
 // is dispatched; it used to be seated then and held its places for nobody.
