@@ -12,18 +12,16 @@
 #include "corva/kite/PropertyManagerRegistry.hpp"
 #include "corva/kite/gui/Skin.hpp"
 #include "corva/kite/properties/PropertyValueUpdater.hpp"
-#include "corva/kite/particles/ParticleManager.hpp"
 #include "corva/kite/screens/TextSpot.hpp"
 #include "corva/kite/screens/TextSpotProp.hpp"
-#include "corva/kite/screens/particle_emitters.hpp"
 #include "corva/kite/utils/drawing.hpp"
 #include "engine/Graphics.hpp"
 #include "engine/MemoryImage.hpp"
 #include "gui/controllers/ItemVisualProperty.hpp"
+#include "gui/controls/SwellingCompleteIcon.hpp"
 #include "gui/controls/contour_stars.hpp"
 #include "gui/renderers/AnimationSpotRenderer.hpp"
 #include "gui/renderers/RendererManager.hpp"
-#include "gui/renderers/fixed_step.hpp"
 #include "logic/Item.hpp"
 #include "logic/ItemsCountMission.hpp"
 
@@ -31,9 +29,6 @@ namespace corva::tidewell::gui {
 
 namespace {
 
-const std::string burst_path = "root/particles/mission-task-complete";
-constexpr float icon_start_speed = 2.0f;
-constexpr float icon_top_scale = 1.3f;
 constexpr float incomplete_alpha = 0.75f;
 
 // The task's item as the current search level describes it; empty off a
@@ -74,8 +69,8 @@ struct ItemsCountControl::Impl {
     refresh();
     load_picture(session);
     kite::Skin& skin = *kite::properties_skin();
-    complete_icon = skin.node_image(path + "/complete-icon");
-    icon_position = skin.position(path + "/complete-icon");
+    complete_icon.set_picture(skin.node_image(path + "/complete-icon"));
+    complete_icon.set_position(skin.position(path + "/complete-icon"));
   }
 
   const logic::ItemsCountTask* task() const {
@@ -125,38 +120,6 @@ struct ItemsCountControl::Impl {
       stars.add_renderer(star);
   }
 
-  void start_icon() {
-    complete_shown = true;
-    icon_speed = icon_start_speed;
-    icon_animating = true;
-    icon_scale = 1.0f;
-  }
-
-  void advance_icon(float dt) {
-    if (!icon_animating) return;
-    const float step = fixed_step();
-    icon_time += dt;
-    while (icon_animating && icon_time >= step) {
-      icon_time -= step;
-      icon_scale += icon_speed * step;
-      if (icon_scale >= icon_top_scale) icon_speed = -icon_speed;
-      if (icon_scale <= 1.0f) end_icon();
-    }
-  }
-
-  void end_icon() {
-    icon_scale = 1.0f;
-    icon_animating = false;
-    const math::Dimensions2<int> size = icon_size();
-    kite::make_particle_emitter_at(particles, burst_path,
-                                   {icon_position.x + size.width / 2, icon_position.y + size.height / 2});
-  }
-
-  math::Dimensions2<int> icon_size() const {
-    if (!complete_icon) return {0, 0};
-    return {complete_icon->GetWidth(), complete_icon->GetHeight()};
-  }
-
   // Centred in the control at the first drawing, once.
   void place_picture() {
     if (!image || image_position.x != INT_MIN || image_position.y != INT_MIN) return;
@@ -164,32 +127,21 @@ struct ItemsCountControl::Impl {
     image_position = {(size.width - image->GetWidth()) / 2, (size.height - image->GetHeight()) / 2};
   }
 
-  // Scaled about its centre.
-  void draw_icon(Kite::Graphics& g) const {
-    if (!complete_icon) return;
-    const math::Dimensions2<int> size = icon_size();
-    const int x = icon_position.x + size.width / 2 - static_cast<int>(static_cast<float>(size.width) * icon_scale) / 2;
-    const int y =
-        icon_position.y + size.height / 2 - static_cast<int>(static_cast<float>(size.height) * icon_scale) / 2;
-    kite::draw_image_alpha_scaled(complete_icon.get(), &g, x, y, 1.0f, icon_scale, 0);
-  }
-
   void draw(Kite::Graphics& g) {
     place_picture();
     if (image) kite::draw_image_alpha(image.get(), &g, image_position.x, image_position.y, image_alpha, 0);
     numbers.spot().draw(&g);
     stars.draw(g);
-    if (complete_shown) draw_icon(g);
-    particles.draw(&g);
+    complete_icon.draw(g);
   }
 
   // The editor moves the icon relative to the counter.
   void remake_icon_holder() {
     icon_holders.clear();
     auto holder = std::make_shared<kite::KitePropertyHolder>(path + "/complete-icon", kite::common_property_manager_id);
-    holder->get_point("position", icon_position,
+    holder->get_point("position", complete_icon.position(),
                       properties::make_property_value_updater<const math::Point2<int>&>(
-                          [this](const math::Point2<int>& position) { icon_position = position; }));
+                          [this](const math::Point2<int>& position) { complete_icon.set_position(position); }));
     icon_holders.push_back(std::move(holder));
   }
 
@@ -200,18 +152,11 @@ struct ItemsCountControl::Impl {
   std::shared_ptr<logic::Item> item;
   std::shared_ptr<Kite::MemoryImage> image;
   math::Point2<int> image_position{INT_MIN, INT_MIN};
-  std::shared_ptr<Kite::MemoryImage> complete_icon;
-  math::Point2<int> icon_position;
-  float icon_scale = 1.0f;
-  float icon_speed = icon_start_speed;
-  bool icon_animating = false;
-  bool complete_shown = false;
-  float icon_time = 0.0f;
+  SwellingCompleteIcon complete_icon;
   std::vector<std::shared_ptr<properties::PropertyHolder>> icon_holders;
   kite::TextSpotProp numbers;
   RendererManager stars;
   float image_alpha = 1.0f;
-  kite::ParticleManager particles;
 };
 
 ItemsCountControl::ItemsCountControl(const std::string& skin_path, core::Session* session,
@@ -223,22 +168,21 @@ ItemsCountControl::~ItemsCountControl() = default;
 void ItemsCountControl::on_item_taken(const std::string& item_id) {
   impl_->refresh();
   if (impl_->counts(item_id)) impl_->burst_stars();
-  if (impl_->is_task_complete() && !impl_->complete_shown) impl_->start_icon();
+  if (impl_->is_task_complete() && !impl_->complete_icon.is_shown()) impl_->complete_icon.start();
 }
 
 const std::wstring& ItemsCountControl::text() const { return impl_->numbers.spot().text(); }
 float ItemsCountControl::image_alpha() const { return impl_->image_alpha; }
 math::Point2<int> ItemsCountControl::image_position() const { return impl_->image_position; }
 int ItemsCountControl::stars_shining() const { return static_cast<int>(impl_->stars.count()); }
-bool ItemsCountControl::is_complete_shown() const { return impl_->complete_shown; }
-bool ItemsCountControl::is_icon_animating() const { return impl_->icon_animating; }
-float ItemsCountControl::icon_scale() const { return impl_->icon_scale; }
-bool ItemsCountControl::has_particles() const { return impl_->particles.has_emitters(); }
+bool ItemsCountControl::is_complete_shown() const { return impl_->complete_icon.is_shown(); }
+bool ItemsCountControl::is_icon_animating() const { return impl_->complete_icon.is_swelling(); }
+float ItemsCountControl::icon_scale() const { return impl_->complete_icon.scale(); }
+bool ItemsCountControl::has_particles() const { return impl_->complete_icon.has_particles(); }
 
 void ItemsCountControl::on_update(float dt) {
   impl_->stars.update(dt);
-  impl_->particles.update(dt);
-  impl_->advance_icon(dt);
+  impl_->complete_icon.update(dt);
 }
 
 void ItemsCountControl::on_draw(Kite::Graphics& g) { impl_->draw(g); }

@@ -6,19 +6,16 @@
 
 #include "corva/kite/PropertyManagerRegistry.hpp"
 #include "corva/kite/gui/Skin.hpp"
-#include "corva/kite/particles/ParticleManager.hpp"
 #include "corva/kite/properties/PropertyHolder.hpp"
 #include "corva/kite/properties/PropertyValueUpdater.hpp"
 #include "corva/kite/screens/ImageSpot.hpp"
 #include "corva/kite/screens/StaticImage.hpp"
-#include "corva/kite/screens/particle_emitters.hpp"
-#include "corva/kite/utils/drawing.hpp"
 #include "engine/Image.hpp"
 #include "engine/MemoryImage.hpp"
 #include "gui/AnyValuePropertyHolder.hpp"
+#include "gui/controls/SwellingCompleteIcon.hpp"
 #include "gui/controls/mission_view_support.hpp"
 #include "gui/renderers/BlinkingStringSpot.hpp"
-#include "gui/renderers/fixed_step.hpp"
 #include "gui/screens/gui_utils.hpp"
 #include "gui/screens/sound_cues.hpp"
 
@@ -27,10 +24,7 @@ namespace corva::tidewell::gui {
 namespace {
 
 const std::string shared_path = "root/task-slot-control";
-const std::string burst_path = "root/particles/mission-task-complete";
 const std::string complete_cue = "mission-task-complete";
-constexpr float pulse_start_speed = 2.0f;
-constexpr float pulse_top = 1.3f;
 
 }  // namespace
 
@@ -54,8 +48,8 @@ struct MissionTaskSlotControl::Impl {
 
   void make_complete_icon() {
     kite::Skin* skin = kite::properties_skin();
-    complete_image = skin->node_image(shared_path + "/complete-icon");
-    complete_icon_position = skin->position(shared_path + "/complete-icon");
+    complete_icon.set_picture(skin->node_image(shared_path + "/complete-icon"));
+    complete_icon.set_position(skin->position(shared_path + "/complete-icon"));
   }
 
   void make_icon() {
@@ -97,11 +91,6 @@ struct MissionTaskSlotControl::Impl {
     return holder;
   }
 
-  math::Dimensions2<int> complete_size() const {
-    if (!complete_image) return {0, 0};
-    return {complete_image->GetWidth(), complete_image->GetHeight()};
-  }
-
   // The editor shows the text and the complete icon relative to the slot, so
   // their holders follow it.
   void remake_moved_holders(const math::Point2<int>& origin) {
@@ -111,57 +100,19 @@ struct MissionTaskSlotControl::Impl {
                                            text_corner = corner;
                                            place_text();
                                          }));
-    moved_holders.push_back(point_holder(shared_path + "/complete-icon", origin, complete_size(),
+    moved_holders.push_back(point_holder(shared_path + "/complete-icon", origin, complete_icon.size(),
                                          kite::common_property_manager_id,
-                                         [this](const math::Point2<int>& position) { complete_icon_position = position; }));
-  }
-
-  void advance_pulse(float dt) {
-    if (!pulsing) return;
-    const float step = fixed_step();
-    pulse_time += dt;
-    while (pulsing && step <= pulse_time) {
-      pulse_time -= step;
-      pulse_scale += pulse_speed * step;
-      if (pulse_scale >= pulse_top) pulse_speed = -pulse_speed;
-      if (pulse_scale <= 1.0f) end_pulse();
-    }
-  }
-
-  void end_pulse() {
-    pulse_scale = 1.0f;
-    pulsing = false;
-    const math::Dimensions2<int> size = complete_size();
-    kite::make_particle_emitter_at(
-        particles, burst_path,
-        {complete_icon_position.x + size.width / 2, complete_icon_position.y + size.height / 2});
-  }
-
-  // Scaled about the icon's centre.
-  void draw_complete_icon(Kite::Graphics& g) const {
-    if (!complete_image) return;
-    const math::Dimensions2<int> size = complete_size();
-    const int x = size.width / 2 + complete_icon_position.x -
-                  static_cast<int>(static_cast<float>(size.width) * pulse_scale) / 2;
-    const int y = size.height / 2 + complete_icon_position.y -
-                  static_cast<int>(static_cast<float>(size.height) * pulse_scale) / 2;
-    kite::draw_image_alpha_scaled(complete_image.get(), &g, x, y, 1.0f, pulse_scale, 0);
+                                         [this](const math::Point2<int>& position) { complete_icon.set_position(position); }));
   }
 
   std::string slot_path;
   kite::ImageSpot background;
   kite::StaticImage icon;
   BlinkingStringSpot text;
-  float pulse_scale = 1.0f;
-  float pulse_speed = pulse_start_speed;
   bool complete = false;
-  bool pulsing = false;
-  kite::ParticleManager particles;
+  SwellingCompleteIcon complete_icon;
   std::vector<std::shared_ptr<properties::PropertyHolder>> property_holders;
   std::vector<std::shared_ptr<properties::PropertyHolder>> moved_holders;
-  std::shared_ptr<Kite::MemoryImage> complete_image;
-  math::Point2<int> complete_icon_position;
-  float pulse_time = 0.0f;
   math::Point2<int> text_corner;
   math::Dimensions2<int> text_box;
 };
@@ -190,29 +141,25 @@ void MissionTaskSlotControl::set_complete() {
   if (impl_->complete) return;
   impl_->text.hide();
   impl_->complete = true;
-  impl_->pulse_speed = pulse_start_speed;
-  impl_->pulsing = true;
-  impl_->pulse_scale = 1.0f;
+  impl_->complete_icon.start();
   play_sound(complete_cue);
 }
 
 bool MissionTaskSlotControl::is_complete() const { return impl_->complete; }
-bool MissionTaskSlotControl::is_pulsing() const { return impl_->pulsing; }
-float MissionTaskSlotControl::pulse_scale() const { return impl_->pulse_scale; }
+bool MissionTaskSlotControl::is_pulsing() const { return impl_->complete_icon.is_swelling(); }
+float MissionTaskSlotControl::pulse_scale() const { return impl_->complete_icon.scale(); }
 const std::wstring& MissionTaskSlotControl::text() const { return impl_->text.text(); }
-bool MissionTaskSlotControl::has_particles() const { return impl_->particles.has_emitters(); }
+bool MissionTaskSlotControl::has_particles() const { return impl_->complete_icon.has_particles(); }
 
 void MissionTaskSlotControl::on_update(float dt) {
   impl_->text.update(dt);
-  impl_->particles.update(dt);
-  impl_->advance_pulse(dt);
+  impl_->complete_icon.update(dt);
 }
 
 void MissionTaskSlotControl::on_draw(Kite::Graphics& g) {
   impl_->background.draw(&g);
   impl_->text.draw(&g);
-  if (impl_->complete) impl_->draw_complete_icon(g);
-  impl_->particles.draw(&g);
+  impl_->complete_icon.draw(g);
 }
 
 void MissionTaskSlotControl::on_moved() { impl_->remake_moved_holders(position()); }
