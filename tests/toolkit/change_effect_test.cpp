@@ -122,6 +122,27 @@ TEST_F(ChangeEffects, DisabledOrUnanimatedEffects) {
   EXPECT_EQ(completions, 1);
 }
 
+TEST_F(ChangeEffects, SwitchedOffMidwayTheTransitionEndsAndTheNextScreenShows) {
+  for (int running_stage : {1, 2, 3}) {
+    system->pop_all_screens();
+    system->calculate();
+    system->push_screen(a);
+    system->calculate();
+    system->push_screen(b);
+    for (int i = 0; i < 10 && effect->stage() != running_stage; ++i) system->calculate();
+    ASSERT_EQ(effect->stage(), running_stage);
+    effect->set_enabled(false);
+    EXPECT_FALSE(effect->is_running()) << running_stage;
+    system->calculate();
+    system->calculate();
+    EXPECT_EQ(system->top_screen(), &b) << running_stage;
+    Take();
+    system->calculate();
+    EXPECT_EQ(Take(), Journal{"B calculate"}) << "the screens run again after stage " << running_stage;
+    effect->set_enabled(true);
+  }
+}
+
 TEST_F(ChangeEffects, AColourForThisTimeOnlyIsRestoredAtTheEnd) {
   system->push_screen(a);
   system->calculate();

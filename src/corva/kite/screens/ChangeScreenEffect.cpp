@@ -141,7 +141,13 @@ void ChangeScreenEffect::on_screen_detached(BasicScreen& screen) {
   if (impl_->parent() == &screen.control()) impl_->remove_from_parent();
 }
 
-void ChangeScreenEffect::set_enabled(bool enabled) { impl_->enabled = enabled; }
+// Switched off in the middle of a transition, the effect ends it there: its
+// steps no longer run, so the screen system it suspended would stay suspended
+// and the new screen would never show.
+void ChangeScreenEffect::set_enabled(bool enabled) {
+  impl_->enabled = enabled;
+  if (!enabled && impl_->state != Impl::idle) impl_->after_change_effect_completed();
+}
 bool ChangeScreenEffect::is_enabled() const { return impl_->enabled; }
 
 void ChangeScreenEffect::set_animated(bool animated, bool only_this_time) {
