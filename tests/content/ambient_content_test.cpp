@@ -1,7 +1,7 @@
 // The beaches' ambient sound: every sound an ambient document names is a
 // generated WAV that the engine decodes (names are looked up without regard
 // to letter case, as the game's files are), and each stays quiet under the
-// music and the cues.
+// music and the cues; every music track they name is generated.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,8 +30,8 @@ std::string lower(std::string text) {
   return text;
 }
 
-// The "path" of every sound entry of every ambient document.
-std::vector<std::string> ambient_sound_paths() {
+// The "path" of every entry of the type ("sound" or "music") of every ambient document.
+std::vector<std::string> ambient_paths(const std::wstring& wanted_type) {
   std::vector<std::string> paths;
   for (const auto& document : fs::directory_iterator(content_folder / "xml" / "AudioAmbient")) {
     Kite::XMLParser parser;
@@ -40,7 +40,7 @@ std::vector<std::string> ambient_sound_paths() {
     while (parser.ReadElement(&element)) {
       const auto type = element.attributes.find(L"type");
       const auto path = element.attributes.find(L"path");
-      if (element.kind != Kite::XMLElement::Start || type == element.attributes.end() || type->second != L"sound" ||
+      if (element.kind != Kite::XMLElement::Start || type == element.attributes.end() || type->second != wanted_type ||
           path == element.attributes.end())
         continue;
       paths.emplace_back(path->second.begin(), path->second.end());
@@ -57,7 +57,7 @@ fs::path generated_file(const std::string& data_path) {
 }
 
 TEST(AmbientContent, EverySoundOfTheAmbientDocumentsIsAQuietGeneratedWave) {
-  const auto sounds = ambient_sound_paths();
+  const auto sounds = ambient_paths(L"sound");
   EXPECT_EQ(sounds.size(), 5u) << "surf, gulls, crickets, harbour waves, bell buoy";
   for (const std::string& sound : sounds) {
     const fs::path file = generated_file(sound + ".wav");
@@ -74,6 +74,14 @@ TEST(AmbientContent, EverySoundOfTheAmbientDocumentsIsAQuietGeneratedWave) {
     EXPECT_GT(loudest, 0) << sound << " is heard";
     EXPECT_LE(loudest, 32767 * 35 / 100) << sound << " stays quiet";
   }
+}
+
+// A missing track is logged as an error at every level's start and leaves
+// the level silent.
+TEST(AmbientContent, EveryMusicOfTheAmbientDocumentsIsAGeneratedTrack) {
+  const auto tracks = ambient_paths(L"music");
+  EXPECT_EQ(tracks.size(), 3u) << "the cove by day and by night, the bay by day";
+  for (const std::string& track : tracks) EXPECT_FALSE(generated_file(track).empty()) << track;
 }
 
 }  // namespace

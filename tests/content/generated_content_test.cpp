@@ -171,7 +171,7 @@ TEST_F(GeneratedContent, SoundsAndMusicDecode) {
     EXPECT_FALSE(pcm.bytes.empty()) << name;
   }
   const auto tracks = with_extension(".ogg");
-  ASSERT_EQ(tracks.size(), 3u);
+  ASSERT_EQ(tracks.size(), 5u);  // the menu and the map, the cove by day and by night, the bay by day
   for (const std::string& name : tracks) {
     Kite::SoundPcm pcm;
     ASSERT_TRUE(Kite::DecodeOggFile(path(name), &pcm)) << name;

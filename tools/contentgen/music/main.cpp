@@ -42,9 +42,12 @@ const Track tracks[] = {
     {"campaign", "data/Music/island-hopping.ogg", {62, 108, 31, {0, 3, 5, 4}, 11, false}},
 };
 
-// Music that a level's ambient document plays (no playlist): the night
-// search level's, A major and slow, the surf low behind it.
+// Music that a level's ambient document plays (no playlist): the cove's day
+// levels, C major and easy-going; the bay's, E major and a little livelier;
+// the night search level's, A major and slow, the surf low behind it.
 const Track ambient_tracks[] = {
+    {"", "data/Music/cove-day.ogg", {60, 96, 27, {0, 3, 4, 4}, 13, true}},
+    {"", "data/Music/bay-day.ogg", {64, 104, 29, {0, 5, 1, 4}, 17, false}},
     {"", "data/Music/cove-night.ogg", {57, 72, 19, {0, 5, 3, 4}, 19, true}},
 };
 
