@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -21,10 +22,14 @@
 #include <string>
 #include <vector>
 
+#include "core/BeachDescriptor.hpp"
 #include "core/BuildingUpgrade.hpp"
 #include "core/CampaignPlayer.hpp"
 #include "core/LevelCommonSettings.hpp"
 #include "core/LevelDescriptorBase.hpp"
+#include "core/LevelFinishSettings.hpp"
+#include "core/LevelInfo.hpp"
+#include "core/LevelKind.hpp"
 #include "core/Session.hpp"
 #include "gui/characters/SellerAnimationActionId.hpp"
 #include "gui/characters/SubjectAnimationControllerBase.hpp"
@@ -89,6 +94,20 @@ class MissionCounts : public logic::GameActionListener {
   std::map<std::string, int> took;
 };
 
+// The offers of the current level's required buildings among those the
+// beach has on sale now, as the upgrades screen's start finds them.
+std::vector<core::BuildingUpgrade> RequiredBuildingOffers(const core::Session& session, const std::string& beach) {
+  const core::LevelCommonSettings& settings = session.current_level()->common_settings();
+  std::vector<std::string> required(settings.required_buildings_size());
+  required.resize(settings.required_buildings(required.data(), static_cast<unsigned>(required.size())));
+  std::vector<core::BuildingUpgrade> offers;
+  session.available_building_upgrades(beach, offers);
+  std::erase_if(offers, [&required](const core::BuildingUpgrade& offer) {
+    return std::ranges::find(required, offer.building_id()) == required.end();
+  });
+  return offers;
+}
+
 class AutomaticPlay : public GameDesktopFixture, public ::testing::WithParamInterface<LevelId> {
  protected:
   void SetUp() override {
@@ -111,14 +130,8 @@ class AutomaticPlay : public GameDesktopFixture, public ::testing::WithParamInte
   // The buildings the level asks for, as the upgrades screen buys them
   // before it lets the level start: a player never plays it without them.
   void OwnTheRequiredBuildings(const std::string& beach) {
-    const core::LevelCommonSettings& settings = session().current_level()->common_settings();
-    std::vector<std::string> required(settings.required_buildings_size());
-    required.resize(settings.required_buildings(required.data(), static_cast<unsigned>(required.size())));
-    std::vector<core::BuildingUpgrade> offers;
-    session().available_building_upgrades(beach, offers);
-    for (const core::BuildingUpgrade& offer : offers)
-      if (std::ranges::find(required, offer.building_id()) != required.end())
-        session().buy_building_upgrade(beach, offer);
+    for (const core::BuildingUpgrade& offer : RequiredBuildingOffers(session(), beach))
+      session().buy_building_upgrade(beach, offer);
   }
 
   std::shared_ptr<Visitors> visitors = std::make_shared<Visitors>();
@@ -201,6 +214,48 @@ INSTANTIATE_TEST_SUITE_P(SampleCampaign, AutomaticPlay,
                                            LevelId{"lantern-bay", 0}, LevelId{"lantern-bay", 1},
                                            LevelId{"lantern-bay", 2}, LevelId{"lantern-bay", 3}),
                          LevelName);
+
+// The money a level's golden trace says the automatic player earned in
+// winning it; a level the trace shows lost stops the campaign there.
+int MoneyEarnedWinning(const LevelId& level) {
+  std::istringstream trace(test_support::read_file(GoldenPath(level)));
+  const std::string won = ": level complete, money ";
+  for (std::string line; std::getline(trace, line);)
+    if (const auto at = line.find(won); line.starts_with("end at ") && at != std::string::npos)
+      return std::stoi(line.substr(at + won.size()));
+  ADD_FAILURE() << "the automatic player does not win " << level.beach << " level " << level.index + 1;
+  return 0;
+}
+
+// A campaign player reaches each level with what the levels before paid
+// (the money each earned, as its trace shows, and its reward; a search
+// level's coins counted as nothing) less the buildings the levels asked
+// for, and no perks or decors bought. The upgrades screen's start buys the
+// next level's required buildings or, short of money, only offers a
+// replay: every level's buildings must be on sale and affordable in turn.
+class SampleCampaignEconomy : public GameDesktopFixture {};
+
+TEST_F(SampleCampaignEconomy, AWinnerAffordsEveryLevelsRequiredBuildingsInTurn) {
+  StartGame();
+  std::int64_t money = 0;
+  for (unsigned b = 0; b < session().beaches_size(); ++b) {
+    const std::string beach = session().beach_at(b)->id();
+    for (unsigned i = 0; i < session().levels_size(beach); ++i) {
+      const LevelId level{beach, i};
+      ChooseLevel(level);
+      const core::LevelCommonSettings& settings = session().current_level()->common_settings();
+      const std::vector<core::BuildingUpgrade> offers = RequiredBuildingOffers(session(), beach);
+      EXPECT_EQ(offers.size(), settings.required_buildings_size()) << beach << " level " << i + 1 << ": not on sale";
+      for (const core::BuildingUpgrade& offer : offers) {
+        EXPECT_LE(offer.price(), money) << beach << " level " << i + 1 << " needs " << offer.building_id();
+        money -= offer.price();
+        session().buy_building_upgrade(beach, offer);
+      }
+      if (session().level(beach, i).kind() == core::level_normal) money += MoneyEarnedWinning(level);
+      money += settings.finish_settings().inc_money();
+    }
+  }
+}
 
 // Every timed action of the seller is held for one play of its pictures,
 // in whichever direction he faces: a play of 0 s or an endless one (no

@@ -9,6 +9,7 @@
 #include "logic/Building.hpp"
 #include "logic/Buildings.hpp"
 #include "logic/Cleaner.hpp"
+#include "logic/CompositeMission.hpp"
 #include "logic/Customer.hpp"
 #include "logic/CustomerRouter.hpp"
 #include "logic/Game.hpp"
@@ -17,6 +18,10 @@
 #include "logic/ItemKind.hpp"
 #include "logic/ItemSystem.hpp"
 #include "logic/Seller.hpp"
+#include "logic/ServedCustomerKindMission.hpp"
+#include "logic/ServedCustomersKindMission.hpp"
+#include "logic/Shark.hpp"
+#include "logic/SharkBonus.hpp"
 
 namespace corva::tidewell::gui {
 
@@ -33,6 +38,19 @@ bool stands_idle(const logic::Subject& subject) {
   return !seller || !seller->is_held();
 }
 
+// The customer kinds the mission still asks to serve, found through every
+// part of a composite mission.
+void add_wanted_kinds(const logic::MissionBase& mission, std::vector<logic::CustomerKind>& wanted) {
+  if (const auto* composite = dynamic_cast<const logic::CompositeMission*>(&mission))
+    for (int i = 0; i < composite->mission_count(); ++i) add_wanted_kinds(*composite->mission(i), wanted);
+  if (const auto* one_kind = dynamic_cast<const logic::ServedCustomerKindMission*>(&mission))
+    if (one_kind->served() < one_kind->target()) wanted.push_back(one_kind->customer_kind());
+  if (const auto* kinds = dynamic_cast<const logic::ServedCustomersKindMission*>(&mission))
+    for (int i = 0; i < kinds->task_slot_count(); ++i)
+      if (kinds->task(i).count < kinds->task(i).target)
+        wanted.push_back(static_cast<logic::CustomerKind>(kinds->task(i).kind));
+}
+
 }  // namespace
 
 struct UserEmulatorController::Impl {
@@ -41,13 +59,27 @@ struct UserEmulatorController::Impl {
   // A seated customer walks to a cloakroom first, and the cloakroom takes
   // nobody else until he has changed: the customer nearest to one walks
   // the least and holds it the shortest. The first in the line wins a tie.
+  // Lounges are few, so a customer of a kind the mission still counts goes
+  // before the others, as a player reading the task would seat him.
   void pick_waiting_customer() {
-    const std::vector<std::shared_ptr<logic::Customer>> line = waiting_line();
+    std::vector<std::shared_ptr<logic::Customer>> line = waiting_line();
     if (line.empty() || !select_customer) return;
+    keep_wanted_kinds(line);
     const auto nearest = std::min_element(line.begin(), line.end(), [this](const auto& a, const auto& b) {
       return squared_distance_to_cloakroom(*a) < squared_distance_to_cloakroom(*b);
     });
     select_customer(*nearest);
+  }
+
+  // Leaves the line whole when nobody in it is of a wanted kind.
+  void keep_wanted_kinds(std::vector<std::shared_ptr<logic::Customer>>& line) const {
+    std::vector<logic::CustomerKind> wanted;
+    if (const std::shared_ptr<logic::MissionBase>& mission = game.mission()) add_wanted_kinds(*mission, wanted);
+    const auto unwanted = [&wanted](const std::shared_ptr<logic::Customer>& customer) {
+      return std::ranges::find(wanted, customer->kind()) == wanted.end();
+    };
+    if (std::ranges::all_of(line, unwanted)) return;
+    std::erase_if(line, unwanted);
   }
 
   // 0 on a beach without cloakrooms, where nobody can be seated anyway.
@@ -105,12 +137,19 @@ struct UserEmulatorController::Impl {
     if (std::any_of(carried.begin(), carried.end(), [](const auto& item) { return is_trash(*item); })) recycle_bin();
   }
 
+  // Each click is one hit; the shark dives once its hits are full.
+  void drive_off(const std::shared_ptr<logic::Shark>& shark) {
+    if (!select_shark || !shark || shark->has_dived()) return;
+    for (int hit = shark->hits(); hit < shark->max_hits(); ++hit) select_shark(shark);
+  }
+
   logic::Game& game;
   CustomerCallback select_customer;
   CustomerCallback select_order;
   std::weak_ptr<logic::ItemSystem> beach_items;
   TrashCallback select_trash;
   Callback recycle_bin;
+  SharkCallback select_shark;
   std::vector<std::weak_ptr<logic::Item>> selected_trash;
   float pick_timer = first_pick_delay;
 };
@@ -137,6 +176,10 @@ void UserEmulatorController::set_select_trash_callback(TrashCallback callback) {
 
 void UserEmulatorController::set_recycle_bin_callback(Callback callback) { impl_->recycle_bin = std::move(callback); }
 
+void UserEmulatorController::set_select_shark_callback(SharkCallback callback) {
+  impl_->select_shark = std::move(callback);
+}
+
 void UserEmulatorController::update(float dt) {
   if (impl_->pick_timer <= 0) return;
   impl_->pick_timer -= dt;
@@ -156,6 +199,11 @@ void UserEmulatorController::on_game_action(const logic::GameAction& action) {
     case logic::customer_generate_order:
       if (action.payload() && impl_->select_order)
         impl_->select_order(action.data<logic::GameActionCustomerGenerateOrder>().customer);
+      break;
+    case logic::shark_select_customer:
+      if (action.payload())
+        if (const auto& bonus = action.data<logic::GameActionSharkSelectCustomer>().shark_bonus)
+          impl_->drive_off(bonus->shark());
       break;
     default:
       break;

@@ -10,6 +10,7 @@ class Customer;
 class Game;
 class Item;
 class ItemSystem;
+class Shark;
 }  // namespace corva::tidewell::logic
 
 namespace corva::tidewell::gui {
@@ -22,11 +23,14 @@ namespace corva::tidewell::gui {
 // beach clean, as lounges left littered take no new customers: it selects
 // every new piece of trash once (and again when the cleaner stands idle
 // while the piece still lies there), and sends the seller to the recycle
-// bin when he stands idle with trash in his hands. Game thread only.
+// bin when he stands idle with trash in his hands. A shark that picks a
+// customer to frighten is clicked at once, as often as it takes to drive it
+// off. Game thread only.
 class UserEmulatorController : public logic::GameActionListener {
  public:
   using CustomerCallback = std::function<void(const std::weak_ptr<logic::Customer>& customer)>;
   using TrashCallback = std::function<void(const std::weak_ptr<logic::Item>& trash)>;
+  using SharkCallback = std::function<void(const std::weak_ptr<logic::Shark>& shark)>;
   using Callback = std::function<void()>;
 
   static constexpr float first_pick_delay = 1.0f;
@@ -45,6 +49,7 @@ class UserEmulatorController : public logic::GameActionListener {
   void set_beach_items(std::weak_ptr<logic::ItemSystem> items);
   void set_select_trash_callback(TrashCallback callback);
   void set_recycle_bin_callback(Callback callback);
+  void set_select_shark_callback(SharkCallback callback);
   void update(float dt);
 
   void on_game_action(const logic::GameAction& action) override;

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <memory>
 
 #include "core/BuildingUpgrade.hpp"
@@ -11,6 +12,7 @@
 #include "logic/Building.hpp"
 #include "logic/Customer.hpp"
 #include "logic/Seller.hpp"
+#include "logic/Shark.hpp"
 #include "logic/game_config_keys.hpp"
 
 namespace corva::tidewell::gui {
@@ -40,6 +42,12 @@ void GameDesktop::Impl_::create_user_emulator() {
   user_emulator->set_select_trash_callback(
       [this](const std::weak_ptr<logic::Item>& trash) { on_trash_selected(trash); });
   user_emulator->set_recycle_bin_callback([this] { on_recycle_bin_clicked(); });
+  user_emulator->set_select_shark_callback([this](const std::weak_ptr<logic::Shark>& shark) {
+    const auto alive = shark.lock();
+    if (!alive) return;
+    const math::Point2<float>& at = alive->position();
+    on_shark_selected({static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y))}, alive);
+  });
   listeners.insert(listeners.begin(), user_emulator);
 }
 

@@ -1,21 +1,32 @@
 // The automatic player over a real game: when it picks waiting customers,
-// whom it picks (the nearest to the cloakroom), and that every new order is
-// selected at once.
+// whom it picks (the nearest to the cloakroom, a kind the mission counts
+// first), that every new order is selected at once, and that it drives off
+// a frightening shark.
 #include "gui/controllers/UserEmulatorController.hpp"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/controllers/SubjectCommonProperty.hpp"
 #include "gui/controllers/subject_test_doubles.hpp"
 #include "logic/Building.hpp"
+#include "logic/BonusManager.hpp"
 #include "logic/BuildingKind.hpp"
+#include "logic/CompositeMission.hpp"
+#include "logic/GameParameters.hpp"
 #include "logic/CustomerRouter.hpp"
 #include "logic/Item.hpp"
 #include "logic/ItemSystem.hpp"
+#include "logic/MissionTask.hpp"
+#include "logic/ServedCustomerKindMission.hpp"
+#include "logic/ServedCustomersKindMission.hpp"
+#include "logic/Shark.hpp"
+#include "logic/SharkBonus.hpp"
 #include "logic/customers_fixture.hpp"
 
 namespace corva::tidewell::gui {
@@ -51,6 +62,24 @@ class UserEmulatorControllerTest : public customers_test::LevelTest {
     std::shared_ptr<logic::Customer> customer;
   };
 
+  // Waiting customers along the cloakroom's row (y 500), in the line's order.
+  std::vector<std::shared_ptr<logic::Customer>> line_up(
+      const std::vector<std::pair<logic::CustomerKind, float>>& kinds_at) {
+    std::vector<std::shared_ptr<logic::Customer>> line;
+    for (const auto& [kind, x] : kinds_at) {
+      line.push_back(add_customer(kind));
+      line.back()->set_position(x, 500);
+    }
+    return line;
+  }
+
+  // The customer of the first glance, a second after the start.
+  std::shared_ptr<logic::Customer> first_pick() {
+    run_for(1.01f);
+    EXPECT_EQ(picks.size(), 1u);
+    return picks.empty() ? nullptr : picks[0].customer;
+  }
+
   std::shared_ptr<logic::Building> cloakroom = add_building(logic::building_cloakroom, "changing-booth");
   UserEmulatorController emulator{game};
   std::vector<Pick> picks;
@@ -82,14 +111,10 @@ class UserEmulatorNearestTest : public UserEmulatorControllerTest,
                                 public ::testing::WithParamInterface<NearestCase> {};
 
 TEST_P(UserEmulatorNearestTest, PicksTheWaitingCustomerNearestToTheCloakroom) {
-  std::vector<std::shared_ptr<logic::Customer>> line;
-  for (float x : GetParam().xs) {
-    line.push_back(add_customer());
-    line.back()->set_position(x, 500);
-  }
-  run_for(1.01f);
-  ASSERT_EQ(picks.size(), 1u);
-  EXPECT_EQ(picks[0].customer, line[GetParam().nearest]);
+  std::vector<std::pair<logic::CustomerKind, float>> kinds_at;
+  for (float x : GetParam().xs) kinds_at.emplace_back(logic::customer_fatman, x);
+  const auto line = line_up(kinds_at);
+  EXPECT_EQ(first_pick(), line[GetParam().nearest]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -97,6 +122,45 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NearestCase{"TheHeadOfTheLine", {150, 600, 900}, 0},
                       NearestCase{"TheLastOfTwelve", {900, 880, 860, 840, 820, 800, 780, 760, 740, 720, 700, 120}, 11},
                       NearestCase{"ATieGoesToTheFirst", {300, 0, 200}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Lounges are few: a customer of a kind the mission still counts is seated
+// before nearer ones, through a composite mission too; a kind the mission
+// has enough of, or none in the line, leaves the nearest first.
+struct WantedKindCase {
+  const char* name;
+  std::function<std::shared_ptr<logic::MissionBase>()> mission;
+  std::size_t picked;  // in the line: fatman at x 120, macho at 600, glamour at 900
+};
+
+std::shared_ptr<logic::MissionBase> glamour_in_a_composite() {
+  const logic::MissionTask tasks[] = {{logic::customer_oldman, 1, 0}, {logic::customer_glamour, 2, 0}};
+  auto composite = std::make_shared<logic::CompositeMission>();
+  composite->add_mission(std::make_shared<logic::ServedCustomersKindMission>(tasks, 2));
+  return composite;
+}
+
+class UserEmulatorWantedKindTest : public UserEmulatorControllerTest,
+                                   public ::testing::WithParamInterface<WantedKindCase> {};
+
+TEST_P(UserEmulatorWantedKindTest, SeatsTheKindTheMissionStillCountsFirst) {
+  if (const auto mission = GetParam().mission()) game.set_mission(mission);
+  const auto line =
+      line_up({{logic::customer_fatman, 120}, {logic::customer_macho, 600}, {logic::customer_glamour, 900}});
+  EXPECT_EQ(first_pick(), line[GetParam().picked]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Missions, UserEmulatorWantedKindTest,
+    ::testing::Values(
+        WantedKindCase{"NoMission", [] { return std::shared_ptr<logic::MissionBase>(); }, 0},
+        WantedKindCase{"OneKind",
+                       [] { return std::make_shared<logic::ServedCustomerKindMission>(logic::customer_macho, 3); }, 1},
+        WantedKindCase{"AKindNobodyInTheLineIs",
+                       [] { return std::make_shared<logic::ServedCustomerKindMission>(logic::customer_oldman, 3); }, 0},
+        WantedKindCase{"AKindTheMissionHasEnoughOf",
+                       [] { return std::make_shared<logic::ServedCustomerKindMission>(logic::customer_macho, 0); }, 0},
+        WantedKindCase{"AKindOfAListInAComposite", glamour_in_a_composite, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A customer gone off the beach is still in the line until its departure
@@ -141,6 +205,34 @@ TEST_F(UserEmulatorControllerTest, WithoutCallbacksNothingBreaks) {
   bare.on_game_action(logic::make_game_action_customer_generate_order(add_customer()));
   bare.update(2.0f);
   EXPECT_FALSE(bare.is_finished());
+}
+
+// A shark that picks a customer to frighten is clicked as often as its
+// hits ask (each click a hit, as the desktop's handler counts it), and a
+// shark already full of hits is not clicked again.
+TEST_F(UserEmulatorControllerTest, AFrighteningSharkIsClickedUntilItsHitsAreFull) {
+  logic::GameParameters parameters = game.parameters();
+  parameters.shark_damage_hits = 3;
+  game.set_parameters(parameters);
+  logic::BonusManager manager(&game);
+  const auto bonus = std::make_shared<logic::SharkBonus>();
+  bonus->activate(&manager);
+  manager.add_bonus(bonus);
+  manager.update(0);
+  const std::shared_ptr<logic::Shark> shark = bonus->shark();
+  ASSERT_TRUE(shark);
+  int clicks = 0;
+  emulator.set_select_shark_callback([&clicks](const std::weak_ptr<logic::Shark>& clicked) {
+    ++clicks;
+    clicked.lock()->add_hit();
+  });
+  shark->add_hit();
+  const auto victim = add_customer();
+  emulator.on_game_action(logic::make_game_action_shark_select_customer(bonus, victim, 2.0f));
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(shark->hits(), shark->max_hits());
+  emulator.on_game_action(logic::make_game_action_shark_select_customer(bonus, victim, 2.0f));
+  EXPECT_EQ(clicks, 2);
 }
 
 // --- Keeping the beach clean ----------------------------------------------------
