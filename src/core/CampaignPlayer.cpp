@@ -7,7 +7,6 @@
 #include "core/DecorUpgrade.hpp"
 #include "core/LevelResultI.hpp"
 #include "corva/Exception.hpp"
-#include "corva/Factory.hpp"
 #include "corva/LogChannel.hpp"
 #include "corva/io/containers.hpp"
 #include "corva/io/counted_references.hpp"
@@ -17,8 +16,6 @@ namespace corva::tidewell::core {
 static corva::LogChannel channel("Core.CampaignPlayer", corva::log_channel_info, 0);
 
 namespace {
-
-corva::Factory<CampaignPlayer, 3> campaign_player_factory;
 
 std::string joined_key(const std::string& beach_id, const std::string& id) { return beach_id + "-" + id; }
 

@@ -71,6 +71,10 @@ class CampaignPlayer : public ProfileProperty {
   int campaign_progress_index(const std::string& beach_id) const;
   bool is_building_upgrade_seen(const std::string& building_id) const;
   bool is_decor_upgrade_seen(const std::string& decor_id) const;
+  // Every beach with a state, and every level with a state under its
+  // "<beach id>-<level id>" key: the whole campaign, for listing it.
+  const std::map<std::string, BeachState>& beach_states() const { return beach_states_; }
+  const std::map<std::string, LevelState>& level_states() const { return level_states_; }
 
   // Money never goes below 0 this way.
   void add_money(std::int32_t amount);

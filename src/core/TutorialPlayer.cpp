@@ -2,16 +2,9 @@
 
 #include <algorithm>
 
-#include "corva/Factory.hpp"
 #include "corva/io/containers.hpp"
 
 namespace corva::tidewell::core {
-
-namespace {
-
-corva::Factory<TutorialPlayer, 3> tutorial_player_factory;
-
-}  // namespace
 
 TutorialPlayer::~TutorialPlayer() = default;
 

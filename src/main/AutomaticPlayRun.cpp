@@ -1,104 +1,120 @@
 #include "main/AutomaticPlayRun.hpp"
 
-#include <iostream>
-
+#include "core/BeachDescriptor.hpp"
 #include "core/CampaignPlayer.hpp"
-#include "core/Profile.hpp"
 #include "core/Session.hpp"
 #include "corva/kite/ConfigDocument.hpp"
+#include "gui/controls/current_campaign_player.hpp"
 #include "gui/desktop/GameDesktop.hpp"
+#include "gui/desktop/GameDesktopSearching.hpp"
 #include "gui/screens/GameScreen.hpp"
 #include "gui/screens/LevelCompleteScreen.hpp"
 #include "gui/screens/LevelFailedScreen.hpp"
 #include "gui/screens/MainMenuScreen.hpp"
-#include "gui/screens/NewPlayerScreen.hpp"
 #include "gui/screens/ScreenSystem.hpp"
 #include "gui/screens/SessionControllerBase.hpp"
-#include "logic/GameAction.hpp"
 #include "logic/MissionBase.hpp"
 #include "logic/game_config_keys.hpp"
+#include "main/LevelTally.hpp"
+#include "main/SearchLevelFinder.hpp"
 
 namespace corva::tidewell {
 
 namespace {
 
 template <class Screen>
-Screen* find_screen(const gui::ScreenSystem& screens) {
-  for (auto* screen : screens.stack())
-    if (auto* found = dynamic_cast<Screen*>(screen)) return found;
-  return nullptr;
-}
-
-template <class Screen>
-bool on_top(const gui::ScreenSystem& screens) {
-  return dynamic_cast<Screen*>(screens.top_screen()) != nullptr;
+Screen* on_top(const gui::ScreenSystem& screens) {
+  return dynamic_cast<Screen*>(screens.top_screen());
 }
 
 core::Session& session_of(const gui::ScreenSystem& screens) { return screens.session_controller()->session(); }
 
 }  // namespace
 
+std::optional<AutomaticPlayRun::Mode> AutomaticPlayRun::mode_named(const std::string& value) {
+  if (value.empty()) return Mode::first_level;
+  if (value == "campaign") return Mode::campaign;
+  if (value == "loop") return Mode::loop;
+  return std::nullopt;
+}
+
 void AutomaticPlayRun::enable_automatic_player() {
   kite::application_config().set<bool>("game/@user_emulator_enabled", true);
   logic::config_keys::game_user_emulator_enabled.sync();
 }
 
-AutomaticPlayRun::AutomaticPlayRun(gui::ScreenSystem& screens) : screens_(screens) {}
+AutomaticPlayRun::AutomaticPlayRun(gui::ScreenSystem& screens, Mode mode, Click click, std::ostream& out)
+    : screens_(screens), mode_(mode), click_(click), out_(out), steps_(screens, std::move(click), player_name) {}
 
 AutomaticPlayRun::~AutomaticPlayRun() = default;
 
 bool AutomaticPlayRun::update() {
-  if (reported_) return ++result_shown_for_ >= result_shown_updates;
-  if (on_top<gui::NewPlayerScreen>(screens_)) {
-    name_new_player();
-  } else if (auto* menu = dynamic_cast<gui::MainMenuScreen*>(screens_.top_screen())) {
-    if (!play_pressed_ && session_of(screens_).has_current_profile()) {
-      play_pressed_ = true;
-      menu->on_play();
-    }
-  } else if (auto* level = dynamic_cast<gui::GameScreen*>(screens_.top_screen())) {
-    watch_level(*level);
+  if (over_) return true;
+  // The first level's result card stays up for a screenshot.
+  if (first_level_reported_) return over_ = ++result_shown_for_ >= result_shown_updates;
+  if (auto* level = on_top<gui::GameScreen>(screens_)) play_level(*level);
+  if (on_top<gui::LevelCompleteScreen>(screens_)) report_level_end(true);
+  if (on_top<gui::LevelFailedScreen>(screens_)) report_level_end(false);
+  if (over_ || first_level_reported_) return over_;
+  if (campaign_complete_ && on_top<gui::MainMenuScreen>(screens_)) {
+    out_ << "Automatic play: campaign complete" << std::endl;
+    campaign_complete_ = false;
+    if (mode_ == Mode::campaign) return over_ = true;
   }
-  if (on_top<gui::LevelCompleteScreen>(screens_)) report(true);
-  if (on_top<gui::LevelFailedScreen>(screens_)) report(false);
+  steps_.update();
   return false;
 }
 
-void AutomaticPlayRun::name_new_player() {
-  if (auto* menu = find_screen<gui::MainMenuScreen>(screens_)) menu->on_new_player_name(player_name);
-}
-
-// The money is counted from the level's start to its mission's end: the
-// level's end adds its rewards.
-void AutomaticPlayRun::watch_level(gui::GameScreen& level) {
-  auto* desktop = dynamic_cast<gui::GameDesktop*>(level.desktop());
-  if (!level.is_level_started() || !desktop) return;
-  const core::Session& session = session_of(screens_);
-  const auto player = session.current_profile()->find_property<core::CampaignPlayer>();
-  if (!player) return;
-  if (!listening_) {
-    desktop->add_listener(shared_from_this());
-    listening_ = true;
-    start_money_ = player->money();
+void AutomaticPlayRun::play_level(gui::GameScreen& level) {
+  gui::GameDesktopCommon* desktop = level.desktop();
+  const auto player = gui::current_campaign_player(session_of(screens_));
+  if (!level.is_level_started() || !desktop || !player) return;
+  if (!tally_) {
+    tally_ = std::make_shared<LevelTally>(player->money());
+    if (auto* resort = dynamic_cast<gui::GameDesktop*>(desktop)) resort->add_listener(tally_);
   }
-  // The payment that completes the mission comes in the update that ends it.
-  if (mission_over_) return;
-  earned_money_ = player->money() - start_money_;
-  mission_over_ = desktop->mission()->is_over();
+  tally_->watch(*desktop->mission(), player->money());
+  const auto* night = dynamic_cast<const gui::GameDesktopSearching*>(desktop);
+  if (!night) return;
+  if (!finder_) finder_ = std::make_unique<SearchLevelFinder>(click_);
+  finder_->play(*night);
 }
 
-void AutomaticPlayRun::report(bool complete) {
-  reported_ = true;
+void AutomaticPlayRun::report_level_end(bool complete) {
+  if (!tally_) return;
   const core::Session& session = session_of(screens_);
-  std::cout << "Automatic play of " << session.current_beach_id() << " " << session.current_level_id()
-            << ": " << (complete ? "level complete" : "level failed") << ", money " << earned_money_ << ", served "
-            << served_ << std::endl;
+  out_ << "Automatic play of " << session.current_beach_id() << " " << session.current_level_id() << ": "
+       << (complete ? "level complete" : "level failed") << ", money " << tally_->earned() << ", served "
+       << tally_->served() << std::endl;
+  tally_.reset();
+  finder_.reset();
+  if (mode_ == Mode::first_level) {
+    first_level_reported_ = true;
+    return;
+  }
+  count_attempt(complete);
+  campaign_complete_ = complete && is_campaign_complete();
 }
 
-void AutomaticPlayRun::on_game_action(const logic::GameAction& action) {
-  if (action.kind() == logic::customer_served) ++served_;
+void AutomaticPlayRun::count_attempt(bool complete) {
+  failures_ = complete ? 0 : failures_ + 1;
+  if (mode_ != Mode::campaign || failures_ < campaign_attempts) return;
+  const core::Session& session = session_of(screens_);
+  out_ << "Automatic play: " << session.current_beach_id() << " " << session.current_level_id() << " failed "
+       << failures_ << " times, campaign not complete" << std::endl;
+  gave_up_ = true;
+  over_ = true;
 }
 
-bool AutomaticPlayRun::is_finished() { return false; }
+// Read as the level's end stored it, before the game starts a complete
+// campaign over.
+bool AutomaticPlayRun::is_campaign_complete() const {
+  const core::Session& session = session_of(screens_);
+  const auto player = gui::current_campaign_player(session);
+  if (!player || session.beaches_size() == 0) return false;
+  for (unsigned i = 0; i < session.beaches_size(); ++i)
+    if (player->beach_state(session.beach_at(i)->id()) != core::beach_state_complete) return false;
+  return true;
+}
 
 }  // namespace corva::tidewell

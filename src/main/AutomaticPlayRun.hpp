@@ -1,9 +1,13 @@
 #pragma once
 
+#include <functional>
+#include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "logic/GameActionListener.hpp"
+#include "main/AutomaticPlayMode.hpp"
+#include "main/BetweenLevelsSteps.hpp"
 
 namespace corva::tidewell::gui {
 class GameScreen;
@@ -12,48 +16,72 @@ class ScreenSystem;
 
 namespace corva::tidewell {
 
-// The program's unattended run ("-autoplay"): it names a new player, presses
-// Play, lets the automatic player of the level ("game/@user_emulator_enabled")
-// play the first level, and once the level is over prints its result (complete
-// or failed, the money it earned, the customers served) on the standard output
-// and leaves the result card up for a few seconds, for a screenshot.
-// It listens to the level's game actions to count the customers served.
-class AutomaticPlayRun : public logic::GameActionListener,
-                         public std::enable_shared_from_this<AutomaticPlayRun> {
- public:
-  static constexpr const char* player_name = "Autoplay";
-  // Updates of the result card before the run ends (about three seconds).
-  static constexpr int result_shown_updates = 150;
+class LevelTally;
+class SearchLevelFinder;
 
+// The program's unattended run ("-autoplay"). The level's automatic player
+// ("game/@user_emulator_enabled") plays the resort levels, the search
+// levels are played by clicks on their finds (SearchLevelFinder), and the
+// screens around the levels are passed as a player passes them
+// (BetweenLevelsSteps), a new player named when there is none. After each
+// level its result goes to the output, one line:
+//   "Automatic play of <beach> <level>: level complete|level failed, money M, served S"
+// (M: the money earned from the level's start to its mission's end; S: the
+// customers served, 0 on a search level, which has none).
+// Modes, the value of the switch:
+// - "" (first_level): the first level, then its result card for a few
+//   seconds, for a screenshot, and the end;
+// - "campaign": level after level from the player's progress, a failed
+//   level played again (three attempts, then the run gives up, saying so),
+//   until the campaign is complete: "Automatic play: campaign complete";
+// - "loop": as campaign, but the completed campaign starts over (as the
+//   game starts it over) and the run never ends by itself.
+class AutomaticPlayRun {
+ public:
+  using Mode = AutomaticPlayMode;
+  using Click = BetweenLevelsSteps::Click;
+
+  static constexpr const char* player_name = "Autoplay";
+  // Updates of the result card before the first-level run ends (about three seconds).
+  static constexpr int result_shown_updates = 150;
+  // Attempts at one level before a campaign run gives up.
+  static constexpr int campaign_attempts = 3;
+
+  // The mode a value of the switch names; none for an unknown value.
+  static std::optional<Mode> mode_named(const std::string& value);
   // Switches the automatic player on for the rest of the process; the
   // configuration file is left as it is.
   static void enable_automatic_player();
 
-  // The screen system is not owned and must outlive the run.
-  explicit AutomaticPlayRun(gui::ScreenSystem& screens);
-  ~AutomaticPlayRun() override;
+  // The screen system is not owned and must outlive the run; `click` clicks
+  // the screen at a point; the lines go to `out`.
+  AutomaticPlayRun(gui::ScreenSystem& screens, Mode mode, Click click, std::ostream& out = std::cout);
+  ~AutomaticPlayRun();
 
-  // One step after the application's update; true once the level's result
-  // has been printed and shown for a while.
+  // One step after each update of the application; true once the run is over.
   bool update();
-
-  void on_game_action(const logic::GameAction& action) override;
-  bool is_finished() override;
+  // False once a campaign run has given up on a level.
+  bool succeeded() const { return !gave_up_; }
 
  private:
-  void name_new_player();
-  void watch_level(gui::GameScreen& level);
-  void report(bool complete);
+  void play_level(gui::GameScreen& level);
+  void report_level_end(bool complete);
+  void count_attempt(bool complete);
+  bool is_campaign_complete() const;
 
   gui::ScreenSystem& screens_;
-  bool play_pressed_ = false;
-  bool listening_ = false;
-  bool mission_over_ = false;
-  bool reported_ = false;
+  Mode mode_;
+  Click click_;
+  std::ostream& out_;
+  BetweenLevelsSteps steps_;
+  std::shared_ptr<LevelTally> tally_;
+  std::unique_ptr<SearchLevelFinder> finder_;
+  bool first_level_reported_ = false;
   int result_shown_for_ = 0;
-  int served_ = 0;
-  int start_money_ = 0;
-  int earned_money_ = 0;
+  int failures_ = 0;
+  bool campaign_complete_ = false;
+  bool gave_up_ = false;
+  bool over_ = false;
 };
 
 }  // namespace corva::tidewell

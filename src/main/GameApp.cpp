@@ -1,6 +1,7 @@
 #include "main/GameApp.hpp"
 
 #include <algorithm>
+#include <charconv>
 
 #include "core/Profiles.hpp"
 #include "core/Session.hpp"
@@ -37,8 +38,10 @@
 #include "gui/screens/ScreenSystem.hpp"
 #include "gui/screens/SessionControllerBase.hpp"
 #include "main/AutomaticPlayRun.hpp"
+#include "platform/ScaledClock.hpp"
 #include "platform/termination.hpp"
 #include "platform/window.hpp"
+#include "platform/window_messages.hpp"
 
 namespace corva::tidewell {
 
@@ -163,9 +166,10 @@ void GameApp::Init() {
       [](gui::ScreenSystem& system) { return gui::create_game_screen(system); });
   gui::MainMenuScreen::set_campaign_screen_factory(
       [](gui::ScreenSystem& system) { return gui::create_campaign_screen(system); });
-  if (automatic_play_wanted_) {
+  if (automatic_play_mode_) {
     AutomaticPlayRun::enable_automatic_player();
-    automatic_play_ = std::make_shared<AutomaticPlayRun>(*screen_system_);
+    automatic_play_ = std::make_unique<AutomaticPlayRun>(*screen_system_, *automatic_play_mode_,
+                                                         [this](int x, int y) { click_at(x, y); });
   }
 }
 
@@ -204,9 +208,44 @@ bool GameApp::UpdateApp() {
   return true;
 }
 
+namespace {
+
+// "-time_scale=N" (1 to 100): the program's clock runs N times faster than
+// real time, so that the unattended runs of the tests (a campaign killed and
+// restarted, a long soak) play in minutes. The clock stays to the end of the
+// process: the engine's threads read it until they stop.
+constexpr std::uint32_t max_time_scale = 100;
+std::unique_ptr<platform::ScaledClock> scaled_clock;
+
+bool speed_up_time(const std::string& value) {
+  std::uint32_t factor = 0;
+  const char* end = value.data() + value.size();
+  const auto read = std::from_chars(value.data(), end, factor);
+  if (read.ec != std::errc() || read.ptr != end || factor < 1 || factor > max_time_scale) return false;
+  scaled_clock.reset();
+  scaled_clock = std::make_unique<platform::ScaledClock>(factor);
+  channel << "Time runs " << factor << " times faster than real time" << std::endl;
+  return true;
+}
+
+}  // namespace
+
 void GameApp::ParseCommandLine(const std::string& name, const std::string& value) {
+  if (name == "-time_scale" && speed_up_time(value)) return;
   if (name != "-autoplay") return App::ParseCommandLine(name, value);
-  automatic_play_wanted_ = true;
+  automatic_play_mode_ = AutomaticPlayRun::mode_named(value);
+  if (automatic_play_mode_) return;
+  ShowErrorBox("Invalid value of -autoplay: " + value);
+  TerminateApplication(1);
+}
+
+int GameApp::exit_code() const { return automatic_play_ && !automatic_play_->succeeded() ? 1 : 0; }
+
+void GameApp::click_at(int x, int y) {
+  const auto point = platform::make_lparam(x, y);
+  platform::send_message(mainWindow, platform::WM_MOUSEMOVE, 0, point);
+  platform::send_message(mainWindow, platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, point);
+  platform::send_message(mainWindow, platform::WM_LBUTTONUP, 0, point);
 }
 
 bool GameApp::is_finished() {

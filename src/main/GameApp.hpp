@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "corva/kite/App.hpp"
+#include "main/AutomaticPlayMode.hpp"
 
 namespace corva::kite::xml {
 class Document;
@@ -41,9 +43,14 @@ class GameApp : public kite::App {
   kite::ScreenSystem* create_screen_system() override;
   bool on_close_request() override;
   // "-autoplay": the automatic player plays the first level of a new player
-  // and the program ends with the level (AutomaticPlayRun); the engine reads
+  // and the program ends with the level; "-autoplay=campaign" plays the
+  // campaign to its end, "-autoplay=loop" over and over (AutomaticPlayRun).
+  // Any other value is refused. "-time_scale=N" (1 to 100) runs the clock N
+  // times faster, for the unattended runs of the tests. The engine reads
   // every other argument.
   void ParseCommandLine(const std::string& name, const std::string& value) override;
+  // 1 once an unattended campaign gave up on a level, else 0.
+  int exit_code() const;
 
   bool need_save_profile() const { return need_save_profile_; }
   gui::ScreenSystem* game_screen_system() const { return screen_system_.get(); }
@@ -53,12 +60,14 @@ class GameApp : public kite::App {
   void read_app_settings();
   void set_up_skins();
   void install_change_effect();
+  // A click of the left button at a point of the window, as a hand's.
+  void click_at(int x, int y);
 
   std::unique_ptr<core::Profiles> profiles_;
   std::unique_ptr<gui::ScreenSystem> screen_system_;
   std::unique_ptr<kite::xml::Document> settings_;
-  bool automatic_play_wanted_ = false;
-  std::shared_ptr<AutomaticPlayRun> automatic_play_;
+  std::optional<AutomaticPlayMode> automatic_play_mode_;
+  std::unique_ptr<AutomaticPlayRun> automatic_play_;
   bool need_save_profile_ = false;
 };
 

@@ -64,10 +64,11 @@ int game_main() {
   }
   kite::user_config().set<bool>("screen/@full_screen", !app->windowed);
   const bool write_report = app->need_save_profile();
+  const int exit_code = app->exit_code();
   app.reset();
   scope.stop();
   if (write_report) write_profile_report(0.0f);
-  return 0;
+  return exit_code;
 }
 
 }  // namespace corva::tidewell
