@@ -116,31 +116,61 @@ class PictureFolder {
   std::shared_ptr<const platform::FolderListing> mListing;
 };
 
-std::unique_ptr<Image> DecodeByExtension(const std::string& name, const PictureFolder& folder) {
+struct HeldFile {
+  std::string file;
+  Reader read;
+};
+
+// The files the name may stand for that the archives or the disk may hold,
+// in the order a load tries them.
+std::vector<HeldFile> HeldFiles(const std::string& name, const PictureFolder& folder) {
   const std::size_t dot = ExtensionStart(name);
   const std::string base = name.substr(0, dot);
   std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   const bool diskMayHoldStem = folder.DiskMayHoldStem(base);
+  std::vector<HeldFile> held;
   for (const Decoder& decoder : decoders) {
     if (!extension.empty() && extension != decoder.extension) continue;
-    const std::string file = base + decoder.extension;
-    if (!folder.MayHold(file, diskMayHoldStem)) continue;
-    if (std::unique_ptr<Image> image = decoder.read(file)) return image;
+    std::string file = base + decoder.extension;
+    if (folder.MayHold(file, diskMayHoldStem)) held.push_back({std::move(file), decoder.read});
   }
+  return held;
+}
+
+std::unique_ptr<Image> DecodeByExtension(const std::string& name, const PictureFolder& folder) {
+  for (const HeldFile& held : HeldFiles(name, folder))
+    if (std::unique_ptr<Image> image = held.read(held.file)) return image;
   return nullptr;
 }
 
 // "images/ball.png" → "images/_ball.png", then "images/ball_" (every decoder).
-std::unique_ptr<Image> LoadAlphaPicture(const std::string& name, const PictureFolder& folder) {
+std::vector<std::string> AlphaPictureNames(const std::string& name) {
   const std::size_t insertAt = NameStart(name);
-  const std::string leading = name.substr(0, insertAt) + "_" + name.substr(insertAt);
-  if (std::unique_ptr<Image> alpha = DecodeByExtension(leading, folder)) return alpha;
-  return DecodeByExtension(name.substr(0, ExtensionStart(name)) + "_", folder);
+  return {name.substr(0, insertAt) + "_" + name.substr(insertAt), name.substr(0, ExtensionStart(name)) + "_"};
+}
+
+std::unique_ptr<Image> LoadAlphaPicture(const std::string& name, const PictureFolder& folder) {
+  for (const std::string& alphaName : AlphaPictureNames(name))
+    if (std::unique_ptr<Image> alpha = DecodeByExtension(alphaName, folder)) return alpha;
+  return nullptr;
 }
 
 }  // namespace
+
+std::vector<std::string> PictureFilesOfName(const std::string& name, bool lookForAlpha) {
+  const PictureFolder folder(name);
+  std::vector<std::string> names{name};
+  if (lookForAlpha) {
+    const std::vector<std::string> alphaNames = AlphaPictureNames(name);
+    names.insert(names.end(), alphaNames.begin(), alphaNames.end());
+  }
+  std::vector<std::string> files;
+  for (const std::string& each : names)
+    for (HeldFile& held : HeldFiles(each, folder)) files.push_back(std::move(held.file));
+  return files;
+}
 
 std::unique_ptr<Image> LoadImageByName(const std::string& name, bool lookForAlpha) {
   const PictureFolder folder(name);

@@ -48,6 +48,9 @@ extern thread_local std::uint32_t gAlphaFillColor;
 // when lookForAlpha is set, merges the alpha picture "_name" or "name_".
 // Null when nothing could be read.
 std::unique_ptr<Image> LoadImageByName(const std::string& name, bool lookForAlpha);
+// The files such a load may read, in the order it tries them: those the
+// archives or the disk may hold. Nothing is opened or decoded.
+std::vector<std::string> PictureFilesOfName(const std::string& name, bool lookForAlpha);
 
 // The decoders: the full file name (read through the archives first) → the
 // picture, or null for a missing, unsupported, damaged or oversized file.

@@ -173,7 +173,9 @@ void KiteAppBase::Init() {
       TerminateApplication(1);
     }
   }
-  platform::crt_srand(Now());
+  // The C library's sequence (the game's own draws) follows the same seed,
+  // so that a played demo draws what its recording drew.
+  platform::crt_srand(randomSeed);
 
   platform::register_window_class("MainWindow", platform::CS_DBLCLKS, WindowProc);
   platform::register_window_class("InvisWindow", 0, WindowProc);

@@ -224,6 +224,15 @@ class KiteAppBase : public ButtonListener, public DialogListener, public ImageHo
     return false;
   }
   virtual void OnCloseRequest() {}
+  // A played demo's input command as the window message it was recorded
+  // from (the mouse in window coordinates, as the window gives it), for the
+  // layers above that take the window's input besides the widgets: while a
+  // demo plays they take it from here and ignore the window's own.
+  virtual void OnDemoInput(std::uint32_t message, platform::WPARAM wparam, platform::LPARAM lparam) {
+    (void)message;
+    (void)wparam;
+    (void)lparam;
+  }
   // A demo file that a crash report attaches instead of the one being recorded.
   virtual std::string GetCrashDemoFile() { return {}; }
 
@@ -264,6 +273,11 @@ class KiteAppBase : public ButtonListener, public DialogListener, public ImageHo
   void StartCursorThread();
   void StartLoadingThread();
   void WaitForLoadingThread();
+  // While the game waits for loads on other threads (a level made ready
+  // behind its loading screen), frames are drawn as during the start-up
+  // loading, some 20 a second, and those held back are not drawn at all.
+  // Ending the wait lets the next frame be drawn at once.
+  void SetWaitingForLoads(bool waiting);
   // Loop helpers.
   void ResetFrameClock();
   void AccumulateElapsed();
@@ -445,6 +459,7 @@ class KiteAppBase : public ButtonListener, public DialogListener, public ImageHo
   std::atomic<std::int32_t> loadingTotal{0};
   std::atomic<std::int32_t> loadingProgress{0};
   bool extraSleep = false;
+  bool waitingForLoads = false;
   std::atomic<bool> cursorThreadRunning{false};
   std::int32_t cursorKind = 0;
   std::shared_ptr<BaseCursorDrawer> cursorDrawers[13];
@@ -599,6 +614,8 @@ class KiteAppBase : public ButtonListener, public DialogListener, public ImageHo
   void RecordMouseMessage(const DeferredMessage& entry);
   void RecordDemoCommand(bool mouse, int kind);
   void ApplyDemoCommand();
+  // A played mouse command handed to the layers above at the demo's pointer.
+  void PassDemoMouseToLogic(std::uint32_t message, platform::WPARAM wparam = 0);
   void ReadDemoDisplayCommand();
   bool DemoCommandDue();
   bool TakeDemoResult(int kind);

@@ -1,6 +1,8 @@
 // The cursors (system and software) and the two worker threads: the cursor
 // thread that keeps the software cursor with the mouse between frames, and
 // the loading thread.
+#include <algorithm>
+
 #include "engine/DDInterface.hpp"
 #include "engine/KiteAppBase.hpp"
 #include "engine/WidgetManager.hpp"
@@ -122,12 +124,24 @@ void KiteAppBase::StartCursorThread() {
 }
 
 void KiteAppBase::CursorThreadProc() {
+  // A cursor that has stood still for a second is looked at less often: on
+  // an idle game these polls would be most of the wake-ups. Its first move
+  // is seen within one slow poll, every later one within a fast poll.
+  constexpr std::uint32_t movingPollMs = 10;
+  constexpr std::uint32_t stillPollMs = 40;
+  constexpr int pollsBeforeStill = 100;
   platform::set_current_thread_priority(platform::THREAD_PRIORITY_ABOVE_NORMAL);
   int lastX = 0;
   int lastY = 0;
+  int seenX = 0;
+  int seenY = 0;
+  int stillPolls = 0;
   while (!shutdownRequested) {
     const int x = playingDemo ? demoMouseX.load() : mappedCursorX.load();
     const int y = playingDemo ? demoMouseY.load() : mappedCursorY.load();
+    stillPolls = x != seenX || y != seenY ? 0 : std::min(stillPolls + 1, pollsBeforeStill);
+    seenX = x;
+    seenY = y;
     DDInterface* display = displayInterface.get();
     if (display != nullptr) {
       if (drawCount != 0) {
@@ -146,7 +160,7 @@ void KiteAppBase::CursorThreadProc() {
         }
       }
     }
-    platform::sleep_ms(10);
+    platform::sleep_ms(stillPolls < pollsBeforeStill ? movingPollMs : stillPollMs);
   }
   cursorThreadRunning = false;
 }
@@ -174,6 +188,11 @@ void KiteAppBase::PerformLoadingHandover() {
   loadingHandedOver = true;
   extraSleep = false;
   OnLoadingHandover();
+}
+
+void KiteAppBase::SetWaitingForLoads(bool waiting) {
+  waitingForLoads = waiting;
+  if (!waiting) nextDrawAllowed = Now();
 }
 
 void KiteAppBase::WaitForLoadingThread() {

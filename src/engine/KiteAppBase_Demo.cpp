@@ -2,6 +2,7 @@
 // input message and machine-dependent result, the playback dispatch, the demo
 // file and the command line that chooses the mode.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -59,6 +60,37 @@ int RecordedButton(std::uint32_t message, bool& down) {
     case WM_MBUTTONUP: return ClickMiddle;
     default: return 0;
   }
+}
+
+// The window message of a played button command: the one RecordedButton
+// took it from.
+std::uint32_t ButtonMessage(int button, bool down) {
+  switch (button) {
+    case ClickLeft: return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    case ClickLeftDouble: return WM_LBUTTONDBLCLK;
+    case ClickRight: return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    case ClickRightDouble: return WM_RBUTTONDBLCLK;
+    default: return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+  }
+}
+
+// One axis of the window point that the widget manager maps onto the played
+// position (the map's inverse, rounding included).
+int WindowCoordinate(int position, int sourceStart, int sourceLength, int destStart, int destLength) {
+  const auto remap = [&](int p) { return (p - sourceStart) * destLength / sourceLength + destStart; };
+  const int guess = sourceStart + static_cast<int>(std::floor(static_cast<double>(position - destStart) *
+                                                              sourceLength / destLength));
+  for (int p = guess - 1; p <= guess + 1; ++p)
+    if (remap(p) == position) return p;
+  return guess;
+}
+
+// The key message's flags as the window sets them: a repeat count of 1, the
+// key's previous state, and for a release the transition bit.
+LPARAM KeyFlags(bool wasDown, bool release) {
+  constexpr std::uint32_t previouslyDown = 1u << 30;
+  constexpr std::uint32_t released = 1u << 31;
+  return static_cast<LPARAM>(1u | (wasDown || release ? previouslyDown : 0u) | (release ? released : 0u));
 }
 
 }  // namespace
@@ -187,7 +219,9 @@ void KiteAppBase::RecordMouseMessage(const DeferredMessage& entry) {
   widgetManager->RemapMouse(x, y);
   const int dx = x - demoMouseX;
   const int dy = y - demoMouseY;
-  if (dx != 0 || dy != 0) {
+  // A move to where the pointer already is still reaches the layers that
+  // take window messages, so it is kept as a move of nothing.
+  if (dx != 0 || dy != 0 || entry.message == WM_MOUSEMOVE) {
     if (std::abs(dx) <= 31 && std::abs(dy) <= 31) {
       WriteDemoCommandHeader(true, DEMO_MOUSE_MOVE);
       demoBuffer.WriteNumBits(static_cast<std::uint32_t>(dx) & 0x3F, 6);
@@ -218,12 +252,25 @@ void KiteAppBase::ProcessDemoCommands() {
   }
 }
 
+void KiteAppBase::PassDemoMouseToLogic(std::uint32_t message, WPARAM wparam) {
+  const Rect& source = widgetManager->mouseSourceRect;
+  const Rect& dest = widgetManager->mouseDestRect;
+  int x = demoMouseX;
+  int y = demoMouseY;
+  if (source.width != 0 && source.height != 0 && dest.width != 0 && dest.height != 0) {
+    x = WindowCoordinate(x, source.x, source.width, dest.x, dest.width);
+    y = WindowCoordinate(y, source.y, source.height, dest.y, dest.height);
+  }
+  OnDemoInput(message, wparam, make_lparam(x, y));
+}
+
 void KiteAppBase::ApplyDemoCommand() {
   if (commandIsMouse) {
     if (commandKind == DEMO_MOUSE_MOVE) {
       demoMouseX += demoBuffer.ReadNumBits(6, true);
       demoMouseY += demoBuffer.ReadNumBits(6, true);
       widgetManager->MouseMove(demoMouseX, demoMouseY);
+      PassDemoMouseToLogic(WM_MOUSEMOVE);
     } else {
       const bool down = demoBuffer.ReadNumBits(1, false) == 1;
       const int button = demoBuffer.ReadNumBits(3, true);
@@ -231,6 +278,7 @@ void KiteAppBase::ApplyDemoCommand() {
         widgetManager->MouseDown(demoMouseX, demoMouseY, button);
       else
         widgetManager->MouseUp(demoMouseX, demoMouseY, button);
+      PassDemoMouseToLogic(ButtonMessage(button, down));
     }
     return;
   }
@@ -239,6 +287,7 @@ void KiteAppBase::ApplyDemoCommand() {
       demoMouseX = demoBuffer.ReadNumBits(12, false);
       demoMouseY = demoBuffer.ReadNumBits(12, false);
       widgetManager->MouseMove(demoMouseX, demoMouseY);
+      PassDemoMouseToLogic(WM_MOUSEMOVE);
       break;
     case DEMO_ACTIVATE:
       active = demoBuffer.ReadNumBits(1, false) == 1;
@@ -250,11 +299,24 @@ void KiteAppBase::ApplyDemoCommand() {
       UpdateFocus();
       break;
     }
-    case DEMO_KEY_DOWN: widgetManager->KeyDown(demoBuffer.ReadNumBits(8, false)); break;
-    case DEMO_KEY_UP: widgetManager->KeyUp(demoBuffer.ReadNumBits(8, false)); break;
+    case DEMO_KEY_DOWN: {
+      const int key = demoBuffer.ReadNumBits(8, false);
+      const bool wasDown = widgetManager->IsKeyDown(key);
+      widgetManager->KeyDown(key);
+      OnDemoInput(WM_KEYDOWN, static_cast<WPARAM>(key), KeyFlags(wasDown, false));
+      break;
+    }
+    case DEMO_KEY_UP: {
+      const int key = demoBuffer.ReadNumBits(8, false);
+      widgetManager->KeyUp(key);
+      OnDemoInput(WM_KEYUP, static_cast<WPARAM>(key), KeyFlags(true, true));
+      break;
+    }
     case DEMO_CHARACTER: {
       const bool wide = demoBuffer.ReadNumBits(1, false) == 1;
-      widgetManager->KeyChar(static_cast<wchar_t>(static_cast<std::uint16_t>(demoBuffer.ReadNumBits(wide ? 16 : 8, false))));
+      const auto character = static_cast<std::uint16_t>(demoBuffer.ReadNumBits(wide ? 16 : 8, false));
+      widgetManager->KeyChar(static_cast<wchar_t>(character));
+      OnDemoInput(WM_CHAR, character, KeyFlags(false, false));
       break;
     }
     case DEMO_CLOSE: RequestShutdown(); break;
@@ -268,7 +330,12 @@ void KiteAppBase::ApplyDemoCommand() {
       ApplyCursor();
       break;
     case DEMO_LOADING_DONE: demoLoadingDone = true; break;
-    case DEMO_MOUSE_WHEEL: widgetManager->MouseWheel(demoBuffer.ReadNumBits(8, true)); break;
+    case DEMO_MOUSE_WHEEL: {
+      const int delta = demoBuffer.ReadNumBits(8, true);
+      widgetManager->MouseWheel(delta);
+      PassDemoMouseToLogic(WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<std::uint16_t>(delta * WHEEL_DELTA)) << 16);
+      break;
+    }
     case DEMO_DISPLAY:
       windowed = demoBuffer.ReadByte() != 0;
       refreshRate = demoBuffer.ReadByte();

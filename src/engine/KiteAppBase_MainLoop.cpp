@@ -151,7 +151,10 @@ bool KiteAppBase::Process(bool allowSleep) {
     const bool mayUpdate = updatesWithoutDraw < static_cast<int>(std::ceil(updateMultiplier * 10)) || !loadingHandedOver;
     const bool due = vsyncStepping ? (!hasPendingDraw || static_cast<int>(period * 0.75) <= timeDebt)
                                    : period <= timeDebt;
-    if (mayUpdate && due) {
+    // In a demo a frame is drawn between any two updates: the screens' fades
+    // move on with drawn frames, so a played demo draws where its recording did.
+    const bool frameFirst = (recordingDemo || playingDemo) && hasPendingDraw;
+    if (mayUpdate && due && !frameFirst) {
       if (!playingDemo && updateMultiplier == 1.0) RunVSyncCheck(start);
       if (DoUpdateFrames()) updateState = 2;
       hasPendingDraw = true;

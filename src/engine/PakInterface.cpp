@@ -1,10 +1,12 @@
 #include "engine/PakInterface.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "engine/pak_disk_file.hpp"
 #include "engine/pak_format.hpp"
+#include "engine/pak_open_observer.hpp"
 #include "engine/path_utilities.hpp"
 #include "platform/file_handle.hpp"
 #include "platform/file_system.hpp"
@@ -17,6 +19,7 @@ constexpr std::size_t maxKeyLength = 259;
 constexpr int carriageReturn = 13;
 
 PakInterface* sharedPakInterface = nullptr;
+std::atomic<PakOpenObserver> openObserver{nullptr};
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -289,9 +292,12 @@ const PakRecord* PakInterface::Lookup(const char* name) const {
   return found == table.end() ? nullptr : &found->second;
 }
 
+void SetPakOpenObserver(PakOpenObserver observer) { openObserver = observer; }
+
 PakFileHandle* PakInterface::FOpen(const char* name, const char* mode) {
   if (!name || !mode) return nullptr;
   if (IsReadMode(mode)) {
+    if (const PakOpenObserver observer = openObserver) observer(name);
     if (const PakRecord* record = Lookup(name)) {
       auto* handle = new PakFileHandle;
       handle->record = record;

@@ -121,6 +121,10 @@ bool App::UpdateApp() {
   return true;
 }
 
+void App::OnDemoInput(std::uint32_t message, platform::WPARAM wparam, platform::LPARAM lparam) {
+  queue_demo_input(*this, message, wparam, lparam);
+}
+
 bool App::on_close_request() { return true; }
 
 ScreenSystem* App::screen_system() const { return impl_->screen_system; }

@@ -28,6 +28,7 @@ class App : public Kite::KiteAppBase {
   void Init() override;
   void MainLoop() override;
   bool UpdateApp() override;
+  void OnDemoInput(std::uint32_t message, platform::WPARAM wparam, platform::LPARAM lparam) override;
 
   // True when the application has nothing left to run: the tick then shuts down.
   virtual bool is_finished() = 0;

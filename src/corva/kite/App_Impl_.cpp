@@ -74,7 +74,7 @@ void App_Impl_::tick() {
     current_step = static_cast<std::uint64_t>(std::max(application->updateLength, 0));
     step();
   } else {
-    const std::uint64_t reading = frame_timer.milliseconds();
+    const std::uint64_t reading = time_reading();
     accumulated_time += reading - last_reading;
     last_reading = reading;
     if (fixed_steps) {
@@ -91,6 +91,15 @@ void App_Impl_::tick() {
     }
   }
   if (application->is_finished()) application->RequestShutdown();
+}
+
+std::uint64_t App_Impl_::time_reading() const {
+  // While a demo records or plays, the game's time is the engine's updates:
+  // a played demo then steps where its recording did, whatever the clock says.
+  if (application->recordingDemo || application->playingDemo)
+    return static_cast<std::uint64_t>(std::max(application->updateCount, 0)) *
+           static_cast<std::uint64_t>(std::max(application->frameTime, 0));
+  return frame_timer.milliseconds();
 }
 
 void App_Impl_::step() {

@@ -67,6 +67,8 @@ class App_Impl_ {
 
  private:
   void step();
+  // The time the steps are counted against, in milliseconds.
+  std::uint64_t time_reading() const;
 };
 
 }  // namespace corva::kite

@@ -32,6 +32,13 @@ bool is_queued_input(std::uint32_t message) {
          message >= first_application_message;
 }
 
+// The keys, characters and mouse messages that a demo records.
+bool is_demo_input(std::uint32_t message) {
+  return (message >= platform::WM_MOUSEMOVE && message <= platform::WM_MOUSEWHEEL) ||
+         message == platform::WM_KEYDOWN || message == platform::WM_KEYUP || message == platform::WM_CHAR ||
+         message == platform::WM_SYSKEYDOWN || message == platform::WM_SYSKEYUP;
+}
+
 // The game receives input only once its screen stack exists and while the
 // visual editor does not take the mouse and the keys for itself.
 bool screen_stack_listens(const App_Impl_& impl) {
@@ -79,6 +86,8 @@ void handle_after_engine(App& app, platform::WindowHandle window, std::uint32_t 
   App_Impl_& impl = app.impl();
   switch (message) {
     case platform::WM_MOUSEMOVE:
+      if (!app.playingDemo) rearm_hover_tracking(window);
+      break;
     case platform::WM_MOUSELEAVE: rearm_hover_tracking(window); break;
     case platform::WM_MOUSEHOVER:
       if (screen_stack_listens(impl))
@@ -90,7 +99,8 @@ void handle_after_engine(App& app, platform::WindowHandle window, std::uint32_t 
       break;
     default: break;
   }
-  if (screen_stack_listens(impl) && is_queued_input(message))
+  // While a demo plays, its own input stands in for the window's.
+  if (screen_stack_listens(impl) && is_queued_input(message) && !(app.playingDemo && is_demo_input(message)))
     impl.input_queue.emplace_back(message, static_cast<std::uint32_t>(wparam), static_cast<std::uint32_t>(lparam));
 }
 
@@ -102,6 +112,14 @@ int proportional_side(int side, int frame, int client_side, int client_other, in
 }
 
 }  // namespace
+
+void queue_demo_input(App& app, std::uint32_t message, WPARAM wparam, LPARAM lparam) {
+  // Hover is measured from the demo's last move, as it was from the window's.
+  if (message == platform::WM_MOUSEMOVE) rearm_hover_tracking(app.mainWindow);
+  App_Impl_& impl = app.impl();
+  if (screen_stack_listens(impl))
+    impl.input_queue.emplace_back(message, static_cast<std::uint32_t>(wparam), static_cast<std::uint32_t>(lparam));
+}
 
 platform::LRESULT app_window_procedure(platform::WindowHandle window, std::uint32_t message, WPARAM wparam,
                                        LPARAM lparam) {

@@ -14,6 +14,12 @@ namespace corva::kite {
 platform::LRESULT app_window_procedure(platform::WindowHandle window, std::uint32_t message, platform::WPARAM wparam,
                                        platform::LPARAM lparam);
 
+class App;
+
+// Queues a played demo's input message for the next step of the screen stack,
+// in place of the window's own input, which the procedure leaves while a demo plays.
+void queue_demo_input(App& app, std::uint32_t message, platform::WPARAM wparam, platform::LPARAM lparam);
+
 // The window's left and top edges in the registry value
 // "Software\Corvalen07\CommonParam\AppPos", written as "left; top".
 void save_window_position(platform::WindowHandle window);
