@@ -9,14 +9,39 @@
 //                                     one, lets the main menu settle, then idles
 //                                     for SECONDS and writes the processor and
 //                                     wall seconds of that idling to REPORT;
+//   game_probe paused SECONDS REPORT  as idle, in driftwood-cove's second level
+//                                     paused by its break menu (Escape) instead
+//                                     of on the main menu;
 //   game_probe files                  the start's file work alone: mounts the
 //                                     same archives, reads every entry and
-//                                     decodes every picture among them.
+//                                     decodes every picture among them;
+//   game_probe level BEACH INDEX REPORT
+//                                     starts the game, names the first player,
+//                                     lets the main menu settle, opens the
+//                                     beach's level INDEX (the levels before it
+//                                     passed) and starts it as the campaign
+//                                     map's Play does, through a new game
+//                                     screen; at the first frame drawn with the
+//                                     level started it writes to REPORT the
+//                                     processor seconds since the level was
+//                                     asked for and the frames drawn meanwhile
+//                                     (the level's first included), then every
+//                                     file name the archive layer was asked to
+//                                     open meanwhile, one a line;
+//   game_probe read REPORT OUT        the level load's file work alone: mounts
+//                                     the same archives, then reads and decodes
+//                                     once each file REPORT names, as "files"
+//                                     does, and writes its processor seconds
+//                                     to OUT (mounting left out, as the level's
+//                                     load does not mount).
 // With --software-display first, the game starts as for a player who turned
 // the 3-D acceleration off (a new player gets it on).
 // Each ends with probe_succeeded; any other status means the run failed.
 #include <cctype>
 #include <chrono>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -24,13 +49,21 @@
 #include <string>
 #include <vector>
 
+#include "core/CampaignPlayer.hpp"
+#include "core/LevelInfo.hpp"
+#include "core/Profile.hpp"
+#include "core/Session.hpp"
 #include "corva/kite/ConfigDocument.hpp"
 #include "engine/ImageLib.hpp"
 #include "engine/PakInterface.hpp"
+#include "engine/pak_open_observer.hpp"
 #include "game_probe_status.hpp"
+#include "gui/screens/GameBreakScreen.hpp"
+#include "gui/screens/GameScreen.hpp"
 #include "gui/screens/MainMenuScreen.hpp"
 #include "gui/screens/NewPlayerScreen.hpp"
 #include "gui/screens/ScreenSystem.hpp"
+#include "gui/screens/SessionControllerBase.hpp"
 #include "main/GameApp.hpp"
 #include "main/game_main.hpp"
 #include "platform/file_system.hpp"
@@ -41,24 +74,58 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using corva::tidewell::gui::GameBreakScreen;
+using corva::tidewell::gui::GameScreen;
 using corva::tidewell::gui::MainMenuScreen;
 using corva::tidewell::gui::NewPlayerScreen;
 
 // Transitions end (fades, the card closing) before idling is measured.
 constexpr auto settle_time = std::chrono::seconds(2);
+// Escape is pressed this often until the break menu is on top (the first
+// press may close the level's task card).
+constexpr auto escape_interval = std::chrono::milliseconds(500);
 // A run that has not ended this long after its start (plus its idling) failed.
 constexpr auto deadline = std::chrono::seconds(90);
 
 // The processor time of the whole process, every thread included.
 double processor_seconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
+// The level a "level" run loads.
+struct LevelToLoad {
+  std::string beach;
+  unsigned index = 0;
+};
+
+// The names the archive layer is asked to open while a level loads; the
+// background loaders open files from their own threads.
+class OpenedFiles {
+ public:
+  static void start() { Kite::SetPakOpenObserver(&note); }
+  static std::vector<std::string> stop() {
+    Kite::SetPakOpenObserver(nullptr);
+    const std::lock_guard lock(mutex);
+    return names;
+  }
+
+ private:
+  static void note(const char* name) {
+    const std::lock_guard lock(mutex);
+    names.emplace_back(name);
+  }
+  inline static std::mutex mutex;
+  inline static std::vector<std::string> names;
+};
+
 // The game as the program runs it, watched from its own loop. The
 // single-instance check still runs, but its answer (leave when another game
 // runs) is ignored: the benchmarks run beside the tests and other games.
 class ProbeApp : public corva::tidewell::GameApp {
  public:
-  // idle_time zero: the process ends at the first main-menu frame.
-  ProbeApp(Clock::duration idle_time, std::string report) : idle_time_(idle_time), report_(std::move(report)) {
+  // idle_time zero and no level: the process ends at the first main-menu
+  // frame; zero with a level: at the level's first frame; else the idling is
+  // measured on the main menu, or in the level paused by its break menu.
+  ProbeApp(Clock::duration idle_time, std::string report, std::optional<LevelToLoad> level = std::nullopt)
+      : idle_time_(idle_time), report_(std::move(report)), level_(std::move(level)) {
     singleInstance = false;
   }
 
@@ -66,7 +133,10 @@ class ProbeApp : public corva::tidewell::GameApp {
 
   bool DrawDirtyStuff() override {
     const bool drawn = GameApp::DrawDirtyStuff();
-    if (drawn && idle_time_ == Clock::duration::zero() && stacked<MainMenuScreen>()) std::_Exit(probe_succeeded);
+    if (drawn && idle_time_ == Clock::duration::zero() && !level_ && stacked<MainMenuScreen>())
+      std::_Exit(probe_succeeded);
+    if (drawn && level_asked_) ++frames_while_loading_;
+    if (drawn && idle_time_ == Clock::duration::zero() && level_asked_ && level_started()) report_level_load();
     return drawn;
   }
 
@@ -74,6 +144,7 @@ class ProbeApp : public corva::tidewell::GameApp {
     const bool result = GameApp::UpdateApp();
     if (Clock::now() - started_ > deadline + idle_time_) std::_Exit(probe_failed);
     if (idle_time_ != Clock::duration::zero()) follow_idling();
+    if (level_ && !level_asked_ && menu_settled()) ask_for_level();
     return result;
   }
 
@@ -93,21 +164,47 @@ class ProbeApp : public corva::tidewell::GameApp {
   void name_first_player() {
     for (const wchar_t c : std::wstring(L"Bench"))
       platform::send_message(mainWindow, platform::WM_CHAR, static_cast<std::uintptr_t>(c), 1);
-    platform::send_message(mainWindow, platform::WM_KEYDOWN, platform::VK_RETURN, 1);
-    platform::send_message(mainWindow, platform::WM_KEYUP, platform::VK_RETURN,
-                           static_cast<std::intptr_t>(0xC0000001u));
+    press(platform::VK_RETURN);
     player_named_ = true;
   }
 
-  // Names the first player, waits for the main menu alone to settle, then
-  // measures idling.
+  void press(unsigned key) {
+    platform::send_message(mainWindow, platform::WM_KEYDOWN, key, 1);
+    platform::send_message(mainWindow, platform::WM_KEYUP, key, static_cast<std::intptr_t>(0xC0000001u));
+  }
+
+  // Names the first player when asked; true once the main menu alone has
+  // been on top for the settling time.
+  bool menu_settled() {
+    if (on_top<NewPlayerScreen>() && !player_named_) name_first_player();
+    if (!on_top<MainMenuScreen>()) return false;
+    const Clock::time_point now = Clock::now();
+    if (menu_alone_since_ == Clock::time_point{}) menu_alone_since_ = now;
+    return now - menu_alone_since_ >= settle_time;
+  }
+
+  // True once the level has been paused by its break menu for the settling
+  // time; presses Escape until the menu is on top.
+  bool level_pause_settled() {
+    if (!level_asked_ || !level_started()) return false;
+    const Clock::time_point now = Clock::now();
+    if (!on_top<GameBreakScreen>()) {
+      paused_since_ = Clock::time_point{};
+      if (now - last_escape_ >= escape_interval) {
+        press(platform::VK_ESCAPE);
+        last_escape_ = now;
+      }
+      return false;
+    }
+    if (paused_since_ == Clock::time_point{}) paused_since_ = now;
+    return now - paused_since_ >= settle_time;
+  }
+
+  // Waits for the main menu, or the paused level, to settle, then measures idling.
   void follow_idling() {
     const Clock::time_point now = Clock::now();
     if (idle_start_ == Clock::time_point{}) {
-      if (on_top<NewPlayerScreen>() && !player_named_) name_first_player();
-      if (!on_top<MainMenuScreen>()) return;
-      if (menu_alone_since_ == Clock::time_point{}) menu_alone_since_ = now;
-      if (now - menu_alone_since_ < settle_time) return;
+      if (!(level_ ? level_pause_settled() : menu_settled())) return;
       idle_start_ = now;
       idle_processor_start_ = processor_seconds();
       return;
@@ -120,9 +217,50 @@ class ProbeApp : public corva::tidewell::GameApp {
     std::_Exit(report ? probe_succeeded : probe_failed);
   }
 
+  // The levels before it passed, the level open, the beach current; then
+  // the level's game screen, as the campaign map's Play makes it.
+  void ask_for_level() {
+    namespace core = corva::tidewell::core;
+    const auto& controller = game_screen_system()->session_controller();
+    core::Session& session = controller->session();
+    const auto player = session.current_profile()->find_property<core::CampaignPlayer>();
+    session.start_beach(level_->beach);
+    for (unsigned i = 0; i < level_->index; ++i)
+      player->set_level_state(level_->beach, session.level(level_->beach, i).level_id(), core::level_state_passed);
+    player->set_level_state(level_->beach, session.level(level_->beach, level_->index).level_id(),
+                            core::level_state_open);
+    session.set_current_beach(level_->beach);
+    level_asked_ = true;
+    OpenedFiles::start();
+    level_processor_start_ = processor_seconds();
+    controller->change_screen(corva::tidewell::gui::create_game_screen(*game_screen_system()));
+  }
+
+  bool level_started() const {
+    for (corva::screens::Screen* screen : game_screen_system()->stack())
+      if (const auto* level = dynamic_cast<GameScreen*>(screen); level != nullptr && level->is_level_started())
+        return true;
+    return false;
+  }
+
+  [[noreturn]] void report_level_load() {
+    const double seconds = processor_seconds() - level_processor_start_;
+    std::ofstream report(report_);
+    report << seconds << ' ' << frames_while_loading_ << '\n';
+    for (const std::string& name : OpenedFiles::stop()) report << name << '\n';
+    report.close();
+    std::_Exit(report ? probe_succeeded : probe_failed);
+  }
+
   const Clock::time_point started_ = Clock::now();
   Clock::duration idle_time_;
   std::string report_;
+  std::optional<LevelToLoad> level_;
+  bool level_asked_ = false;
+  double level_processor_start_ = 0;
+  int frames_while_loading_ = 0;
+  Clock::time_point last_escape_;
+  Clock::time_point paused_since_;
   bool player_named_ = false;
   Clock::time_point menu_alone_since_;
   Clock::time_point idle_start_;
@@ -130,9 +268,10 @@ class ProbeApp : public corva::tidewell::GameApp {
 };
 
 // The program's steps up to its loop, from its folder (the current one).
-int run_game(bool software_display, Clock::duration idle_time, const std::string& report) {
+int run_game(bool software_display, Clock::duration idle_time, const std::string& report,
+             std::optional<LevelToLoad> level = std::nullopt) {
   corva::tidewell::mount_archives();
-  ProbeApp app(idle_time, report);
+  ProbeApp app(idle_time, report, std::move(level));
   if (software_display) {
     // As the options screen leaves it: the user's document, read first, says no.
     app.load_config_documents();
@@ -185,19 +324,50 @@ bool read_entry(const std::string& path) {
 }
 
 // Each entry is read once: a picture by its decoder, any other file whole.
-int read_content() {
-  corva::tidewell::mount_archives();
-  std::vector<std::string> entries;
-  collect_entries("", entries);
-  if (entries.empty()) return probe_failed;
+bool read_entries(const std::vector<std::string>& entries) {
   for (const std::string& entry : entries) {
     const bool read = is_picture(entry) ? ImageLib::LoadImageByName(entry, false) != nullptr : read_entry(entry);
     if (!read) {
       std::fprintf(stderr, "game_probe: cannot read %s\n", entry.c_str());
-      return probe_failed;
+      return false;
     }
   }
+  return true;
+}
+
+int read_content() {
+  corva::tidewell::mount_archives();
+  std::vector<std::string> entries;
+  collect_entries("", entries);
+  if (entries.empty() || !read_entries(entries)) return probe_failed;
   std::_Exit(probe_succeeded);  // as the game's run ends, without tearing down
+}
+
+// The files a level's load opened, each once (by its archive key), in the
+// order first opened; names of nothing (a probe for a variant that does not
+// exist) are left out, as they read nothing.
+std::vector<std::string> files_of_level_report(const std::string& report) {
+  std::ifstream in(report);
+  std::string line;
+  std::getline(in, line);  // the level's processor seconds
+  std::vector<std::string> files;
+  std::set<std::string> keys;
+  while (std::getline(in, line)) {
+    std::string key;
+    if (Kite::MakePakKey(line.c_str(), &key) && Kite::gPakInterface->FileExists(line.c_str()) &&
+        keys.insert(key).second)
+      files.push_back(line);
+  }
+  return files;
+}
+
+int read_level_files(const std::string& report, const std::string& out) {
+  corva::tidewell::mount_archives();
+  const std::vector<std::string> files = files_of_level_report(report);
+  const double start = processor_seconds();
+  if (files.empty() || !read_entries(files)) return probe_failed;
+  std::ofstream(out) << processor_seconds() - start << ' ' << files.size() << '\n';
+  std::_Exit(probe_succeeded);
 }
 
 }  // namespace
@@ -207,12 +377,21 @@ int main(int argc, char** argv) {
   const bool software_display = !arguments.empty() && arguments[0] == "--software-display";
   if (software_display) arguments.erase(arguments.begin());
   if (arguments.size() == 1 && arguments[0] == "start") return run_game(software_display, Clock::duration::zero(), {});
-  if (arguments.size() == 3 && arguments[0] == "idle") {
+  if (arguments.size() == 3 && (arguments[0] == "idle" || arguments[0] == "paused")) {
     const auto idle_time = std::chrono::duration<double>(std::strtod(arguments[1].c_str(), nullptr));
+    std::optional<LevelToLoad> level;
+    if (arguments[0] == "paused") level = LevelToLoad{"driftwood-cove", 1};
     if (idle_time.count() > 0)
-      return run_game(software_display, std::chrono::duration_cast<Clock::duration>(idle_time), arguments[2]);
+      return run_game(software_display, std::chrono::duration_cast<Clock::duration>(idle_time), arguments[2],
+                      level);
   }
   if (arguments.size() == 1 && arguments[0] == "files") return read_content();
-  std::fprintf(stderr, "usage: game_probe [--software-display] start | idle SECONDS REPORT | files\n");
+  if (arguments.size() == 4 && arguments[0] == "level")
+    return run_game(software_display, Clock::duration::zero(), arguments[3],
+                    LevelToLoad{arguments[1], static_cast<unsigned>(std::strtoul(arguments[2].c_str(), nullptr, 10))});
+  if (arguments.size() == 3 && arguments[0] == "read") return read_level_files(arguments[1], arguments[2]);
+  std::fprintf(stderr,
+               "usage: game_probe [--software-display] start | idle SECONDS REPORT | paused SECONDS REPORT | files | "
+               "level BEACH INDEX REPORT | read REPORT OUT\n");
   return probe_failed;
 }

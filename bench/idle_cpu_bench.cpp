@@ -1,6 +1,7 @@
 // How much of a processor an idle game takes: the application object runs its
 // main loop for five seconds with nothing to update, draw or read, and the
-// game itself idles five seconds on its main menu, next to a bare SDL loop
+// game itself idles five seconds on its main menu and five seconds in a level
+// paused by its break menu, next to a bare SDL loop
 // that only waits for events in 10 ms slices, the least an event-driven
 // program can do. Processor time of the whole process over the wall time is
 // reported for each, and each one's ratio to the SDL loop.
@@ -62,13 +63,14 @@ void BM_SdlWaitLoop(benchmark::State& state) {
 BENCHMARK(BM_SdlWaitLoop)->Iterations(1)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The game started in a child process (game_probe), its first player named;
-// once the main menu has settled, the child measures its own processor time
-// over idleTime and reports it with the wall time it took. The options come
-// before the probe's mode (the display: see game_probe.cpp).
-void BM_GameMenuIdle(benchmark::State& state, std::vector<std::string> arguments) {
+// once the main menu (or the paused level) has settled, the child measures
+// its own processor time over idleTime and reports it with the wall time it
+// took. The arguments are the probe's options (the display: see
+// game_probe.cpp) and its mode, "idle" or "paused".
+void BM_GameIdle(benchmark::State& state, std::vector<std::string> arguments) {
   static game_probe::ProgramFolder folder;
   const std::string report = folder.home() + "/idle.txt";
-  arguments.insert(arguments.end(), {"idle", std::to_string(std::chrono::duration<double>(idleTime).count()), report});
+  arguments.insert(arguments.end(), {std::to_string(std::chrono::duration<double>(idleTime).count()), report});
   for (auto _ : state) {
     double processor = 0;
     double wall = 0;
@@ -80,14 +82,15 @@ void BM_GameMenuIdle(benchmark::State& state, std::vector<std::string> arguments
     state.counters[childShare] = processor / wall;
   }
 }
-BENCHMARK_CAPTURE(BM_GameMenuIdle, Shipped, std::vector<std::string>{})
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_GameMenuIdle, SoftwareDisplay, std::vector<std::string>{"--software-display"})
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+void ChildRun(benchmark::internal::Benchmark* benchmark) {
+  benchmark->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+BENCHMARK_CAPTURE(BM_GameIdle, MenuShipped, std::vector<std::string>{"idle"})->Apply(ChildRun);
+BENCHMARK_CAPTURE(BM_GameIdle, MenuSoftwareDisplay, std::vector<std::string>{"--software-display", "idle"})
+    ->Apply(ChildRun);
+BENCHMARK_CAPTURE(BM_GameIdle, PausedLevelShipped, std::vector<std::string>{"paused"})->Apply(ChildRun);
+BENCHMARK_CAPTURE(BM_GameIdle, PausedLevelSoftwareDisplay, std::vector<std::string>{"--software-display", "paused"})
+    ->Apply(ChildRun);
 
 // Processor time over wall time of each run (as the child measured it, for
 // the game), and each over the reference.
@@ -117,16 +120,20 @@ int main(int argc, char** argv) {
   CpuShareReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double shell = reporter.shares["BM_ShellIdle/iterations:1/process_time/real_time"];
-  const double game = reporter.shares["BM_GameMenuIdle/Shipped/iterations:1/manual_time"];
-  const double software = reporter.shares["BM_GameMenuIdle/SoftwareDisplay/iterations:1/manual_time"];
   const double reference = reporter.shares["BM_SdlWaitLoop/iterations:1/process_time/real_time"];
-  std::printf("processor share of one core: shell idle %.2f %%, game on its main menu %.2f %% (as shipped: "
-              "the 3-D path), %.2f %% (software display), SDL wait loop %.2f %%\n",
-              100 * shell, 100 * game, 100 * software, 100 * reference);
+  const auto game = [&reporter](const std::string& name) {
+    return reporter.shares["BM_GameIdle/" + name + "/iterations:1/manual_time"];
+  };
+  std::printf("processor share of one core: shell idle %.2f %%, SDL wait loop %.2f %%\n", 100 * shell,
+              100 * reference);
+  std::printf("game on its main menu %.2f %% (as shipped: the 3-D path), %.2f %% (software display)\n",
+              100 * game("MenuShipped"), 100 * game("MenuSoftwareDisplay"));
+  std::printf("game in a level paused by its break menu %.2f %% (as shipped), %.2f %% (software display)\n",
+              100 * game("PausedLevelShipped"), 100 * game("PausedLevelSoftwareDisplay"));
   if (reference > 0) {
     std::printf("ratio BM_ShellIdle / BM_SdlWaitLoop: %.2f\n", shell / reference);
-    std::printf("ratio BM_GameMenuIdle/Shipped / BM_SdlWaitLoop: %.2f\n", game / reference);
-    std::printf("ratio BM_GameMenuIdle/SoftwareDisplay / BM_SdlWaitLoop: %.2f\n", software / reference);
+    for (const char* name : {"MenuShipped", "MenuSoftwareDisplay", "PausedLevelShipped", "PausedLevelSoftwareDisplay"})
+      std::printf("ratio BM_GameIdle/%s / BM_SdlWaitLoop: %.2f\n", name, game(name) / reference);
   }
   benchmark::Shutdown();
   return 0;

@@ -26,6 +26,9 @@
 // panel and bursts the item-taken particles, as a customer taking an item
 // does; the rest of the run times the effects in flight and ending. Its
 // ratio is to the same frames without payments: what the effects cost.
+//
+// The process's resident memory (VmRSS) is printed at the crowded moment of
+// each display's first game: the whole game with its level loaded.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -34,6 +37,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -248,6 +252,17 @@ class LevelWorld : public screens_test::OwnScreenTest {
         beach, name_of(display_), warm_up_seconds, step_ms_, manager.count(), buildings, umbrellas, decors, sprites,
         characters);
     print_customers();
+    std::printf("  resident memory at the crowded frame: %.0f MB\n", resident_megabytes());
+  }
+
+  // VmRSS of /proc/self/status, 0 where it cannot be read.
+  static double resident_megabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string field;
+    double kilobytes = 0;
+    while (status >> field)
+      if (field == "VmRSS:" && status >> kilobytes) break;
+    return kilobytes / 1024;
   }
 
  private:

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "child_time_reporter.hpp"
 #include "game_probe_runner.hpp"
-#include "ratio_reporter.hpp"
 
 namespace {
 
@@ -39,17 +39,6 @@ BENCHMARK_CAPTURE(RunProbe, GameToMainMenu, std::vector<std::string>{"start"})->
 BENCHMARK_CAPTURE(RunProbe, GameToMainMenuSoftwareDisplay, std::vector<std::string>{"--software-display", "start"})
     ->Apply(ChildRuns);
 BENCHMARK_CAPTURE(RunProbe, ContentFiles, std::vector<std::string>{"files"})->Apply(ChildRuns);
-
-// Compares the children's processor times, which the runs report as their
-// manual time: the benchmark process itself only waits.
-class ChildTimeReporter : public RatioReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    std::vector<Run> children = runs;
-    for (Run& run : children) run.cpu_accumulated_time = run.real_accumulated_time;
-    RatioReporter::ReportRuns(children);
-  }
-};
 
 }  // namespace
 

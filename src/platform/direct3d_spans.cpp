@@ -159,18 +159,27 @@ inline __m128i BlendPair(__m128i s, __m128i d) {
 template <D3DSpanSource Color, D3DSpanSource Alpha, D3DSpanBlend Blend>
 inline void BlendFour(const D3DSpanState& state, const std::uint32_t* texels, const std::uint32_t* diffuse,
                       const std::uint8_t* keep, std::uint32_t* dest) {
-  alignas(16) std::uint32_t source[4];
   int written = 0;
-  for (int k = 0; k < 4; ++k) {
-    const std::uint32_t t = texels != nullptr ? texels[k] : 0xFFFFFFFFu, d = diffuse[k];
-    const std::uint32_t a = Pick<Alpha>(Channel(t, 24), Channel(d, 24));
-    source[k] = a << 24 | Pick<Color>(Channel(t, 16), Channel(d, 16)) << 16 |
-                Pick<Color>(Channel(t, 8), Channel(d, 8)) << 8 | Pick<Color>(Channel(t, 0), Channel(d, 0));
-    written |= (keep[k] & state.passes[a]) != 0 ? 1 << k : 0;
+  __m128i s;
+  constexpr bool kTexelsAsTheyStand = Color == D3DSpanSource::texture && Alpha == D3DSpanSource::texture;
+  if (kTexelsAsTheyStand && texels != nullptr) {
+    // The texels are the source as they stand: only the alpha test to look up.
+    for (int k = 0; k < 4; ++k) written |= (keep[k] & state.passes[texels[k] >> 24]) != 0 ? 1 << k : 0;
+    if (written == 0) return;
+    s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels));
+  } else {
+    alignas(16) std::uint32_t source[4];
+    for (int k = 0; k < 4; ++k) {
+      const std::uint32_t t = texels != nullptr ? texels[k] : 0xFFFFFFFFu, d = diffuse[k];
+      const std::uint32_t a = Pick<Alpha>(Channel(t, 24), Channel(d, 24));
+      source[k] = a << 24 | Pick<Color>(Channel(t, 16), Channel(d, 16)) << 16 |
+                  Pick<Color>(Channel(t, 8), Channel(d, 8)) << 8 | Pick<Color>(Channel(t, 0), Channel(d, 0));
+      written |= (keep[k] & state.passes[a]) != 0 ? 1 << k : 0;
+    }
+    if (written == 0) return;
+    s = _mm_load_si128(reinterpret_cast<const __m128i*>(source));
   }
-  if (written == 0) return;
   const __m128i zero = _mm_setzero_si128();
-  const __m128i s = _mm_load_si128(reinterpret_cast<const __m128i*>(source));
   const __m128i under = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dest)),
                                      _mm_set1_epi32(static_cast<int>(state.read_mask)));
   const __m128i low = BlendPair<Blend>(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(under, zero));

@@ -64,7 +64,9 @@ TEST(PositionsContent, EveryShippedFileIsTheUnbrokenPathOfItsPicture) {
     std::string why;
     ASSERT_TRUE(corva::tidewell::gui::read_positions_cache(
         test_support::read_file((generated / "data" / (name + ".pmap")).string()),
-        corva::tidewell::gui::picture_fingerprint(*image), shipped, why))
+        corva::tidewell::gui::picture_files_fingerprint(
+            {test_support::read_file((generated / (record->second->mPath + ".png")).string())}),
+        shipped, why))
         << why;
     const PositionsPath scanned = corva::tidewell::gui::positions_path_of_picture(*image);
     ASSERT_EQ(shipped.size(), scanned.size());

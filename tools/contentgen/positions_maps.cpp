@@ -15,7 +15,6 @@
 
 #include "Canvas.hpp"
 #include "ContentFolder.hpp"
-#include "Writers.hpp"
 #include "engine/MemoryImage.hpp"
 #include "generators.hpp"
 #include "gui/characters/positions_cache_file.hpp"
@@ -64,7 +63,9 @@ std::vector<std::uint32_t> lane_pixels(const Lane& lane) {
 }
 
 // Opaque pixels and clear zeros come back from the PNG exactly as written.
-void write_lane_picture(const ContentFolder& folder, const Lane& lane, const std::vector<std::uint32_t>& pixels) {
+// The file's bytes, which the game knows the picture by.
+std::string write_lane_picture(const ContentFolder& folder, const Lane& lane,
+                               const std::vector<std::uint32_t>& pixels) {
   Canvas canvas(level_width, level_height);
   cairo_surface_t* surface = cairo_get_target(canvas.cr());
   cairo_surface_flush(surface);
@@ -74,18 +75,19 @@ void write_lane_picture(const ContentFolder& folder, const Lane& lane, const std
     std::memcpy(data + static_cast<std::size_t>(y) * stride, pixels.data() + static_cast<std::size_t>(y) * level_width,
                 level_width * sizeof(std::uint32_t));
   cairo_surface_mark_dirty(surface);
-  write_picture(folder, "data/" + lane.path + ".png", canvas);
+  std::string png = canvas.png();
+  folder.write("data/" + lane.path + ".png", png);
+  return png;
 }
 
 void write_lane(const ContentFolder& folder, const Lane& lane) {
   const std::vector<std::uint32_t> pixels = lane_pixels(lane);
-  write_lane_picture(folder, lane, pixels);
+  const std::string png = write_lane_picture(folder, lane, pixels);
   Kite::MemoryImage image;
   image.SetBits(pixels.data(), level_width, level_height, false);
   folder.write("data/" + lane.path + ".pmap",
-               corva::tidewell::gui::positions_cache_bytes(
-                   corva::tidewell::gui::positions_path_of_picture(image),
-                   corva::tidewell::gui::picture_fingerprint(pixels.data(), level_width, level_height)));
+               corva::tidewell::gui::positions_cache_bytes(corva::tidewell::gui::positions_path_of_picture(image),
+                                                           corva::tidewell::gui::picture_files_fingerprint({png})));
 }
 
 }  // namespace

@@ -77,6 +77,20 @@ std::uint64_t picture_fingerprint(Kite::MemoryImage& picture) {
   return picture_fingerprint(picture.GetBits(), picture.GetWidth(), picture.GetHeight());
 }
 
+std::uint64_t picture_files_fingerprint(const std::vector<std::string>& contents) {
+  std::uint64_t digest = fnv_offset;
+  for (const std::string& bytes : contents) {
+    const std::uint64_t size = bytes.size();
+    digest_word(digest, static_cast<std::uint32_t>(size));
+    digest_word(digest, static_cast<std::uint32_t>(size >> 32));
+    for (const char byte : bytes) {
+      digest ^= static_cast<std::uint8_t>(byte);
+      digest *= fnv_prime;
+    }
+  }
+  return digest;
+}
+
 std::string positions_cache_bytes(const kite::PositionsPath& path, std::uint64_t fingerprint) {
   std::stringbuf buffer(std::ios_base::out | std::ios_base::binary);
   io::OStream stream(&buffer);

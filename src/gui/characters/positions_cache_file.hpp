@@ -5,12 +5,15 @@
 // count pairs (x, y), all little-endian int32. After the points it holds a
 // fingerprint of the picture the path was made from, so that a file made from
 // an older picture is known as stale and made anew; readers that stop after
-// the points never see it. The content generator writes the shipped files
-// with the same functions.
+// the points never see it. The fingerprint is taken from the picture's files
+// as they are stored, so that checking a file decodes nothing; a picture
+// that comes from no file is fingerprinted by its pixels. The content
+// generator writes the shipped files with the same functions.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "corva/kite/PositionsPath.hpp"
 
@@ -37,6 +40,9 @@ kite::PositionsPath positions_path_of_picture(Kite::Image& picture);
 // A 64-bit FNV-1a digest of the size and the 32-bit pixels.
 std::uint64_t picture_fingerprint(const std::uint32_t* pixels, int width, int height);
 std::uint64_t picture_fingerprint(Kite::MemoryImage& picture);
+// A 64-bit FNV-1a digest of the stored bytes of the files a picture is
+// decoded from, each with its length, in the order given.
+std::uint64_t picture_files_fingerprint(const std::vector<std::string>& contents);
 
 // The whole file for the path and its picture's fingerprint.
 std::string positions_cache_bytes(const kite::PositionsPath& path, std::uint64_t fingerprint);

@@ -7,7 +7,11 @@
 #include "corva/LogChannel.hpp"
 #include "corva/kite/app_paths.hpp"
 #include "corva/kite/gui/Skin.hpp"
+#include "engine/ImageLib.hpp"
+#include "engine/PictureFile.hpp"
+#include "engine/KiteAppBase.hpp"
 #include "engine/MemoryImage.hpp"
+#include "engine/ResourceManager.hpp"
 #include "engine/pak_file.hpp"
 #include "gui/characters/Loader.hpp"
 #include "gui/characters/ObstaclesMap.hpp"
@@ -30,6 +34,8 @@ const std::string cache_extension = ".pmap";
 
 // A file larger than the most points a picture may give is not read.
 constexpr std::int32_t max_cache_file_size = 64 << 20;
+// A positions picture's file is never near this; a larger one is decoded.
+constexpr std::int32_t max_picture_file_size = 64 << 20;
 
 Loader& loader() {
   Loader* loader = Loader::instance();
@@ -55,6 +61,31 @@ std::string with_slashes(std::string path) {
   for (char& c : path)
     if (c == '\\') c = '/';
   return path;
+}
+
+// The stored bytes of the files the resource lists' picture of the id is
+// decoded from; none when it is not decoded from files of its own alone (made
+// by the program, a rectangle of a linked texture, alpha from other files,
+// an unreadable file, no such record).
+std::vector<std::string> picture_file_contents(const std::string& image_id) {
+  Kite::ResourceManager* resources = Kite::gAppBase != nullptr ? Kite::gAppBase->resourceManager.get() : nullptr;
+  if (resources == nullptr) return {};
+  const auto found = resources->mImageMap.find(image_id);
+  if (found == resources->mImageMap.end()) return {};
+  const auto* record = dynamic_cast<const Kite::ResourceManager::ImageRes*>(found->second.get());
+  if (record == nullptr || record->mFromProgram || !record->mAlphaImage.empty() ||
+      !record->mAlphaGridImage.empty()) {
+    return {};
+  }
+  const std::string& name = record->mPath;
+  if (Kite::PakFileExists((name.substr(0, ImageLib::ExtensionStart(name)) + ".ilnk").c_str())) return {};
+  std::vector<std::string> contents;
+  for (const std::string& file : ImageLib::PictureFilesOfName(name, true)) {
+    std::vector<std::uint8_t> bytes;
+    if (!Kite::PakReadWholeFile(file, bytes, max_picture_file_size)) return {};
+    contents.emplace_back(bytes.begin(), bytes.end());
+  }
+  return contents;
 }
 
 }  // namespace
@@ -126,13 +157,17 @@ void LevelMaps::load_positions_map(const std::string& skin_path, PositionsMap& m
   kite::Skin& properties = required_properties_skin();
   const std::string name = properties.value(skin_path, "path", "");
   const std::string image_id = properties.value(skin_path, "image_id", "");
-  const std::shared_ptr<Kite::MemoryImage> picture = loader().image_or_load(image_id);
-  const std::uint64_t fingerprint = picture_fingerprint(*picture);
+  // A picture stored in files is known by their bytes, so a sound cache
+  // spares its decoding; any other is decoded and known by its pixels.
+  const std::vector<std::string> files = picture_file_contents(image_id);
+  std::shared_ptr<Kite::MemoryImage> picture = files.empty() ? loader().image_or_load(image_id) : nullptr;
+  const std::uint64_t fingerprint = picture ? picture_fingerprint(*picture) : picture_files_fingerprint(files);
   const bool named = is_plain_relative(name);
   if (!named) {
     error_channel << "Positions file name \"" << name << "\" refused: not a name inside a folder" << std::endl;
   }
   if (!named || !impl_->read_cached(name, fingerprint, map)) {
+    if (!picture) picture = loader().image_or_load(image_id);
     map.create(picture);
     if (named) impl_->write_cache(name, map, fingerprint);
   }

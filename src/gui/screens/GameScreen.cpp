@@ -26,6 +26,7 @@
 #include "corva/kite/screens/ChangeScreenEffect.hpp"
 #include "corva/kite/screens/ScreenControl.hpp"
 #include "engine/Graphics.hpp"
+#include "engine/KiteAppBase.hpp"
 #include "engine/pak_file.hpp"
 #include "gui/controllers/AmbientAudioPlayer.hpp"
 #include "gui/desktop/GameDesktop.hpp"
@@ -92,6 +93,7 @@ class GameScreen::Impl {
   }
 
   ~Impl() {
+    if (loading_shown) set_loading_shown(false);
     release_desktop();
     roll_back_level();
   }
@@ -189,7 +191,7 @@ class GameScreen::Impl {
     }
     if (loading_shown) {
       owner.screen_system().pop_screen();
-      loading_shown = false;
+      set_loading_shown(false);
       return;
     }
     if (task_due) show_task_screen();
@@ -211,7 +213,14 @@ class GameScreen::Impl {
   void show_loading_screen() {
     controller->show_modal(
         create_screen_change_loading_screen(owner.screen_system(), controller->change_screen_context()));
-    loading_shown = true;
+    set_loading_shown(true);
+  }
+
+  // While the loading screen waits, frames are spaced out: drawing them
+  // would take the processor from the loads.
+  void set_loading_shown(bool shown) {
+    loading_shown = shown;
+    if (Kite::gAppBase != nullptr) Kite::gAppBase->SetWaitingForLoads(shown);
   }
 
   void show_task_screen() {
@@ -504,7 +513,7 @@ class GameScreen::Impl {
       desktop.reset();
     }
     if (loading_shown) owner.screen_system().pop_screen();
-    loading_shown = false;
+    set_loading_shown(false);
     owner.screen_system().pop_screen();
     auto notice = create_message_box_screen(owner.screen_system(), level_error_id, MessageBoxScreen::button_ok);
     // The game screen is gone by the time the player answers.

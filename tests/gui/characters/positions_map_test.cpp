@@ -30,6 +30,7 @@ using corva::kite::PositionsPath;
 using corva::tidewell::gui::LevelMaps;
 using corva::tidewell::gui::Loader;
 using corva::tidewell::gui::PositionsMap;
+using corva::tidewell::gui::picture_files_fingerprint;
 using corva::tidewell::gui::picture_fingerprint;
 using corva::tidewell::gui::positions_cache_bytes;
 using corva::tidewell::gui::read_positions_cache;
@@ -208,6 +209,13 @@ TEST_F(PositionsCacheFile, FingerprintFollowsEveryPixelAndTheSize) {
   EXPECT_EQ(picture_fingerprint(pixels, 2, 2), picture_fingerprint(pixels, 2, 2));
 }
 
+TEST_F(PositionsCacheFile, FilesFingerprintFollowsEveryByteAndWhereEachFileEnds) {
+  EXPECT_NE(picture_files_fingerprint({"abc"}), picture_files_fingerprint({"abd"}));
+  EXPECT_NE(picture_files_fingerprint({"ab", "c"}), picture_files_fingerprint({"a", "bc"}));
+  EXPECT_NE(picture_files_fingerprint({"abc"}), picture_files_fingerprint({"abc", ""}));
+  EXPECT_EQ(picture_files_fingerprint({"ab", "c"}), picture_files_fingerprint({"ab", "c"}));
+}
+
 // ---- The level start ---------------------------------------------------------
 
 // Gives the pictures the test sets, by file name, through the resource lists.
@@ -315,6 +323,22 @@ TEST_F(PositionsLevelStart, StaleOrDamagedFilesAreRebuiltFromThePicture) {
                                     picture_fingerprint(*customers)))
         << what;
   }
+}
+
+// A picture stored as a file is known by the file's bytes: a sound cache is
+// read without decoding the picture, and changed bytes make it stale.
+TEST_F(PositionsLevelStart, APictureFileIsKnownByItsBytesAndNotDecodedOnACacheHit) {
+  test_support::write_file(folder.path() + "/data/positions/customers.png", "first bytes");
+  const PositionsPath cached = path_of(8, 2, {{Point(1, 1), red}});
+  test_support::write_file(customers_file(), positions_cache_bytes(cached, picture_files_fingerprint({"first bytes"})));
+  EXPECT_EQ(load_customers(), points_of(cached));
+  EXPECT_FALSE(Loader::instance()->is_loaded("customer-path")) << "the picture was decoded";
+
+  test_support::write_file(folder.path() + "/data/positions/customers.png", "other bytes");
+  EXPECT_EQ(load_customers(), scanned);
+  EXPECT_EQ(test_support::read_file(customers_file()),
+            positions_cache_bytes(path_of(8, 2, {{Point(6, 0), red}, {Point(2, 1), green}}),
+                                  picture_files_fingerprint({"other bytes"})));
 }
 
 TEST_F(PositionsLevelStart, AFileThatCannotBeWrittenIsLoggedAndTheLevelGoesOn) {

@@ -1,0 +1,110 @@
+// How long the game takes to load a level, on one core: from the moment the
+// level is asked for (a fresh player on the main menu, the levels before it
+// passed, a new game screen made as the campaign map's Play makes it) to the
+// first frame drawn with the level started, against reading and decoding the
+// files that load opened, alone, each once (pictures by the picture loader,
+// other files read whole). Both run as children (game_probe) from a copy of
+// the program folder, pinned to the same processor, and time only that
+// stretch of their processor time, every thread included: the game's start
+// before the level and the mounting of the archives before the reads are left
+// out. The game runs as shipped (the 3-D path). The levels: driftwood-cove's
+// first (the tutorial's) and its third, the night search level.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "child_time_reporter.hpp"
+#include "game_probe_runner.hpp"
+
+namespace {
+
+struct Level {
+  const char* name;
+  const char* beach;
+  unsigned index;
+};
+constexpr Level first_level{"FirstLevel", "driftwood-cove", 0};
+constexpr Level night_level{"NightLevel", "driftwood-cove", 2};
+
+game_probe::ProgramFolder& Folder() {
+  static game_probe::ProgramFolder folder;
+  return folder;
+}
+
+// The first number of a report, or nothing when the run failed.
+std::optional<double> RunAndRead(const std::vector<std::string>& arguments, const std::string& report) {
+  double seconds = 0;
+  if (!Folder().Run(arguments) || !(std::ifstream(report) >> seconds)) return std::nullopt;
+  return seconds;
+}
+
+std::optional<double> LoadLevel(const Level& level, const std::string& report) {
+  return RunAndRead({"level", level.beach, std::to_string(level.index), report}, report);
+}
+
+// The report of one load of the level, kept for the reads: the files it opened.
+const std::string* FilesOf(const Level& level) {
+  static std::map<std::string, std::string> reports;
+  const auto found = reports.find(level.name);
+  if (found != reports.end()) return &found->second;
+  const std::string report = Folder().home() + "/files-" + level.name + ".txt";
+  if (!LoadLevel(level, report)) return nullptr;
+  return &reports.emplace(level.name, report).first->second;
+}
+
+constexpr const char* failed = "the probe failed (run build/<dir>/bench/game_probe in a copy of the program folder)";
+
+void BM_LevelLoad(benchmark::State& state, Level level) {
+  const std::string report = Folder().home() + "/level.txt";
+  for (auto _ : state) {
+    const std::optional<double> seconds = LoadLevel(level, report);
+    if (!seconds) {
+      state.SkipWithError(failed);
+      break;
+    }
+    state.SetIterationTime(*seconds);
+  }
+}
+
+void BM_ReadLevelFiles(benchmark::State& state, Level level) {
+  const std::string* files = FilesOf(level);
+  const std::string out = Folder().home() + "/read.txt";
+  for (auto _ : state) {
+    std::optional<double> seconds;
+    if (files != nullptr) seconds = RunAndRead({"read", *files, out}, out);
+    if (!seconds) {
+      state.SkipWithError(failed);
+      break;
+    }
+    state.SetIterationTime(*seconds);
+    double ignored = 0, count = 0;
+    std::ifstream(out) >> ignored >> count;
+    state.counters["files"] = count;
+  }
+}
+
+void ChildRuns(benchmark::internal::Benchmark* benchmark) {
+  benchmark->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK_CAPTURE(BM_LevelLoad, FirstLevel, first_level)->Apply(ChildRuns);
+BENCHMARK_CAPTURE(BM_LevelLoad, NightLevel, night_level)->Apply(ChildRuns);
+BENCHMARK_CAPTURE(BM_ReadLevelFiles, FirstLevel, first_level)->Apply(ChildRuns);
+BENCHMARK_CAPTURE(BM_ReadLevelFiles, NightLevel, night_level)->Apply(ChildRuns);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!game_probe::PinToOneCore()) std::printf("could not pin the benchmark to one processor\n");
+  const std::string suffix = "/iterations:1/manual_time";
+  ChildTimeReporter reporter;
+  std::vector<RatioPair> ratios;
+  for (const Level& level : {first_level, night_level})
+    ratios.emplace_back(std::string("BM_LevelLoad/") + level.name + suffix,
+                        std::string("BM_ReadLevelFiles/") + level.name + suffix);
+  return RunWithRatios(argc, argv, ratios, reporter);
+}
