@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,14 +34,47 @@ using std::chrono::seconds;
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr const char* kPlayer = "sandy";
-// The middle of the main menu's exit button.
-constexpr int kExitX = 510;
-constexpr int kExitY = 532;
 
 // Where the pointer rests while frames are compared: on the sand, away from
 // every button, so that no hover look changes the picture.
 constexpr int kRestX = 600;
 constexpr int kRestY = 740;
+
+// A rectangle of the window: left and top included, right and bottom not.
+struct Area {
+  int left;
+  int top;
+  int right;
+  int bottom;
+  bool holds(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+
+struct Point {
+  int x;
+  int y;
+};
+
+// The centre of the main menu's play button.
+constexpr Point kPlay{512, 338};
+// The drinks on the first level's cart: water and juice.
+constexpr Point kWater{207, 487};
+constexpr Point kJuice{252, 487};
+// The shore path where guests walk past: the rows of their legs, and the
+// height of their hips, where a click takes them.
+constexpr int kPathTop = 662;
+constexpr int kPathBottom = 700;
+constexpr int kGuestHipsY = 650;
+constexpr int kSmallestGuestWidth = 12;
+// The first level's two lounges, below the tutorial's balloons.
+constexpr Area kLounges[] = {{255, 295, 345, 352}, {355, 308, 445, 365}};
+// The log's line for an item the seller took from a building.
+constexpr const char* kItemTaken = "Attempt to add tutorial action: seller-take-building-item";
+// The main menu's exit, the break menu's leave button and the campaign
+// map's menu button.
+constexpr Point kMenuExit{510, 532};
+constexpr Point kLeaveLevel{512, 520};
+constexpr Point kMapMenu{80, 720};
+
 
 // The menu's background animation and logo run on the game's own clock, so
 // no two frames of a real run are alike and no moment of the run can be
@@ -50,39 +86,68 @@ constexpr int kRestY = 740;
 // of its channels is off by more than kChannelTolerance, and a frame matches
 // when at most kDifferingShare of the compared pixels differ (the edit box's
 // blinking caret, and no more). A frame in the middle of a fade does not match.
-struct Band {
-  int top;
-  int bottom;  // excluded
-};
-constexpr Band kMovingBands[] = {{56, 262}, {560, 616}};
+const std::vector<Area> kMenuStillParts = {{0, 0, kWidth, 56}, {0, 272, kWidth, 560}, {0, 616, kWidth, kHeight}};
+// On the first level the sea, the boat, the gulls, the time bar and the
+// shore path with its guests move, and the tutorial's balloons follow the
+// guests; the lounges' colours are not the same from one run to the next.
+// The panel's plates and the upper beach (the palm, the rocks, the log, the
+// sandcastle, the surfboard and the seller at rest) are still.
+const std::vector<Area> kLevelStillParts = {{10, 5, 178, 52},   {298, 4, 382, 90},  {962, 5, 1015, 55},
+                                            {0, 170, 250, 440}, {450, 170, kWidth, 440}};
+// The panel's money and task plates without their numbers (a guest pays
+// more when served quickly, so the sums differ from run to run), and the
+// money's number.
+const std::vector<Area> kPanelPlates = {{10, 5, 60, 52}, {298, 4, 382, 55}};
+constexpr Area kMoneyNumber{60, 8, 170, 48};
+// The break menu's card, and its question's, over the paused level.
+const std::vector<Area> kBreakMenuCard = {{300, 182, 718, 578}};
+const std::vector<Area> kQuestionCard = {{240, 242, 778, 518}};
+// The campaign map without its drifting clouds, its boat and the arrow that
+// bobs over the next level: the title, the beach cards and the bottom bar.
+const std::vector<Area> kMapStillParts = {{336, 25, 690, 68},   {45, 115, 478, 290}, {130, 290, 478, 350},
+                                          {45, 350, 478, 480},  {552, 125, 975, 475}, {0, 690, kWidth, kHeight}};
 constexpr int kChannelTolerance = 24;
+// How long a click may take to show its screen before it is given again.
+constexpr std::chrono::seconds kStepAgainAfter{4};
 constexpr double kDifferingShare = 0.002;
 
-bool is_moving_row(int y) {
-  for (const Band& band : kMovingBands)
-    if (y >= band.top && y < band.bottom) return true;
+// The pointer's picture, with room for any of the game's cursors around its
+// hot spot. The X server draws the pointer over the window without putting
+// it into the window's pixels, so no frame read back shows it; the area is
+// left out all the same, so that a cursor the game drew itself could not
+// make a frame differ.
+Area cursor_area(int x, int y) { return {x - 16, y - 16, x + 48, y + 48}; }
+
+int channel_of(std::uint32_t pixel, int channel) { return static_cast<int>(pixel >> (16 - 8 * channel) & 0xFF); }
+
+bool differs_from_golden(std::uint32_t shown, const std::uint8_t* golden) {
+  for (int channel = 0; channel < 3; ++channel)
+    if (std::abs(channel_of(shown, channel) - golden[channel]) > kChannelTolerance) return true;
   return false;
 }
 
-double differing_share(const std::vector<std::uint32_t>& shown, const test_support::RgbaPicture& golden) {
+bool pixels_differ(std::uint32_t one, std::uint32_t other) {
+  for (int channel = 0; channel < 3; ++channel)
+    if (std::abs(channel_of(one, channel) - channel_of(other, channel)) > kChannelTolerance) return true;
+  return false;
+}
+
+// The share of the compared pixels (inside the areas, outside the cursor's)
+// that differ from the golden picture.
+double differing_share(const std::vector<std::uint32_t>& shown, const test_support::RgbaPicture& golden,
+                       const std::vector<Area>& compared, const Area& cursor) {
   if (golden.width != kWidth || golden.height != kHeight || shown.size() != std::size_t{kWidth} * kHeight) return 1.0;
-  std::size_t compared = 0;
+  std::size_t counted = 0;
   std::size_t differing = 0;
-  for (int y = 0; y < kHeight; ++y) {
-    if (is_moving_row(y)) continue;
-    for (int x = 0; x < kWidth; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y) * kWidth + x;
-      ++compared;
-      for (int channel = 0; channel < 3; ++channel) {
-        const int value = static_cast<int>(shown[i] >> (16 - 8 * channel) & 0xFF);
-        if (std::abs(value - golden.rgba[i * 4 + channel]) > kChannelTolerance) {
-          ++differing;
-          break;
-        }
+  for (const Area& area : compared)
+    for (int y = std::max(area.top, 0); y < std::min(area.bottom, kHeight); ++y)
+      for (int x = std::max(area.left, 0); x < std::min(area.right, kWidth); ++x) {
+        if (cursor.holds(x, y)) continue;
+        const std::size_t i = static_cast<std::size_t>(y) * kWidth + x;
+        ++counted;
+        if (differs_from_golden(shown[i], &golden.rgba[i * 4])) ++differing;
       }
-    }
-  }
-  return static_cast<double>(differing) / static_cast<double>(compared);
+  return counted == 0 ? 1.0 : static_cast<double>(differing) / static_cast<double>(counted);
 }
 
 test_support::RgbaPicture picture_of(const std::vector<std::uint32_t>& pixels) {
@@ -123,6 +188,42 @@ class RealGame : public ::testing::Test {
     ASSERT_NE(window, 0u) << "the game shows no window\n" << Output();
   }
 
+  // The game from its start to the main menu with the new player logged in
+  // by typing the name and Enter.
+  void StartAsNewPlayer() {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    const Clock::time_point start = Clock::now();
+    ASSERT_NO_FATAL_FAILURE(WaitForWindow(start + seconds(20)));
+    Rest();
+    ASSERT_NO_FATAL_FAILURE(WaitForPicture("new_player_card", kMenuStillParts, seconds(20), start + seconds(60)));
+    input.focus(window);
+    input.type(kPlayer);
+    input.press("Return");
+    ASSERT_NO_FATAL_FAILURE(WaitForPicture("main_menu", kMenuStillParts, seconds(4), Clock::now() + seconds(20)));
+  }
+
+  // The main menu's exit, its question answered with Enter: the program
+  // ends with the code 0.
+  void ExitFromTheMainMenu() {
+    ASSERT_NO_FATAL_FAILURE(
+        ClickUntilShown(kMenuExit, "exit_question", kMenuStillParts, seconds(4), Clock::now() + seconds(20)));
+    input.press("Return");
+    const std::optional<int> code = game->wait_for_exit(seconds(20));
+    ASSERT_TRUE(code) << "the game did not end within 20 s, or a signal ended it\n" << Output();
+    EXPECT_EQ(*code, 0) << Output();
+  }
+
+  void Click(int x, int y) {
+    pointer = {x, y};
+    input.click(window, x, y);
+  }
+  // The pointer on the sand, away from every button, so that no hover look
+  // changes the picture.
+  void Rest() {
+    pointer = {kRestX, kRestY};
+    input.move_pointer(window, kRestX, kRestY);
+  }
+
   // The window's frame, empty when it cannot be read. The game makes its
   // window again when it sets its display mode, so the window is looked up
   // anew each time.
@@ -131,10 +232,25 @@ class RealGame : public ::testing::Test {
     return XWindowPixels(window, kWidth, kHeight);
   }
 
-  // Polls the window's frame until it matches the golden picture of the
-  // name. When the golden pictures are being written, the frame after the
-  // settling time becomes the picture.
-  void WaitForPicture(const std::string& name, milliseconds settle, Clock::time_point deadline) {
+  // Clicks the point until the window shows the golden picture of the name:
+  // a screen may let its buttons be pressed only once it has come in, and no
+  // frame tells when that is.
+  void ClickUntilShown(Point at, const std::string& name, const std::vector<Area>& compared, milliseconds settle,
+                       Clock::time_point deadline) {
+    const auto click = [this, at] {
+      Click(at.x, at.y);
+      Rest();
+    };
+    click();
+    WaitForPicture(name, compared, settle, deadline, click);
+  }
+
+  // Polls the window's frame until its compared parts match the golden
+  // picture of the name, doing the step again (when one is given) every few
+  // seconds meanwhile. When the golden pictures are being written, the frame
+  // after the settling time becomes the picture.
+  void WaitForPicture(const std::string& name, const std::vector<Area>& compared, milliseconds settle,
+                      Clock::time_point deadline, const std::function<void()>& step_again = {}) {
     const std::string path = test_support::GoldenPath("screens_window", name);
     if (test_support::UpdatingGolden()) {
       std::this_thread::sleep_for(settle);
@@ -147,10 +263,15 @@ class RealGame : public ::testing::Test {
     ASSERT_TRUE(golden) << "no golden picture " << path << "; rerun with CORAL_UPDATE_GOLDEN=1 to make it";
     std::vector<std::uint32_t> shown;
     double share = 1.0;
+    Clock::time_point stepped = Clock::now();
     while (Clock::now() < deadline && !game->has_ended()) {
       shown = Frame();
-      share = differing_share(shown, *golden);
+      share = differing_share(shown, *golden, compared, cursor_area(pointer.x, pointer.y));
       if (share <= kDifferingShare) return;
+      if (step_again && Clock::now() - stepped > kStepAgainAfter) {
+        step_again();
+        stepped = Clock::now();
+      }
       std::this_thread::sleep_for(milliseconds(200));
     }
     const std::string kept = std::filesystem::absolute(name + "-shown.png").string();
@@ -160,12 +281,133 @@ class RealGame : public ::testing::Test {
            << Output();
   }
 
+  // The seller fetches the cart's water, then its juice: with the cream he
+  // always carries, he holds whatever the first guest can order. Each item
+  // taken shows the tutorial's next hint.
+  void FetchTheDrinks() {
+    std::size_t taken = LogCount(kItemTaken);
+    for (const Point& drink : {kWater, kJuice}) {
+      Click(drink.x, drink.y);
+      Rest();
+      ASSERT_TRUE(WaitForLog(kItemTaken, ++taken, Clock::now() + seconds(20)))
+          << "the seller took no drink from the cart\n" << Output();
+    }
+  }
+
+  // Guests walk along the shore path and pass by unless clicked: one is
+  // found by what moves on the path between two frames and clicked.
+  void SeatAGuestWalkingPast() {
+    const Clock::time_point deadline = Clock::now() + seconds(60);
+    while (Clock::now() < deadline && !game->has_ended()) {
+      const std::optional<Point> guest = WalkingGuest();
+      if (!guest) continue;
+      Click(guest->x, guest->y);
+      Rest();
+      if (WaitForLog("game_action_customer_start_operate", 1, Clock::now() + seconds(2))) return;
+    }
+    FAIL() << "no guest walking past could be clicked\n" << Output();
+  }
+
+  // The middle of something moving on the shore path: the columns where the
+  // guests' legs change between two frames, the widest run of them.
+  std::optional<Point> WalkingGuest() {
+    const std::vector<std::uint32_t> before = Frame();
+    std::this_thread::sleep_for(milliseconds(120));
+    const std::vector<std::uint32_t> after = Frame();
+    if (before.size() != after.size() || after.size() != std::size_t{kWidth} * kHeight) return std::nullopt;
+    int best_left = 0;
+    int best_width = 0;
+    int run_left = -1;
+    for (int x = 0; x <= kWidth; ++x) {
+      const bool moving = x < kWidth && MovingRows(before, after, x) >= 2;
+      if (moving && run_left < 0) run_left = x;
+      if (!moving && run_left >= 0) {
+        if (x - run_left > best_width) best_left = run_left, best_width = x - run_left;
+        run_left = -1;
+      }
+    }
+    if (best_width < kSmallestGuestWidth) return std::nullopt;
+    return Point{best_left + best_width / 2, kGuestHipsY};
+  }
+  static int MovingRows(const std::vector<std::uint32_t>& before, const std::vector<std::uint32_t>& after, int x) {
+    int rows = 0;
+    for (int y = kPathTop; y < kPathBottom; ++y) {
+      const std::size_t i = static_cast<std::size_t>(y) * kWidth + x;
+      rows += pixels_differ(before[i], after[i]);
+    }
+    return rows;
+  }
+
+  // The seated guest lies on the first free lounge: the lounge whose place
+  // differs most from the level's first frame. A click on the guest
+  // answers the order; the seller walks there and serves it (clicked again
+  // while the guest may still be settling on the lounge).
+  void ServeTheSeatedGuest() {
+    const Clock::time_point deadline = Clock::now() + seconds(40);
+    while (Clock::now() < deadline && !game->has_ended()) {
+      const std::vector<std::uint32_t> shown = Frame();
+      ASSERT_EQ(shown.size(), level_start.size()) << "the window cannot be read";
+      const Area* lounge = &kLounges[0];
+      for (const Area& other : kLounges)
+        if (Differing(shown, other) > Differing(shown, *lounge)) lounge = &other;
+      Click((lounge->left + lounge->right) / 2, (lounge->top + lounge->bottom) / 2);
+      Rest();
+      if (WaitForLog("game_action_customer_served", 1, Clock::now() + seconds(10))) return;
+    }
+    FAIL() << "the seated guest was not served\n" << Output();
+  }
+  std::size_t Differing(const std::vector<std::uint32_t>& shown, const Area& area) const {
+    std::size_t differing = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x) {
+        const std::size_t i = static_cast<std::size_t>(y) * kWidth + x;
+        differing += pixels_differ(level_start[i], shown[i]);
+      }
+    return differing;
+  }
+
+  // The game's log, as far as it is written.
+  std::string Log() const { return test_support::read_file(folder.file("game/coralvane.log")); }
+  std::size_t LogCount(const std::string& text) const {
+    const std::string log = Log();
+    std::size_t count = 0;
+    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size())) ++count;
+    return count;
+  }
+  // Polls until the condition holds; false when the time is up first or the
+  // game has ended.
+  template <class Condition>
+  bool WaitUntil(Condition condition, Clock::time_point deadline) {
+    while (!condition()) {
+      if (Clock::now() >= deadline || game->has_ended()) return false;
+      std::this_thread::sleep_for(milliseconds(100));
+    }
+    return true;
+  }
+  bool WaitForLog(const std::string& text, std::size_t times, Clock::time_point deadline) {
+    return WaitUntil([&] { return LogCount(text) >= times; }, deadline);
+  }
+  // The log's lines whose message begins with "error: " (after the
+  // channel's name in brackets).
+  std::string ErrorLines() const {
+    std::istringstream log(Log());
+    std::string errors;
+    for (std::string line; std::getline(log, line);) {
+      const std::size_t message = line.rfind('[', 0) == 0 ? line.find("] ") : std::string::npos;
+      const std::size_t begin = message == std::string::npos ? 0 : message + 2;
+      if (line.compare(begin, 7, "error: ") == 0) errors += line + "\n";
+    }
+    return errors;
+  }
+
   std::string Output() const { return "the game's output:\n" + test_support::read_file(folder.file("output.txt")); }
 
   test_support::TempFolder folder;
   XInput input;
   std::unique_ptr<ChildProcess> game;
   unsigned long window = 0;
+  Point pointer{kRestX, kRestY};
+  std::vector<std::uint32_t> level_start;
 };
 
 // The whole road of a first start with real input: the logos and the
@@ -174,24 +416,8 @@ class RealGame : public ::testing::Test {
 // answered with Enter, ends the program with the code 0, and the player's
 // profile is saved.
 TEST_F(RealGame, StartsToTheMainMenuAndEndsOnExitAndEnter) {
-  StartGame();
-  const Clock::time_point start = Clock::now();
-  ASSERT_NO_FATAL_FAILURE(WaitForWindow(start + seconds(20)));
-  input.move_pointer(window, kRestX, kRestY);
-  ASSERT_NO_FATAL_FAILURE(WaitForPicture("new_player_card", seconds(20), start + seconds(60)));
-
-  input.focus(window);
-  input.type(kPlayer);
-  input.press("Return");
-  ASSERT_NO_FATAL_FAILURE(WaitForPicture("main_menu", seconds(4), Clock::now() + seconds(20)));
-
-  input.click(window, kExitX, kExitY);
-  input.move_pointer(window, kRestX, kRestY);
-  ASSERT_NO_FATAL_FAILURE(WaitForPicture("exit_question", seconds(4), Clock::now() + seconds(20)));
-  input.press("Return");
-  const std::optional<int> code = game->wait_for_exit(seconds(20));
-  ASSERT_TRUE(code) << "the game did not end within 20 s, or a signal ended it\n" << Output();
-  EXPECT_EQ(*code, 0) << Output();
+  ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer());
+  ASSERT_NO_FATAL_FAILURE(ExitFromTheMainMenu());
 
   const std::string saved = folder.file("data/Corvalen07/Coralvane/corvalen07/saves/profiles.dat");
   ASSERT_TRUE(std::filesystem::exists(saved)) << saved;
@@ -202,6 +428,40 @@ TEST_F(RealGame, StartsToTheMainMenuAndEndsOnExitAndEnter) {
   ASSERT_TRUE(profile) << "no profile \"" << kPlayer << "\" in " << saved;
   EXPECT_TRUE(profile->find_property<corva::tidewell::core::CampaignPlayer>());
   EXPECT_TRUE(profile->find_property<corva::tidewell::core::TutorialPlayer>());
+}
+
+// The first level as a player plays it: the drinks fetched from the cart,
+// a guest walking past clicked and seated, the guest's order clicked and
+// served; then the break menu, its exit back to the campaign map, the map's
+// menu button and the main menu's exit. The log holds no error.
+TEST_F(RealGame, ServesTheFirstGuestOfTheFirstLevelAndLeavesByTheBreakMenu) {
+  ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer());
+  Click(kPlay.x, kPlay.y);
+  Rest();
+  ASSERT_TRUE(WaitForLog("game_action_game_started", 1, Clock::now() + seconds(30))) << Output();
+  ASSERT_NO_FATAL_FAILURE(WaitForPicture("first_level", kLevelStillParts, seconds(2), Clock::now() + seconds(20)));
+  level_start = Frame();
+
+  ASSERT_NO_FATAL_FAILURE(FetchTheDrinks());
+  ASSERT_NO_FATAL_FAILURE(SeatAGuestWalkingPast());
+  ASSERT_TRUE(WaitForLog("game_action_customer_generate_order", 1, Clock::now() + seconds(60)))
+      << "the seated guest orders\n" << Output();
+  ASSERT_NO_FATAL_FAILURE(ServeTheSeatedGuest());
+  ASSERT_NO_FATAL_FAILURE(
+      WaitForPicture("first_guest_served", kPanelPlates, seconds(3), Clock::now() + seconds(20)));
+  EXPECT_TRUE(WaitUntil([this] { return Differing(Frame(), kMoneyNumber) > 0; }, Clock::now() + seconds(20)))
+      << "the panel's money is still the level's first 0";
+
+  input.press("Escape");
+  ASSERT_NO_FATAL_FAILURE(WaitForPicture("break_menu", kBreakMenuCard, seconds(2), Clock::now() + seconds(20)));
+  ASSERT_NO_FATAL_FAILURE(
+      ClickUntilShown(kLeaveLevel, "leave_question", kQuestionCard, seconds(2), Clock::now() + seconds(20)));
+  input.press("Return");
+  ASSERT_NO_FATAL_FAILURE(WaitForPicture("campaign_map", kMapStillParts, seconds(4), Clock::now() + seconds(30)));
+  ASSERT_NO_FATAL_FAILURE(
+      ClickUntilShown(kMapMenu, "main_menu", kMenuStillParts, seconds(4), Clock::now() + seconds(20)));
+  ASSERT_NO_FATAL_FAILURE(ExitFromTheMainMenu());
+  EXPECT_EQ(ErrorLines(), "") << "the log has errors";
 }
 
 }  // namespace
