@@ -23,9 +23,6 @@ namespace {
 namespace core = corva::tidewell::core;
 namespace gui = corva::tidewell::gui;
 
-// The centre of the packed menu's play button.
-constexpr int play_x = 512;
-constexpr int play_y = 338;
 
 // The game's audio, with every file asked for and every start written down
 // with the level's time.
@@ -107,7 +104,7 @@ TEST_F(AmbientLevelTest, TheFirstBeachsSurfAndGullsStartAfterTheirDelaysOnTheFir
   std::vector<std::string> missing;
   corva::kite::set_sound_miss_listener([&missing](const std::string& name) { missing.push_back(name); });
 
-  ClickAt(play_x, play_y);
+  ClickAt(packed_play_x, packed_play_y);
   ASSERT_TRUE(RunUntil([this] { return game() != nullptr && game()->is_level_started(); }, 30000, true));
   for (; audio->now_ms < 12000; audio->now_ms += 20) Tick();
 

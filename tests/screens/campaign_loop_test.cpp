@@ -49,9 +49,6 @@ namespace core = corva::tidewell::core;
 namespace gui = corva::tidewell::gui;
 using State = gui::CampaignMarkerState;
 
-// The centre of the packed menu's play button (300 x 76 at 362, 300).
-constexpr int play_x = 512;
-constexpr int play_y = 338;
 const std::string cove = "driftwood-cove";
 
 class CampaignLoopTest : public OwnScreenTest {
@@ -94,7 +91,7 @@ class CampaignLoopTest : public OwnScreenTest {
 
 TEST_F(CampaignLoopTest, FromTheMenuThroughTheFirstLevelBackToTheMapWithTheNextLevelOpen) {
   StartAsNewPlayer();
-  ClickAt(play_x, play_y);
+  ClickAt(packed_play_x, packed_play_y);
   ASSERT_TRUE(RunUntil([this] { return LevelStarted(); }, 30000, true));
   EXPECT_EQ(StackPaths(), (std::vector<std::string>{"root/main", "root/campaign", "root/game"}))
       << "the first level lies over the campaign map";
@@ -227,7 +224,7 @@ class CampaignPlaythroughTest : public CampaignLoopTest {
 
 TEST_F(CampaignPlaythroughTest, TheFirstBeachFromAFreshProfile) {
   StartAsNewPlayer();
-  ClickAt(play_x, play_y);
+  ClickAt(packed_play_x, packed_play_y);
   ASSERT_TRUE(RunUntil([this] { return LevelStarted(); }, 30000, true));
   ASSERT_TRUE(PlayLevelToItsEnd()) << "the first level is won by the automatic player";
   auto saved = ExpectSavedAfterWinning(0);
@@ -281,7 +278,7 @@ TEST_F(CampaignMenuTest, APassedProfileGoesOnToTheMapOrStartsAFreshCampaign) {
   campaign().set_story_shown();
   campaign().set_level_state(cove, level(0), core::level_state_passed);
   campaign().set_level_result(cove, level(0), std::make_shared<core::CampaignLevelResult>(core::level_result_completed));
-  ClickAt(play_x, play_y);
+  ClickAt(packed_play_x, packed_play_y);
   Settle();
   ASSERT_NE(top<gui::ConfirmSavedGameScreen>(), nullptr);
   ClickOn(top<gui::ConfirmSavedGameScreen>()->button(gui::ConfirmSavedGameScreen::button_ok));
@@ -294,7 +291,7 @@ TEST_F(CampaignMenuTest, APassedProfileGoesOnToTheMapOrStartsAFreshCampaign) {
   ASSERT_TRUE(RunUntil([this] { return top<gui::MainMenuScreen>() != nullptr; }, 5000, true));
   Settle();
 
-  ClickAt(play_x, play_y);
+  ClickAt(packed_play_x, packed_play_y);
   Settle();
   ASSERT_NE(top<gui::ConfirmSavedGameScreen>(), nullptr);
   ClickOn(top<gui::ConfirmSavedGameScreen>()->button(gui::ConfirmSavedGameScreen::button_new));

@@ -36,9 +36,6 @@ namespace {
 namespace core = corva::tidewell::core;
 namespace gui = corva::tidewell::gui;
 
-// The centre of the packed menu's play button (300 x 76 at 362, 300).
-constexpr int play_x = 512;
-constexpr int play_y = 338;
 const std::string beach = "driftwood-cove";
 const std::string first_level = "level-01";
 
@@ -59,7 +56,7 @@ class LevelFlowPackedTest : public OwnScreenTest {
   // Then to the first level, started.
   void PlayFirstLevel() {
     StartNewPlayer();
-    ClickAt(play_x, play_y);
+    ClickAt(packed_play_x, packed_play_y);
     ASSERT_TRUE(RunUntil([this] { return game() != nullptr && game()->is_level_started(); }, 30000, true))
         << "the first level starts";
     RunFor(1000, true);

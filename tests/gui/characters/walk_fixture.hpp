@@ -22,6 +22,13 @@ class ScriptedWalk : public corva::tidewell::gui::SubjectTrajectoryControllerBas
     return character;
   }
 
+  // The character's animation controller holds the character, whose property
+  // holds the controller: the game breaks that ring when its level ends by
+  // clearing every object's properties, and so does the walk.
+  ~ScriptedWalk() override {
+    if (const auto character = subject_.lock()) character->clear_properties();
+  }
+
   std::weak_ptr<corva::tidewell::logic::Subject> subject() const override { return subject_; }
   void move_to(const Point&, bool, ArrivalCallback) override {}
   void move_to(const Point&, ArrivalCallback) override {}

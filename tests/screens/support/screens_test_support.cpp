@@ -1,6 +1,8 @@
 #include "screens/support/screens_test_support.hpp"
 
+#include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "corva/kite/xml/Document.hpp"
 #include "engine/D3DInterface.hpp"
@@ -68,6 +70,14 @@ corva::tidewell::gui::GameDesktop* played_level(corva::tidewell::gui::ScreenSyst
     if (auto* level = dynamic_cast<corva::tidewell::gui::GameScreen*>(screen))
       return dynamic_cast<corva::tidewell::gui::GameDesktop*>(level->desktop());
   return nullptr;
+}
+
+// CORAL_THREADS=on (the thread sanitizer's test preset): the game's
+// background jobs run on worker threads, whatever the test configured. The
+// game's results must not depend on it, so every test still holds.
+bool threads_switched_on() {
+  const char* threads = std::getenv("CORAL_THREADS");
+  return threads != nullptr && std::string_view(threads) == "on";
 }
 
 }  // namespace
@@ -149,6 +159,8 @@ void GameTest::ConfigureUser(const std::string& element, const std::string& attr
 }
 
 void GameTest::Start() {
+  if (threads_switched_on() && std::filesystem::exists(world.file("config/Coralvane.cfg.xml")))
+    Configure("debug", "threads_enabled=\"true\"");
   app = std::make_unique<TestGameApp>(world.folder.path());
   app->Init();
 }

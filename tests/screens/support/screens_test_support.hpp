@@ -21,6 +21,10 @@
 
 namespace screens_test {
 
+// The centre of the packed main menu's play button (300 x 76 at 362, 300).
+inline constexpr int packed_play_x = 512;
+inline constexpr int packed_play_y = 338;
+
 // The game application without a person or a device: it never changes the
 // current folder, reads no command line, plays silent music and lets several
 // test processes run side by side.
