@@ -6,9 +6,9 @@
 # plays the first level unattended and the game ends with the level. The run
 # uses a fresh user folder of its own, so no real profile is touched. It
 # prints the level's result (complete or failed, money, customers served) and
-# keeps a screenshot every CORAL_SHOT_SECONDS (default 20) in a folder of
-# build/release/screenshots/; CORAL_RUN_SECONDS (default 600) ends a run that
-# goes on longer.
+# keeps a screenshot every CORAL_SHOT_SECONDS (default 20), and the last frame
+# before the game ended (last.png), in a folder of build/release/screenshots/;
+# CORAL_RUN_SECONDS (default 600) ends a run that goes on longer.
 # CORAL_WARNINGS_AS_ERRORS=ON fails the build on any warning, as in CI.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -51,13 +51,15 @@ play_under_xvfb() {
   while kill -0 "$game" 2>/dev/null && [ "$waited" -lt "$2" ]; do
     sleep 1
     waited=$((waited + 1))
-    if [ ! -e "$3/result.xwd" ] && grep -q "^Automatic play of" "$5"; then
-      sleep 1
-      xwd -root -silent > "$3/result.xwd"
-    elif [ $((waited % $4)) -eq 0 ]; then
-      xwd -root -silent > "$3/$(printf "%04d" "$waited")s.xwd"
+    # The game ends as soon as it prints its result, so the picture of the
+    # end is the last one taken while it still ran: a frame every second,
+    # kept only when the game outlived it.
+    xwd -root -silent > "$3/frame.tmp" 2>/dev/null && kill -0 "$game" 2>/dev/null && mv "$3/frame.tmp" "$3/last.xwd"
+    if [ $((waited % $4)) -eq 0 ] && [ -e "$3/last.xwd" ]; then
+      cp "$3/last.xwd" "$3/$(printf "%04d" "$waited")s.xwd"
     fi
   done
+  rm -f "$3/frame.tmp"
   if kill -0 "$game" 2>/dev/null; then
     echo "run.sh: the level was still running after $2 s; ending the game" >&2
     kill "$game" 2>/dev/null
@@ -106,10 +108,16 @@ for dump in "$shots"/*.xwd; do
   [ -e "$dump" ] || continue
   xwd_to_png "$dump" "${dump%.xwd}.png" && rm -f "$dump"
 done
-if grep -q "^Automatic play of" "$output"; then
+result=0
+if grep -qs "^Automatic play of" "$output"; then
   grep "^Automatic play of" "$output"
-else
+elif [ -s "$output" ]; then
   echo "run.sh: the automatic player gave no result; the game's output:" >&2
   cat "$output" >&2
+  result=1
+else
+  echo "run.sh: the game did not start under xvfb-run (see the messages above)" >&2
+  result=1
 fi
 echo "run.sh: screenshots kept in $shots"
+exit $result

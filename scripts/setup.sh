@@ -20,8 +20,11 @@ packages=(
   libopenmpt-dev xvfb libpixman-1-dev libexpat1-dev
   libvorbis-dev  # the media tests' Ogg fixtures and the generated music are encoded with it; the engine decodes with Tremor
   libcairo2-dev  # the content generator draws with it; nothing else links it
-  x11-apps       # xwd: run.sh's screenshot of the main menu where there is no display
+  x11-apps       # xwd: run.sh's screenshots of the play where there is no display
+  xauth          # xvfb-run cannot start a server without it, and xvfb only recommends it
+  python3        # run.sh turns the X server's screen dumps into PNG files with it
   libxtst-dev    # the real game's test gives it real key and mouse events through the X server
+  strace procps  # the kill test holds the game inside a save to kill it there, and finds its process
 )
 # The fuzz preset only: clang with libFuzzer and the sanitizer runtimes.
 if [ "${1:-}" = "--fuzz" ]; then
