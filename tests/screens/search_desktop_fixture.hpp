@@ -40,8 +40,7 @@ class SearchDesktopFixture : public GameDesktopFixture {
   // Placed over the whole screen, as the game screen places it.
   void MakeSearchDesktop() {
     session().state_controller()->load_static_obstacles_map_image();
-    for (int tick = 0; tick < 500 && !session().state_controller()->is_ready(); ++tick) Tick();
-    ASSERT_TRUE(session().state_controller()->is_ready());
+    ASSERT_TRUE(TickUntilLoaded([this] { return session().state_controller()->is_ready(); }, [this] { Tick(); }, 500));
     root.set_dimensions({1024, 768});
     searching = std::make_unique<gui::GameDesktopSearching>(root, screens().session_controller());
     searching->set_position({0, 0});

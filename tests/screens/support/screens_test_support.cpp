@@ -1,8 +1,10 @@
 #include "screens/support/screens_test_support.hpp"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
+#include <thread>
 
 #include "corva/kite/xml/Document.hpp"
 #include "engine/D3DInterface.hpp"
@@ -156,6 +158,17 @@ void GameTest::Configure(const std::string& element, const std::string& attribut
 
 void GameTest::ConfigureUser(const std::string& element, const std::string& attributes) {
   world.write("config/Coralvane_user.cfg.xml", document("<" + element + " " + attributes + "/>"));
+}
+
+bool GameTest::TickUntilLoaded(const std::function<bool()>& loaded, const std::function<void()>& tick, int ticks) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (int done = 0; !loaded(); ++done) {
+    const bool waiting_for_threads = threads_switched_on() && std::chrono::steady_clock::now() < deadline;
+    if (done >= ticks && !waiting_for_threads) return false;
+    tick();
+    if (waiting_for_threads) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 void GameTest::Start() {
