@@ -8,9 +8,9 @@
 #include "corva/kite/app_paths.hpp"
 #include "corva/kite/gui/Skin.hpp"
 #include "engine/ImageLib.hpp"
-#include "engine/PictureFile.hpp"
 #include "engine/KiteAppBase.hpp"
 #include "engine/MemoryImage.hpp"
+#include "engine/PictureFile.hpp"
 #include "engine/ResourceManager.hpp"
 #include "engine/pak_file.hpp"
 #include "gui/characters/Loader.hpp"
@@ -157,7 +157,7 @@ void LevelMaps::load_positions_map(const std::string& skin_path, PositionsMap& m
   kite::Skin& properties = required_properties_skin();
   const std::string name = properties.value(skin_path, "path", "");
   const std::string image_id = properties.value(skin_path, "image_id", "");
-  // A picture stored in files is known by their bytes, so a sound cache
+  // A picture stored in files is known by their bytes, so a matching cache
   // spares its decoding; any other is decoded and known by its pixels.
   const std::vector<std::string> files = picture_file_contents(image_id);
   std::shared_ptr<Kite::MemoryImage> picture = files.empty() ? loader().image_or_load(image_id) : nullptr;
