@@ -61,7 +61,8 @@ class GameDesktopFixture : public OwnScreenTest {
   // The desktop as the game screen makes it, with its obstacles picture asked for.
   void MakeDesktop() {
     session().state_controller()->load_static_obstacles_map_image();
-    ASSERT_TRUE(TickUntilLoaded([this] { return session().state_controller()->is_ready(); }, [this] { Tick(); }, 500));
+    for (int tick = 0; tick < 500 && !session().state_controller()->is_ready(); ++tick) Tick();
+    ASSERT_TRUE(session().state_controller()->is_ready());
     desktop = std::make_unique<gui::GameDesktop>(root, screens().session_controller());
     desktop->set_level_complete_handler([this] { ++completed; });
     desktop->set_level_failed_handler([this] { ++failed; });

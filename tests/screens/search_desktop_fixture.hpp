@@ -40,7 +40,8 @@ class SearchDesktopFixture : public GameDesktopFixture {
   // Placed over the whole screen, as the game screen places it.
   void MakeSearchDesktop() {
     session().state_controller()->load_static_obstacles_map_image();
-    ASSERT_TRUE(TickUntilLoaded([this] { return session().state_controller()->is_ready(); }, [this] { Tick(); }, 500));
+    for (int tick = 0; tick < 500 && !session().state_controller()->is_ready(); ++tick) Tick();
+    ASSERT_TRUE(session().state_controller()->is_ready());
     root.set_dimensions({1024, 768});
     searching = std::make_unique<gui::GameDesktopSearching>(root, screens().session_controller());
     searching->set_position({0, 0});

@@ -23,6 +23,13 @@ bool threads_enabled();
 // without it.
 void start_worker(Thread& thread, Thread::Routine routine, void* argument);
 
+// Waits until every worker started by start_worker has returned, at most
+// timeout_ms; answers whether none runs. A manager's worker returns only once
+// it has published every job handed to it, so after this the next update
+// takes the same results as with threads off: the screen tests run with
+// threads on through it and stay deterministic.
+bool wait_for_workers(int timeout_ms);
+
 // Runs the job. What it raises is written to the channel after the label and
 // goes no further: a worker's exception would end the process, and an inline
 // one would leave its manager waiting for a job that never finishes.

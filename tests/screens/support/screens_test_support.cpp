@@ -1,10 +1,8 @@
 #include "screens/support/screens_test_support.hpp"
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
-#include <thread>
 
 #include "corva/kite/xml/Document.hpp"
 #include "engine/D3DInterface.hpp"
@@ -13,6 +11,7 @@
 #include "engine/Graphics.hpp"
 #include "engine/MusicInterface.hpp"
 #include "engine/WidgetManager.hpp"
+#include "gui/characters/worker_threads.hpp"
 #include "gui/desktop/GameDesktop.hpp"
 #include "gui/screens/GameScreen.hpp"
 #include "main/game_main.hpp"
@@ -97,6 +96,11 @@ std::intptr_t TestGameApp::Send(std::uint32_t message, std::uintptr_t wparam, st
 
 void TestGameApp::UpdateAfter(int ms) {
   static_cast<platform::ManualClock&>(platform::clock()).advance_ms(ms);
+  // With threads on, the update takes the background jobs' results once
+  // their workers are done, as the same update would with threads off.
+  if (threads_switched_on()) {
+    EXPECT_TRUE(corva::tidewell::gui::wait_for_workers(30000)) << "a worker still runs";
+  }
   // As the main loop does: the messages the engine's widgets wait for, then the update.
   ProcessDeferredMessages();
   DoUpdateFrames();
@@ -158,17 +162,6 @@ void GameTest::Configure(const std::string& element, const std::string& attribut
 
 void GameTest::ConfigureUser(const std::string& element, const std::string& attributes) {
   world.write("config/Coralvane_user.cfg.xml", document("<" + element + " " + attributes + "/>"));
-}
-
-bool GameTest::TickUntilLoaded(const std::function<bool()>& loaded, const std::function<void()>& tick, int ticks) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  for (int done = 0; !loaded(); ++done) {
-    const bool waiting_for_threads = threads_switched_on() && std::chrono::steady_clock::now() < deadline;
-    if (done >= ticks && !waiting_for_threads) return false;
-    tick();
-    if (waiting_for_threads) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
 }
 
 void GameTest::Start() {

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -87,10 +86,6 @@ class GameTest : public ::testing::Test {
   void Start();
   // Runs updates of step_ms until the time has passed.
   void Run(int total_ms, int step_ms = 20);
-  // Calls `tick` until `loaded` holds, at most `ticks` times; with the game's
-  // threads switched on (CORAL_THREADS=on) the loading runs on worker threads
-  // in real time, so it also waits between ticks, up to half a minute.
-  static bool TickUntilLoaded(const std::function<bool()>& loaded, const std::function<void()>& tick, int ticks);
 
   void Key(int virtual_key);
   void Click(int x, int y);
