@@ -216,6 +216,11 @@ void clear_device_journal(IDirect3DDevice8* device) {
   D3DClearJournal(RC::State(device));
 }
 
+std::size_t device_journal_vertex_memory(IDirect3DDevice8* device) {
+  D3DGuard guard(D3DLock());
+  return D3DJournalVertexMemory(RC::State(device));
+}
+
 D3DPicture surface_picture(IDirect3DSurface8* surface) {
   D3DGuard guard(D3DLock());
   return D3DPictureOf(RC::Memory(surface));

@@ -664,6 +664,9 @@ struct D3DJournalEntry : D3DCallRecord {
 
 const std::vector<D3DJournalEntry>& device_journal(IDirect3DDevice8* device);
 void clear_device_journal(IDirect3DDevice8* device);
+// The memory the journal holds for draws' vertices, recorded or kept for the
+// next draw, in bytes.
+std::size_t device_journal_vertex_memory(IDirect3DDevice8* device);
 
 // Pixels read behind the device's back, as 0xAARRGGBB words row by row; the
 // formats without alpha read as opaque.

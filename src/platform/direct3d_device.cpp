@@ -174,11 +174,17 @@ void DropOlderHalf(D3DDeviceState& device) {
   DropOldestNotes(device.notes, limit / 2 - read);
 }
 
-// A slot of a draw's ring made fresh; its vertex bytes keep their memory for the next draw.
+// The most vertex memory a slot of the draws' ring keeps for its next draw: a
+// quad's or a clipped fan's. A larger draw's goes with it; kept, every slot
+// would come to hold the largest draw it ever saw, thousands of times over.
+constexpr std::size_t kKeptDrawBytes = 512;
+
+// A slot of a draw's ring made fresh.
 void ResetDraw(D3DDrawNote& draw) {
   std::vector<std::uint8_t> bytes = std::move(draw.bytes);
-  bytes.clear();
   draw = D3DDrawNote{};
+  if (bytes.capacity() > kKeptDrawBytes) return;
+  bytes.clear();
   draw.bytes = std::move(bytes);
 }
 
@@ -314,6 +320,12 @@ const std::vector<D3DJournalEntry>& D3DReadJournal(D3DDeviceState& device) {
 void D3DClearJournal(D3DDeviceState& device) {
   device.journal.clear();
   ClearNotes(device.notes);
+}
+
+std::size_t D3DJournalVertexMemory(const D3DDeviceState& device) {
+  std::size_t bytes = 0;
+  for (const D3DDrawNote& draw : device.notes.draws.Slots()) bytes += draw.bytes.capacity();
+  return bytes;
 }
 
 bool D3DCompleteParameters(D3DPRESENT_PARAMETERS& p, WindowHandle focus) {

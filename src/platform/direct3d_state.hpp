@@ -138,6 +138,8 @@ class D3DRing {
     count_ -= n;
   }
   void Clear() { head_ = count_ = 0; }
+  // Every slot, recorded or left for the next Push.
+  const std::vector<T>& Slots() const { return slots_; }
 
  private:
   void Grow() {
@@ -316,6 +318,7 @@ D3DJournalVertex D3DDecodeVertex(const std::uint8_t* at, std::uint32_t fvf);
 // The journal with every note recorded since the last reading made an entry; and emptied.
 const std::vector<D3DJournalEntry>& D3DReadJournal(D3DDeviceState& device);
 void D3DClearJournal(D3DDeviceState& device);
+std::size_t D3DJournalVertexMemory(const D3DDeviceState& device);
 
 // How primitives are drawn: through span routines specialised for the bound
 // state where it allows, or all by the general per-pixel path. Both give the

@@ -85,4 +85,17 @@ TEST_F(JournalNotesTest, DroppedHalvesTakeWhatTheirCallsCarried) {
   }
 }
 
+// A slot used again by small draws lets go of a large draw's vertices: however
+// large the draws it once saw, the journal of a long game keeps little memory.
+TEST_F(JournalNotesTest, SlotsLetGoOfLargeDrawsVertices) {
+  ASSERT_TRUE(MakeDevice(16, 16));
+  direct3d_driver().journal_limit = 64;
+  const std::vector<d3d_test::TLVertex> large(300);
+  const std::size_t large_bytes = large.size() * sizeof(d3d_test::TLVertex);
+  for (int i = 0; i < 32; ++i) ASSERT_EQ(Draw(D3DPT_TRIANGLELIST, 100, large), D3D_OK);
+  ASSERT_GE(device_journal_vertex_memory(device), large_bytes);
+  for (int i = 0; i < 256; ++i) ASSERT_EQ(Draw(D3DPT_TRIANGLESTRIP, 2, d3d_test::Quad(0, 0, 4, 4)), D3D_OK);
+  EXPECT_LT(device_journal_vertex_memory(device), large_bytes);
+}
+
 }  // namespace
