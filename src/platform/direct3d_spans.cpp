@@ -481,27 +481,20 @@ const std::uint32_t* Point(const D3DFetch& fetch, double u, double du, double v,
   return out;
 }
 
-template <Layout L, bool WrapU, bool WrapV>
-const std::uint32_t* Linear(const D3DFetch& fetch, double u, double du, double v, double dv, int n,
-                            std::uint32_t* out, std::uint8_t* keep) {
-  const D3DSurfaceMemory& texture = *fetch.texture;
-  if (NearTexelCentres(fetch, u, du, v, dv, n)) return Run<L, WrapU, WrapV>(texture, D3DFloor(u), D3DFloor(v), n, out);
-  // The sample points, less half a texel, in 32.32 fixed point, stepped by whole increments: each lies
-  // within (n + 1)·2^-33 of u + i·du. With the ends and the steps so bounded, no sum leaves 64 bits;
-  // coordinates this far out never come from the engine, and the general path reads them.
-  constexpr double kOne = 4294967296.0, kFar = 1 << 30, kLongStep = 1 << 29;
-  const double lastU = u + du * (n - 1), lastV = v + dv * (n - 1);
-  if (!(std::fabs(u) < kFar && std::fabs(v) < kFar && std::fabs(lastU) < kFar && std::fabs(lastV) < kFar &&
-        std::fabs(du) < kLongStep && std::fabs(dv) < kLongStep)) {
-    std::fill(keep, keep + n, 0);
-    return out;
-  }
-  std::int64_t su = std::llround((u - 0.5) * kOne), sv = std::llround((v - 0.5) * kOne);
-  const std::int64_t stepU = std::llround(du * kOne), stepV = std::llround(dv * kOne);
+constexpr double kOne = 4294967296.0;  // one in 32.32 fixed point
+
+// The nearest whole number of a value well inside 64 bits, without a library call; a tie may go either way.
+inline std::int64_t Nearest(double value) { return _mm_cvtsd_si64(_mm_set_sd(value)); }
+
+// The filtered texels of a row whose sample points, less half a texel, start at (su, sv) in 32.32 fixed
+// point and step by (stepU, stepV). `Inside` is true when every pixel's four texels lie inside the
+// texture, so that no pixel needs addressing.
+template <Layout L, bool WrapU, bool WrapV, bool Inside>
+void FilterRow(const D3DSurfaceMemory& texture, std::int64_t su, std::int64_t sv, std::int64_t stepU,
+               std::int64_t stepV, int n, double slack, std::uint32_t* out, std::uint8_t* keep) {
   const int width = static_cast<int>(texture.width), height = static_cast<int>(texture.height);
-  // A channel rounds as the general path's does unless it lies this near a half.
-  const double slack = 1100.0 * (fetch.error + (n + 1) / kOne) + 1e-9;
   const float singleSlack = static_cast<float>(slack) + kSingleSlack;
+  auto inside = [&](long x, long y) { return Inside || (x >= 0 && x + 1 < width && y >= 0 && y + 1 < height); };
   // The four texels of the last pixel: a magnified image reads the same ones for several pixels.
   long lastX = 0, lastY = 0;
   std::uint32_t c00 = 0, c10 = 0, c01 = 0, c11 = 0;
@@ -511,8 +504,7 @@ const std::uint32_t* Linear(const D3DFetch& fetch, double u, double du, double v
     if (i > 0 && x == lastX + 1 && y == lastY) {
       // One texel on along the same rows: the right texels become the left ones.
       lastX = x;
-      const bool inside = x >= 0 && x + 1 < width && y >= 0 && y + 1 < height;
-      const int x1 = inside ? static_cast<int>(x) + 1 : Address<WrapU>(x + 1, width);
+      const int x1 = inside(x, y) ? static_cast<int>(x) + 1 : Address<WrapU>(x + 1, width);
       c00 = c10;
       c01 = c11;
       c10 = Read<L>(texture, top, x1);
@@ -520,11 +512,11 @@ const std::uint32_t* Linear(const D3DFetch& fetch, double u, double du, double v
     } else if (i == 0 || x != lastX || y != lastY) {
       lastX = x;
       lastY = y;
-      const bool inside = x >= 0 && x + 1 < width && y >= 0 && y + 1 < height;  // no addressing to do
-      const int x0 = inside ? static_cast<int>(x) : Address<WrapU>(x, width);
-      const int x1 = inside ? x0 + 1 : Address<WrapU>(x + 1, width);
-      const int y0 = inside ? static_cast<int>(y) : Address<WrapV>(y, height);
-      const int y1 = inside ? y0 + 1 : Address<WrapV>(y + 1, height);
+      const bool direct = inside(x, y);  // no addressing to do
+      const int x0 = direct ? static_cast<int>(x) : Address<WrapU>(x, width);
+      const int x1 = direct ? x0 + 1 : Address<WrapU>(x + 1, width);
+      const int y0 = direct ? static_cast<int>(y) : Address<WrapV>(y, height);
+      const int y1 = direct ? y0 + 1 : Address<WrapV>(y + 1, height);
       top = texture.Row(static_cast<std::uint32_t>(y0));
       bottom = texture.Row(static_cast<std::uint32_t>(y1));
       c00 = Read<L>(texture, top, x0);
@@ -541,6 +533,37 @@ const std::uint32_t* Linear(const D3DFetch& fetch, double u, double du, double v
         !Bilinear(c00, c10, c01, c11, fu, fv, slack, out[i]))
       keep[i] = 0;
   }
+}
+
+template <Layout L, bool WrapU, bool WrapV>
+const std::uint32_t* Linear(const D3DFetch& fetch, double u, double du, double v, double dv, int n,
+                            std::uint32_t* out, std::uint8_t* keep) {
+  const D3DSurfaceMemory& texture = *fetch.texture;
+  if (NearTexelCentres(fetch, u, du, v, dv, n)) return Run<L, WrapU, WrapV>(texture, D3DFloor(u), D3DFloor(v), n, out);
+  // The sample points, less half a texel, in 32.32 fixed point, stepped by whole increments: each lies
+  // within (n + 1)·2^-33 of u + i·du. With the ends and the steps so bounded, no sum leaves 64 bits;
+  // coordinates this far out never come from the engine, and the general path reads them.
+  constexpr double kFar = 1 << 30, kLongStep = 1 << 29;
+  const double lastU = u + du * (n - 1), lastV = v + dv * (n - 1);
+  if (!(std::fabs(u) < kFar && std::fabs(v) < kFar && std::fabs(lastU) < kFar && std::fabs(lastV) < kFar &&
+        std::fabs(du) < kLongStep && std::fabs(dv) < kLongStep)) {
+    std::fill(keep, keep + n, 0);
+    return out;
+  }
+  const std::int64_t su = Nearest((u - 0.5) * kOne), sv = Nearest((v - 0.5) * kOne);
+  const std::int64_t stepU = Nearest(du * kOne), stepV = Nearest(dv * kOne);
+  // A channel rounds as the general path's does unless it lies this near a half.
+  const double slack = 1100.0 * (fetch.error + (n + 1) / kOne) + 1e-9;
+  // The texel columns and rows run straight from the first pixel's to the last one's: when both ends'
+  // four texels lie inside, every pixel's do.
+  const std::int64_t endU = su + stepU * (n - 1), endV = sv + stepV * (n - 1);
+  auto within = [](std::int64_t a, std::int64_t b, std::uint32_t size) {
+    return std::min(a, b) >= 0 && (std::max(a, b) >> 32) + 1 < static_cast<std::int64_t>(size);
+  };
+  if (within(su, endU, texture.width) && within(sv, endV, texture.height))
+    FilterRow<L, WrapU, WrapV, true>(texture, su, sv, stepU, stepV, n, slack, out, keep);
+  else
+    FilterRow<L, WrapU, WrapV, false>(texture, su, sv, stepU, stepV, n, slack, out, keep);
   return out;
 }
 
