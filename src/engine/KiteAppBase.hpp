@@ -273,9 +273,10 @@ class KiteAppBase : public ButtonListener, public DialogListener, public ImageHo
   void StartCursorThread();
   void StartLoadingThread();
   void WaitForLoadingThread();
-  // While the game waits for loads on other threads (a level made ready
-  // behind its loading screen), frames are drawn as during the start-up
-  // loading, some 20 a second, and those held back are not drawn at all.
+  // While the game waits for loads on other threads (a level, from its
+  // making through the change of screens and its loading screen to its
+  // start), frames are drawn as during the start-up loading, some 20 a
+  // second, and those held back are not drawn at all.
   // Ending the wait lets the next frame be drawn at once.
   void SetWaitingForLoads(bool waiting);
   // Loop helpers.

@@ -302,7 +302,9 @@ bool KiteAppBase::DrawDirtyStuff() {
     lastIdleCheckTick = now;
     CheckIdle(now);
   }
-  if (idleSuspended) {
+  // A frame held back while the game waits for loads is not drawn at all:
+  // drawing it would take the processor from the loads as much as showing it.
+  if (idleSuspended || (waitingForLoads && Before(now, nextDrawAllowed))) {
     hasPendingDraw = false;
     lastDrawSkipped = true;
     return false;
@@ -335,9 +337,9 @@ bool KiteAppBase::DrawDirtyStuff() {
   lastPresentTime = static_cast<std::int32_t>(Now() - lastDrawStart);
 
   // While loading, presents are at least 50 ms apart and leave the processor
-  // to the loading thread.
+  // to the loading thread, or to the loads the game waits for.
   const std::uint32_t end = Now();
-  if (!loadingThreadStarted || loadingThreadDone) {
+  if ((!loadingThreadStarted || loadingThreadDone) && !waitingForLoads) {
     nextDrawAllowed = end;
   } else {
     nextDrawAllowed += std::max<std::uint32_t>(end - now, 15) + 35;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <vector>
 
 #include "engine/Widget.hpp"
 #include "shell/shell_test_support.hpp"
@@ -59,6 +60,20 @@ TEST_F(MainLoopTest, AnUnchangedScreenIsPresentedOnceASecond) {
   for (int i = 0; i < 250; ++i) events += After(10);
   EXPECT_EQ(std::count(events.begin(), events.end(), 'U'), 250);
   EXPECT_EQ(std::count(events.begin(), events.end(), 'D'), 2);  // at one and two seconds
+}
+
+TEST_F(MainLoopTest, WhileWaitingForLoadsFramesComeFiftyMillisecondsApart) {
+  app.SetWaitingForLoads(true);
+  std::vector<int> drawn_at;
+  for (int ms = 10; ms <= 200; ms += 10) {
+    const std::string events = After(10);
+    EXPECT_EQ(events.front(), 'U') << ms;  // the updates go on at every period
+    if (events.find('D') != std::string::npos) drawn_at.push_back(ms);
+  }
+  EXPECT_EQ(drawn_at, (std::vector<int>{10, 50, 100, 150, 200}));
+  // The wait over, the next frame comes at once.
+  app.SetWaitingForLoads(false);
+  EXPECT_EQ(After(10), "UD");
 }
 
 TEST_F(MainLoopTest, RefreshSteppingSwitchesItselfOffWhenItRunsTooFast) {

@@ -66,6 +66,10 @@ struct SubjectSprites::Impl {
   std::vector<std::shared_ptr<kite::KitePropertyHolder>> holders;
   std::map<std::string, math::Point2<int>> offsets;
   std::list<std::shared_ptr<Kite::Image>> own_images;
+  // The pictures loaded by path, so that a set kept out of the skin's cache
+  // decodes a file once however many spots show it (a direction and its
+  // mirror).
+  std::map<std::string, std::shared_ptr<Kite::Image>> images_by_path;
   float base_fps = CustomerAnimationSpotBase::nominal_fps;
 
   CustomerAnimationSpotBase* find(const std::string& spot_id) const {
@@ -89,7 +93,8 @@ struct SubjectSprites::Impl {
       add_animation3d_spot(spot_id, animation, mirrored);
       return;
     }
-    std::shared_ptr<Kite::Image> image = skin != nullptr ? skin->get_image(path, no_cache) : nullptr;
+    std::shared_ptr<Kite::Image>& image = images_by_path[path];
+    if (!image && skin != nullptr) image = skin->get_image(path, no_cache);
     if (!image) raise_runtime_error(CORVA_HERE, ("Cannot load subject's animation action " + path).c_str());
     add_image_spot(spot_id, image, mirrored);
   }

@@ -93,7 +93,7 @@ class GameScreen::Impl {
   }
 
   ~Impl() {
-    if (loading_shown) set_loading_shown(false);
+    set_waiting_for_level(false);
     release_desktop();
     roll_back_level();
   }
@@ -102,6 +102,7 @@ class GameScreen::Impl {
 
   void create_desktop() {
     const Timer timer;
+    set_waiting_for_level(true);
     const core::LevelInfo& level = session.level_descriptor(session.current_beach_id(), session.current_level_id());
     const auto factory = desktop_factories().find(level.kind());
     if (factory != desktop_factories().end()) desktop = factory->second(owner.control(), controller);
@@ -191,7 +192,7 @@ class GameScreen::Impl {
     }
     if (loading_shown) {
       owner.screen_system().pop_screen();
-      set_loading_shown(false);
+      loading_shown = false;
       return;
     }
     if (task_due) show_task_screen();
@@ -213,14 +214,17 @@ class GameScreen::Impl {
   void show_loading_screen() {
     controller->show_modal(
         create_screen_change_loading_screen(owner.screen_system(), controller->change_screen_context()));
-    set_loading_shown(true);
+    loading_shown = true;
   }
 
-  // While the loading screen waits, frames are spaced out: drawing them
-  // would take the processor from the loads.
-  void set_loading_shown(bool shown) {
-    loading_shown = shown;
-    if (Kite::gAppBase != nullptr) Kite::gAppBase->SetWaitingForLoads(shown);
+  // From the level's making to its start, through the change of screens and
+  // the loading screen, frames are spaced out: the veil and the waiting
+  // animation need few, and drawing more would take the processor from the
+  // level's loads.
+  void set_waiting_for_level(bool waiting) {
+    if (waiting == waiting_for_level) return;
+    waiting_for_level = waiting;
+    if (Kite::gAppBase != nullptr) Kite::gAppBase->SetWaitingForLoads(waiting);
   }
 
   void show_task_screen() {
@@ -244,6 +248,7 @@ class GameScreen::Impl {
     has_focus = !owner.screen_system().is_focus_lost();
     // A start that fails half-way is stopped like any other.
     started = true;
+    set_waiting_for_level(false);
     desktop->start_level();
     desktop->start_search_level();
     task_due = !session.is_first_level();
@@ -513,7 +518,8 @@ class GameScreen::Impl {
       desktop.reset();
     }
     if (loading_shown) owner.screen_system().pop_screen();
-    set_loading_shown(false);
+    loading_shown = false;
+    set_waiting_for_level(false);
     owner.screen_system().pop_screen();
     auto notice = create_message_box_screen(owner.screen_system(), level_error_id, MessageBoxScreen::button_ok);
     // The game screen is gone by the time the player answers.
@@ -561,6 +567,7 @@ class GameScreen::Impl {
   bool has_focus = true;
   bool task_due = false;
   bool loading_shown = false;
+  bool waiting_for_level = false;
   // The level has ended (complete, failed or skipped): its end is stored once.
   bool ended = false;
   bool restart_due = false;

@@ -122,7 +122,7 @@ TEST_F(SubjectSpritesTest, AFileThatDoesNotLoadRaisesAndLeavesTheSetUnchanged) {
   }
 }
 
-TEST_F(SubjectSpritesTest, SpritesKeptOutOfTheSkinCacheLoadTheirOwnPictures) {
+TEST_F(SubjectSpritesTest, SpritesKeptOutOfTheSkinCacheLoadTheirOwnPicturesOncePerSet) {
   for (const bool cached : {true, false}) {
     const std::string path = "data/Gui/Subjects/seller-torch-stand-" + std::string(cached ? "down" : "up");
     const auto loads_of_path = [&] {
@@ -133,7 +133,10 @@ TEST_F(SubjectSpritesTest, SpritesKeptOutOfTheSkinCacheLoadTheirOwnPictures) {
     SubjectSprites second("root/game/seller", "seller-torch", cached);
     first.add_spot("stand-down", path, false);
     second.add_spot("stand-down", path, false);
+    // A mirrored direction shows the same file: the set's picture serves it.
+    second.add_spot("stand-down-mirrored", path, true);
     EXPECT_EQ(placed(second, "stand-down", {10, 10}), Rect(9, 9, 11, 11)) << cached;
+    EXPECT_EQ(placed(second, "stand-down-mirrored", {10, 10}), Rect(9, 9, 11, 11)) << cached;
     EXPECT_EQ(loads_of_path(), cached ? 1 : 2) << cached;
   }
 }
