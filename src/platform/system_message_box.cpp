@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -66,8 +65,7 @@ int answer_or_log(void* owner, const char* text, const char* caption, unsigned t
 bool show_system_message_box(WindowHandle owner, const char* text, const char* caption, unsigned type, int& answer) {
   if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_ThreadID() != main_thread_sdl_id()) return false;
   // A headless run has nobody to answer: the caller answers for it.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0) return false;
+  if (headless_video_driver()) return false;
   const std::string utf8_text = ansi_to_utf8(text != nullptr ? text : "");
   const std::string utf8_caption = ansi_to_utf8(caption != nullptr ? caption : "");
   const ButtonSet set = buttons_of(type);

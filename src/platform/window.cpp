@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "platform/direct_draw_screen.hpp"
 #include "platform/instance_mutex.hpp"
 #include "platform/sdl_window.hpp"
+#include "platform/thread.hpp"
 
 namespace platform {
 
@@ -343,6 +345,11 @@ SDL_Window* sdl_window(WindowHandle window) { return live(window) ? window->sdl 
 
 unsigned long main_thread_sdl_id() { return windowing().main_thread; }
 
+bool headless_video_driver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver == nullptr || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
+}
+
 void add_window_destroy_hook(WindowDestroyHook hook) {
   std::vector<WindowDestroyHook>& hooks = windowing().destroy_hooks;
   if (std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
@@ -555,7 +562,15 @@ bool wait_message(std::uint32_t timeout_ms) {
   if (!state.queue.empty()) return true;
   const std::uint32_t wait = time_to_next_timer(timeout_ms);
   if (wait == 0 || !state.started) return wait == 0;
-  return SDL_WaitEventTimeout(nullptr, static_cast<int>(wait)) == 1;
+  if (!headless_video_driver()) return SDL_WaitEventTimeout(nullptr, static_cast<int>(wait)) == 1;
+  // SDL cannot block on a headless driver: its wait would wake every
+  // millisecond to poll. Nothing but this thread queues events there (SDL is
+  // called from the main thread only), so none can come during the sleep.
+  SDL_PumpEvents();
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return true;
+  sleep_ms(wait);
+  SDL_PumpEvents();
+  return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
 }
 
 LRESULT dispatch_message(const Message& message) {

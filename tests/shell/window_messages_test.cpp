@@ -227,6 +227,20 @@ TEST_F(WindowMessagesTest, HoverAndLeaveComeOnceForEachTrackingRequest) {
   EXPECT_TRUE(peek_message(message, true));
 }
 
+// On the headless driver the wait is a sleep of our own: an event already
+// queued must end it at once (a missed one would hold this test a minute),
+// and with nothing queued it ends empty-handed.
+TEST_F(WindowMessagesTest, WaitingEndsAtAQueuedEventOrEmptyAtTheTimeout) {
+  EXPECT_FALSE(wait_message(5));
+  SDL_Event key = Key(SDL_KEYDOWN, SDLK_a);
+  SDL_PushEvent(&key);
+  EXPECT_TRUE(wait_message(60000));
+  std::vector<Message> messages;
+  Message message;
+  while (peek_message(message, true)) messages.push_back(message);
+  ExpectMessages(messages, {{WM_KEYDOWN, 'A', down}});
+}
+
 LRESULT Front(WindowHandle, std::uint32_t message, WPARAM, LPARAM) { return static_cast<LRESULT>(message) + 1; }
 
 TEST_F(WindowMessagesTest, ASubclassProcedureTakesTheMessagesAndTheOldOneIsHandedBack) {
