@@ -12,6 +12,7 @@
 #include "engine/Graphics.hpp"
 #include "engine/SoundManager.hpp"
 #include "engine/ImageLib.hpp"
+#include "engine/ImagePanelCanvas.hpp"
 #include "engine/ImageTextureGrid.hpp"
 #include "engine/KiteAppBase.hpp"
 #include "engine/MemoryImage.hpp"
@@ -184,9 +185,7 @@ bool ReadScreenSurface(DDInterface* display, std::vector<std::uint32_t>& pixels,
 
 }  // namespace
 
-// A panel is written with the system font "Tahoma" of 8 points, which comes
-// with the engine's fonts; until then the overlay has no panels.
-std::unique_ptr<PanelCanvas> KiteAppBase::NewPanelCanvas() { return nullptr; }
+std::unique_ptr<PanelCanvas> KiteAppBase::NewPanelCanvas() { return std::make_unique<ImagePanelCanvas>(*this); }
 
 void KiteAppBase::TakeScreenshot() {
   std::string folder = UserDataFolder() + "_screenshots";

@@ -133,6 +133,48 @@ TEST_F(DiagnosticsTest, TheStatisticsPanelShowsTheRateOnceASecond) {
   EXPECT_EQ(app.panelText[0], "FPS: 61");
 }
 
+// The application's own panel: opaque black with white text, 10 pixels in
+// from the bottom-right corner of the 640 × 480 screen, the scene around it
+// untouched.
+TEST_F(DiagnosticsTest, TheStatisticsPanelIsDrawnIntoTheScreen) {
+  app.realPanels = true;
+  Kite::Graphics g(app.display().GetScreenImage());
+  g.SetColor(Kite::Color(0x40, 0x80, 0xC0));
+  g.FillRect(0, 0, 640, 480);
+  app.statsOverlayOn = true;
+  app.Overlay().Prepare();
+  app.Overlay().Show();
+  app.TakeScreenshot();
+  const std::optional<test_support::RgbaPicture> shot = test_support::ReadPng(user + "_screenshots/image1.png");
+  ASSERT_TRUE(shot.has_value());
+  ASSERT_EQ(shot->width, 640);
+  const auto pixel = [&shot](int x, int y) {
+    const std::size_t at = (static_cast<std::size_t>(y) * 640 + x) * 4;
+    return std::vector<std::uint8_t>(shot->rgba.begin() + at, shot->rgba.begin() + at + 3);
+  };
+  const std::vector<std::uint8_t> black{0, 0, 0};
+  const std::vector<std::uint8_t> scene = pixel(0, 0);
+  ASSERT_NE(scene, black);
+  const int left = 640 - 10 - 150, right = 640 - 10 - 1, bottom = 480 - 10 - 1;
+  EXPECT_EQ(pixel(right, bottom), black);
+  EXPECT_EQ(pixel(left, bottom), black);
+  EXPECT_EQ(pixel(right + 1, bottom), scene);
+  EXPECT_EQ(pixel(right, bottom + 1), scene);
+  EXPECT_EQ(pixel(left - 1, bottom), scene);
+  // The left column is margin: black from the bottom up to the panel's top.
+  int top = bottom;
+  while (top > 0 && pixel(left, top - 1) == black) --top;
+  EXPECT_GT(bottom + 1 - top, 8 + 32) << "nine lines of text and the margin";
+  EXPECT_EQ(pixel(left, top - 1), scene);
+  int white = 0;
+  for (int y = top; y <= bottom; ++y)
+    for (int x = left; x <= right; ++x) {
+      const std::vector<std::uint8_t> p = pixel(x, y);
+      white += p[0] >= 0xE0 && p[1] >= 0xE0 && p[2] >= 0xE0;
+    }
+  EXPECT_GT(white, 100) << "the text is written in white";
+}
+
 platform::ScreenSaverState OneMinuteSaver() { return {true, 60, false}; }
 
 TEST_F(DiagnosticsTest, IdlingAsLongAsTheScreenSaverWaitsSuspendsTheLoop) {

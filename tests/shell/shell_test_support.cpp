@@ -127,7 +127,10 @@ Kite::MemoryImage* TestApp::GetImage(const std::string& fileName, bool) {
   return image;
 }
 
-std::unique_ptr<Kite::PanelCanvas> TestApp::NewPanelCanvas() { return std::make_unique<FakeCanvas>(panelText); }
+std::unique_ptr<Kite::PanelCanvas> TestApp::NewPanelCanvas() {
+  if (realPanels) return KiteAppBase::NewPanelCanvas();
+  return std::make_unique<FakeCanvas>(panelText);
+}
 
 std::unique_ptr<Kite::SoundManager> TestApp::CreateSoundManager(platform::WindowObject*, bool) {
   return std::make_unique<FakeSound>();

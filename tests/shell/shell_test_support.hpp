@@ -76,7 +76,7 @@ class TestApp : public Kite::KiteAppBase {
   void OnBeforeDisplayInit() override { initFramed.push_back(framedWindow); }
   // A new image for every name but those with "missing", which cannot be read.
   Kite::MemoryImage* GetImage(const std::string& fileName, bool commitBits) override;
-  // Panels that keep what is written into them.
+  // Panels that keep what is written into them, or the application's own.
   std::unique_ptr<Kite::PanelCanvas> NewPanelCanvas() override;
 
   // Milliseconds the clock moves on at every pass of the loop.
@@ -86,6 +86,7 @@ class TestApp : public Kite::KiteAppBase {
   std::vector<std::pair<std::string, std::string>> arguments;
   std::vector<bool> initFramed;         // how each display initialisation was asked for
   std::vector<std::string> panelText;  // every line written into a panel
+  bool realPanels = false;             // the overlay draws the application's own panels
 
  protected:
   std::unique_ptr<Kite::SoundManager> CreateSoundManager(platform::WindowObject*, bool) override;
