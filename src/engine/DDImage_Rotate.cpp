@@ -1,7 +1,8 @@
 // Rotated blits of surface images: the bilinear sample of the in-memory
 // rotated blit, stored in the surface's own format. The store is chosen once
 // per call; untinted normal drawing has fast stores for 5-6-5, 5-5-5 and
-// 32-bit surfaces.
+// 32-bit surfaces. Multiplying and adding work as the unrotated surface blits
+// do.
 #include <cstdint>
 #include <type_traits>
 
@@ -27,16 +28,29 @@ std::uint32_t SpreadSource(const Sample& s, std::uint32_t k) {
                          : ((q & 0xF800) << 10) + ((q >> 9) & 0x7C00) + ((q >> 3) & 0x1F);
 }
 
-// The channel's sum at bit position `position` moved to the channel's place.
-std::uint32_t Place(std::uint32_t sum, int position, const SurfaceChannel& ch) {
-  return (sum >> (position + 16 - static_cast<int>(ch.bits))) << ch.shift;
+// The channel's sum at bit position `position` as a value of the channel's width.
+std::uint32_t Weighted(std::uint32_t sum, int position, const SurfaceChannel& ch) {
+  return sum >> (position + 16 - static_cast<int>(ch.bits));
 }
+
+// The same moved to the channel's place.
+std::uint32_t Place(std::uint32_t sum, int position, const SurfaceChannel& ch) {
+  return Weighted(sum, position, ch) << ch.shift;
+}
+
+// The destination channel times the weighted (premultiplied) source channel.
+std::uint32_t Times(std::uint32_t d, std::uint32_t sum, int position, const SurfaceChannel& ch) {
+  return ((((d & ch.mask) >> ch.shift) * Weighted(sum, position, ch)) >> ch.bits) << ch.shift;
+}
+
+// No colour left in the sample: black, or transparent through and through.
+bool IsBlack(const Sample& s) { return ((s.red >> 24) | (s.green >> 16) | (s.blue >> 8)) == 0; }
 
 std::uint32_t Keep(std::uint32_t d, const SurfaceChannel& ch, std::uint32_t inv) {
   return (((d & ch.mask) * inv) >> 8) & ch.mask;
 }
 
-enum class RotatedStore { Spread, Packed, Generic, Tinted, Additive };
+enum class RotatedStore { Spread, Packed, Generic, Tinted, Additive, Multiply };
 
 }  // namespace
 
@@ -74,7 +88,9 @@ void DDImage::BltRotated(Image* source, float x, float y, const Rect& srcRect, c
   const bool white = color == Color::White;
   const std::uint32_t spread = gDisplayRedHigh ? s.SpreadMask() : 0;
   RotatedStore kind = RotatedStore::Generic;
-  if (drawMode != 0)
+  if (drawMode == 2)
+    kind = RotatedStore::Multiply;
+  else if (drawMode != 0)
     kind = RotatedStore::Additive;
   else if (!white)
     kind = RotatedStore::Tinted;
@@ -144,6 +160,14 @@ void DDImage::BltRotated(Image* source, float x, float y, const Rect& srcRect, c
         return channel(s.red, ((smp.red >> (32 - s.red.bits)) * kRed) >> 8) |
                channel(s.green, (smp.green * kGreen) >> (24 - s.green.bits + 8)) |
                channel(s.blue, (smp.blue * kBlue) >> (16 - s.blue.bits + 8));
+      });
+      break;
+    case RotatedStore::Multiply:
+      // As the unrotated multiply skips its black runs, a black sample leaves
+      // the pixel; the colour does not enter.
+      draw([&](std::uint32_t d, const Sample& smp) {
+        if (IsBlack(smp)) return d;
+        return Times(d, smp.red, 16, s.red) | Times(d, smp.green, 8, s.green) | Times(d, smp.blue, 0, s.blue);
       });
       break;
   }

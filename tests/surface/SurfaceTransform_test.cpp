@@ -110,6 +110,35 @@ TEST_P(SurfaceTest, RotatedBlitsAtAngleZeroDrawTheInnerSourcePixels) {
   EXPECT_EQ(Pixels(*thin), std::vector<std::uint32_t>(30, Argb(255, 0, 0, 0)));
 }
 
+// The multiplying mode darkens by the source colour, turned or not: the
+// rotated blit at angle 0 matches the plain blit within the bilinear
+// sample's rounding (its weights add up to 254, not 256), and a transparent
+// source leaves the destination as it was.
+TEST_P(SurfaceTest, RotatedBlitsMultiplyAsTheUnrotatedBlitDoes) {
+  const Format& f = GetParam();
+  const std::uint32_t background = Argb(255, 200, 160, 240);
+  auto source = screen.Image(4, 3, Argb(255, 128, 64, 255));
+  auto turned = screen.SurfaceImage(6, 5, background);
+  auto plain = screen.SurfaceImage(6, 5, background);
+  turned->BltRotated(source.get(), 1, 1, Rect(0, 0, 4, 3), Rect(0, 0, 6, 5), Color(90, 90, 90), 2, 0.0, 0, 0);
+  plain->Blt(source.get(), 1, 1, Rect(0, 0, 4, 3), Color::White, 2);
+  const std::vector<std::uint32_t> expected = Pixels(*plain), drawn = Pixels(*turned);
+  const int step = f.bits == 32 ? 2 : 8;  // 255 × 254 / 256 is 253; one unit of a 5-bit channel
+  for (int y = 1; y <= 2; ++y)
+    for (int x = 2; x <= 3; ++x)
+      for (int shift : {16, 8, 0}) {
+        const int want = static_cast<int>(expected[y * 6 + x] >> shift & 0xFF);
+        EXPECT_NEAR(static_cast<int>(drawn[y * 6 + x] >> shift & 0xFF), want, step)
+            << x << "," << y << " channel at " << shift;
+        EXPECT_LT(want, static_cast<int>(background >> shift & 0xFF)) << "the plain blit darkened";
+      }
+  EXPECT_EQ(drawn[0], Quantised(background, f)) << "outside the drawn columns";
+  auto clear = screen.Image(4, 3, Argb(0, 255, 255, 255));
+  auto untouched = screen.SurfaceImage(6, 5, background);
+  untouched->BltRotated(clear.get(), 1, 1, Rect(0, 0, 4, 3), Rect(0, 0, 6, 5), Color::White, 2, 0.4, 2, 1);
+  EXPECT_EQ(Pixels(*untouched), std::vector<std::uint32_t>(30, Quantised(background, f)));
+}
+
 // Every drawing operation on one picture, against its golden picture.
 TEST_P(SurfaceTest, EveryOperationMatchesItsGoldenPicture) {
   auto canvas = screen.SurfaceImage(64, 48, Argb(255, 24, 40, 72));
