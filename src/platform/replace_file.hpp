@@ -11,7 +11,9 @@ namespace platform {
 // failure at any point leaves the old file as it was. A replaced file keeps
 // its permissions; a new one gets the usual ones of the process. The path is
 // ANSI text whose letter case is resolved as for every disk lookup. False
-// when the file could not be written; the partial new file is removed.
+// when the file could not be written; the partial new file is removed. The
+// new files that earlier saves of the same path left when they were killed
+// before their rename are removed first; a save under way keeps its own.
 bool replace_file(const std::string& path, std::string_view bytes);
 
 // Renames the file at path to path + ".bad" (replacing an older one), so that

@@ -2,8 +2,11 @@
 
 #include "support/TempFolder.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <thread>
@@ -71,6 +74,34 @@ TEST(ReplaceFile, ConcurrentSavesNeverMixTheirBytes) {
   ASSERT_EQ(content.size(), 4096u);
   EXPECT_EQ(content, std::string(4096, content[0]));
   EXPECT_EQ(entries_in(folder.path()), 1u);
+}
+
+// A save killed before its rename leaves its new file; the next save of the
+// same file removes it, and only files of that file's own temporary names
+// that no save under way holds.
+TEST(ReplaceFile, RemovesTheNewFilesOfEarlierKilledSavesOfTheSameFile) {
+  TempFolder folder;
+  const std::string path = folder.file("profiles.dat");
+  write_file(path, "old");
+  const std::vector<std::string> leftovers = {"profiles.dat.tmp4242-0", "profiles.dat.tmp7-15"};
+  const std::vector<std::string> others = {
+      "profiles.dat.tmp",     "profiles.dat.tmp12-",   "profiles.dat.tmp1-2.bak", "profiles.dat.tmpa-1",
+      "profiles.dat.tmp-1",   "profiles.dat.bad",      "other.dat.tmp5-1",        "xprofiles.dat.tmp1-1",
+      "profiles.dat.tmp9-9a", "Profiles.dat.tmp3-3"};
+  for (const auto& name : leftovers) write_file(folder.file(name), "partial");
+  for (const auto& name : others) write_file(folder.file(name), "keep");
+  // A save of another process under way holds its file locked.
+  const std::string in_use = folder.file("profiles.dat.tmp88-1");
+  write_file(in_use, "being written");
+  const int held = ::open(in_use.c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  EXPECT_TRUE(platform::replace_file(path, "new"));
+  ::close(held);
+  EXPECT_EQ(read_file(path), "new");
+  for (const auto& name : leftovers) EXPECT_FALSE(std::filesystem::exists(folder.file(name))) << name;
+  for (const auto& name : others) EXPECT_EQ(read_file(folder.file(name)), "keep") << name;
+  EXPECT_EQ(read_file(in_use), "being written");
 }
 
 TEST(KeepAside, MovesOrCopiesTheDamagedFileToBad) {
