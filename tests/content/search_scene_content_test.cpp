@@ -1,10 +1,12 @@
 // What the night search level's desktop reads of the common skin: the
 // animations of its night and of the mission's end, generated and of the
 // length the level's end waits for; the seller's place on free sand, with
-// the first find (the storm lantern) in his light; and the music its
-// ambient document plays.
+// the first find (the storm lantern) in his light, which is as large as the
+// torch's drawn light; and the music its ambient document plays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -70,6 +72,33 @@ TEST_F(SearchContentScene, TheSellerStartsOnFreeSandWithTheLanternInHisLight) {
   EXPECT_LE(top, lantern_y);
   EXPECT_GT(left + light.width, lantern_x);
   EXPECT_GT(top + light.height, lantern_y);
+}
+
+// What the player sees lit is what the seller may take: the light rectangle
+// is the part of the torch's picture bright enough to open the darkness (the
+// shipped configuration keeps the threshold's default, a mean colour of 30),
+// and that part lies in the picture's middle, where the rectangle is centred.
+TEST_F(SearchContentScene, TheSellersLightIsTheTorchsVisibleLight) {
+  const std::unique_ptr<Kite::MemoryImage> torch(
+      content_test::decode_picture((generated / "Gui/Lighting/lightsource.png").string()));
+  ASSERT_NE(torch, nullptr);
+  constexpr int threshold = 30;
+  const int width = torch->GetWidth(), height = torch->GetHeight();
+  int left = width, top = height, right = 0, bottom = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t pixel = torch->GetBits()[y * width + x];
+      if (static_cast<int>((pixel >> 16 & 0xFF) + (pixel >> 8 & 0xFF) + (pixel & 0xFF)) / 3 < threshold) continue;
+      left = std::min(left, x);
+      right = std::max(right, x + 1);
+      top = std::min(top, y);
+      bottom = y + 1;
+    }
+  ASSERT_LT(left, right) << "the torch lights something";
+  EXPECT_EQ(common.dimensions(root + "/seller-lightspot"),
+            (corva::math::Dimensions2<int>{right - left, bottom - top}));
+  EXPECT_EQ(left, width - right);
+  EXPECT_EQ(top, height - bottom);
 }
 
 TEST_F(SearchContentScene, TheNightMusicOfTheAmbientDocumentIsGenerated) {

@@ -251,7 +251,7 @@ TEST_F(SearchItemsTest, IdsNamingNoItemOfTheScenePassOver) {
   EXPECT_EQ(impl().effect_renderers.count(), 0u);
 }
 
-// The seller's light is the skin's 200 by 200 rectangle around where she
+// The seller's light is the skin's 228 by 228 rectangle around where she
 // stands (rounded half away from zero); an item is lit when at least a pixel
 // of its picture lies in it.
 TEST_F(SearchItemsTest, AnItemIsLitWhenAPixelOfItLiesInTheSellersLight) {
@@ -264,12 +264,12 @@ TEST_F(SearchItemsTest, AnItemIsLitWhenAPixelOfItLiesInTheSellersLight) {
     float x, y;
     bool lit;
   };
-  for (const Case& c : {Case{left + 163, middle_y, true}, Case{left + 164, middle_y, false},
-                        Case{left + 163.49f, middle_y, true}, Case{left + 163.5f, middle_y, false},
-                        Case{left - 99, middle_y, true}, Case{left - 100, middle_y, false},
-                        Case{left - 99.5f, middle_y, false}, Case{left + 32, top - 99, true},
-                        Case{left + 32, top - 100, false}, Case{left + 32, top + 163, true},
-                        Case{left + 32, top + 164, false}}) {
+  for (const Case& c : {Case{left + 177, middle_y, true}, Case{left + 178, middle_y, false},
+                        Case{left + 177.49f, middle_y, true}, Case{left + 177.5f, middle_y, false},
+                        Case{left - 113, middle_y, true}, Case{left - 114, middle_y, false},
+                        Case{left - 113.5f, middle_y, false}, Case{left + 32, top - 113, true},
+                        Case{left + 32, top - 114, false}, Case{left + 32, top + 177, true},
+                        Case{left + 32, top + 178, false}}) {
     seller()->set_position(c.x, c.y);
     EXPECT_EQ(impl().is_item_lit(*lantern), c.lit) << c.x - left << ", " << c.y - top;
   }

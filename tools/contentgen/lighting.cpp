@@ -40,7 +40,8 @@ void glow(Canvas& c, double cx, double cy, double radius, const Rgba& centre, co
 }
 
 // Opaque black outside the light, so that adding it changes nothing there;
-// bright enough for the software display's hole out to about 100 pixels.
+// bright enough for the software display's hole out to 114 pixels, the half
+// of the seller's light rectangle in the common skin.
 void write_light_source(const ContentFolder& folder) {
   Canvas light(light_size, light_size);
   light.fill_all(rgb(0, 0, 0));
