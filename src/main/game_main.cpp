@@ -13,6 +13,7 @@
 #include "corva/kite/ConfigDocument.hpp"
 #include "corva/paths.hpp"
 #include "engine/PakInterface.hpp"
+#include "gui/characters/worker_threads.hpp"
 #include "gui/screens/version_string.hpp"
 #include "main/GameApp.hpp"
 #include "platform/file_system.hpp"
@@ -33,6 +34,11 @@ void enter_program_folder() {
 void report(const std::exception& error) {
   corva::report_error(error.what(), readable_type_name(typeid(error)).c_str(), 0, nullptr, nullptr);
 }
+
+// A background load still running (the game closed while a level loads)
+// reads the application's images and skins: it ends before the application
+// begins to go; one that never ends is left to the exit.
+void end_background_loads() { gui::wait_for_workers(30000); }
 
 }  // namespace
 
@@ -59,12 +65,14 @@ int game_main() {
     app->Start();
   } catch (const std::exception& error) {
     report(error);
+    end_background_loads();
     app.reset();
     return -1;
   }
   kite::user_config().set<bool>("screen/@full_screen", !app->windowed);
   const bool write_report = app->need_save_profile();
   const int exit_code = app->exit_code();
+  end_background_loads();
   app.reset();
   scope.stop();
   if (write_report) write_profile_report(0.0f);

@@ -113,6 +113,8 @@ GameTest::GameTest() = default;
 
 GameTest::~GameTest() {
   frame.reset();
+  // As the program does before it lets the application go.
+  if (threads_switched_on()) corva::tidewell::gui::wait_for_workers(30000);
   app.reset();
 }
 
