@@ -27,12 +27,10 @@ std::shared_ptr<Kite::Image> TextureCache::get(const std::string& name, const st
                                                AnimationLoaderBase& loader, std::int32_t report) {
   if (name.empty()) return nullptr;
   const std::string key = texture_key(name, prefix);
-  std::lock_guard<std::mutex> guard(lock_);
-  const auto found = entries_.find(key);
-  if (found != entries_.end()) {
-    ++found->second.uses;
-    return found->second.image;
-  }
+  // A texture found absent is remembered as such: it is not loaded again.
+  if (std::optional<std::shared_ptr<Kite::Image>> cached = take_cached(key)) return *cached;
+  // Loaded outside the cache's lock: a load takes the application's image
+  // lock, which the game thread may hold while it releases textures here.
   std::shared_ptr<Kite::Image> image = loader.load_image(key);
   if (!image) {
     const std::string message = "File :" + key + " not found!";
@@ -45,16 +43,32 @@ std::shared_ptr<Kite::Image> TextureCache::get(const std::string& name, const st
       return nullptr;
     }
   }
-  entries_[key] = Entry{image, 1};
-  return image;
+  std::lock_guard<std::mutex> guard(lock_);
+  // Another thread may have loaded the same texture meanwhile: theirs is kept.
+  const auto [entry, added] = entries_.try_emplace(key, Entry{image, 0});
+  ++entry->second.uses;
+  return entry->second.image;
+}
+
+std::optional<std::shared_ptr<Kite::Image>> TextureCache::take_cached(const std::string& key) {
+  std::lock_guard<std::mutex> guard(lock_);
+  const auto found = entries_.find(key);
+  if (found == entries_.end()) return std::nullopt;
+  ++found->second.uses;
+  return found->second.image;
 }
 
 void TextureCache::release(const std::string& name, const std::string& prefix) {
   const std::string key = texture_key(name, prefix);
+  // The last reference goes after the lock: an image's end takes the
+  // application's image lock.
+  std::shared_ptr<Kite::Image> released;
   std::lock_guard<std::mutex> guard(lock_);
   const auto found = entries_.find(key);
   if (found == entries_.end()) return;
-  if (--found->second.uses <= 0) entries_.erase(found);
+  if (--found->second.uses > 0) return;
+  released = std::move(found->second.image);
+  entries_.erase(found);
 }
 
 std::int32_t TextureCache::use_count(const std::string& key) {

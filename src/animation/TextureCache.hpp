@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace Kite {
@@ -45,6 +46,10 @@ class TextureCache {
   std::int32_t use_count(const std::string& key);
 
  private:
+  // The cached texture (null when found absent) with one more use; nothing
+  // when the key is not cached.
+  std::optional<std::shared_ptr<Kite::Image>> take_cached(const std::string& key);
+
   struct Entry {
     std::shared_ptr<Kite::Image> image;
     std::int32_t uses = 0;
