@@ -4,6 +4,7 @@
 
 #include "engine/ImageLib.hpp"
 #include "platform/memory_status.hpp"
+#include "support/ResidentMemory.hpp"
 #include "support/TempFolder.hpp"
 #include "surface/picture_fixtures.hpp"
 
@@ -186,7 +187,7 @@ TEST_F(GifDecoderTest, DeclaredSizeIsCappedAndOnlyTheDataPresentIsWorkedOn) {
   const std::uint64_t before = platform::process_memory_bytes();
   const auto image = Decode(bytes);
   ASSERT_NE(image, nullptr);
-  EXPECT_LT(platform::process_memory_bytes(), before + (64u << 20));  // the whole would be 256 MB
+  EXPECT_TRUE(test_support::ResidentGrowthBelow(before, 64u << 20));  // the whole would be 256 MB
   ASSERT_EQ(image->GetWidth(), 8192);
   ASSERT_EQ(image->GetHeight(), 8192);
   const std::uint32_t* bits = image->GetBits();

@@ -10,6 +10,7 @@
 #include "platform/j2k_codec.hpp"
 #include "platform/builtin_module.hpp"
 #include "platform/memory_status.hpp"
+#include "support/ResidentMemory.hpp"
 #include "support/TempFolder.hpp"
 #include "surface/picture_fixtures.hpp"
 
@@ -226,7 +227,7 @@ TEST_F(ImageLibTest, JpegEndingEarlyCostsOnlyWhatItsDataHolds) {
   const std::uint64_t before = platform::process_memory_bytes();
   const auto image = ImageLib::ReadJPEGImage(folder.file("short.jpg"));
   ASSERT_NE(image, nullptr);
-  EXPECT_LT(platform::process_memory_bytes(), before + (64u << 20));  // the whole would be 256 MB
+  EXPECT_TRUE(test_support::ResidentGrowthBelow(before, 64u << 20));  // the whole would be 256 MB
   ASSERT_EQ(image->GetWidth(), 8192);
   ASSERT_EQ(image->GetHeight(), 8192);
   EXPECT_EQ(image->GetBits()[0] >> 24, 0xFFu);
