@@ -403,13 +403,11 @@ class Pipeline {
           dx(to.fx - from.fx),
           dy(to.fy - from.fy),
           step(-dy << kSubpixelBits),
-          inverse(step != 0 ? 1.0 / static_cast<double>(step) : 0.0),
           topLeft(dy < 0 || (dy == 0 && dx > 0)) {}
     std::int64_t At(std::int64_t px, std::int64_t py) const { return dx * (py - y) - dy * (px - x); }
     bool Covers(std::int64_t value) const { return value > 0 || (value == 0 && topLeft); }
     std::int64_t x, y, dx, dy;
     std::int64_t step;  // the change of At from one pixel to the next on a row
-    double inverse;     // 1 / step, for estimating where a row crosses the edge
     bool topLeft;
   };
 
@@ -438,16 +436,21 @@ class Pipeline {
     }
   }
 
-  // Which alphas the alpha test lets through; the last table is kept, as draws mostly share one.
-  static const std::array<std::uint8_t, 256>& AlphaTest(bool enabled, std::uint32_t function, std::uint32_t reference) {
+  // Which alphas the alpha test lets through, into the span state; the last test's are kept, as draws
+  // mostly share one.
+  static void AlphaTest(bool enabled, std::uint32_t function, std::uint32_t reference, D3DSpanState& state) {
     thread_local std::array<std::uint32_t, 3> key{2, 0, 0};  // no test is ever keyed 2
     thread_local std::array<std::uint8_t, 256> passes{};
+    thread_local bool aboveClear = false;
     const std::array<std::uint32_t, 3> wanted{enabled ? 1u : 0u, enabled ? function : 0, enabled ? reference : 0};
-    if (wanted == key) return passes;
-    key = wanted;
-    for (int a = 0; a < 256; ++a)
-      passes[a] = !enabled || D3DPasses(function, a, static_cast<int>(reference)) ? 1 : 0;
-    return passes;
+    if (wanted != key) {
+      key = wanted;
+      for (int a = 0; a < 256; ++a)
+        passes[a] = !enabled || D3DPasses(function, a, static_cast<int>(reference)) ? 1 : 0;
+      aboveClear = std::all_of(passes.begin() + 1, passes.end(), [](std::uint8_t pass) { return pass != 0; });
+    }
+    state.passes = passes;
+    state.passes_above_clear = aboveClear;
   }
 
   static D3DSpanBlend BlendOf(const std::array<std::uint32_t, kD3DRenderStateCount>& rs) {
@@ -485,7 +488,7 @@ class Pipeline {
     blend_ = BlendOf(rs);
     span_state_.source_blend = rs[D3DRS_SRCBLEND];
     span_state_.dest_blend = rs[D3DRS_DESTBLEND];
-    span_state_.passes = AlphaTest(rs[D3DRS_ALPHATESTENABLE] != 0, rs[D3DRS_ALPHAFUNC], rs[D3DRS_ALPHAREF] & 0xFF);
+    AlphaTest(rs[D3DRS_ALPHATESTENABLE] != 0, rs[D3DRS_ALPHAFUNC], rs[D3DRS_ALPHAREF] & 0xFF, span_state_);
     span_state_.read_mask = span_state_.write_mask = alphaTarget ? 0 : 0xFF000000u;
     span_ = D3DChooseSpan(*color, *alpha, blend_);
     // The product of a texel with white is the texel.
@@ -521,29 +524,65 @@ class Pipeline {
     }
   };
 
-  // Narrows [low, high] to the pixels of a row that an edge covers: value + (x − x0)·step ≥ 0, or > 0 off
-  // the top-left. The edge's crossing is estimated in floating point, then settled by the exact test. The
-  // estimate is bounded by the row's pixels x0 to x1 alone, not by what other edges left of it, so that
-  // the estimates of a row's edges do not wait on one another.
-  static void Limit(const Edge& edge, std::int64_t value, std::int64_t x0, std::int64_t x1, std::int64_t& low,
-                    std::int64_t& high) {
-    const std::int64_t least = edge.topLeft ? 0 : 1;
-    if (edge.step == 0) {
-      if (value < least) high = low - 1;
-      return;
+  // value = quotient · divisor + remainder with 0 ≤ remainder < divisor, for a divisor above 0.
+  static void FloorDivide(std::int64_t value, std::int64_t divisor, std::int64_t& quotient, std::int64_t& remainder) {
+    quotient = value / divisor;
+    remainder = value - quotient * divisor;
+    if (remainder < 0) {
+      --quotient;
+      remainder += divisor;
     }
-    auto covers = [&](std::int64_t x) { return value + (x - x0) * edge.step >= least; };
-    const double crossing =
-        std::clamp(static_cast<double>(least - value) * edge.inverse, -1.0, static_cast<double>(x1 + 1 - x0));
-    std::int64_t x = x0 + static_cast<std::int64_t>(crossing);
-    if (edge.step > 0) {  // covered from the crossing on
-      while (x > low && covers(x - 1)) --x;
-      while (x <= high && !covers(x)) ++x;
-      low = std::max(low, x);
-    } else {  // covered up to the crossing
-      while (x < high && covers(x + 1)) ++x;
-      while (x >= low && !covers(x)) --x;
-      high = std::min(high, x);
+  }
+
+  // What an edge's value at pixel x of row y lacks of covering it: least − value, least 0 on the top-left, else 1.
+  static std::int64_t Lack(const Edge& edge, std::int64_t x, std::int64_t y) {
+    return (edge.topLeft ? 0 : 1) - edge.At(x << kSubpixelBits, y << kSubpixelBits);
+  }
+
+  // The pixels a sloping edge covers on successive rows, stepped in exact integers: on a row whose value
+  // at x0 lacks `need`, pixel x0 + k is covered where k·step ≥ need. An edge covered from its crossing on
+  // (step > 0) covers from x0 + ⌈need / step⌉, one covered up to it (step < 0) up to x0 + ⌊need / step⌋.
+  // A row down takes dx·256 from need, so the quotient changes by whole amounts: a row costs a few
+  // additions and no division.
+  class EdgeWalk {
+   public:
+    EdgeWalk() = default;
+    EdgeWalk(const Edge& edge, std::int64_t x0, std::int64_t y0) : divisor_(edge.step > 0 ? edge.step : -edge.step) {
+      const std::int64_t sign = edge.step > 0 ? 1 : -1;
+      FloorDivide(sign * Lack(edge, x0, y0), divisor_, quotient_, remainder_);
+      FloorDivide(-sign * (edge.dx << kSubpixelBits), divisor_, stepQuotient_, stepRemainder_);
+    }
+
+    // The first pixel covered, of an edge covered from its crossing on; the last, of one covered up to it.
+    std::int64_t First(std::int64_t x0) const { return x0 + quotient_ + (remainder_ != 0 ? 1 : 0); }
+    std::int64_t Last(std::int64_t x0) const { return x0 + quotient_; }
+
+    void Down() {
+      // Without a branch: the rows that carry follow no pattern a predictor learns.
+      remainder_ += stepRemainder_;
+      const std::int64_t carry = remainder_ >= divisor_ ? 1 : 0;
+      remainder_ -= carry * divisor_;
+      quotient_ += stepQuotient_ + carry;
+    }
+
+   private:
+    std::int64_t divisor_ = 1;  // |step|
+    std::int64_t quotient_ = 0, remainder_ = 0, stepQuotient_ = 0, stepRemainder_ = 0;
+  };
+
+  // Narrows rows [y0, y1] to those a level edge (step 0) covers: its value changes only from row to row,
+  // by fall = dx·256, so it covers the rows k on from y0 where need − k·fall ≤ 0.
+  static void LevelRows(const Edge& edge, std::int64_t x0, std::int64_t& y0, std::int64_t& y1) {
+    const std::int64_t first = y0, need = Lack(edge, x0, first), fall = edge.dx << kSubpixelBits;
+    std::int64_t quotient = 0, remainder = 0;
+    if (fall > 0) {  // from k = ⌈need / fall⌉ on
+      FloorDivide(need, fall, quotient, remainder);
+      y0 = std::max(y0, first + quotient + (remainder != 0 ? 1 : 0));
+    } else if (fall < 0) {  // up to k = ⌊−need / −fall⌋
+      FloorDivide(-need, -fall, quotient, remainder);
+      y1 = std::min(y1, first + quotient);
+    } else if (need > 0) {
+      y1 = y0 - 1;
     }
   }
 
@@ -552,10 +591,10 @@ class Pipeline {
     return D3DPack(Channels{Round(v.diffuse[0]), Round(v.diffuse[1]), Round(v.diffuse[2]), Round(v.diffuse[3])});
   }
 
-  // The diffuse colours of a row from its two ends, `perStep` being 1 / (n − 1); keep 0 where a channel
-  // lies too near a rounding step.
+  // The diffuse colours of a row from its two ends, `perStep` being 1 / (n − 1); a pixel where a channel lies
+  // too near a rounding step is dropped from `keep`.
   static void ShadeRow(const Triangle3& t, const Weights& first, const Weights& last, int n, double perStep,
-                       std::uint32_t* out, std::uint8_t* keep) {
+                       std::uint32_t* out, D3DKeep& keep) {
     std::array<double, 4> start{}, step{};
     for (int c = 0; c < 4; ++c) {
       start[c] = Mix(t.v0.diffuse[c], t.v1.diffuse[c], t.v2.diffuse[c], first) + 0.5;
@@ -568,7 +607,7 @@ class Pipeline {
       for (int c = 0; c < 4; ++c) {
         const double value = start[c] + step[c] * i;
         const double fraction = value - static_cast<double>(D3DFloor(value));
-        if (fraction < kSlack || fraction > 1.0 - kSlack) keep[i] = 0;
+        if (fraction < kSlack || fraction > 1.0 - kSlack) keep.Drop(i);
         word |= static_cast<std::uint32_t>(std::clamp(static_cast<int>(value), 0, 255)) << (24 - 8 * c);
       }
       out[i] = word;
@@ -611,10 +650,24 @@ class Pipeline {
     diffuse.resize(std::max(diffuse.size(), widest));
     if (constant) std::fill(diffuse.begin(), diffuse.begin() + static_cast<std::ptrdiff_t>(widest), colour);
     const D3DSpanRoutine span = constant && colour == 0xFFFFFFFFu ? white_span_ : span_;
-    for (std::int64_t y = y0; y <= y1; ++y) {
-      const std::int64_t py = y << kSubpixelBits, px = x0 << kSubpixelBits;
+    // Level edges bound the rows; the others each row's pixels, from the left or up to the right.
+    for (int e = 0; e < cover.count; ++e)
+      if (cover.edges[e]->step == 0) LevelRows(*cover.edges[e], x0, y0, y1);
+    std::array<EdgeWalk, 4> lefts, rights;
+    int leftCount = 0, rightCount = 0;
+    for (int e = 0; e < cover.count; ++e) {
+      const Edge& edge = *cover.edges[e];
+      if (edge.step > 0) lefts[leftCount++] = EdgeWalk(edge, x0, y0);
+      if (edge.step < 0) rights[rightCount++] = EdgeWalk(edge, x0, y0);
+    }
+    auto down = [&] {
+      for (int e = 0; e < leftCount; ++e) lefts[e].Down();
+      for (int e = 0; e < rightCount; ++e) rights[e].Down();
+    };
+    for (std::int64_t y = y0; y <= y1; ++y, down()) {
       std::int64_t low = x0, high = x1;
-      for (int e = 0; e < cover.count; ++e) Limit(*cover.edges[e], cover.edges[e]->At(px, py), x0, x1, low, high);
+      for (int e = 0; e < leftCount; ++e) low = std::max(low, lefts[e].First(x0));
+      for (int e = 0; e < rightCount; ++e) high = std::min(high, rights[e].Last(x0));
       if (low > high) continue;
       const int n = static_cast<int>(high - low + 1);
       std::uint32_t* dest = Word(low, y);
@@ -627,16 +680,17 @@ class Pipeline {
       const Weights first = atFirst.At(low, y), last = atLast.At(high, y);
       // The steps along the row differ from the quotients by far less than the fetch's and the shading's slack.
       const double perStep = n > 1 ? 1.0 / (n - 1) : 0.0;
-      if (!constant) ShadeRow(t, first, last, n, perStep, diffuse.data(), keep.data());  // a triangle's row
+      D3DKeep kept{keep.data()};
+      if (!constant) ShadeRow(t, first, last, n, perStep, diffuse.data(), kept);  // a triangle's row
       const std::uint32_t* row = nullptr;
       if (fetchRow != nullptr) {
         const double u = TexelAt(atFirst, 0, first, texture->width), v = TexelAt(atFirst, 1, first, texture->height);
         const double du = n > 1 ? (TexelAt(atLast, 0, last, texture->width) - u) * perStep : 1.0;
         const double dv = n > 1 ? (TexelAt(atLast, 1, last, texture->height) - v) * perStep : 0.0;
-        row = fetchRow(fetch, u, du, v, dv, n, texels.data(), keep.data());
+        row = fetchRow(fetch, u, du, v, dv, n, texels.data(), kept);
       }
-      span(span_state_, row, diffuse.data(), keep.data(), dest, n);
-      if (std::memchr(keep.data(), 0, static_cast<std::size_t>(n)) == nullptr) continue;
+      span(span_state_, row, diffuse.data(), kept, dest, n);
+      if (kept.all) continue;
       for (int i = 0; i < n; ++i) {
         if (keep[i] != 0) continue;
         keep[i] = 1;

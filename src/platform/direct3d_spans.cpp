@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace platform {
 
@@ -156,16 +157,29 @@ inline __m128i BlendPair(__m128i s, __m128i d) {
   return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
 }
 
+// Which of four texels' pixels are kept and pass the alpha test, a bit each; `keep` null where all are kept.
+inline int WrittenFour(const D3DSpanState& state, __m128i texels, const std::uint8_t* keep) {
+  if (keep == nullptr && state.passes_above_clear) {
+    if (state.passes[0] != 0) return 0xF;
+    const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(texels, _mm_set1_epi32(static_cast<int>(0xFF000000u))),
+                                          _mm_setzero_si128());
+    return ~_mm_movemask_ps(_mm_castsi128_ps(clear)) & 0xF;
+  }
+  alignas(16) std::uint32_t words[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(words), texels);
+  int written = 0;
+  for (int k = 0; k < 4; ++k)
+    written |= ((keep == nullptr || keep[k] != 0) && state.passes[words[k] >> 24] != 0) ? 1 << k : 0;
+  return written;
+}
+
 template <D3DSpanSource Color, D3DSpanSource Alpha, D3DSpanBlend Blend>
 inline void BlendFour(const D3DSpanState& state, const std::uint32_t* texels, const std::uint32_t* diffuse,
                       const std::uint8_t* keep, std::uint32_t* dest) {
-  int written = 0;
   __m128i s;
   constexpr bool kTexelsAsTheyStand = Color == D3DSpanSource::texture && Alpha == D3DSpanSource::texture;
   if (kTexelsAsTheyStand && texels != nullptr) {
     // The texels are the source as they stand: only the alpha test to look up.
-    for (int k = 0; k < 4; ++k) written |= (keep[k] & state.passes[texels[k] >> 24]) != 0 ? 1 << k : 0;
-    if (written == 0) return;
     s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels));
   } else {
     alignas(16) std::uint32_t source[4];
@@ -174,11 +188,11 @@ inline void BlendFour(const D3DSpanState& state, const std::uint32_t* texels, co
       const std::uint32_t a = Pick<Alpha>(Channel(t, 24), Channel(d, 24));
       source[k] = a << 24 | Pick<Color>(Channel(t, 16), Channel(d, 16)) << 16 |
                   Pick<Color>(Channel(t, 8), Channel(d, 8)) << 8 | Pick<Color>(Channel(t, 0), Channel(d, 0));
-      written |= (keep[k] & state.passes[a]) != 0 ? 1 << k : 0;
     }
-    if (written == 0) return;
     s = _mm_load_si128(reinterpret_cast<const __m128i*>(source));
   }
+  const int written = WrittenFour(state, s, keep);
+  if (written == 0) return;
   const __m128i zero = _mm_setzero_si128();
   const __m128i under = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dest)),
                                      _mm_set1_epi32(static_cast<int>(state.read_mask)));
@@ -227,56 +241,54 @@ inline int CopyOpaqueRun(const std::uint32_t* texels, std::uint32_t* dest, int n
   return i;
 }
 
-// Skips the groups of four clear texels from the first on, over a blend that
-// leaves the destination as it is under a clear source, and tells how many it
-// skipped: of such a pixel only the alpha bits of a target without alpha are
-// set, when the alpha test lets a clear texel through. A sprite's margins are
-// mostly such runs.
-inline int SkipClearRun(const D3DSpanState& state, const std::uint32_t* texels, std::uint32_t* dest, int n) {
-  const __m128i alphas = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  const __m128i masks = _mm_set1_epi32(static_cast<int>(state.read_mask | state.write_mask));
-  const bool marks = state.passes[0] != 0 && (state.read_mask | state.write_mask) != 0;
-  int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(four, alphas), _mm_setzero_si128())) != 0xFFFF) break;
-    if (marks) {
-      auto* at = reinterpret_cast<__m128i*>(dest + i);
-      _mm_storeu_si128(at, _mm_or_si128(_mm_loadu_si128(at), masks));
-    }
-  }
-  return i;
+enum class Group { opaque, clear, mixed };
+
+inline Group GroupOf(const std::uint32_t* texels) {
+  const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i alphas = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(texels)), alphaBits);
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, alphaBits)) == 0xFFFF) return Group::opaque;
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, _mm_setzero_si128())) == 0xFFFF) return Group::clear;
+  return Group::mixed;
 }
 
 template <D3DSpanSource Color, D3DSpanSource Alpha, D3DSpanBlend Blend>
 void Span(const D3DSpanState& state, const std::uint32_t* texels, const std::uint32_t* diffuse,
-          const std::uint8_t* keep, std::uint32_t* dest, int n) {
+          const D3DKeep& keep, std::uint32_t* dest, int n) {
   constexpr bool kTexelsAsTheyStand = Color == D3DSpanSource::texture && Alpha == D3DSpanSource::texture &&
                                       (Blend == D3DSpanBlend::alpha || Blend == D3DSpanBlend::none);
-  if (kTexelsAsTheyStand && texels != nullptr && state.passes[255] != 0 &&
-      std::memchr(keep, 0, static_cast<std::size_t>(n)) == nullptr) {
-    // Runs of opaque texels are copied as they stand (they already carry the
-    // alpha a target without alpha is written with); the rest go pixel by pixel.
-    for (int i = 0; i < n;) {
-      i += CopyOpaqueRun(texels + i, dest + i, n - i);
-      for (; i < n && texels[i] >= 0xFF000000u; ++i) dest[i] = texels[i];
-      if constexpr (Blend == D3DSpanBlend::alpha) i += SkipClearRun(state, texels + i, dest + i, n - i);
-      if (i + 4 <= n && Blend == D3DSpanBlend::alpha) {
-        BlendFour<Color, Alpha, Blend>(state, texels + i, diffuse + i, keep + i, dest + i);
-        i += 4;
-      } else if (i < n) {
-        Pixel<Color, Alpha, Blend>(state, texels[i], diffuse[i], keep[i], dest[i]);
-        ++i;
-      }
-    }
-    return;
-  }
   int i = 0;
-  if constexpr (Blend == D3DSpanBlend::alpha || Blend == D3DSpanBlend::additive)
+  if (kTexelsAsTheyStand && texels != nullptr && state.passes[255] != 0 && keep.all) {
+    // Groups of four opaque texels are copied as they stand (they already carry the alpha a target
+    // without alpha is written with). Under a blend over, a group of clear ones leaves the destination
+    // as it is, but for the alpha bits of a target without alpha where the alpha test lets a clear
+    // texel through; a sprite's margins are mostly such groups. The rest are blended four at a time.
+    const std::uint32_t masks = state.read_mask | state.write_mask;
+    const bool marks = state.passes[0] != 0 && masks != 0;
+    while (i + 4 <= n) {
+      const Group group = GroupOf(texels + i);
+      if (group == Group::opaque) {
+        i += CopyOpaqueRun(texels + i, dest + i, n - i);
+        continue;
+      }
+      if constexpr (Blend == D3DSpanBlend::alpha) {
+        if (group == Group::clear) {
+          if (marks)
+            for (int k = 0; k < 4; ++k) dest[i + k] |= masks;
+        } else {
+          BlendFour<Color, Alpha, Blend>(state, texels + i, diffuse + i, nullptr, dest + i);
+        }
+      } else {
+        for (int k = 0; k < 4; ++k) Pixel<Color, Alpha, Blend>(state, texels[i + k], diffuse[i + k], 1, dest[i + k]);
+      }
+      i += 4;
+    }
+  } else if constexpr (Blend == D3DSpanBlend::alpha || Blend == D3DSpanBlend::additive) {
     for (; i + 4 <= n; i += 4)
-      BlendFour<Color, Alpha, Blend>(state, texels != nullptr ? texels + i : nullptr, diffuse + i, keep + i, dest + i);
+      BlendFour<Color, Alpha, Blend>(state, texels != nullptr ? texels + i : nullptr, diffuse + i,
+                                     keep.all ? nullptr : keep.flags + i, dest + i);
+  }
   for (; i < n; ++i)
-    Pixel<Color, Alpha, Blend>(state, texels != nullptr ? texels[i] : 0xFFFFFFFFu, diffuse[i], keep[i], dest[i]);
+    Pixel<Color, Alpha, Blend>(state, texels != nullptr ? texels[i] : 0xFFFFFFFFu, diffuse[i], keep.flags[i], dest[i]);
 }
 
 template <D3DSpanSource Color, D3DSpanSource Alpha>
@@ -323,9 +335,10 @@ void D3DFillSpan(const D3DSpanState& state, D3DSpanBlend blend, std::uint32_t co
   std::array<std::uint8_t, kChunk> kept;
   std::fill(colors.begin(), colors.begin() + chunk, color);
   std::fill(kept.begin(), kept.begin() + chunk, 1);
+  const D3DKeep every{kept.data()};
   const D3DSpanRoutine routine = D3DChooseSpan(D3DSpanSource::diffuse, D3DSpanSource::diffuse, blend);
   for (int done = 0; done < n; done += chunk)
-    routine(state, nullptr, colors.data(), kept.data(), dest + done, std::min(chunk, n - done));
+    routine(state, nullptr, colors.data(), every, dest + done, std::min(chunk, n - done));
 }
 
 // ---------------------------------------------------------------------------
@@ -464,34 +477,82 @@ const std::uint32_t* Run(const D3DSurfaceMemory& texture, long x, long y, int n,
   return out;
 }
 
-template <Layout L, bool WrapU, bool WrapV>
-const std::uint32_t* Point(const D3DFetch& fetch, double u, double du, double v, double dv, int n,
-                           std::uint32_t* out, std::uint8_t* keep) {
-  const D3DSurfaceMemory& texture = *fetch.texture;
-  // One texel per pixel: each pixel's texel follows from the first one's.
-  const double slack = RunSlack(fetch, du, dv, n);
-  if (Clear(u, slack) && Clear(v, slack)) return Run<L, WrapU, WrapV>(texture, D3DFloor(u), D3DFloor(v), n, out);
-  const int width = static_cast<int>(texture.width), height = static_cast<int>(texture.height);
-  for (int i = 0; i < n; ++i) {
-    const double su = u + du * i, sv = v + dv * i;
-    if (!Clear(su, fetch.error) || !Clear(sv, fetch.error)) keep[i] = 0;
-    out[i] = Read<L>(texture, Address<WrapU>(D3DFloor(su), width),
-                     Address<WrapV>(D3DFloor(sv), height));
-  }
-  return out;
-}
-
 constexpr double kOne = 4294967296.0;  // one in 32.32 fixed point
 
 // The nearest whole number of a value well inside 64 bits, without a library call; a tie may go either way.
 inline std::int64_t Nearest(double value) { return _mm_cvtsd_si64(_mm_set_sd(value)); }
 
-// The filtered texels of a row whose sample points, less half a texel, start at (su, sv) in 32.32 fixed
-// point and step by (stepU, stepV). `Inside` is true when every pixel's four texels lie inside the
-// texture, so that no pixel needs addressing.
+// A row's sample points in 32.32 fixed point, stepped by whole increments: each lies within
+// (n + 1)·2^-33 of u + i·du.
+struct FixedRow {
+  std::int64_t u = 0, v = 0, stepU = 0, stepV = 0;
+};
+
+// The row from (u, v) by (du, dv); false where its ends or steps lie so far out that the sums could
+// leave 64 bits: such coordinates never come from the engine, and the general path reads them.
+inline bool ToFixed(double u, double du, double v, double dv, int n, FixedRow& row) {
+  constexpr double kFar = 1 << 30, kLongStep = 1 << 29;
+  const double lastU = u + du * (n - 1), lastV = v + dv * (n - 1);
+  if (!(std::fabs(u) < kFar && std::fabs(v) < kFar && std::fabs(lastU) < kFar && std::fabs(lastV) < kFar &&
+        std::fabs(du) < kLongStep && std::fabs(dv) < kLongStep))
+    return false;
+  row = {Nearest(u * kOne), Nearest(v * kOne), Nearest(du * kOne), Nearest(dv * kOne)};
+  return true;
+}
+
+// Whether every pixel's `span` texels along an axis, from the one at each sample point on, lie inside
+// [0, size): the texel columns or rows run straight from the first pixel's to the last one's.
+inline bool Within(std::int64_t first, std::int64_t step, int n, int span, std::uint32_t size) {
+  const std::int64_t last = first + step * (n - 1);
+  return std::min(first, last) >= 0 && (std::max(first, last) >> 32) + span <= static_cast<std::int64_t>(size);
+}
+
+// The nearest texels of a row whose sample points step by other than one texel a pixel. A pixel whose
+// point lies within `margin` (in 2^-32 texel) of a texel's edge is dropped. `Inside` is true when every
+// pixel's texel lies inside the texture, so that no pixel needs addressing.
 template <Layout L, bool WrapU, bool WrapV, bool Inside>
-void FilterRow(const D3DSurfaceMemory& texture, std::int64_t su, std::int64_t sv, std::int64_t stepU,
-               std::int64_t stepV, int n, double slack, std::uint32_t* out, std::uint8_t* keep) {
+void PointRow(const D3DSurfaceMemory& texture, FixedRow row, int n, std::uint32_t margin, std::uint32_t* out,
+              D3DKeep& keep) {
+  const int width = static_cast<int>(texture.width), height = static_cast<int>(texture.height);
+  auto clear = [margin](std::int64_t at) {
+    const auto fraction = static_cast<std::uint32_t>(at);
+    return fraction > margin && fraction < ~margin;
+  };
+  for (int i = 0; i < n; ++i, row.u += row.stepU, row.v += row.stepV) {
+    if (!clear(row.u) || !clear(row.v)) keep.Drop(i);
+    const long x = static_cast<long>(row.u >> 32), y = static_cast<long>(row.v >> 32);
+    out[i] = Read<L>(texture, Inside ? static_cast<int>(x) : Address<WrapU>(x, width),
+                     Inside ? static_cast<int>(y) : Address<WrapV>(y, height));
+  }
+}
+
+template <Layout L, bool WrapU, bool WrapV>
+const std::uint32_t* Point(const D3DFetch& fetch, double u, double du, double v, double dv, int n,
+                           std::uint32_t* out, D3DKeep& keep) {
+  const D3DSurfaceMemory& texture = *fetch.texture;
+  // One texel per pixel: each pixel's texel follows from the first one's.
+  const double slack = RunSlack(fetch, du, dv, n);
+  if (Clear(u, slack) && Clear(v, slack)) return Run<L, WrapU, WrapV>(texture, D3DFloor(u), D3DFloor(v), n, out);
+  // The general path's coordinates lie within `error` of u + i·du, and the fixed-point ones within
+  // (n + 1)·2^-32 of it; the few units more cover the margin's own rounding.
+  const double margin = fetch.error * kOne + n + 4;
+  FixedRow row;
+  if (!(margin < kOne / 4) || !ToFixed(u, du, v, dv, n, row)) {
+    for (int i = 0; i < n; ++i) keep.Drop(i);
+    return out;
+  }
+  if (Within(row.u, row.stepU, n, 1, texture.width) && Within(row.v, row.stepV, n, 1, texture.height))
+    PointRow<L, WrapU, WrapV, true>(texture, row, n, static_cast<std::uint32_t>(margin), out, keep);
+  else
+    PointRow<L, WrapU, WrapV, false>(texture, row, n, static_cast<std::uint32_t>(margin), out, keep);
+  return out;
+}
+
+// The filtered texels of a row whose sample points, less half a texel, are `row`. `Inside` is true when
+// every pixel's four texels lie inside the texture, so that no pixel needs addressing.
+template <Layout L, bool WrapU, bool WrapV, bool Inside>
+void FilterRow(const D3DSurfaceMemory& texture, FixedRow row, int n, double slack, std::uint32_t* out,
+               D3DKeep& keep) {
   const int width = static_cast<int>(texture.width), height = static_cast<int>(texture.height);
   const float singleSlack = static_cast<float>(slack) + kSingleSlack;
   auto inside = [&](long x, long y) { return Inside || (x >= 0 && x + 1 < width && y >= 0 && y + 1 < height); };
@@ -499,8 +560,8 @@ void FilterRow(const D3DSurfaceMemory& texture, std::int64_t su, std::int64_t sv
   long lastX = 0, lastY = 0;
   std::uint32_t c00 = 0, c10 = 0, c01 = 0, c11 = 0;
   const std::uint8_t *top = nullptr, *bottom = nullptr;  // their rows
-  for (int i = 0; i < n; ++i, su += stepU, sv += stepV) {
-    const long x = static_cast<long>(su >> 32), y = static_cast<long>(sv >> 32);
+  for (int i = 0; i < n; ++i, row.u += row.stepU, row.v += row.stepV) {
+    const long x = static_cast<long>(row.u >> 32), y = static_cast<long>(row.v >> 32);
     if (i > 0 && x == lastX + 1 && y == lastY) {
       // One texel on along the same rows: the right texels become the left ones.
       lastX = x;
@@ -528,42 +589,108 @@ void FilterRow(const D3DSurfaceMemory& texture, std::int64_t su, std::int64_t sv
       out[i] = c00;
       continue;
     }
-    const double fu = static_cast<double>(su & 0xFFFFFFFF) / kOne, fv = static_cast<double>(sv & 0xFFFFFFFF) / kOne;
+    const double fu = static_cast<double>(row.u & 0xFFFFFFFF) / kOne;
+    const double fv = static_cast<double>(row.v & 0xFFFFFFFF) / kOne;
     if (!BilinearSingle(c00, c10, c01, c11, static_cast<float>(fu), static_cast<float>(fv), singleSlack, out[i]) &&
         !Bilinear(c00, c10, c01, c11, fu, fv, slack, out[i]))
-      keep[i] = 0;
+      keep.Drop(i);
   }
+}
+
+// Where a row steps exactly one texel a pixel along one texel row, every pixel mixes its texels with
+// the same fractions. When one of them is zero the mix runs along one axis only, a + (b − a)·w per
+// channel, and when w is a whole number of 2^-14 the sum is exact in 32 bits: four pixels are mixed a
+// register at a time, their texels read straight from the texture's rows.
+constexpr int kLerpBits = 14;
+constexpr std::int32_t kLerpOne = 1 << kLerpBits;
+
+// a·(1 − w) + b·w + ½ of four pixels, rounded down, into out, with the weights (1 − w, w) in 2^-14.
+// Bits 4k to 4k + 3 of the result are set where a channel of pixel k has a fraction (in 2^-14) of at
+// most `low` or at least `high`: so near a whole number that it could round otherwise.
+inline int LerpFour(const std::uint32_t* a, const std::uint32_t* b, __m128i weights, __m128i low, __m128i high,
+                    std::uint32_t* out) {
+  const __m128i zero = _mm_setzero_si128(), fractionBits = _mm_set1_epi32(kLerpOne - 1);
+  const __m128i half = _mm_set1_epi32(kLerpOne / 2);
+  const __m128i as = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+  const __m128i bs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+  const __m128i pairs[2] = {_mm_unpacklo_epi8(as, bs), _mm_unpackhi_epi8(as, bs)};  // a and b channel by channel
+  __m128i wholes[4], far[4];
+  for (int k = 0; k < 4; ++k) {
+    const __m128i channels = k % 2 == 0 ? _mm_unpacklo_epi8(pairs[k / 2], zero) : _mm_unpackhi_epi8(pairs[k / 2], zero);
+    const __m128i sum = _mm_add_epi32(_mm_madd_epi16(channels, weights), half);
+    const __m128i fraction = _mm_and_si128(sum, fractionBits);
+    wholes[k] = _mm_srli_epi32(sum, kLerpBits);
+    far[k] = _mm_and_si128(_mm_cmpgt_epi32(fraction, low), _mm_cmplt_epi32(fraction, high));
+  }
+  const __m128i words = _mm_packus_epi16(_mm_packs_epi32(wholes[0], wholes[1]), _mm_packs_epi32(wholes[2], wholes[3]));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), words);
+  const __m128i clear = _mm_packs_epi16(_mm_packs_epi32(far[0], far[1]), _mm_packs_epi32(far[2], far[3]));
+  return ~_mm_movemask_epi8(clear) & 0xFFFF;
+}
+
+// The mix of a row along one axis, `a` and `b` the texels either side of each pixel's point; pixels
+// whose channels lie within `margin` of a half are dropped.
+inline void LerpRow(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t weight, int margin, int n,
+                    std::uint32_t* out, D3DKeep& keep) {
+  const __m128i weights = _mm_set1_epi32(static_cast<int>(weight << 16 | (kLerpOne - weight)));
+  const __m128i low = _mm_set1_epi32(margin), high = _mm_set1_epi32(kLerpOne - margin);
+  auto dropNear = [&keep](int near, int first) {
+    for (int k = 0; near != 0; ++k, near >>= 4)
+      if ((near & 0xF) != 0) keep.Drop(first + k);
+  };
+  int i = 0;
+  for (; i + 4 <= n; i += 4) dropNear(LerpFour(a + i, b + i, weights, low, high, out + i), i);
+  if (i == n) return;
+  std::array<std::uint32_t, 4> lastA{}, lastB{}, lastOut{};
+  std::copy(a + i, a + n, lastA.begin());
+  std::copy(b + i, b + n, lastB.begin());
+  const int near = LerpFour(lastA.data(), lastB.data(), weights, low, high, lastOut.data());
+  std::copy(lastOut.begin(), lastOut.begin() + (n - i), out + i);
+  dropNear(near & ((1 << 4 * (n - i)) - 1), i);
+}
+
+// The row by LerpRow where it steps exactly one texel a pixel and mixes along one axis; false, having
+// drawn nothing, otherwise.
+template <Layout L, bool WrapU, bool WrapV>
+bool SameScale(const D3DSurfaceMemory& texture, const FixedRow& row, int n, double slack, std::uint32_t* out,
+               D3DKeep& keep) {
+  constexpr std::int64_t kOneStep = std::int64_t{1} << 32;
+  constexpr std::uint32_t kLerpUnit = 1u << (32 - kLerpBits);  // 2^-14 in 2^-32
+  if (row.stepU != kOneStep || row.stepV != 0 || !(slack * kLerpOne < kLerpOne / 4)) return false;
+  const auto fu = static_cast<std::uint32_t>(row.u), fv = static_cast<std::uint32_t>(row.v);
+  const long x = static_cast<long>(row.u >> 32), y = static_cast<long>(row.v >> 32);
+  const int height = static_cast<int>(texture.height);
+  const int top = Address<WrapV>(y, height), bottom = Address<WrapV>(y + 1, height);
+  const bool across = fv == 0 || top == bottom;  // the lower row weighs nothing or is the same texels
+  const std::uint32_t fraction = across ? fu : fv;
+  if ((!across && fu != 0) || fraction % kLerpUnit != 0) return false;
+  const int margin = static_cast<int>(slack * kLerpOne) + 1;
+  thread_local std::vector<std::uint32_t> upper, lower;
+  upper.resize(std::max<std::size_t>(upper.size(), static_cast<std::size_t>(n) + 1));
+  lower.resize(std::max<std::size_t>(lower.size(), static_cast<std::size_t>(n)));
+  const std::uint32_t* a = Run<L, WrapU, WrapV>(texture, x, top, across ? n + 1 : n, upper.data());
+  const std::uint32_t* b = across ? a + 1 : Run<L, WrapU, WrapV>(texture, x, bottom, n, lower.data());
+  LerpRow(a, b, fraction / kLerpUnit, margin, n, out, keep);
+  return true;
 }
 
 template <Layout L, bool WrapU, bool WrapV>
 const std::uint32_t* Linear(const D3DFetch& fetch, double u, double du, double v, double dv, int n,
-                            std::uint32_t* out, std::uint8_t* keep) {
+                            std::uint32_t* out, D3DKeep& keep) {
   const D3DSurfaceMemory& texture = *fetch.texture;
   if (NearTexelCentres(fetch, u, du, v, dv, n)) return Run<L, WrapU, WrapV>(texture, D3DFloor(u), D3DFloor(v), n, out);
-  // The sample points, less half a texel, in 32.32 fixed point, stepped by whole increments: each lies
-  // within (n + 1)·2^-33 of u + i·du. With the ends and the steps so bounded, no sum leaves 64 bits;
-  // coordinates this far out never come from the engine, and the general path reads them.
-  constexpr double kFar = 1 << 30, kLongStep = 1 << 29;
-  const double lastU = u + du * (n - 1), lastV = v + dv * (n - 1);
-  if (!(std::fabs(u) < kFar && std::fabs(v) < kFar && std::fabs(lastU) < kFar && std::fabs(lastV) < kFar &&
-        std::fabs(du) < kLongStep && std::fabs(dv) < kLongStep)) {
-    std::fill(keep, keep + n, 0);
+  FixedRow row;
+  if (!ToFixed(u - 0.5, du, v - 0.5, dv, n, row)) {
+    for (int i = 0; i < n; ++i) keep.Drop(i);
     return out;
   }
-  const std::int64_t su = Nearest((u - 0.5) * kOne), sv = Nearest((v - 0.5) * kOne);
-  const std::int64_t stepU = Nearest(du * kOne), stepV = Nearest(dv * kOne);
   // A channel rounds as the general path's does unless it lies this near a half.
   const double slack = 1100.0 * (fetch.error + (n + 1) / kOne) + 1e-9;
-  // The texel columns and rows run straight from the first pixel's to the last one's: when both ends'
-  // four texels lie inside, every pixel's do.
-  const std::int64_t endU = su + stepU * (n - 1), endV = sv + stepV * (n - 1);
-  auto within = [](std::int64_t a, std::int64_t b, std::uint32_t size) {
-    return std::min(a, b) >= 0 && (std::max(a, b) >> 32) + 1 < static_cast<std::int64_t>(size);
-  };
-  if (within(su, endU, texture.width) && within(sv, endV, texture.height))
-    FilterRow<L, WrapU, WrapV, true>(texture, su, sv, stepU, stepV, n, slack, out, keep);
+  if (SameScale<L, WrapU, WrapV>(texture, row, n, slack, out, keep)) return out;
+  if (Within(row.u, row.stepU, n, 2, texture.width) && Within(row.v, row.stepV, n, 2, texture.height))
+    FilterRow<L, WrapU, WrapV, true>(texture, row, n, slack, out, keep);
   else
-    FilterRow<L, WrapU, WrapV, false>(texture, su, sv, stepU, stepV, n, slack, out, keep);
+    FilterRow<L, WrapU, WrapV, false>(texture, row, n, slack, out, keep);
   return out;
 }
 

@@ -60,14 +60,29 @@ struct D3DSpanState {
   std::uint32_t source_blend = D3DBLEND_ONE;  // for the general blend
   std::uint32_t dest_blend = D3DBLEND_ZERO;
   std::array<std::uint8_t, 256> passes{};  // 1 where the alpha test lets the alpha through
+  // True where `passes` lets every alpha above 0 through, as no test and the engine's test do:
+  // four texels are then tested at once.
+  bool passes_above_clear = false;
   std::uint32_t read_mask = 0;   // or-ed into a destination word read: a target without alpha reads opaque
   std::uint32_t write_mask = 0;  // or-ed into a word written
 };
 
-// One row of `n` pixels: the texels and diffuse colours as 0xAARRGGBB, and
-// keep[i] 0 for a pixel the span leaves alone.
+// Which pixels of a row the span routines draw: flags[i] 0 for one left to
+// the general path. `all` stays true while none is, so that a row of none
+// such is never scanned for them.
+struct D3DKeep {
+  std::uint8_t* flags = nullptr;
+  bool all = true;
+  void Drop(int i) {
+    flags[i] = 0;
+    all = false;
+  }
+};
+
+// One row of `n` pixels: the texels and diffuse colours as 0xAARRGGBB; the
+// span leaves alone the pixels `keep` drops.
 using D3DSpanRoutine = void (*)(const D3DSpanState& state, const std::uint32_t* texels,
-                                const std::uint32_t* diffuse, const std::uint8_t* keep, std::uint32_t* dest, int n);
+                                const std::uint32_t* diffuse, const D3DKeep& keep, std::uint32_t* dest, int n);
 
 D3DSpanRoutine D3DChooseSpan(D3DSpanSource color, D3DSpanSource alpha, D3DSpanBlend blend);
 
@@ -76,14 +91,14 @@ void D3DFillSpan(const D3DSpanState& state, D3DSpanBlend blend, std::uint32_t co
 
 // Texels of a row, at texel coordinates u + i·du, v + i·dv (already scaled
 // by the texture's size). A pixel whose texel the fetch cannot tell apart
-// from the general path's within `error` has keep[i] set to 0. The row may be
-// read in place from the texture; otherwise it is written to `out`.
+// from the general path's within `error` is dropped from `keep`. The row may
+// be read in place from the texture; otherwise it is written to `out`.
 struct D3DFetch {
   const D3DSurfaceMemory* texture = nullptr;
   double error = 0;  // how far the coordinates may lie from the general path's
 };
 using D3DFetchRoutine = const std::uint32_t* (*)(const D3DFetch& fetch, double u, double du, double v, double dv,
-                                                 int n, std::uint32_t* out, std::uint8_t* keep);
+                                                 int n, std::uint32_t* out, D3DKeep& keep);
 
 // Null where the span routines do not fetch: another addressing mode than clamp or wrap.
 D3DFetchRoutine D3DChooseFetch(D3DFORMAT format, bool linear, std::uint32_t addressU, std::uint32_t addressV);

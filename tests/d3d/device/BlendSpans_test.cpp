@@ -26,7 +26,8 @@ TEST(BlendSpans, EveryAlphaSourceAndDestinationBlendAsTheGeneralBlend) {
     const D3DSpanRoutine fast = D3DChooseSpan(D3DSpanSource::diffuse, D3DSpanSource::diffuse, c.blend);
     const D3DSpanRoutine general = D3DChooseSpan(D3DSpanSource::diffuse, D3DSpanSource::diffuse, D3DSpanBlend::general);
     std::vector<std::uint32_t> source(256), under(256), expected, actual;
-    const std::vector<std::uint8_t> keep(256, 1);
+    std::vector<std::uint8_t> flags(256, 1);
+    const D3DKeep keep{flags.data()};
     int differing = 0;
     for (std::uint32_t a = 0; a < 256; ++a)
       for (std::uint32_t s = 0; s < 256; ++s) {
@@ -36,10 +37,10 @@ TEST(BlendSpans, EveryAlphaSourceAndDestinationBlendAsTheGeneralBlend) {
           under[d] = (255 - d) << 24 | d << 16 | (d ^ 0x5A) << 8 | (d * 13 & 0xFF);
         }
         expected = actual = under;
-        general(state, nullptr, source.data(), keep.data(), expected.data(), 256);
+        general(state, nullptr, source.data(), keep, expected.data(), 256);
         // In two pieces, so that each leaves a tail shorter than four pixels.
-        fast(state, nullptr, source.data(), keep.data(), actual.data(), 3);
-        fast(state, nullptr, source.data() + 3, keep.data(), actual.data() + 3, 253);
+        fast(state, nullptr, source.data(), keep, actual.data(), 3);
+        fast(state, nullptr, source.data() + 3, keep, actual.data() + 3, 253);
         differing += actual != expected ? 1 : 0;
       }
     EXPECT_EQ(differing, 0) << static_cast<int>(c.blend);
@@ -52,9 +53,10 @@ TEST(BlendSpans, PixelsTheAlphaTestOrTheRowLeavesOutKeepTheirDestination) {
   for (const D3DSpanBlend blend : {D3DSpanBlend::alpha, D3DSpanBlend::additive}) {
     const D3DSpanRoutine span = D3DChooseSpan(D3DSpanSource::diffuse, D3DSpanSource::diffuse, blend);
     const std::vector<std::uint32_t> source{0x40FF0000u, 0xC000FF00u, 0xC00000FFu, 0x80FFFFFFu, 0xFF102030u, 0x10FFFFFFu};
-    const std::vector<std::uint8_t> keep{1, 1, 0, 1, 1, 1};
+    std::vector<std::uint8_t> flags{1, 1, 0, 1, 1, 1};
+    const D3DKeep keep{flags.data(), false};
     std::vector<std::uint32_t> dest(source.size(), 0xFF336699u);
-    span(state, nullptr, source.data(), keep.data(), dest.data(), static_cast<int>(dest.size()));
+    span(state, nullptr, source.data(), keep, dest.data(), static_cast<int>(dest.size()));
     EXPECT_EQ(dest[0], 0xFF336699u);  // alpha 0x40 fails the test
     EXPECT_NE(dest[1], 0xFF336699u);
     EXPECT_EQ(dest[2], 0xFF336699u);  // left out by the row

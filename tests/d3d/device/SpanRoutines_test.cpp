@@ -370,9 +370,10 @@ TEST(SpanRoutines, RowsNearTexelCentresAreReadInPlace) {
       {"mirrored", 1000.5, -1.0, 1.5, 0.0, false},
   };
   std::vector<std::uint32_t> out(1000);
-  std::vector<std::uint8_t> keep(1000, 1);
+  std::vector<std::uint8_t> flags(1000, 1);
   for (const Case& c : cases) {
-    const std::uint32_t* row = linear(fetch, c.u, c.du, c.v, c.dv, 1000, out.data(), keep.data());
+    D3DKeep keep{flags.data()};
+    const std::uint32_t* row = linear(fetch, c.u, c.du, c.v, c.dv, 1000, out.data(), keep);
     const auto* texels = reinterpret_cast<const std::uint32_t*>(texture->Row(static_cast<std::uint32_t>(c.v)));
     EXPECT_EQ(row == texels + static_cast<std::ptrdiff_t>(c.u) && row != out.data(), c.inPlace) << c.what;
   }
@@ -391,6 +392,7 @@ TEST(SpanRoutines, FilteredPicturesOffThePixelCentresLeaveTheBytesOfTheGeneralPa
   const Case cases[] = {
       {"on the pixel centres", 8, 4, 0, 0, 0, false},
       {"a quarter pixel right", 8, 4, 0.25f, 0, 0, false},
+      {"a sixteenth of a pixel left", 8, 4, -0.0625f, 0, 0, false},
       {"half a pixel down", 8, 4, 0, 0.5f, 0, false},
       {"a third of a pixel each way", 8, 4, 1.0f / 3, 1.0f / 3, 0, false},
       {"a hair off the centres", 8, 4, 1.0f / 1024, -1.0f / 1024, 0, false},
@@ -459,6 +461,7 @@ D3DSpanState RandomSpanState(RandomDraws& random) {
   state.dest_blend = D3DBLEND_INVSRCALPHA;
   const bool tested = random.Chance(30);
   for (int a = 0; a < 256; ++a) state.passes[static_cast<std::size_t>(a)] = !tested || a > 0 ? 1 : 0;
+  state.passes_above_clear = random.Chance(50);  // the four-texel test, or the table's pixel by pixel
   state.read_mask = state.write_mask = random.Chance(50) ? 0xFF000000u : 0;
   return state;
 }
@@ -487,9 +490,9 @@ std::vector<std::uint32_t> RandomDestination(RandomDraws& random, std::size_t n)
 std::vector<std::uint32_t> DrawnAsTheyStand(const D3DSpanState& state, D3DSpanBlend blend,
                                             const std::vector<std::uint32_t>& texels, std::vector<std::uint32_t> dest) {
   const std::vector<std::uint32_t> diffuse(texels.size(), 0xFFFFFFFFu);
-  const std::vector<std::uint8_t> keep(texels.size(), 1);
+  std::vector<std::uint8_t> flags(texels.size(), 1);
   D3DChooseSpan(D3DSpanSource::texture, D3DSpanSource::texture, blend)(state, texels.data(), diffuse.data(),
-                                                                       keep.data(), dest.data(),
+                                                                       D3DKeep{flags.data()}, dest.data(),
                                                                        static_cast<int>(texels.size()));
   return dest;
 }
