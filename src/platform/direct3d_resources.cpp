@@ -205,8 +205,10 @@ HRESULT IDirect3DVertexBuffer8::Lock(std::uint32_t offset_to_lock, std::uint32_t
   const std::uint64_t size =
       size_to_lock == 0 ? length - std::min<std::uint64_t>(offset_to_lock, length) : size_to_lock;
   if (memory.locked || offset_to_lock > length || offset_to_lock + size > length) return D3DERR_INVALIDCALL;
-  if ((flags & D3DLOCK_DISCARD) != 0 && (memory.usage & D3DUSAGE_DYNAMIC) != 0)
-    std::fill(memory.bytes.begin(), memory.bytes.end(), kDiscardedByte);
+  if ((flags & D3DLOCK_DISCARD) != 0 && (memory.usage & D3DUSAGE_DYNAMIC) != 0) {
+    if (memory.renamed.size() != memory.bytes.size()) memory.renamed.assign(memory.bytes.size(), kDiscardedByte);
+    memory.bytes.swap(memory.renamed);
+  }
   memory.locked = true;
   *data = memory.bytes.data() + offset_to_lock;
   return D3D_OK;

@@ -65,6 +65,10 @@ struct D3DBufferMemory {
   D3DPOOL pool = D3DPOOL_DEFAULT;
   bool locked = false;
   std::vector<std::uint8_t> bytes;
+  // A dynamic buffer's other memory: a discarding lock swaps the two, as a
+  // driver renames a buffer the card may still be reading, so the program
+  // never finds what it wrote before the discard.
+  std::vector<std::uint8_t> renamed;
 };
 
 // The states that decide how a primitive is drawn.
