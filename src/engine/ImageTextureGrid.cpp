@@ -41,6 +41,23 @@ const std::uint32_t* PixelRow(MemoryImage& image, int x, int y, int count, std::
   return image.GetBits() + start;
 }
 
+// The texel every texel of a one-piece 32-bit texture holds, when its pixels
+// are all alike and fill the piece (no padding, which wrapped coordinates
+// would read); unset otherwise. Stops at the first pixel that differs.
+std::optional<std::uint32_t> OneTexel(MemoryImage& image, const std::vector<TexturePiece>& pieces, int format) {
+  if (format != TEXFMT_A8R8G8B8 || pieces.size() != 1 || pieces.front().width != image.mWidth ||
+      pieces.front().height != image.mHeight)
+    return std::nullopt;
+  std::vector<std::uint32_t> scratch;
+  const std::uint32_t first = *PixelRow(image, 0, 0, 1, scratch);
+  for (int y = 0; y < image.mHeight; ++y) {
+    const std::uint32_t* row = PixelRow(image, 0, y, image.mWidth, scratch);
+    if (std::any_of(row, row + image.mWidth, [first](std::uint32_t pixel) { return pixel != first; }))
+      return std::nullopt;
+  }
+  return first;
+}
+
 }  // namespace
 
 ImageTextureGrid::~ImageTextureGrid() { ReleaseTextures(); }
@@ -110,6 +127,7 @@ void ImageTextureGrid::EnsureTextures(MemoryImage* image, IDirect3DDevice8* devi
 void ImageTextureGrid::BuildTextures(MemoryImage* image, IDirect3DDevice8* device) {
   image->FreeSoftwareTables();
   image->ScanAlpha();
+  mOneTexel.reset();
   const int format = ChooseFormat(*image);
   bool create = false;
   if (mImageWidth != image->mWidth || mImageHeight != image->mHeight || mFormat != format ||
@@ -139,6 +157,7 @@ void ImageTextureGrid::BuildTextures(MemoryImage* image, IDirect3DDevice8* devic
   mImageHeight = image->mHeight;
   mChangeCount = image->mChangeCount;
   mFormat = format;
+  mOneTexel = OneTexel(*image, mPieces, format);
 }
 
 IDirect3DTexture8* ImageTextureGrid::GetPieceAt(int x, int y, int& width, int& height, float& uLeft, float& vTop,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/D3DVertex.hpp"
@@ -99,6 +100,9 @@ class ImageTextureGrid {
   std::int32_t mFormat = 0;
   std::uint32_t mTextureFlags = 0;
   bool mOwnsTextures = true;
+  // The texel of a one-piece 32-bit texture whose texels are all alike (a
+  // flat veil stretched over the screen): such a texture draws as that colour.
+  std::optional<std::uint32_t> mOneTexel;
 
  private:
   template <typename DrawPart>

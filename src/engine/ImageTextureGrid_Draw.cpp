@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 
 #include "engine/BatchRenderer.hpp"
 #include "engine/D3DInterface.hpp"
@@ -72,18 +73,37 @@ void SetClampAll(IDirect3DDevice8* device) {
   }
 }
 
-// A corner's colour tinted by the call's colour channel by channel, rounded as
-// the device modulates a texel by the diffuse colour, so that the call's tint
-// and alpha reach the pixels as they do on the software path; white leaves the
+// The product of two colours channel by channel, rounded as the device
+// modulates a texel by the diffuse colour.
+std::uint32_t Modulated(std::uint32_t a, std::uint32_t b) {
+  std::uint32_t product = 0;
+  for (int shift = 0; shift < 32; shift += 8)
+    product |= (((a >> shift) & 0xFF) * ((b >> shift) & 0xFF) + 127) / 255 << shift;
+  return product;
+}
+
+// A corner's colour tinted by the call's colour, so that the call's tint and
+// alpha reach the pixels as they do on the software path; white leaves the
 // corner's colour as it is, and colour 0 stands for the call's colour alone.
 std::uint32_t TintedCornerColor(std::uint32_t corner, std::uint32_t call) {
-  if (corner == 0) return call;
-  std::uint32_t tinted = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    const std::uint32_t product = ((corner >> shift) & 0xFF) * ((call >> shift) & 0xFF);
-    tinted |= ((product + 127) / 255) << shift;
-  }
-  return tinted;
+  return corner == 0 ? call : Modulated(corner, call);
+}
+
+// The colour a one-colour texture gives every pixel of a triangle list whose
+// corners share one colour, modulated by it as the device does; unset when the
+// texels differ, the corners do, a second texture is linked or stage 0 does
+// not modulate. Drawn untextured in that colour, the list shows the same
+// pixels without a texel fetched.
+std::optional<std::uint32_t> FlatColor(const std::optional<std::uint32_t>& texel, const TriVertex (*triangles)[3],
+                                       int count, std::uint32_t color, const Graphics& graphics) {
+  if (!texel || graphics.GetLinkedTexture() != nullptr ||
+      graphics.GetTextureColorOp() != static_cast<int>(D3DTOP_MODULATE))
+    return std::nullopt;
+  const std::uint32_t corner = TintedCornerColor(triangles[0][0].color, color);
+  for (int t = 0; t < count; ++t)
+    for (const TriVertex& other : triangles[t])
+      if (TintedCornerColor(other.color, color) != corner) return std::nullopt;
+  return Modulated(*texel, corner);
 }
 
 // A triangle corner in device terms: position moved by the offset, colour
@@ -401,15 +421,18 @@ void ImageTextureGrid::DrawTrianglesTL(D3DInterface* owner, IDirect3DDevice8* de
   auto add = [&](const _D3DTLVERTEX& vertex) {
     if (_D3DTLVERTEX* slot = batch.AddVertex()) *slot = vertex;
   };
+  const std::optional<std::uint32_t> flat = FlatColor(mOneTexel, triangles, count, color, *graphics);
   auto map = [&](int t, _D3DTLVERTEX (&mapped)[3], bool onePiece) {
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < 3; ++k) {
       mapped[k] = MapCorner<_D3DTLVERTEX>(triangles[t][k], color, x, y, factors, mMaxU, mMaxV, onePiece);
+      if (flat) mapped[k].diffuse = *flat;
+    }
   };
 
   const bool onePiece = mMaxU <= 1.0f && mMaxV <= 1.0f;
   if (onePiece) {
     SetWrapFromGraphics(device, *graphics);
-    CheckD3DError(device->SetTexture(0, mPieces.front().texture), "SetTexture gTexture");
+    CheckD3DError(device->SetTexture(0, flat ? nullptr : mPieces.front().texture), "SetTexture gTexture");
     // A cut triangle comes back as a fan of up to five: with a clip, room for
     // a whole run.
     batch.Begin(owner, clipRect != nullptr ? kTrianglesPerCall

@@ -24,6 +24,22 @@ std::unique_ptr<T[]> Allocate(std::size_t count) {
   return std::unique_ptr<T[]>(new T[count]);
 }
 
+// Alpha is scanned in blocks of a fixed length, which the compiler turns into
+// vector code.
+constexpr std::size_t kAlphaBlock = 64;
+
+// Notes a fully transparent word in `clear` and a partly transparent one in `partial`.
+inline void ScanAlphaRun(const std::uint32_t* words, std::size_t count, bool& clear, bool& partial) {
+  std::uint32_t zero = 0, between = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t alpha = words[i] >> 24;
+    zero |= static_cast<std::uint32_t>(alpha == 0);
+    between |= static_cast<std::uint32_t>(alpha - 1u < 254u);
+  }
+  clear = clear || zero != 0;
+  partial = partial || between != 0;
+}
+
 template <class T>
 std::unique_ptr<T[]> CopyOf(const std::unique_ptr<T[]>& from, std::size_t count) {
   if (!from) return nullptr;
@@ -182,13 +198,14 @@ void MemoryImage::NoteBitsChanged() {
 
 void MemoryImage::ScanAlpha() {
   if (!mBitsDirty || mForced) return;
+  // Block by block, stopping once both are found: a sprite's clear border
+  // and soft edge tell both within its first rows.
   auto scan = [this](const std::uint32_t* words, std::size_t count) {
     mHasTrans = mHasAlpha = false;
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::uint32_t a = words[i] >> 24;
-      mHasTrans |= a == 0;
-      mHasAlpha |= a != 0 && a != 255;
-    }
+    std::size_t i = 0;
+    for (; i + kAlphaBlock <= count && !(mHasTrans && mHasAlpha); i += kAlphaBlock)
+      ScanAlphaRun(words + i, kAlphaBlock, mHasTrans, mHasAlpha);
+    if (i + kAlphaBlock > count) ScanAlphaRun(words + i, count - i, mHasTrans, mHasAlpha);
   };
   if (mBits) {
     scan(mBits.get(), PixelCount(*this));

@@ -76,6 +76,36 @@ TEST(MemoryImage, AlphaFlagsFollowThePixelsLazily) {
   EXPECT_TRUE(image->mBitsDirty);
 }
 
+// The scan runs in blocks of words: a telling pixel is found wherever it
+// lies, in a block, on a block's edge or in the tail after the last block.
+TEST(MemoryImage, AlphaFlagsOfLargeImagesComeFromAnyPixel) {
+  struct Case {
+    int at;
+    std::uint32_t alpha;
+    bool trans, partial;
+  };
+  const Case cases[] = {{0, 0, true, false},    {63, 0, true, false},    {64, 128, false, true},
+                        {640, 1, false, true},  {1000, 254, false, true}, {1022, 0, true, false},
+                        {1022, 255, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "alpha " << c.alpha << " at " << c.at);
+    std::vector<std::uint32_t> pixels(1023, Argb(255, 9, 9, 9));
+    pixels[c.at] = Argb(c.alpha, 9, 9, 9);
+    auto image = MakeImage(31, 33, pixels);
+    image->NoteBitsChanged();
+    image->ScanAlpha();
+    EXPECT_EQ(image->mHasTrans, c.trans);
+    EXPECT_EQ(image->mHasAlpha, c.partial);
+  }
+  std::vector<std::uint32_t> both(1023, Argb(255, 9, 9, 9));
+  both[5] = Argb(0, 0, 0, 0);
+  both[1020] = Argb(40, 0, 0, 0);
+  auto image = MakeImage(31, 33, both);
+  image->NoteBitsChanged();
+  image->ScanAlpha();
+  EXPECT_TRUE(image->mHasTrans && image->mHasAlpha);
+}
+
 TEST(MemoryImage, PalettesHoldUpTo256Colours) {
   std::vector<std::uint32_t> pixels;
   for (std::uint32_t i = 0; i < 256; ++i) pixels.push_back(Argb(i, i, 255 - i, 7));

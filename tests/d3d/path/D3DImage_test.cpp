@@ -76,7 +76,9 @@ TEST_F(D3DImageSlots, BltMirrorIsNotClippedToTheImage) {
 }
 
 TEST_F(D3DImageSlots, LinkedSubImagesDrawFromTheirParentWithTheirFactors) {
-  auto parent = MakeImage(256, 128, 0xFFFFFFFFu);
+  std::vector<std::uint32_t> pixels(256 * 128, 0xFFFFFFFFu);
+  pixels.back() = 0xFF000000u;  // two colours: a picture of one draws untextured
+  auto parent = MakeImage(256, 128, pixels);
   Image sub;
   sub.SetLink(parent.get(), Rect(64, 0, 64, 64));
   TriVertex triangle[1][3] = {};

@@ -237,5 +237,58 @@ TEST_F(TexturedTriangles, WireframeLastsForTheRestOfTheFrame) {
   EXPECT_EQ(Draws().back().render_states[D3DRS_FILLMODE], D3DFILL_SOLID) << "the next frame's fixed state";
 }
 
+// A picture of one colour (a veil over the screen) draws untextured in its
+// colour modulated by the tint, pixel for pixel as the same colour textured:
+// a 12-texel picture, whose piece is padded to 16, still draws textured.
+TEST_F(TexturedTriangles, AOneColourPictureDrawsUntexturedWithTheTexturedPixels) {
+  const std::uint32_t navy = 0xFF1B2A4Du;
+  const Color tints[] = {Color(0, 0, 0, 128), Color(255, 255, 255, 255), Color(128, 64, 200, 100),
+                         Color(255, 0, 128, 255)};
+  auto flat = MakeImage(16, 16, navy);
+  auto padded = MakeImage(12, 12, navy);
+  TriVertex quad[2][3] = {{Corner(0, 0, 0, 0), Corner(16, 0, 1, 0), Corner(0, 16, 0, 1)},
+                          {Corner(16, 0, 1, 0), Corner(16, 16, 1, 1), Corner(0, 16, 0, 1)}};
+  auto draw = [&](Image* picture, const Color& tint, RTImage& target) {
+    target.Create(16, 16);
+    Graphics g(&target);
+    g.BeginDraw();
+    g.SetColor(Color(200, 180, 40));
+    g.FillRect(0, 0, 16, 16);
+    g.SetColor(tint);
+    g.SetColorizeImages(true);
+    g.SetWrapU0(false);  // clamped, the padded piece reads only the picture's texels
+    g.SetWrapV0(false);
+    ClearJournal();
+    g.DrawTrianglesTex(picture, quad, 2);
+    const IDirect3DTexture8* bound = DrawsOf(0x2C4).at(0).textures[0];
+    g.EndDraw();
+    return bound;
+  };
+  for (const Color& tint : tints) {
+    SCOPED_TRACE(testing::Message() << std::hex << tint.ToARGB());
+    RTImage untextured, textured;
+    EXPECT_EQ(draw(flat.get(), tint, untextured), nullptr);
+    EXPECT_NE(draw(padded.get(), tint, textured), nullptr);
+    EXPECT_TRUE(std::equal(untextured.GetBits(), untextured.GetBits() + 16 * 16, textured.GetBits()));
+  }
+}
+
+TEST_F(TexturedTriangles, APictureOfTwoColoursOrCornersOfTwoColoursDrawTextured) {
+  std::vector<std::uint32_t> pixels(16 * 16, 0xFF1B2A4Du);
+  pixels.back() = 0xFF1B2A4Eu;
+  auto twoColours = MakeImage(16, 16, pixels);
+  auto oneColour = MakeImage(16, 16, 0xFF1B2A4Du);
+  TriVertex triangle[1][3] = {{Corner(0, 0, 0, 0), Corner(8, 0, 1, 0), Corner(0, 8, 0, 1)}};
+  Graphics g(Screen());
+  auto bound = [&](Image* picture) {
+    ClearJournal();
+    g.DrawTrianglesTex(picture, triangle, 1);
+    return DrawsOf(0x2C4).at(0).textures[0];
+  };
+  EXPECT_NE(bound(twoColours.get()), nullptr);
+  triangle[0][2].color = 0x80FFFFFFu;
+  EXPECT_NE(bound(oneColour.get()), nullptr) << "the tint varies across the triangle";
+}
+
 }  // namespace
 }  // namespace d3d_test
