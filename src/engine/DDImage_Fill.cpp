@@ -1,6 +1,8 @@
 // Fills, coverage spans and lines of surface images, drawn into the locked
 // surface in its own pixel format. Every rectangle, span and pixel is kept
 // inside the surface, whatever the caller passes.
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -60,6 +62,40 @@ void PaintRect(const SurfacePixels& surface, const Rect& rect, Paint paint) {
       for (int x = 0; x < rect.width; ++x) row[x] = static_cast<Pixel>(paint(std::uint32_t{row[x]}));
     }
   });
+}
+
+// Whether the surface keeps 8-bit channels as 0x??RRGGBB words.
+bool IsRgb888(const SurfacePixels& s) {
+  return s.depth == 32 && s.red.mask == 0xFF0000 && s.green.mask == 0xFF00 && s.blue.mask == 0xFF;
+}
+
+// The translucent fill of 8-8-8 pixels: each channel c becomes
+// (c × keep) >> 8 plus the colour's share, and the top byte 0, as `blend`
+// makes each pixel; four pixels at a time in 16-bit lanes, `blend` for the
+// last few of a row. No channel carries: the share is at most
+// (255 × alpha + 127) / 256 and the kept part 255 × keep / 256, with alpha
+// and keep adding up to 256. A dimmed screen is a whole-screen fill every frame.
+template <class Blend>
+void BlendRgb888Rows(const SurfacePixels& surface, const Rect& rect, std::uint32_t share, std::uint32_t keep,
+                     Blend blend) {
+  const __m128i zero = _mm_setzero_si128();
+  const auto k = static_cast<short>(keep);
+  const __m128i weights = _mm_set_epi16(0, k, k, k, 0, k, k, k);
+  const __m128i shares = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(share)), zero);
+  auto scaled = [&](__m128i channels) {
+    return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(channels, weights), 8), shares);
+  };
+  for (int y = rect.y; y < rect.y + rect.height; ++y) {
+    std::uint32_t* row = surface.At<std::uint32_t>(rect.x, y);
+    int x = 0;
+    for (; x + 4 <= rect.width; x += 4) {
+      auto* four = reinterpret_cast<__m128i*>(row + x);
+      const __m128i pixels = _mm_loadu_si128(four);
+      _mm_storeu_si128(four, _mm_packus_epi16(scaled(_mm_unpacklo_epi8(pixels, zero)),
+                                              scaled(_mm_unpackhi_epi8(pixels, zero))));
+    }
+    for (; x < rect.width; ++x) row[x] = blend(row[x]);
+  }
 }
 
 // Sets count pixels to one value, eight bytes at a time where it can.
@@ -166,12 +202,16 @@ void DDImage::FillRectNormal(const Rect& rect, const Color& color) {
       return ((((c * a + (wide ? 127 : 128)) >> 8) * ch.mask + ch.mask) >> 8) & ch.mask;
     });
     const std::uint32_t round = wide ? 0 : 1;
-    PaintRect(s, inside, [&](std::uint32_t d) {
+    const auto blend = [&](std::uint32_t d) {
       auto keep = [&](const SurfaceChannel& ch) {
         return (((d & ch.mask) * (256 - a) + ch.mask * round) >> 8) & ch.mask;
       };
       return q + keep(s.red) + keep(s.green) + keep(s.blue);
-    });
+    };
+    if (IsRgb888(s))
+      BlendRgb888Rows(s, inside, q, 256 - a, blend);
+    else
+      PaintRect(s, inside, blend);
   }
   UnlockSurface();
 }

@@ -1,5 +1,7 @@
 #include "platform/direct_draw.hpp"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -278,8 +280,18 @@ struct PixelWidener {
 template <class Pixel>
 void WidenRow(const std::uint8_t* in, std::uint32_t* out, int count, const PixelWidener& widen) {
   if (sizeof(Pixel) == 4 && widen.isX8R8G8B8) {
-    std::memcpy(out, in, static_cast<std::size_t>(count) * 4);
-    for (int x = 0; x < count; ++x) out[x] |= 0xFF000000;
+    // One pass over the row, four words at a time: a frame's upload is
+    // bound by memory, and a copy followed by a second pass reads it twice.
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    int x = 0;
+    for (; x + 4 <= count; x += 4, in += 16)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                       _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)), opaque));
+    for (; x < count; ++x, in += 4) {
+      std::uint32_t pixel;
+      std::memcpy(&pixel, in, 4);
+      out[x] = pixel | 0xFF000000;
+    }
     return;
   }
   for (int x = 0; x < count; ++x, in += sizeof(Pixel)) {

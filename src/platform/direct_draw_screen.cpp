@@ -15,7 +15,13 @@ struct Screen {
   SDL_Texture* texture = nullptr;
   int width = 0;
   int height = 0;
+  bool software = false;  // the renderer draws in memory, where a clear is a whole-window fill
 };
+
+bool IsSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 std::map<SDL_Window*, Screen>& screens() {
   static std::map<SDL_Window*, Screen> made;
@@ -40,14 +46,18 @@ Screen* ScreenOf(SDL_Window* window, int width, int height) {
       screens().erase(window);
       return nullptr;
     }
+    screen.software = IsSoftware(screen.renderer);
   }
   if (screen.texture == nullptr || screen.width != width || screen.height != height) {
     if (screen.texture != nullptr) SDL_DestroyTexture(screen.texture);
+    // The pixels are opaque: a texture without alpha is copied, not blended,
+    // and in the window's own layout the software renderer copies it row by row.
     screen.texture =
-        SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
     screen.width = width;
     screen.height = height;
     if (screen.texture == nullptr) return nullptr;
+    SDL_SetTextureBlendMode(screen.texture, SDL_BLENDMODE_NONE);
   }
   return &screen;
 }
@@ -70,7 +80,9 @@ bool show_in_window(WindowHandle window, int width, int height,
   if (SDL_LockTexture(screen->texture, nullptr, &pixels, &pitch) != 0) return false;
   fill(static_cast<std::uint32_t*>(pixels), pitch);
   SDL_UnlockTexture(screen->texture);
-  SDL_RenderClear(screen->renderer);
+  // The copy below covers every pixel; only a renderer on a graphics device
+  // is asked to clear first, which costs it nothing.
+  if (!screen->software) SDL_RenderClear(screen->renderer);
   SDL_RenderCopy(screen->renderer, screen->texture, nullptr, nullptr);
   SDL_RenderPresent(screen->renderer);
   return true;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 
 namespace platform {
@@ -69,9 +70,14 @@ class FreeTypeFont : public SystemFont {
   int ascent() const override { return ascent_; }
   int height() const override { return height_; }
 
+  // Text is measured again at every frame it is laid out or drawn, and
+  // loading a glyph runs its hinting program: each advance is loaded once.
   int advance(char32_t code) override {
-    if (!load(code, false)) return 0;
-    return static_cast<int>((face_->glyph->advance.x + 32) >> 6);
+    const auto known = advances_.find(code);
+    if (known != advances_.end()) return known->second;
+    const int width = load(code, false) ? static_cast<int>((face_->glyph->advance.x + 32) >> 6) : 0;
+    advances_.emplace(code, width);
+    return width;
   }
 
   void draw(char32_t code, int x, int top, std::uint8_t* coverage, int width, int height) override {
@@ -123,6 +129,7 @@ class FreeTypeFont : public SystemFont {
   int height_ = 0;
   bool synthetic_bold_ = false;
   bool synthetic_italic_ = false;
+  std::unordered_map<char32_t, int> advances_;
 };
 
 std::unique_ptr<SystemFont> open_installed_font(const SystemFontRequest& request) {

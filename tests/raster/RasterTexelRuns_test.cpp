@@ -1,4 +1,5 @@
-// Spans drawn as runs of consecutive texels (an unscaled picture) give the bytes
+// Spans drawn as runs of consecutive texels (an unscaled picture), or of
+// texels gathered along one row (a scaled or mirrored one), give the bytes
 // of the per-pixel walk: random quads, clipped, partly outside the texture,
 // nearly unscaled, scaled and mirrored, through every format, coverage and
 // colour modulation of point sampling, each drawn by the routine as it is and
@@ -177,39 +178,49 @@ TEST(RasterTexelRuns, Rgb565PixelsAreThoseOfThePerPixelWalk) { ExpectSameBytesIn
 TEST(RasterTexelRuns, Rgb555PixelsAreThoseOfThePerPixelWalk) { ExpectSameBytesInEveryMode<Rgb555Pixels>(); }
 
 // Which spans are drawn as runs: one texel row, u stepping one texel a pixel
-// within the drift; never a mirrored, scaled or filtered span, nor one shaded
-// by vertex colours.
-TEST(RasterTexelRuns, OnlyUnscaledSpansAlongOneTexelRowAreDrawnAsRuns) {
-  using Shader = TexturedShader<Argb8888Pixels, Point, Opaque, None>;
-  using Interpolation = Shader::Interpolation;
+// within the drift; scaled and mirrored spans along one row too (gathered)
+// where the shader takes its runs four pixels at a time, and not where it
+// takes them pixel by pixel; never a filtered span, nor one shaded by vertex
+// colours.
+TEST(RasterTexelRuns, SpansAlongOneTexelRowAreDrawnAsRuns) {
+  using FourAtATime = TexturedShader<Argb8888Pixels, Point, Opaque, None>;
+  using PixelByPixel = TexturedShader<Argb8888Pixels, Point, Opaque, Global>;
+  static_assert(FourAtATime::kShadesFourAtATime && !PixelByPixel::kShadesFourAtATime);
+  using Interpolation = FourAtATime::Interpolation;
   std::vector<std::uint32_t> texels(64 * 4, 0xFF102030);
   const RasterTexture texture = MakeRasterTexture(texels.data(), 64, 4);
   struct Case {
     const char* what;
+    std::uint32_t u;
     std::int32_t uStep, vStep;
     std::uint32_t v;
-    bool runs;
+    bool runs;             // by a shader taking four pixels at a time
+    bool runsPixelByPixel;  // by one taking them one by one
   };
   const Case cases[] = {
-      {"one texel a pixel", 65536, 0, 0x18000, true},
-      {"a unit short of it, as the steps of most widths", 65535, 0, 0x18000, true},
-      {"the largest drift below", 65536 - kRasterTexelRunDrift, 0, 0x18000, true},
-      {"the largest drift above", 65536 + kRasterTexelRunDrift, 0, 0x18000, true},
-      {"past the drift", 65536 + kRasterTexelRunDrift + 1, 0, 0x18000, false},
-      {"mirrored", -65536, 0, 0x18000, false},
-      {"magnified", 32768, 0, 0x18000, false},
-      {"v creeping inside its texel row", 65536, 16, 0x18000, true},
-      {"v crossing into the next texel row", 65536, 16, 0x1FF00, false},
+      {"one texel a pixel", 0x8000, 65536, 0, 0x18000, true, true},
+      {"a unit short of it, as the steps of most widths", 0x8000, 65535, 0, 0x18000, true, true},
+      {"the largest drift below", 0x8000, 65536 - kRasterTexelRunDrift, 0, 0x18000, true, true},
+      {"the largest drift above", 0x8000, 65536 + kRasterTexelRunDrift, 0, 0x18000, true, true},
+      {"past the drift", 0x8000, 65536 + kRasterTexelRunDrift + 1, 0, 0x18000, true, false},
+      {"mirrored", 0x278000, -65536, 0, 0x18000, true, false},
+      {"magnified", 0x8000, 32768, 0, 0x18000, true, false},
+      {"v creeping inside its texel row", 0x8000, 65536, 16, 0x18000, true, true},
+      {"v crossing into the next texel row", 0x8000, 65536, 16, 0x1FF00, false, false},
   };
   for (const Case& c : cases) {
-    Canvas<std::uint32_t> canvas(40, 1, 0);
-    const Interpolation::Values values{0x8000, c.v};
+    const Interpolation::Values values{c.u, c.v};
     const std::array<std::int32_t, 2> step{c.uStep, c.vStep};
-    const Interpolation::Ends first{0x8000, c.v};
-    const Interpolation::Ends last{0x8000 + 39LL * c.uStep, c.v + 39LL * c.vStep};
-    EXPECT_EQ(RasterShadeTexelRuns(canvas.pixels.data(), 40, values, step, first, last, Shader(texture, {})), c.runs)
+    const Interpolation::Ends first{c.u, c.v};
+    const Interpolation::Ends last{c.u + 39LL * c.uStep, c.v + 39LL * c.vStep};
+    Canvas<std::uint32_t> canvas(40, 1, 0);
+    EXPECT_EQ(RasterShadeTexelRuns(canvas.pixels.data(), 40, values, step, first, last, FourAtATime(texture, {})),
+              c.runs)
         << c.what;
-    EXPECT_EQ(canvas.At(0, 0), c.runs ? 0xFF102030u : 0u) << c.what;
+    EXPECT_EQ(canvas.At(39, 0), c.runs ? 0xFF102030u : 0u) << c.what;
+    EXPECT_EQ(RasterShadeTexelRuns(canvas.pixels.data(), 40, values, step, first, last, PixelByPixel(texture, {})),
+              c.runsPixelByPixel)
+        << c.what;
   }
   static_assert(!TexturedShader<Argb8888Pixels, Filtered, Opaque, None>::kShadesTexelRuns);
   static_assert(!TexturedShader<Argb8888Pixels, Point, Blended, Vertex>::kShadesTexelRuns);

@@ -2,6 +2,7 @@
 
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "engine/Graphics.hpp"
 #include "surface/surface_test_support.hpp"
@@ -27,6 +28,41 @@ TEST_P(SurfaceTest, FillsWriteTheFormatsOwnRounding) {
   image->FillRect(Rect(0, 1, 4, 1), Color(200, 200, 200), 1);
   image->FillRect(Rect(0, 1, 4, 1), Color(100, 100, 100), 1);
   EXPECT_EQ(SurfaceWord(*image, 3, 1), AllOnes(GetParam()));
+}
+
+// A translucent fill of 8-8-8 pixels, checked pixel by pixel against the
+// channel arithmetic: the colour's share plus the kept part, top byte 0.
+// Rectangles of every width up to nine, from an odd column, cover whole
+// groups of pixels and the pixels left over at a row's end.
+TEST(SurfaceFill, TranslucentFillsOfEightBitChannelsKeepTheirArithmetic) {
+  SurfaceDisplay screen(k8888);
+  constexpr int kWidth = 11;
+  std::vector<std::uint32_t> pixels;
+  for (int i = 0; i < kWidth * 2; ++i) pixels.push_back(i % 3 == 0 ? 0xFFFFFFFFu : i % 3 == 1 ? 0xFF000000u : 0xFF123456u + i);
+  auto expected = [](std::uint32_t pixel, const Color& color) {
+    const auto a = static_cast<std::uint32_t>(color.alpha);
+    auto channel = [&](int value, int shift) {
+      const std::uint32_t kept = pixel >> shift & 0xFF;
+      return (((static_cast<std::uint32_t>(value) * a + 127) >> 8) + ((kept * (256 - a)) >> 8)) << shift;
+    };
+    return channel(color.red, 16) | channel(color.green, 8) | channel(color.blue, 0);
+  };
+  for (const int alpha : {0, 1, 128, 254})
+    for (int width = 1; width <= 9; ++width) {
+      auto image = screen.Image(kWidth, 2, pixels);
+      image->mWantSurface = true;
+      image->DropBits();
+      const Color color(255, 0, 77, alpha);
+      image->FillRect(Rect(1, 0, width, 2), color, 0);
+      for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+          const std::uint32_t before = pixels[y * kWidth + x] & 0xFFFFFF;
+          const bool inside = x >= 1 && x <= width;
+          ASSERT_EQ(SurfaceWord(*image, x, y) & (inside ? 0xFFFFFFFFu : 0xFFFFFFu),
+                    inside ? expected(before, color) : before)
+              << "alpha " << alpha << ", width " << width << ", pixel " << x << ", " << y;
+        }
+    }
 }
 
 TEST_P(SurfaceTest, AnUnknownDrawModeDrawsNothingButDropsTheCopies) {

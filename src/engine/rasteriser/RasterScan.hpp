@@ -102,12 +102,31 @@ constexpr std::int64_t ConsecutiveTexels(std::uint32_t fraction, std::int32_t dr
   return std::min(remaining, room / (drift < 0 ? -std::int64_t{drift} : drift) + 1);
 }
 
+// How many texels a scaled span gathers before its shader works them as a run.
+inline constexpr std::int64_t kRasterGatheredTexels = 64;
+
+// The texels of a safe span along one texel row, u starting at u and stepping
+// by step as the per-pixel walk steps it, gathered a block at a time and
+// shaded as runs.
+template <class Shader>
+void RasterShadeGatheredTexels(typename Shader::Pixel* start, std::int64_t length, const std::uint32_t* row,
+                               std::uint32_t u, std::int32_t step, const Shader& shader) {
+  std::uint32_t texels[kRasterGatheredTexels];
+  for (std::int64_t done = 0; done < length; done += kRasterGatheredTexels) {
+    const std::int64_t count = std::min(kRasterGatheredTexels, length - done);
+    for (std::int64_t i = 0; i < count; ++i, u += static_cast<std::uint32_t>(step)) texels[i] = row[u >> 16];
+    shader.ShadeRun(start + done, texels, count);
+  }
+}
+
 // A safe span of point samples along one texel row, u stepping one texel a
 // pixel or nearly so (an unscaled picture, which the 16.16 steps give as 65536
 // or a unit or so less): drawn as runs of pixels over consecutive texels, which
 // the shader works as row operations; the pixels read exactly the texels the
-// per-pixel walk reads. False, drawing nothing, for any other span, or a shader
-// without kShadesTexelRuns.
+// per-pixel walk reads. A scaled or mirrored span along one row is gathered
+// for a shader that works its runs four pixels at a time (kShadesFourAtATime),
+// which pays for the gathering. False, drawing nothing, for any other span,
+// or a shader without kShadesTexelRuns.
 template <class Shader>
 bool RasterShadeTexelRuns(typename Shader::Pixel* start, std::int64_t length,
                           const typename Shader::Interpolation::Values& values,
@@ -119,10 +138,14 @@ bool RasterShadeTexelRuns(typename Shader::Pixel* start, std::int64_t length,
   } else {
     constexpr int kU = Shader::Interpolation::kU, kV = Shader::Interpolation::kV;
     const std::int64_t drift = std::int64_t{pixelStep[kU]} - 65536;
-    if ((first[kV] >> 16) != (last[kV] >> 16) || drift < -kRasterTexelRunDrift || drift > kRasterTexelRunDrift)
-      return false;
+    if ((first[kV] >> 16) != (last[kV] >> 16)) return false;
     const std::uint32_t* row = shader.TexelRow(values[kV]);
     std::uint32_t u = values[kU];
+    if (drift < -kRasterTexelRunDrift || drift > kRasterTexelRunDrift) {
+      if constexpr (Shader::kShadesFourAtATime)
+        RasterShadeGatheredTexels(start, length, row, u, pixelStep[kU], shader);
+      return Shader::kShadesFourAtATime;
+    }
     for (std::int64_t done = 0; done < length;) {
       const std::int64_t run = ConsecutiveTexels(u & 0xFFFF, static_cast<std::int32_t>(drift), length - done);
       shader.ShadeRun(start + done, row + (u >> 16), run);

@@ -109,6 +109,10 @@ struct TexturedShader {
   // Point samples whose pixels depend on their texels alone can be shaded a
   // run of consecutive texels at a time (see RasterShadeTexelRuns).
   static constexpr bool kShadesTexelRuns = Sampling == RasterSampling::Point && !kVertexColors;
+  // Whether ShadeRun takes its pixels four at a time (see ShadeRun).
+  static constexpr bool kShadesFourAtATime =
+      kShadesTexelRuns && sizeof(typename Pixels::Pixel) == 4 && Coverage != RasterCoverage::Additive &&
+      (Modulation == RasterModulation::None || Modulation == RasterModulation::White);
   using Interpolation = RasterInterpolation<kVertexColors, true>;
   using Values = typename Interpolation::Values;
   using Pixel = typename Pixels::Pixel;
@@ -194,8 +198,7 @@ struct TexturedShader {
     static_assert(kShadesTexelRuns, "the pixels of a run must depend on their texels alone");
     const Values unused{};
     std::int64_t k = 0;
-    if constexpr (sizeof(Pixel) == 4 && Coverage != RasterCoverage::Additive &&
-                  (Modulation == RasterModulation::None || Modulation == RasterModulation::White)) {
+    if constexpr (kShadesFourAtATime) {
       // The weight a texel of alpha a gets is a, or a − 1 for white: stored from 240 up.
       constexpr int kStoredAlpha = Modulation == RasterModulation::White ? 241 : 240;
       for (; k + 4 <= count; k += 4) {
