@@ -97,9 +97,11 @@ std::intptr_t TestGameApp::Send(std::uint32_t message, std::uintptr_t wparam, st
 void TestGameApp::UpdateAfter(int ms) {
   static_cast<platform::ManualClock&>(platform::clock()).advance_ms(ms);
   // With threads on, the update takes the background jobs' results once
-  // their workers are done, as the same update would with threads off.
+  // their workers are done, as the same update would with threads off. The
+  // workers run at the lowest priority: beside other tests under a sanitizer
+  // they may wait minutes for a core.
   if (threads_switched_on()) {
-    EXPECT_TRUE(corva::tidewell::gui::wait_for_workers(30000)) << "a worker still runs";
+    EXPECT_TRUE(corva::tidewell::gui::wait_for_workers(300000)) << "a worker still runs";
   }
   // As the main loop does: the messages the engine's widgets wait for, then the update.
   ProcessDeferredMessages();
