@@ -60,7 +60,8 @@ void ToDisplayFormat(std::uint32_t* d, const std::uint32_t* s, std::size_t count
 }
 
 void CopyEntries(std::uint32_t* d, const std::uint32_t* s, std::size_t count) {
-  std::memcpy(d, s, count * sizeof(std::uint32_t));
+  // An empty row may come without storage, and memcpy takes no null pointer.
+  if (count != 0) std::memcpy(d, s, count * sizeof(std::uint32_t));
 }
 
 void CopyEntries(std::uint16_t* d, const std::uint32_t* s, std::size_t count) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -70,8 +71,8 @@ TEST_F(CampaignContent, EveryLevelHasAMarkerPlaceOnItsBeachsCard) {
     const std::string card = "root/campaign/beach-buttons/" + beach.id;
     const std::string file = layout.raw_value(card, "path", "");
     ASSERT_TRUE(generated(file)) << file;
-    Kite::MemoryImage* picture = content_test::decode_picture(
-        (fs::path(GENERATED_CONTENT_DIR) / "data" / fs::path(file).replace_extension(".png")).string());
+    const std::unique_ptr<Kite::MemoryImage> picture(content_test::decode_picture(
+        (fs::path(GENERATED_CONTENT_DIR) / "data" / fs::path(file).replace_extension(".png")).string()));
     ASSERT_NE(picture, nullptr);
     const auto at = layout.position(card);
     for (unsigned level = 0; level < beach.levels; ++level) {
