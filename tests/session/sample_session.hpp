@@ -81,7 +81,11 @@ class LogTail {
  private:
   static std::string log_text() {
     corva::LogStream* stream = corva::default_log_stream();
-    stream->flush();
+    {
+      // Worker threads may be writing records: flush under their lock.
+      const corva::LogStream::Sentry held(*stream);
+      stream->flush();
+    }
     return test_support::read_file(stream->buffer()->file_name());
   }
 
