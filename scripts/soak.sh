@@ -2,7 +2,7 @@
 # A long run of the automatic player under the address and undefined-behaviour
 # sanitizers.
 #
-#   scripts/soak.sh MINUTES [--build=DIR] [--time-scale=N] [--baseline-level=N] [--keep]
+#   scripts/soak.sh MINUTES [--build=DIR] [--time-scale=N] [--keep]
 #
 # Plays levels in a loop ("coralvane -autoplay=loop", a new player, the
 # campaign started over when it is complete) for MINUTES minutes, headless
@@ -12,14 +12,18 @@
 # with a user folder of its own. After each level's result it prints the
 # program's resident memory (VmRSS). At the end the program is asked to close
 # (SIGTERM, as a window closed), so that the leak check runs at its exit, and
-# a summary follows: levels played, resident memory after the third level
-# (--baseline-level) and at the end, the growth between them, and the
+# a summary follows: levels played, the growth of the resident memory and the
 # sanitizer reports found (ASan, LSan with tests/lsan.supp, UBSan; each written
-# into the run's folder). The first level of a beach loads that beach's
-# pictures: a baseline after the last beach's first level leaves them out.
+# into the run's folder).
+# Levels differ in what they hold (the last day level of the second beach
+# holds about a third more than the first level of the first), and each
+# beach's pictures stay cached once its first level has loaded them, so the
+# growth compares a level with itself: each level's resident memory at its
+# first play after the first round of the campaign (the warm-up, which loads
+# every beach once) against its later plays.
 # The program's clock runs --time-scale times faster (default 4).
-# Exit status 0 when no sanitizer report came, the program ran to the end and
-# the growth after the baseline level is at most 5 %.
+# Exit status 0 when no sanitizer report came, the program ran to the end, a
+# level was played again after the warm-up and no level grew more than 5 %.
 set -uo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -29,9 +33,8 @@ minutes=""
 build=$repo/build/sanitize
 time_scale=4
 keep=0
-# Growth of the resident memory allowed after the baseline level, in percent.
+# Growth of a level's resident memory allowed after the warm-up, in percent.
 allowed_growth=5
-baseline=3
 # Freed blocks the address sanitizer holds back to catch late uses: fewer
 # than its default 256 MB, so that the resident memory stops filling up with
 # them within the first levels and its growth tells of the program's own.
@@ -41,7 +44,6 @@ for argument in "$@"; do
   case $argument in
     --build=*) build=${argument#*=} ;;
     --time-scale=*) time_scale=${argument#*=} ;;
-    --baseline-level=*) baseline=${argument#*=} ;;
     --keep) keep=1 ;;
     [0-9]*) minutes=$argument ;;
     *) minutes="" ; break ;;
@@ -92,9 +94,27 @@ resident_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null; }
 megabytes() { awk -v kb="$1" 'BEGIN { printf "%.1f", kb / 1024 }'; }
 
 levels=0
-rss_baseline=""
 rss_last=""
 printed=0
+warmed_up=0
+# Per level after the warm-up: the resident memory (kB) of its first play, and
+# the largest growth of a later play over it (percent).
+declare -A rss_reference=()
+declare -A level_growth=()
+
+# Notes one play of a level after the warm-up.
+note_play() {
+  local level=$1 kb=$2
+  if [[ -z ${rss_reference[$level]:-} ]]; then
+    rss_reference[$level]=$kb
+    return
+  fi
+  local growth
+  growth=$(awk -v a="${rss_reference[$level]}" -v b="$kb" 'BEGIN { printf "%.1f", (b - a) * 100 / a }')
+  if [[ -z ${level_growth[$level]:-} ]] || awk -v g="$growth" -v m="${level_growth[$level]}" 'BEGIN { exit !(g > m) }'; then
+    level_growth[$level]=$growth
+  fi
+}
 end=$((SECONDS + minutes * 60))
 while ((SECONDS < end)) && kill -0 "$pid" 2>/dev/null; do
   sleep 0.2
@@ -102,10 +122,15 @@ while ((SECONDS < end)) && kill -0 "$pid" 2>/dev/null; do
   while ((printed < lines)); do
     printed=$((printed + 1))
     line=$(grep '^Automatic play' "$out" | sed -n "${printed}p")
-    [[ $line == "Automatic play of "* ]] || { echo "$line"; continue; }
+    if [[ $line != "Automatic play of "* ]]; then
+      [[ $line == "Automatic play: campaign complete" ]] && warmed_up=1
+      echo "$line"
+      continue
+    fi
     levels=$((levels + 1))
     rss_last=$(resident_kb)
-    ((levels == baseline)) && rss_baseline=$rss_last
+    level=${line#Automatic play of }
+    ((warmed_up)) && [[ -n $rss_last ]] && note_play "${level%%:*}" "$rss_last"
     echo "$line | resident $(megabytes "${rss_last:-0}") MB"
   done
 done
@@ -136,21 +161,23 @@ else
   failed=1
   rss_end=$rss_last
 fi
-if [[ -n $rss_baseline && -n ${rss_end:-} ]]; then
-  # Measured at a level's result like the baseline, when a later level has
-  # ended; else in the level the run ended in.
-  compared=$rss_last
-  ((levels > baseline)) || compared=$rss_end
-  growth=$(awk -v a="$rss_baseline" -v b="$compared" 'BEGIN { printf "%.1f", (b - a) * 100 / a }')
-  echo "  resident memory after level $baseline: $(megabytes "$rss_baseline") MB," \
-    "after level $levels: $(megabytes "$rss_last") MB, at the end: $(megabytes "$rss_end") MB"
-  echo "  growth after level $baseline: $growth % (limit $allowed_growth %)"
-  if awk -v g="$growth" -v limit="$allowed_growth" 'BEGIN { exit !(g > limit) }'; then
+if ((${#level_growth[@]})); then
+  echo "  resident memory after level $levels: $(megabytes "${rss_last:-0}") MB, at the end: $(megabytes "${rss_end:-0}") MB"
+  echo "  growth of each level after the warm-up (its first play after the first round against its later plays):"
+  largest=""
+  while IFS= read -r level; do
+    echo "    $level: $(megabytes "${rss_reference[$level]}") MB, at most ${level_growth[$level]} %"
+    if [[ -z $largest ]] || awk -v g="${level_growth[$level]}" -v m="$largest" 'BEGIN { exit !(g > m) }'; then
+      largest=${level_growth[$level]}
+    fi
+  done < <(printf '%s\n' "${!level_growth[@]}" | sort)
+  echo "  largest growth: $largest % (limit $allowed_growth %)"
+  if awk -v g="$largest" -v limit="$allowed_growth" 'BEGIN { exit !(g > limit) }'; then
     echo "  the growth is beyond the limit"
     failed=1
   fi
 else
-  echo "  fewer than $baseline levels: no growth measured"
+  echo "  no level was played again after the first round of the campaign: no growth measured"
   failed=1
 fi
 if [[ -n ${reports// /} ]]; then
