@@ -99,6 +99,31 @@ struct ScreenVertex {
   bool visible = true;                        // false behind the eye
 };
 
+// A triangle's corners in the order given.
+using Corners = std::array<const ScreenVertex*, 3>;
+
+// Whether two corners are one to the span routines: their place, colour and stage 0's coordinates.
+bool SameCorner(const ScreenVertex& a, const ScreenVertex& b) {
+  return a.visible == b.visible && a.fx == b.fx && a.fy == b.fy && a.diffuse == b.diffuse && a.uv[0] == b.uv[0];
+}
+
+// The index of the one corner of a triangle that is not another's; −1 unless exactly one is not.
+int Lone(const Corners& corners, const Corners& others) {
+  int lone = -1;
+  for (int k = 0; k < 3; ++k) {
+    if (std::any_of(others.begin(), others.end(), [&](const ScreenVertex* v) { return SameCorner(*corners[k], *v); }))
+      continue;
+    if (lone >= 0) return -1;
+    lone = k;
+  }
+  return lone;
+}
+
+// Twice the snapped area of a triangle, positive where its corners run clockwise on the screen.
+std::int64_t Area(const Corners& c) {
+  return (c[1]->fx - c[0]->fx) * (c[2]->fy - c[0]->fy) - (c[1]->fy - c[0]->fy) * (c[2]->fx - c[0]->fx);
+}
+
 // Interpolation weights of the three corners at a pixel.
 struct Weights {
   double w0 = 0, w1 = 0, w2 = 0;
@@ -184,7 +209,7 @@ class Pipeline {
 
   void Triangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
     if (!a.visible || !b.visible || !c.visible) return;
-    const std::int64_t area = (b.fx - a.fx) * (c.fy - a.fy) - (b.fy - a.fy) * (c.fx - a.fx);
+    const std::int64_t area = Area({&a, &b, &c});
     if (area == 0 || Culled(area)) return;
     switch (states_.render[D3DRS_FILLMODE]) {
       case D3DFILL_POINT:
@@ -253,11 +278,13 @@ class Pipeline {
     flush();
   }
 
-  // The triangles (a, b, c) and (c, b, d) of a strip.
-  void Quad(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const ScreenVertex& d) {
-    if (OnePlane(a, b, c, d) && FillQuad(a, b, c, d)) return;
-    Triangle(a, b, c);
-    Triangle(c, b, d);
+  // Two triangles drawn in turn, as their corners are given; false, drawing nothing, unless they make a
+  // parallelogram that is drawn whole (a strip's, a list's or a fan's quad mostly does).
+  bool Pair(const Corners& first, const Corners& second) {
+    const int lone = Lone(first, second), otherLone = Lone(second, first);
+    if (lone < 0 || otherLone < 0) return false;
+    const ScreenVertex &a = *first[lone], &b = *first[(lone + 1) % 3], &c = *first[(lone + 2) % 3];
+    return OnePlane(a, b, c, *second[otherLone]) && FillQuad(first, second);
   }
 
   void Point(const ScreenVertex& a) {
@@ -375,24 +402,24 @@ class Pipeline {
 
   // The parallelogram's rows, each set up once for both triangles; false, drawing nothing, when the
   // triangles are to be drawn one by one.
-  bool FillQuad(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const ScreenVertex& d) {
-    // Both triangles have the same area: both are culled or neither.
-    const std::int64_t area = (b.fx - a.fx) * (c.fy - a.fy) - (b.fy - a.fy) * (c.fx - a.fx);
-    if (area == 0 || Culled(area)) return true;
-    const auto [x0, x1, y0, y1] = Pixels({&a, &b, &c, &d});
+  bool FillQuad(const Corners& first, const Corners& second) {
+    // Both triangles have the same area; drawn alone, each is culled by its own winding.
+    const std::int64_t area = Area(first), otherArea = Area(second);
+    if (area == 0 || otherArea == 0) return area == otherArea;  // nothing to draw, or no parallelogram
+    if (Culled(area) != Culled(otherArea)) return false;
+    if (Culled(area)) return true;
+    const auto [x0, x1, y0, y1] = Pixels({first[0], first[1], first[2], second[0], second[1], second[2]});
     if (x0 > x1 || y0 > y1) return true;
-    // Each triangle's corners in clockwise order, as the triangles alone are drawn.
-    const bool clockwise = area > 0;
-    const ScreenVertex &a1 = clockwise ? b : c, &a2 = clockwise ? c : b;
-    const ScreenVertex &b1 = clockwise ? b : d, &b2 = clockwise ? d : b;
-    const double scale = 1.0 / static_cast<double>(clockwise ? area : -area);
-    const std::array<std::uint32_t, 2> filters = Filters(TexelScale(a, a1, a2, scale));
-    if (filters != Filters(TexelScale(c, b1, b2, scale))) return false;
+    const double scale = 1.0 / static_cast<double>(area > 0 ? area : -area);
+    const Clockwise one(first, area), other(second, otherArea);
+    const std::array<std::uint32_t, 2> filters = Filters(TexelScale(*one.v[0], *one.v[1], *one.v[2], scale));
+    if (filters != Filters(TexelScale(*other.v[0], *other.v[1], *other.v[2], scale))) return false;
     selected_ = filters;
-    const Edge ea0(a1, a2), ea1(a2, a), ea2(a, a1), eb0(b1, b2), eb1(b2, c), eb2(c, b1);
-    const Triangle3 first{a, a1, a2, ea0, ea1, ea2, scale}, second{c, b1, b2, eb0, eb1, eb2, scale};
-    // The shared edge b–c is the first's ea0 and the second's eb2 or eb1; the other four bound the quad.
-    const Cover cover{{&ea1, &ea2, &eb0, clockwise ? &eb1 : &eb2}, 4, first, &second, &ea0};
+    const Triangle3 t = one.AsDrawn(scale), u = other.AsDrawn(scale);
+    // The edge opposite each lone corner is the shared one; the other four bound the quad.
+    const int k = one.Opposite(second), m = other.Opposite(first);
+    const Cover cover{{&one.e[(k + 1) % 3], &one.e[(k + 2) % 3], &other.e[(m + 1) % 3], &other.e[(m + 2) % 3]},
+                      4, t, &u, &one.e[k]};
     return FillSpans(cover, x0, x1, y0, y1);
   }
 
@@ -490,12 +517,19 @@ class Pipeline {
     span_state_.dest_blend = rs[D3DRS_DESTBLEND];
     AlphaTest(rs[D3DRS_ALPHATESTENABLE] != 0, rs[D3DRS_ALPHAFUNC], rs[D3DRS_ALPHAREF] & 0xFF, span_state_);
     span_state_.read_mask = span_state_.write_mask = alphaTarget ? 0 : 0xFF000000u;
+    // A constant colour is laid out for a routine that reads it: not for a plain fill, which takes the colour
+    // alone, nor for texels taken as they stand.
+    auto readsColour = [this](D3DSpanSource color, D3DSpanSource alpha) {
+      return !plain_ && (color != D3DSpanSource::texture || alpha != D3DSpanSource::texture);
+    };
     span_ = D3DChooseSpan(*color, *alpha, blend_);
+    span_reads_colour_ = readsColour(*color, *alpha);
     // The product of a texel with white is the texel.
     auto whitened = [](D3DSpanSource source) {
       return source == D3DSpanSource::product ? D3DSpanSource::texture : source;
     };
     white_span_ = D3DChooseSpan(whitened(*color), whitened(*alpha), blend_);
+    white_reads_colour_ = readsColour(whitened(*color), whitened(*alpha));
   }
 
   // A clockwise triangle with its edges and the scale of its edge values to weights.
@@ -508,6 +542,19 @@ class Pipeline {
       return Weights{static_cast<double>(e0.At(px, py)) * scale, static_cast<double>(e1.At(px, py)) * scale,
                      static_cast<double>(e2.At(px, py)) * scale};
     }
+  };
+
+  // A triangle's corners as Fill takes them, the first as given and the other two in clockwise screen
+  // order, with the edge opposite each corner.
+  struct Clockwise {
+    Clockwise(const Corners& corners, std::int64_t area)
+        : v{corners[0], corners[area > 0 ? 1 : 2], corners[area > 0 ? 2 : 1]},
+          e{Edge(*v[1], *v[2]), Edge(*v[2], *v[0]), Edge(*v[0], *v[1])} {}
+    Triangle3 AsDrawn(double scale) const { return Triangle3{*v[0], *v[1], *v[2], e[0], e[1], e[2], scale}; }
+    // The index of the corner that is not one of another triangle's.
+    int Opposite(const Corners& others) const { return Lone(v, others); }
+    Corners v;
+    std::array<Edge, 3> e;
   };
 
   // The pixels the spans of a primitive cover: those inside every bounding edge. For a quad of two
@@ -648,8 +695,10 @@ class Pipeline {
     texels.resize(std::max(texels.size(), widest));
     keep.resize(std::max(keep.size(), widest), 1);
     diffuse.resize(std::max(diffuse.size(), widest));
-    if (constant) std::fill(diffuse.begin(), diffuse.begin() + static_cast<std::ptrdiff_t>(widest), colour);
-    const D3DSpanRoutine span = constant && colour == 0xFFFFFFFFu ? white_span_ : span_;
+    const bool white = constant && colour == 0xFFFFFFFFu;
+    const D3DSpanRoutine span = white ? white_span_ : span_;
+    if (constant && (white ? white_reads_colour_ : span_reads_colour_))
+      std::fill(diffuse.begin(), diffuse.begin() + static_cast<std::ptrdiff_t>(widest), colour);
     // Level edges bound the rows; the others each row's pixels, from the left or up to the right.
     for (int e = 0; e < cover.count; ++e)
       if (cover.edges[e]->step == 0) LevelRows(*cover.edges[e], x0, y0, y1);
@@ -664,6 +713,8 @@ class Pipeline {
       for (int e = 0; e < leftCount; ++e) lefts[e].Down();
       for (int e = 0; e < rightCount; ++e) rights[e].Down();
     };
+    bool fetched = false;
+    double lastU = 0, lastV = 0;  // the texel coordinates of the last row fetched, at its first pixel
     for (std::int64_t y = y0; y <= y1; ++y, down()) {
       std::int64_t low = x0, high = x1;
       for (int e = 0; e < leftCount; ++e) low = std::max(low, lefts[e].First(x0));
@@ -687,6 +738,12 @@ class Pipeline {
         const double u = TexelAt(atFirst, 0, first, texture->width), v = TexelAt(atFirst, 1, first, texture->height);
         const double du = n > 1 ? (TexelAt(atLast, 0, last, texture->width) - u) * perStep : 1.0;
         const double dv = n > 1 ? (TexelAt(atLast, 1, last, texture->height) - v) * perStep : 0.0;
+        // The next row's texels are asked for while this one is drawn, its first taken as far on again: each
+        // row mostly starts in another page of the texture, where the processor's own prefetching starts over.
+        if (fetched) D3DPrefetchRow(fetch, 2 * u - lastU, du, 2 * v - lastV, dv, n);
+        fetched = true;
+        lastU = u;
+        lastV = v;
         row = fetchRow(fetch, u, du, v, dv, n, texels.data(), kept);
       }
       span(span_state_, row, diffuse.data(), kept, dest, n);
@@ -827,6 +884,8 @@ class Pipeline {
   // The span routines of the draw; none when its state needs the general path.
   D3DSpanRoutine span_ = nullptr;
   D3DSpanRoutine white_span_ = nullptr;  // for a white diffuse colour
+  // Whether each routine reads a constant diffuse colour laid out for its row.
+  bool span_reads_colour_ = false, white_reads_colour_ = false;
   D3DSpanState span_state_;
   D3DSpanBlend blend_ = D3DSpanBlend::none;
   D3DFetchRoutine point_ = nullptr, linear_ = nullptr;
@@ -845,6 +904,9 @@ void D3DRasterise(D3DSurfaceMemory& target, const D3DDrawStates& states, D3DPRIM
   for (std::uint32_t i = 0; i < count; ++i)
     screen.push_back(pipeline.ToScreen(D3DDecodeVertex(vertices + static_cast<std::size_t>(i) * stride, fvf), transformed));
   const std::size_t n = screen.size();
+  auto corners = [&screen](std::size_t a, std::size_t b, std::size_t c) {
+    return Corners{&screen[a], &screen[b], &screen[c]};
+  };
   switch (type) {
     case D3DPT_POINTLIST:
       for (const ScreenVertex& v : screen) pipeline.Point(v);
@@ -856,19 +918,27 @@ void D3DRasterise(D3DSurfaceMemory& target, const D3DDrawStates& states, D3DPRIM
       for (std::size_t i = 0; i + 1 < n; ++i) pipeline.Line(screen[i], screen[i + 1]);
       break;
     case D3DPT_TRIANGLELIST:
-      for (std::size_t i = 0; i + 2 < n; i += 3) pipeline.Triangle(screen[i], screen[i + 1], screen[i + 2]);
+      for (std::size_t i = 0; i + 2 < n; i += 3)
+        if (i + 5 < n && pipeline.Pair(corners(i, i + 1, i + 2), corners(i + 3, i + 4, i + 5)))
+          i += 3;
+        else
+          pipeline.Triangle(screen[i], screen[i + 1], screen[i + 2]);
       break;
     case D3DPT_TRIANGLESTRIP:
       // Every other triangle of a strip turns the other way, its corners swapped to keep one winding:
       // the strip is a run of quads (i, i + 1, i + 2) and (i + 2, i + 1, i + 3), and maybe a last triangle.
-      for (std::size_t i = 0; i + 2 < n; i += 2)
-        if (i + 3 < n)
-          pipeline.Quad(screen[i], screen[i + 1], screen[i + 2], screen[i + 3]);
-        else
-          pipeline.Triangle(screen[i], screen[i + 1], screen[i + 2]);
+      for (std::size_t i = 0; i + 2 < n; i += 2) {
+        if (i + 3 < n && pipeline.Pair(corners(i, i + 1, i + 2), corners(i + 2, i + 1, i + 3))) continue;
+        pipeline.Triangle(screen[i], screen[i + 1], screen[i + 2]);
+        if (i + 3 < n) pipeline.Triangle(screen[i + 2], screen[i + 1], screen[i + 3]);
+      }
       break;
     case D3DPT_TRIANGLEFAN:
-      for (std::size_t i = 1; i + 1 < n; ++i) pipeline.Triangle(screen[0], screen[i], screen[i + 1]);
+      for (std::size_t i = 1; i + 1 < n; ++i)
+        if (i + 2 < n && pipeline.Pair(corners(0, i, i + 1), corners(0, i + 1, i + 2)))
+          ++i;
+        else
+          pipeline.Triangle(screen[0], screen[i], screen[i + 1]);
       break;
     default: break;
   }

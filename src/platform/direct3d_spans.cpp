@@ -142,6 +142,11 @@ inline void Pixel(const D3DSpanState& state, std::uint32_t t, std::uint32_t d, s
   dest = out | state.write_mask;
 }
 
+// x / 255 in each 16-bit lane, for x up to 255·255 + 127.
+inline __m128i DivideBy255(__m128i x) {
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+
 // The alpha and additive blends of four pixels at once, two pixels to a
 // register in 16-bit lanes, by the arithmetic of Over and BlendChannel: a
 // blend over is (s·a + d·(255 − a) + 127) / 255 per channel; an additive
@@ -153,8 +158,19 @@ inline __m128i BlendPair(__m128i s, __m128i d) {
   __m128i x = _mm_add_epi16(_mm_mullo_epi16(s, alpha), _mm_set1_epi16(127));
   if constexpr (Blend == D3DSpanBlend::alpha)
     x = _mm_add_epi16(x, _mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), alpha)));
-  // x / 255 for x up to 255·255 + 127.
-  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+  return DivideBy255(x);
+}
+
+// The channels of four pixels as Pick takes them from their texels and diffuse colours; a product is
+// rounded as D3DProduct rounds it.
+template <D3DSpanSource Source>
+inline __m128i PickFour(__m128i texels, __m128i diffuse) {
+  if constexpr (Source == D3DSpanSource::texture) return texels;
+  if constexpr (Source == D3DSpanSource::diffuse) return diffuse;
+  const __m128i zero = _mm_setzero_si128(), rounding = _mm_set1_epi16(127);
+  auto product = [&](__m128i t, __m128i d) { return DivideBy255(_mm_add_epi16(_mm_mullo_epi16(t, d), rounding)); };
+  return _mm_packus_epi16(product(_mm_unpacklo_epi8(texels, zero), _mm_unpacklo_epi8(diffuse, zero)),
+                          product(_mm_unpackhi_epi8(texels, zero), _mm_unpackhi_epi8(diffuse, zero)));
 }
 
 // Which of four texels' pixels are kept and pass the alpha test, a bit each; `keep` null where all are kept.
@@ -182,14 +198,16 @@ inline void BlendFour(const D3DSpanState& state, const std::uint32_t* texels, co
     // The texels are the source as they stand: only the alpha test to look up.
     s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels));
   } else {
-    alignas(16) std::uint32_t source[4];
-    for (int k = 0; k < 4; ++k) {
-      const std::uint32_t t = texels != nullptr ? texels[k] : 0xFFFFFFFFu, d = diffuse[k];
-      const std::uint32_t a = Pick<Alpha>(Channel(t, 24), Channel(d, 24));
-      source[k] = a << 24 | Pick<Color>(Channel(t, 16), Channel(d, 16)) << 16 |
-                  Pick<Color>(Channel(t, 8), Channel(d, 8)) << 8 | Pick<Color>(Channel(t, 0), Channel(d, 0));
-    }
-    s = _mm_load_si128(reinterpret_cast<const __m128i*>(source));
+    // Without a texture stage 0 reads white.
+    const __m128i t = texels != nullptr ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels))
+                                        : _mm_set1_epi32(-1);
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(diffuse));
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    if constexpr (Color == Alpha)
+      s = PickFour<Color>(t, d);
+    else
+      s = _mm_or_si128(_mm_andnot_si128(alphaBits, PickFour<Color>(t, d)),
+                       _mm_and_si128(alphaBits, PickFour<Alpha>(t, d)));
   }
   const int written = WrittenFour(state, s, keep);
   if (written == 0) return;
@@ -706,6 +724,24 @@ D3DFetchRoutine ChooseAddress(bool linear, bool wrapU, bool wrapV) {
 }
 
 }  // namespace
+
+void D3DPrefetchRow(const D3DFetch& fetch, double u, double du, double v, double dv, int n) {
+  const D3DSurfaceMemory& texture = *fetch.texture;
+  const double lastU = u + du * (n - 1), lastV = v + dv * (n - 1);
+  const double left = std::min(u, lastU), right = std::max(u, lastU);
+  const double top = std::min(v, lastV), bottom = std::max(v, lastV);
+  // Written so that coordinates that are not finite ask for nothing.
+  if (!(left >= 0 && right < texture.width && top >= 0 && bottom < texture.height)) return;
+  const auto y = static_cast<std::uint32_t>(top);
+  const std::ptrdiff_t size = D3DBytesPerPixel(texture.format);
+  if (static_cast<std::uint32_t>(bottom) != y || size == 0) return;
+  constexpr std::ptrdiff_t kLine = 64;
+  const std::ptrdiff_t end = (static_cast<std::ptrdiff_t>(right) + 1) * size;  // bytes into the row
+  const char* row = reinterpret_cast<const char*>(texture.Row(y));
+  for (std::ptrdiff_t at = static_cast<std::ptrdiff_t>(left) * size; at < end; at += kLine)
+    _mm_prefetch(row + at, _MM_HINT_T0);
+  _mm_prefetch(row + end - 1, _MM_HINT_T0);
+}
 
 D3DFetchRoutine D3DChooseFetch(D3DFORMAT format, bool linear, std::uint32_t addressU, std::uint32_t addressV) {
   auto known = [](std::uint32_t mode) { return mode == D3DTADDRESS_WRAP || mode == D3DTADDRESS_CLAMP; };

@@ -103,4 +103,8 @@ using D3DFetchRoutine = const std::uint32_t* (*)(const D3DFetch& fetch, double u
 // Null where the span routines do not fetch: another addressing mode than clamp or wrap.
 D3DFetchRoutine D3DChooseFetch(D3DFORMAT format, bool linear, std::uint32_t addressU, std::uint32_t addressV);
 
+// Asks the memory ahead of time for the texels of a row that runs along one texel row, at the same
+// coordinates as a fetch; a row across texel rows, or outside the texture, asks for nothing.
+void D3DPrefetchRow(const D3DFetch& fetch, double u, double du, double v, double dv, int n);
+
 }  // namespace platform

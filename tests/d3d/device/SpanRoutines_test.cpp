@@ -3,6 +3,8 @@
 // ways into copies of one random target, must leave the same bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -231,6 +233,28 @@ class RandomDraws {
     return strip;
   }
 
+  // The triangles of a strip as a list, each one's corners turned round by a random step, which keeps its
+  // winding, or now and then two of them swapped, which turns it.
+  std::vector<TLVertex> AsList(const std::vector<TLVertex>& strip) {
+    std::vector<TLVertex> list;
+    for (std::size_t i = 0; i + 2 < strip.size(); ++i) {
+      // Every other triangle of a strip turns the other way: (i, i + 1, i + 2), then (i + 2, i + 1, i + 3).
+      std::array<TLVertex, 3> corners{strip[i % 2 == 0 ? i : i + 1], strip[i % 2 == 0 ? i + 1 : i], strip[i + 2]};
+      std::rotate(corners.begin(), corners.begin() + Below(3), corners.end());
+      if (Chance(10)) std::swap(corners[1], corners[2]);
+      list.insert(list.end(), corners.begin(), corners.end());
+    }
+    return list;
+  }
+
+  // The strip's first quad as a fan of two triangles, from any of its corners, either way round.
+  std::vector<TLVertex> AsFan(const std::vector<TLVertex>& strip) {
+    std::vector<TLVertex> fan{strip[0], strip[1], strip[3], strip[2]};  // its corners in turn
+    std::rotate(fan.begin(), fan.begin() + Below(4), fan.end());
+    if (Chance(50)) std::reverse(fan.begin(), fan.end());
+    return fan;
+  }
+
   // A triangle anywhere over the target, some corners far outside it.
   std::vector<TLVertex> Triangle(std::uint32_t colour) {
     std::vector<TLVertex> corners(3);
@@ -302,14 +326,18 @@ TEST(SpanRoutines, RandomTrianglesLeaveTheBytesOfTheGeneralPath) {
   EXPECT_GT(triangles, 5000);
 }
 
-TEST(SpanRoutines, StripsOfParallelogramsLeaveTheBytesOfTheGeneralPath) {
+// Pairs of triangles making a parallelogram are drawn whole, whether a strip, a list or a fan gives them.
+TEST(SpanRoutines, ParallelogramsOfStripsListsAndFansLeaveTheBytesOfTheGeneralPath) {
   RandomDraws random(1);
   for (int draw = 0; draw < 1500; ++draw) {
     SCOPED_TRACE("draw " + std::to_string(draw));
     const auto target = Target(random, 64, 48);
     const auto texture = random.Chance(85) ? random.Texture() : nullptr;
     const D3DDrawStates states = random.States(texture.get(), *target);
-    ASSERT_TRUE(SameBytesBothWays(*target, states, D3DPT_TRIANGLESTRIP, random.Parallelograms(random.Colour())));
+    const std::vector<TLVertex> strip = random.Parallelograms(random.Colour());
+    ASSERT_TRUE(SameBytesBothWays(*target, states, D3DPT_TRIANGLESTRIP, strip));
+    ASSERT_TRUE(SameBytesBothWays(*target, states, D3DPT_TRIANGLELIST, random.AsList(strip)));
+    ASSERT_TRUE(SameBytesBothWays(*target, states, D3DPT_TRIANGLEFAN, random.AsFan(strip)));
   }
 }
 
