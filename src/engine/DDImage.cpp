@@ -241,7 +241,7 @@ std::uint32_t* DDImage::GetBits() {
   // A surface that cannot be read (lost) gives black pixels.
   if (!LockSurface()) return MemoryImage::GetBits();
   const std::size_t pixels = static_cast<std::size_t>(mWidth) * mHeight;
-  mBits.reset(new std::uint32_t[pixels + 1]);
+  mBits = AllocatePixelWords(pixels + 1);
   mBits[pixels] = BitsGuard;
   SurfacePixels surface(mLockDesc, mSurfaceLayout);
   const bool alphaByte = surface.depth == 32 && mLockDesc.ddpfPixelFormat.dwRGBAlphaBitMask == 0xFF000000;

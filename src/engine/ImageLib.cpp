@@ -1,13 +1,14 @@
 #include "engine/ImageLib.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
-#include <new>
 
 #include "corva/LogChannel.hpp"
 #include "engine/PakInterface.hpp"
 #include "engine/PictureFile.hpp"
 #include "engine/pak_file.hpp"
+#include "engine/picture_decode_observer.hpp"
 #include "platform/file_system.hpp"
 
 static corva::LogChannel channel("ImageLib", corva::log_channel_error, 0);
@@ -18,11 +19,11 @@ thread_local std::uint32_t gAlphaFillColor = 0x00FFFFFF;
 
 namespace {
 
-std::uint32_t* ZeroedPixels(int width, int height) {
+// One word more than the pixels: room for the guard word of the image that
+// takes them.
+Kite::PixelWords ZeroedPixels(int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
-  void* bits = std::calloc(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), sizeof(std::uint32_t));
-  if (bits == nullptr) throw std::bad_alloc();
-  return static_cast<std::uint32_t*>(bits);
+  return Kite::ZeroedPixelWords(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) + 1);
 }
 
 }  // namespace
@@ -31,6 +32,12 @@ Image::Image(int width, int height) : mWidth(width), mHeight(height), mBits(Zero
 
 Image::Image(int width, int height, const std::vector<std::uint32_t>& bits) : Image(width, height) {
   std::copy_n(bits.begin(), std::min(bits.size(), static_cast<std::size_t>(width) * height), mBits.get());
+}
+
+Kite::PixelWords Image::TakeBits() {
+  mWidth = 0;
+  mHeight = 0;
+  return std::move(mBits);
 }
 
 PictureFile::PictureFile(const std::string& name) : mHandle(Kite::PakFOpen(name.c_str(), "rb")) {}
@@ -139,9 +146,15 @@ std::vector<HeldFile> HeldFiles(const std::string& name, const PictureFolder& fo
   return held;
 }
 
+std::atomic<PictureDecodeObserver> decodeObserver{nullptr};
+
 std::unique_ptr<Image> DecodeByExtension(const std::string& name, const PictureFolder& folder) {
-  for (const HeldFile& held : HeldFiles(name, folder))
-    if (std::unique_ptr<Image> image = held.read(held.file)) return image;
+  for (const HeldFile& held : HeldFiles(name, folder)) {
+    std::unique_ptr<Image> image = held.read(held.file);
+    if (image == nullptr) continue;
+    if (const PictureDecodeObserver observer = decodeObserver.load()) observer(held.file.c_str());
+    return image;
+  }
   return nullptr;
 }
 
@@ -158,6 +171,8 @@ std::unique_ptr<Image> LoadAlphaPicture(const std::string& name, const PictureFo
 }
 
 }  // namespace
+
+void SetPictureDecodeObserver(PictureDecodeObserver observer) { decodeObserver.store(observer); }
 
 std::vector<std::string> PictureFilesOfName(const std::string& name, bool lookForAlpha) {
   const PictureFolder folder(name);

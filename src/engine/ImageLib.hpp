@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/PixelWords.hpp"
 
 // Picture files: the decoders the engine loads its images with, the loader
 // that picks one by extension and merges a separate alpha picture, and the
@@ -25,15 +26,14 @@ class Image {
   int GetHeight() const { return mHeight; }
   std::uint32_t* GetBits() { return mBits.get(); }
   const std::uint32_t* GetBits() const { return mBits.get(); }
+  // The pixels taken out, with room for one more word after the last (an
+  // in-memory image keeps its guard word there); the picture is left empty.
+  Kite::PixelWords TakeBits();
 
  private:
-  struct FreeBits {
-    void operator()(std::uint32_t* bits) const { std::free(bits); }
-  };
-
   int mWidth = 0;
   int mHeight = 0;
-  std::unique_ptr<std::uint32_t[], FreeBits> mBits;
+  Kite::PixelWords mBits;
 };
 
 // The largest picture any decoder accepts: what the game can show, 8192

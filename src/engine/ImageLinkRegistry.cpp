@@ -122,7 +122,7 @@ std::shared_ptr<DDImage> ImageLinkRegistry::AcquireTexture(const std::string& pa
   if (decoded == nullptr) return nullptr;
   auto texture = std::make_shared<DDImage>();
   texture->mFilePath = path;
-  texture->SetBits(decoded->GetBits(), decoded->GetWidth(), decoded->GetHeight(), commitBits);
+  texture->TakePicture(*decoded, commitBits);
   mTextures[path] = texture;
   mTextureUses[texture.get()] = TextureUse{path, 1};
   return texture;

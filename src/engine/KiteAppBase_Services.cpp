@@ -139,7 +139,7 @@ MemoryImage* KiteAppBase::GetImage(const std::string& fileName, bool commitBits)
   if (decoded == nullptr) return nullptr;
   auto* image = new DDImage(displayInterface.get());
   image->mFilePath = fileName;
-  image->SetBits(decoded->GetBits(), decoded->GetWidth(), decoded->GetHeight(), commitBits);
+  image->TakePicture(*decoded, commitBits);
   return image;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/BuildPalette.hpp"
 #include "engine/ImageHost.hpp"
+#include "engine/ImageLib.hpp"
 #include "engine/NativeDisplay.hpp"
 #include "engine/SurfaceRows.hpp"
 
@@ -44,6 +45,13 @@ template <class T>
 std::unique_ptr<T[]> CopyOf(const std::unique_ptr<T[]>& from, std::size_t count) {
   if (!from) return nullptr;
   std::unique_ptr<T[]> copy = Allocate<T>(count);
+  std::copy_n(from.get(), count, copy.get());
+  return copy;
+}
+
+PixelWords CopyOf(const PixelWords& from, std::size_t count) {
+  if (!from) return nullptr;
+  PixelWords copy = AllocatePixelWords(count);
   std::copy_n(from.get(), count, copy.get());
   return copy;
 }
@@ -141,7 +149,7 @@ MemoryImage::~MemoryImage() {
 std::uint32_t* MemoryImage::GetBits() {
   if (mBits) return mBits.get();
   const std::size_t pixels = PixelCount(*this);
-  mBits = Allocate<std::uint32_t>(pixels + 1);
+  mBits = AllocatePixelWords(pixels + 1);
   mBits[pixels] = BitsGuard;
   if (mPalette && mPaletteIndices) {
     for (std::size_t i = 0; i < pixels; ++i) mBits[i] = mPalette[mPaletteIndices[i]];
@@ -159,19 +167,34 @@ std::uint32_t* MemoryImage::GetBits() {
 
 void MemoryImage::SetBits(const std::uint32_t* bits, int width, int height, bool scan) {
   if (bits == mBits.get()) return;
-  mPaletteIndices.reset();
-  mPalette.reset();
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (width != mWidth || height != mHeight || !mBits) {
     mBits.reset();
     mWidth = width;
     mHeight = height;
-    mBits = Allocate<std::uint32_t>(PixelCount(*this) + 1);
+    mBits = AllocatePixelWords(PixelCount(*this) + 1);
   }
-  const std::size_t pixels = PixelCount(*this);
-  std::copy_n(bits, pixels, mBits.get());
-  mBits[pixels] = BitsGuard;
+  std::copy_n(bits, PixelCount(*this), mBits.get());
+  NoteNewBits(scan);
+}
+
+// The picture's words hold one more than its pixels: room for the guard.
+void MemoryImage::TakePicture(ImageLib::Image& picture, bool scan) {
+  const int width = picture.GetWidth(), height = picture.GetHeight();
+  PixelWords bits = picture.TakeBits();
+  const bool empty = !bits;
+  mBits = empty ? AllocatePixelWords(1) : std::move(bits);
+  mWidth = empty ? 0 : std::max(width, 0);
+  mHeight = empty ? 0 : std::max(height, 0);
+  NoteNewBits(scan);
+}
+
+// The 32-bit form, just written whole, is the only form left.
+void MemoryImage::NoteNewBits(bool scan) {
+  mPaletteIndices.reset();
+  mPalette.reset();
+  mBits[PixelCount(*this)] = BitsGuard;
   NoteBitsChanged();
   if (scan) ScanAlpha();
 }

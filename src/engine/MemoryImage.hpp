@@ -6,7 +6,12 @@
 #include <span>
 
 #include "engine/Image.hpp"
+#include "engine/PixelWords.hpp"
 #include "engine/rasteriser/Rasteriser.hpp"
+
+namespace ImageLib {
+class Image;
+}
 
 namespace Kite {
 
@@ -81,6 +86,9 @@ class MemoryImage : public Image, public RasterImage {
   virtual void ClearBits();
   // Copies width × height words in; with scan set the alpha flags are scanned now.
   virtual void SetBits(const std::uint32_t* bits, int width, int height, bool scan);
+  // As SetBits with a decoded picture's pixels, which the image takes
+  // uncopied; the picture is left empty.
+  void TakePicture(ImageLib::Image& picture, bool scan);
   // The 32-bit form, built from another form or as zeros.
   std::uint32_t* GetBits() override;
   // Sets the alpha flags by hand; scans no longer change them.
@@ -108,7 +116,7 @@ class MemoryImage : public Image, public RasterImage {
   // opaque, else 0x8888.
   std::int32_t RasterFormat() const;
 
-  std::unique_ptr<std::uint32_t[]> mBits;
+  PixelWords mBits;
   std::int32_t mChangeCount = 0;
   ImageTextureGrid* mTextureData = nullptr;  // made and freed by the 3-D path only
   std::uint32_t mTextureFlags = 8;           // 1 minimal subdivision, 2 64 × 64 pieces, 4 A4R4G4B4, 8 A8R8G8B8
@@ -125,6 +133,9 @@ class MemoryImage : public Image, public RasterImage {
   std::unique_ptr<std::uint8_t[]> mRLAdditive;
   bool mBitsDirty = false;
   ImageHost* mApp = nullptr;
+
+ private:
+  void NoteNewBits(bool scan);
 };
 
 // The rotated blit's destination bounds: the source rectangle turned by angle

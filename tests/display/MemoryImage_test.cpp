@@ -1,8 +1,12 @@
 // In-memory images: pixel forms, derived tables, alpha flags, registration.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <new>
+
 #include "display_test_support.hpp"
 #include "engine/BuildPalette.hpp"
+#include "engine/ImageLib.hpp"
 
 namespace {
 
@@ -48,6 +52,36 @@ TEST(MemoryImage, SetBitsReplacesSizeAndPixels) {
   EXPECT_EQ(image->GetBits()[6], MemoryImage::BitsGuard);
   EXPECT_TRUE(image->mBitsDirty);
   EXPECT_EQ(image->mChangeCount, changes + 1);
+}
+
+TEST(MemoryImage, TakesADecodedPictureUncopied) {
+  const std::vector<std::uint32_t> pixels = {Argb(255, 1, 2, 3), Argb(0, 0, 0, 0), Argb(128, 4, 5, 6)};
+  ImageLib::Image picture(3, 1, pixels);
+  const std::uint32_t* words = picture.GetBits();
+  auto image = MakeImage(2, 1, std::vector<std::uint32_t>{Argb(255, 9, 9, 9), Argb(255, 9, 9, 9)});
+  ASSERT_TRUE(image->MakePalettised());
+  const int changes = image->mChangeCount;
+
+  image->TakePicture(picture, true);
+  EXPECT_EQ(image->mBits.get(), words) << "the picture's own words";
+  EXPECT_FALSE(image->mPalette) << "the old palette form is gone";
+  EXPECT_EQ(Pixels(*image), pixels);
+  EXPECT_EQ(image->GetBits()[3], MemoryImage::BitsGuard) << "in the room the picture left after its pixels";
+  EXPECT_TRUE(image->mHasTrans && image->mHasAlpha) << "scanned at once";
+  EXPECT_EQ(image->mChangeCount, changes + 1);
+  EXPECT_EQ(picture.GetWidth(), 0);
+  EXPECT_EQ(picture.GetBits(), nullptr);
+
+  image->TakePicture(picture, false);
+  EXPECT_EQ(image->mWidth, 0) << "a picture without pixels leaves an empty image";
+  EXPECT_EQ(image->GetBits()[0], MemoryImage::BitsGuard);
+}
+
+TEST(PixelWords, ZeroedOrRefusedBeyondMemory) {
+  const PixelWords zeroed = ZeroedPixelWords(3);
+  EXPECT_EQ(zeroed[0] | zeroed[1] | zeroed[2], 0u);
+  EXPECT_NE(AllocatePixelWords(0), nullptr) << "an empty request still gives words to hold";
+  EXPECT_THROW(AllocatePixelWords(SIZE_MAX), std::bad_alloc) << "a size in bytes that overflows";
 }
 
 TEST(MemoryImage, AlphaFlagsFollowThePixelsLazily) {
