@@ -6,7 +6,9 @@
 //                                     with the main menu on the screen stack;
 //   game_probe idle SECONDS REPORT    starts the game, gives the first player a
 //                                     name when the new-player card asks for
-//                                     one, lets the main menu settle, then idles
+//                                     one, lets the main menu settle (its window
+//                                     in the background long enough for the
+//                                     game's sleep between updates), then idles
 //                                     for SECONDS and writes the processor and
 //                                     wall seconds of that idling to REPORT;
 //   game_probe paused SECONDS REPORT  as idle, in driftwood-cove's second level
@@ -17,35 +19,51 @@
 //                                     decodes every picture among them;
 //   game_probe level BEACH INDEX REPORT
 //                                     starts the game, names the first player,
-//                                     lets the main menu settle, opens the
-//                                     beach's level INDEX (the levels before it
-//                                     passed) and starts it as the campaign
-//                                     map's Play does, through a new game
-//                                     screen; at the first frame drawn with the
-//                                     level started it writes to REPORT the
-//                                     processor seconds since the level was
-//                                     asked for and the frames drawn meanwhile
-//                                     (the level's first included), then every
-//                                     file name the archive layer was asked to
-//                                     open meanwhile, one a line;
+//                                     lets the main menu settle (its background
+//                                     loads ended too), opens the beach's level
+//                                     INDEX (the levels before it passed) and
+//                                     starts it as the campaign map's Play
+//                                     does, through a new game screen; at the
+//                                     first frame drawn with the level started
+//                                     it writes to REPORT the processor seconds
+//                                     since the level was asked for and the
+//                                     frames drawn meanwhile (the level's first
+//                                     included), then every file name the
+//                                     archive layer was asked to open
+//                                     meanwhile, one a line, the pictures
+//                                     decoded meanwhile, and each song that
+//                                     played meanwhile with the output frames
+//                                     mixed of it;
 //   game_probe read REPORT OUT        the level load's file work alone: mounts
-//                                     the same archives, then reads and decodes
-//                                     once each file REPORT names, as "files"
-//                                     does, and writes its processor seconds
-//                                     to OUT (mounting left out, as the level's
-//                                     load does not mount).
+//                                     the same archives and reads the songs
+//                                     opened before the level was asked for,
+//                                     then reads once each file REPORT names,
+//                                     decoding the pictures the game decoded,
+//                                     as "files" does, decodes of
+//                                     each song what the game played of it, and
+//                                     writes its processor seconds, the number
+//                                     of files and the song frames to OUT
+//                                     (mounting left out, as the level's load
+//                                     does not mount).
 // With --software-display first, the game starts as for a player who turned
 // the 3-D acceleration off (a new player gets it on).
 // Each ends with probe_succeeded; any other status means the run failed.
+#include <strings.h>
+#include <tremor/ivorbisfile.h>
+
+#include <atomic>
 #include <cctype>
 #include <chrono>
-#include <mutex>
-#include <optional>
-#include <set>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,8 +74,12 @@
 #include "corva/kite/ConfigDocument.hpp"
 #include "engine/ImageLib.hpp"
 #include "engine/PakInterface.hpp"
+#include "engine/SoundManager.hpp"
+#include "engine/pak_file.hpp"
 #include "engine/pak_open_observer.hpp"
+#include "engine/picture_decode_observer.hpp"
 #include "game_probe_status.hpp"
+#include "gui/characters/worker_threads.hpp"
 #include "gui/screens/GameBreakScreen.hpp"
 #include "gui/screens/GameScreen.hpp"
 #include "gui/screens/MainMenuScreen.hpp"
@@ -66,6 +88,7 @@
 #include "gui/screens/SessionControllerBase.hpp"
 #include "main/GameApp.hpp"
 #include "main/game_main.hpp"
+#include "platform/audio_output.hpp"
 #include "platform/file_system.hpp"
 #include "platform/find_files.hpp"
 #include "platform/window.hpp"
@@ -81,6 +104,11 @@ using corva::tidewell::gui::NewPlayerScreen;
 
 // Transitions end (fades, the card closing) before idling is measured.
 constexpr auto settle_time = std::chrono::seconds(2);
+// A game whose window is in the background (the headless drivers never give
+// it the focus) updates flat out for its first 5 s there, then sleeps 10 ms
+// in each update: idling is measured in that lasting state only, on the main
+// menu as in the paused level, never across the change.
+constexpr auto background_settle_time = std::chrono::milliseconds(5500);
 // Escape is pressed this often until the break menu is on top (the first
 // press may close the level's task card).
 constexpr auto escape_interval = std::chrono::milliseconds(500);
@@ -96,25 +124,97 @@ struct LevelToLoad {
   unsigned index = 0;
 };
 
-// The names the archive layer is asked to open while a level loads; the
-// background loaders open files from their own threads.
+// The frames the audio output mixes while it is attached: it adds nothing
+// to them. Attached only where the game's own sound runs, so that it starts
+// no output of its own.
+class MixedFrames final : public platform::AudioSource {
+ public:
+  void mix(std::int32_t*, std::size_t frames) override { count_ += frames; }
+  std::uint64_t count() const { return count_; }
+
+ private:
+  std::atomic<std::uint64_t> count_{0};
+};
+
+// The game's songs are Ogg Vorbis files, its sound effects wave files.
+bool is_song(const std::string& name) {
+  return name.size() >= 4 && strcasecmp(name.c_str() + name.size() - 4, ".ogg") == 0;
+}
+
+// The names the archive layer is asked to open, from the game's start on,
+// with the output frames mixed so far at each, and the pictures decoded
+// inside the window (of the files opened, those that were not only read);
+// the background loaders open and decode files from their own threads.
 class OpenedFiles {
  public:
-  static void start() { Kite::SetPakOpenObserver(&note); }
-  static std::vector<std::string> stop() {
-    Kite::SetPakOpenObserver(nullptr);
+  struct Opened {
+    std::string name;
+    std::uint64_t mixed_frames;
+  };
+
+  static void start() {
+    Kite::SetPakOpenObserver(&note);
+    ImageLib::SetPictureDecodeObserver(&note_decoded);
+  }
+
+  // From now on the mixed frames are counted; what opens later is the window's.
+  static void start_window(const MixedFrames* mixed) {
     const std::lock_guard lock(mutex);
-    return names;
+    frames = mixed;
+    in_window = true;
+    window_start = opened.size();
+  }
+
+  static std::vector<Opened> stop() {
+    Kite::SetPakOpenObserver(nullptr);
+    ImageLib::SetPictureDecodeObserver(nullptr);
+    const std::lock_guard lock(mutex);
+    return opened;
+  }
+  static std::size_t window_start_index() { return window_start; }
+  static std::vector<std::string> decoded_in_window() {
+    const std::lock_guard lock(mutex);
+    return decoded;
   }
 
  private:
   static void note(const char* name) {
     const std::lock_guard lock(mutex);
-    names.emplace_back(name);
+    opened.push_back({name, frames != nullptr ? frames->count() : 0});
+  }
+  static void note_decoded(const char* name) {
+    const std::lock_guard lock(mutex);
+    if (in_window) decoded.emplace_back(name);
   }
   inline static std::mutex mutex;
-  inline static std::vector<std::string> names;
+  inline static std::vector<Opened> opened;
+  inline static std::vector<std::string> decoded;
+  inline static bool in_window = false;
+  inline static std::size_t window_start = 0;
+  inline static const MixedFrames* frames = nullptr;
 };
+
+// A song and the output frames mixed of it while the level loaded.
+struct PlayedSong {
+  std::string name;
+  std::uint64_t frames = 0;
+};
+
+// A song plays from its latest opening on, and one opened before the window
+// plays through it (the main menu's; the level's ambient one opens inside):
+// of each, the frames mixed inside the window since its opening. Without a
+// counter (no sound) nothing was decoded.
+std::vector<PlayedSong> songs_played(const std::vector<OpenedFiles::Opened>& opened, const MixedFrames* mixed) {
+  if (mixed == nullptr) return {};
+  std::map<std::string, PlayedSong> by_key;
+  std::string key;
+  for (const OpenedFiles::Opened& file : opened)
+    if (is_song(file.name) && Kite::MakePakKey(file.name.c_str(), &key))
+      by_key[key] = {file.name, mixed->count() - file.mixed_frames};
+  std::vector<PlayedSong> songs;
+  for (const auto& [ignored, song] : by_key) songs.push_back(song);
+  return songs;
+}
 
 // The game as the program runs it, watched from its own loop. The
 // single-instance check still runs, but its answer (leave when another game
@@ -142,6 +242,7 @@ class ProbeApp : public corva::tidewell::GameApp {
 
   bool UpdateApp() override {
     const bool result = GameApp::UpdateApp();
+    note_background();
     if (Clock::now() - started_ > deadline + idle_time_) std::_Exit(probe_failed);
     if (idle_time_ != Clock::duration::zero()) follow_idling();
     if (level_ && !level_asked_ && menu_settled()) ask_for_level();
@@ -174,13 +275,15 @@ class ProbeApp : public corva::tidewell::GameApp {
   }
 
   // Names the first player when asked; true once the main menu alone has
-  // been on top for the settling time.
+  // been on top for the settling time and the loads it started in the
+  // background (the player's seller and shark) have ended: on a busy
+  // processor they may outlast it, and they are none of a level's loading.
   bool menu_settled() {
     if (on_top<NewPlayerScreen>() && !player_named_) name_first_player();
     if (!on_top<MainMenuScreen>()) return false;
     const Clock::time_point now = Clock::now();
     if (menu_alone_since_ == Clock::time_point{}) menu_alone_since_ = now;
-    return now - menu_alone_since_ >= settle_time;
+    return now - menu_alone_since_ >= settle_time && corva::tidewell::gui::wait_for_workers(0);
   }
 
   // True once the level has been paused by its break menu for the settling
@@ -200,11 +303,22 @@ class ProbeApp : public corva::tidewell::GameApp {
     return now - paused_since_ >= settle_time;
   }
 
+  void note_background() {
+    if (active)
+      background_since_ = Clock::time_point{};
+    else if (background_since_ == Clock::time_point{})
+      background_since_ = Clock::now();
+  }
+
+  bool background_settled() const {
+    return background_since_ != Clock::time_point{} && Clock::now() - background_since_ >= background_settle_time;
+  }
+
   // Waits for the main menu, or the paused level, to settle, then measures idling.
   void follow_idling() {
     const Clock::time_point now = Clock::now();
     if (idle_start_ == Clock::time_point{}) {
-      if (!(level_ ? level_pause_settled() : menu_settled())) return;
+      if (!(level_ ? level_pause_settled() : menu_settled()) || !background_settled()) return;
       idle_start_ = now;
       idle_processor_start_ = processor_seconds();
       return;
@@ -231,9 +345,17 @@ class ProbeApp : public corva::tidewell::GameApp {
                             core::level_state_open);
     session.set_current_beach(level_->beach);
     level_asked_ = true;
-    OpenedFiles::start();
+    count_mixed_frames();
+    OpenedFiles::start_window(mixed_frames_ ? &*mixed_frames_ : nullptr);
     level_processor_start_ = processor_seconds();
     controller->change_screen(corva::tidewell::gui::create_game_screen(*game_screen_system()));
+  }
+
+  // Only where the game's sound runs: its songs decode as the output mixes.
+  void count_mixed_frames() {
+    if (soundManager == nullptr || !soundManager->Initialized()) return;
+    mixed_frames_.emplace();
+    if (!platform::attach_audio_source(&*mixed_frames_)) mixed_frames_.reset();
   }
 
   bool level_started() const {
@@ -245,9 +367,14 @@ class ProbeApp : public corva::tidewell::GameApp {
 
   [[noreturn]] void report_level_load() {
     const double seconds = processor_seconds() - level_processor_start_;
+    const std::vector<OpenedFiles::Opened> opened = OpenedFiles::stop();
+    const std::vector<PlayedSong> songs = songs_played(opened, mixed_frames_ ? &*mixed_frames_ : nullptr);
+    const std::vector<std::string> decoded = OpenedFiles::decoded_in_window();
     std::ofstream report(report_);
-    report << seconds << ' ' << frames_while_loading_ << '\n';
-    for (const std::string& name : OpenedFiles::stop()) report << name << '\n';
+    report << seconds << ' ' << frames_while_loading_ << ' ' << songs.size() << ' ' << decoded.size() << '\n';
+    for (const PlayedSong& song : songs) report << song.frames << ' ' << song.name << '\n';
+    for (const std::string& name : decoded) report << name << '\n';
+    for (std::size_t i = OpenedFiles::window_start_index(); i < opened.size(); ++i) report << opened[i].name << '\n';
     report.close();
     std::_Exit(report ? probe_succeeded : probe_failed);
   }
@@ -259,10 +386,12 @@ class ProbeApp : public corva::tidewell::GameApp {
   bool level_asked_ = false;
   double level_processor_start_ = 0;
   int frames_while_loading_ = 0;
+  std::optional<MixedFrames> mixed_frames_;
   Clock::time_point last_escape_;
   Clock::time_point paused_since_;
   bool player_named_ = false;
   Clock::time_point menu_alone_since_;
+  Clock::time_point background_since_;
   Clock::time_point idle_start_;
   double idle_processor_start_ = 0;
 };
@@ -270,6 +399,7 @@ class ProbeApp : public corva::tidewell::GameApp {
 // The program's steps up to its loop, from its folder (the current one).
 int run_game(bool software_display, Clock::duration idle_time, const std::string& report,
              std::optional<LevelToLoad> level = std::nullopt) {
+  if (level) OpenedFiles::start();
   corva::tidewell::mount_archives();
   ProbeApp app(idle_time, report, std::move(level));
   if (software_display) {
@@ -323,10 +453,22 @@ bool read_entry(const std::string& path) {
   return true;
 }
 
-// Each entry is read once: a picture by its decoder, any other file whole.
-bool read_entries(const std::vector<std::string>& entries) {
+using Pictures = std::vector<std::unique_ptr<ImageLib::Image>>;
+
+// Each entry is read once: a picture to decode by its decoder, any other file
+// whole. The pictures go into `kept` when there is one, else each is let go
+// at once.
+bool read_entries(const std::vector<std::string>& entries, const std::function<bool(const std::string&)>& decode,
+                  Pictures* kept = nullptr) {
   for (const std::string& entry : entries) {
-    const bool read = is_picture(entry) ? ImageLib::LoadImageByName(entry, false) != nullptr : read_entry(entry);
+    bool read = false;
+    if (decode(entry)) {
+      std::unique_ptr<ImageLib::Image> picture = ImageLib::LoadImageByName(entry, false);
+      read = picture != nullptr;
+      if (kept != nullptr) kept->push_back(std::move(picture));
+    } else {
+      read = read_entry(entry);
+    }
     if (!read) {
       std::fprintf(stderr, "game_probe: cannot read %s\n", entry.c_str());
       return false;
@@ -339,34 +481,113 @@ int read_content() {
   corva::tidewell::mount_archives();
   std::vector<std::string> entries;
   collect_entries("", entries);
-  if (entries.empty() || !read_entries(entries)) return probe_failed;
+  if (entries.empty() || !read_entries(entries, is_picture)) return probe_failed;
   std::_Exit(probe_succeeded);  // as the game's run ends, without tearing down
 }
 
-// The files a level's load opened, each once (by its archive key), in the
-// order first opened; names of nothing (a probe for a variant that does not
-// exist) are left out, as they read nothing.
-std::vector<std::string> files_of_level_report(const std::string& report) {
-  std::ifstream in(report);
-  std::string line;
-  std::getline(in, line);  // the level's processor seconds
+// What a level's load read and decoded: the files it opened, each once (by
+// its archive key), in the order first opened, names of nothing (a probe for
+// a variant that does not exist) left out, as they read nothing; the keys of
+// the pictures it decoded (the others it only read, as a picture whose
+// positions are cached is only fingerprinted); and the songs it played.
+struct LevelFiles {
   std::vector<std::string> files;
-  std::set<std::string> keys;
-  while (std::getline(in, line)) {
-    std::string key;
-    if (Kite::MakePakKey(line.c_str(), &key) && Kite::gPakInterface->FileExists(line.c_str()) &&
-        keys.insert(key).second)
-      files.push_back(line);
-  }
-  return files;
+  std::set<std::string> decoded;
+  std::vector<PlayedSong> songs;
+};
+
+std::string pak_key(const std::string& name) {
+  std::string key;
+  return Kite::MakePakKey(name.c_str(), &key) ? key : std::string();
 }
 
+LevelFiles files_of_level_report(const std::string& report) {
+  std::ifstream in(report);
+  double seconds = 0;
+  int frames_drawn = 0;
+  std::size_t song_count = 0, decoded_count = 0;
+  in >> seconds >> frames_drawn >> song_count >> decoded_count;
+  LevelFiles level;
+  for (PlayedSong song; level.songs.size() < song_count && in >> song.frames && std::getline(in >> std::ws, song.name);)
+    level.songs.push_back(song);
+  for (std::string name; decoded_count > 0 && std::getline(in >> std::ws, name); --decoded_count)
+    level.decoded.insert(pak_key(name));
+  std::set<std::string> keys;
+  for (std::string line; std::getline(in, line);) {
+    const std::string key = pak_key(line);
+    if (!key.empty() && Kite::gPakInterface->FileExists(line.c_str()) && keys.insert(key).second)
+      level.files.push_back(line);
+  }
+  return level;
+}
+
+// Decodes by Tremor, from the start of the song's file image, as many of its
+// frames as the output took (the song's rate may differ from the output's),
+// or up to its end.
+bool decode_song(std::vector<std::uint8_t>& image, std::uint64_t output_frames) {
+  FILE* memory = fmemopen(image.data(), image.size(), "rb");
+  if (memory == nullptr) return false;
+  const ov_callbacks callbacks{
+      [](void* buffer, std::size_t size, std::size_t count, void* file) {
+        return std::fread(buffer, size, count, static_cast<FILE*>(file));
+      },
+      [](void* file, ogg_int64_t offset, int origin) { return std::fseek(static_cast<FILE*>(file), offset, origin); },
+      [](void* file) { return std::fclose(static_cast<FILE*>(file)); },
+      [](void* file) { return std::ftell(static_cast<FILE*>(file)); }};
+  OggVorbis_File song;
+  if (ov_open_callbacks(memory, &song, nullptr, 0, callbacks) != 0) {
+    std::fclose(memory);
+    return false;
+  }
+  const vorbis_info* info = ov_info(&song, -1);
+  const std::uint64_t frame_bytes = 2u * static_cast<unsigned>(info->channels);
+  const std::uint64_t wanted = output_frames * static_cast<std::uint64_t>(info->rate) / platform::audio_output_rate;
+  std::vector<char> pcm(16384);
+  std::uint64_t decoded = 0;
+  int section = 0;
+  for (long got = 1; decoded < wanted && got > 0;) {
+    got = ov_read(&song, pcm.data(), static_cast<int>(pcm.size()), &section);
+    if (got > 0) decoded += static_cast<std::uint64_t>(got) / frame_bytes;
+  }
+  ov_clear(&song);
+  return true;
+}
+
+// Each file once, a picture the game decoded by its decoder, any other file
+// read whole; a song read whole (before the clock when the game had opened it
+// before the level was asked for) and of it decoded what the game played. The
+// pictures are held to the end, as the loaded level holds its own: each
+// decodes into memory new to it, never into the pages of one let go.
 int read_level_files(const std::string& report, const std::string& out) {
   corva::tidewell::mount_archives();
-  const std::vector<std::string> files = files_of_level_report(report);
+  const LevelFiles level = files_of_level_report(report);
+  std::map<std::string, std::vector<std::uint8_t>> song_images;  // by archive key
+  for (const PlayedSong& song : level.songs) song_images[pak_key(song.name)];
+  std::set<std::string> opened_inside;
+  std::vector<std::string> others;
+  for (const std::string& file : level.files) {
+    opened_inside.insert(pak_key(file));
+    if (song_images.count(pak_key(file)) == 0) others.push_back(file);
+  }
+  const auto read_songs = [&](bool inside) {
+    for (const PlayedSong& song : level.songs) {
+      const std::string key = pak_key(song.name);
+      if ((opened_inside.count(key) != 0) == inside && !Kite::PakReadWholeFile(song.name, song_images[key]))
+        return false;
+    }
+    return true;
+  };
+  if (level.files.empty() || !read_songs(false)) return probe_failed;
   const double start = processor_seconds();
-  if (files.empty() || !read_entries(files)) return probe_failed;
-  std::ofstream(out) << processor_seconds() - start << ' ' << files.size() << '\n';
+  Pictures pictures;
+  const auto decoded = [&level](const std::string& file) { return level.decoded.count(pak_key(file)) != 0; };
+  if (!read_songs(true) || !read_entries(others, decoded, &pictures)) return probe_failed;
+  std::uint64_t song_frames = 0;
+  for (const PlayedSong& song : level.songs) {
+    if (!decode_song(song_images[pak_key(song.name)], song.frames)) return probe_failed;
+    song_frames += song.frames;
+  }
+  std::ofstream(out) << processor_seconds() - start << ' ' << level.files.size() << ' ' << song_frames << '\n';
   std::_Exit(probe_succeeded);
 }
 

@@ -1,7 +1,8 @@
 // How much of a processor an idle game takes: the application object runs its
 // main loop for five seconds with nothing to update, draw or read, and the
 // game itself idles five seconds on its main menu and five seconds in a level
-// paused by its break menu, next to a bare SDL loop
+// paused by its break menu (its window in the background, where the game
+// sleeps between updates once 5 s have passed), next to a bare SDL loop
 // that only waits for events in 10 ms slices, the least an event-driven
 // program can do. Processor time of the whole process over the wall time is
 // reported for each, and each one's ratio to the SDL loop.

@@ -3,17 +3,21 @@
 // passed, a new game screen made as the campaign map's Play makes it) to the
 // first frame drawn with the level started, against reading and decoding the
 // files that load opened, alone, each once (pictures by the picture loader,
-// other files read whole). Both run as children (game_probe) from a copy of
-// the program folder, pinned to the same processor, and time only that
-// stretch of their processor time, every thread included: the game's start
-// before the level and the mounting of the archives before the reads are left
-// out. The game runs as shipped (the 3-D path). The levels: driftwood-cove's
-// first (the tutorial's) and its third, the night search level.
+// other files read whole), and decoding by Tremor as much of each song as the
+// game played meanwhile (the main menu's goes on, a night level's starts).
+// The files are those of the latest load of the same level measured, so that
+// the variants it drew at random are the ones read. Both run as children
+// (game_probe) from a copy of the program folder, pinned to the same
+// processor, and time only that stretch of their processor time, every thread
+// included: the game's start before the level and the mounting of the
+// archives before the reads are left out. The game runs as shipped (the 3-D
+// path). The levels: driftwood-cove's first (the tutorial's) and its third,
+// the night search level.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,26 +47,18 @@ std::optional<double> RunAndRead(const std::vector<std::string>& arguments, cons
   return seconds;
 }
 
-std::optional<double> LoadLevel(const Level& level, const std::string& report) {
-  return RunAndRead({"level", level.beach, std::to_string(level.index), report}, report);
-}
+// The report of the level's latest load: the files it opened, the songs it played.
+std::string ReportOf(const Level& level) { return Folder().home() + "/level-" + level.name + ".txt"; }
 
-// The report of one load of the level, kept for the reads: the files it opened.
-const std::string* FilesOf(const Level& level) {
-  static std::map<std::string, std::string> reports;
-  const auto found = reports.find(level.name);
-  if (found != reports.end()) return &found->second;
-  const std::string report = Folder().home() + "/files-" + level.name + ".txt";
-  if (!LoadLevel(level, report)) return nullptr;
-  return &reports.emplace(level.name, report).first->second;
+std::optional<double> LoadLevel(const Level& level) {
+  return RunAndRead({"level", level.beach, std::to_string(level.index), ReportOf(level)}, ReportOf(level));
 }
 
 constexpr const char* failed = "the probe failed (run build/<dir>/bench/game_probe in a copy of the program folder)";
 
 void BM_LevelLoad(benchmark::State& state, Level level) {
-  const std::string report = Folder().home() + "/level.txt";
   for (auto _ : state) {
-    const std::optional<double> seconds = LoadLevel(level, report);
+    const std::optional<double> seconds = LoadLevel(level);
     if (!seconds) {
       state.SkipWithError(failed);
       break;
@@ -71,20 +67,22 @@ void BM_LevelLoad(benchmark::State& state, Level level) {
   }
 }
 
+// Before the level's first measured load, a load of its own gives the files.
 void BM_ReadLevelFiles(benchmark::State& state, Level level) {
-  const std::string* files = FilesOf(level);
   const std::string out = Folder().home() + "/read.txt";
   for (auto _ : state) {
     std::optional<double> seconds;
-    if (files != nullptr) seconds = RunAndRead({"read", *files, out}, out);
+    if (std::filesystem::exists(ReportOf(level)) || LoadLevel(level))
+      seconds = RunAndRead({"read", ReportOf(level), out}, out);
     if (!seconds) {
       state.SkipWithError(failed);
       break;
     }
     state.SetIterationTime(*seconds);
-    double ignored = 0, count = 0;
-    std::ifstream(out) >> ignored >> count;
-    state.counters["files"] = count;
+    double ignored = 0, files = 0, song_frames = 0;
+    std::ifstream(out) >> ignored >> files >> song_frames;
+    state.counters["files"] = files;
+    state.counters["song_frames"] = song_frames;
   }
 }
 
