@@ -398,6 +398,12 @@ void DDImage::BltNormalSurfaceAreas(MemoryImage& source, std::span<const BlitAre
         const std::uint32_t* row = entries.Entries(width, mirror);
         Pixel* dRow = surface.At<Pixel>(area.dest.x, area.dest.y + r);
         int i = 0;
+        // An opaque start of a row, a background's whole row, is copied as it is
+        // tested: the run table would cut it into runs of at most 255, each looked
+        // up in a table far larger than the cache. The table gives the run from
+        // any entry on, so the rest goes on from where the copy stopped.
+        if (stores.White() && !mirror)
+          i = static_cast<int>(CopyOpaqueEntries(dRow, row, static_cast<std::size_t>(width)));
         if constexpr (sizeof(Pixel) == 4)
           if (tintRows) i = static_cast<int>(tinted.OntoSurface(dRow, row, static_cast<std::size_t>(width)));
         while (i < width) {

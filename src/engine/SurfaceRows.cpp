@@ -70,6 +70,43 @@ void CopyEntries(std::uint16_t* d, const std::uint32_t* s, std::size_t count) {
   for (; i < count; ++i) d[i] = static_cast<std::uint16_t>(s[i]);
 }
 
+namespace {
+
+bool Opaque(__m128i entries) {
+  return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(entries, kAlphaBits), kAlphaBits)) == 0xFFFF;
+}
+
+// The tail of a row whose groups were all opaque: copied too when it is opaque as well.
+template <class Pixel>
+std::size_t CopyOpaqueTail(Pixel* d, const std::uint32_t* s, std::size_t done, std::size_t count) {
+  for (std::size_t i = done; i < count; ++i)
+    if (s[i] >> 24 != 255) return done;
+  for (std::size_t i = done; i < count; ++i) d[i] = static_cast<Pixel>(s[i]);
+  return count;
+}
+
+}  // namespace
+
+std::size_t CopyOpaqueEntries(std::uint32_t* d, const std::uint32_t* s, std::size_t count) {
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m128i entries = Load(s + i);
+    if (!Opaque(entries)) return i;
+    Store(d + i, entries);
+  }
+  return CopyOpaqueTail(d, s, i, count);
+}
+
+std::size_t CopyOpaqueEntries(std::uint16_t* d, const std::uint32_t* s, std::size_t count) {
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m128i first = Load(s + i), second = Load(s + i + 4);
+    if (!Opaque(_mm_and_si128(first, second))) return i;
+    Store(d + i, LowHalves(first, second));
+  }
+  return CopyOpaqueTail(d, s, i, count);
+}
+
 void CopyVisibleEntries(std::uint32_t* d, const std::uint32_t* s, std::size_t count) {
   std::size_t i = 0;
   for (; i + 4 <= count; i += 4) {

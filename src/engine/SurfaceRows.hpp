@@ -49,6 +49,10 @@ void CopyEntries(std::uint16_t* d, const std::uint32_t* s, std::size_t count);
 // The same for entries whose alpha is not 0; the others leave their pixel.
 void CopyVisibleEntries(std::uint32_t* d, const std::uint32_t* s, std::size_t count);
 void CopyVisibleEntries(std::uint16_t* d, const std::uint32_t* s, std::size_t count);
+// CopyEntries of the entries from the first on while they come in groups of
+// opaque ones (four, eight at 16 bits), and of an opaque rest; how many it copied.
+std::size_t CopyOpaqueEntries(std::uint32_t* d, const std::uint32_t* s, std::size_t count);
+std::size_t CopyOpaqueEntries(std::uint16_t* d, const std::uint32_t* s, std::size_t count);
 // BlendEntry32 and BlendEntrySpread over a row.
 void BlendEntries(std::uint32_t* d, const std::uint32_t* s, std::size_t count);
 void BlendEntries(std::uint16_t* d, const std::uint32_t* s, std::size_t count, std::uint32_t spread);

@@ -6,7 +6,8 @@
 #include "platform/window.hpp"
 
 // How the display stand-in's primary surface reaches a window: one upload into
-// an SDL streaming texture of the window, drawn over the whole window.
+// an SDL streaming texture of the window, drawn over the whole window, or,
+// where SDL renders in memory only, one write into the window's own surface.
 namespace platform {
 
 // Whether this thread may call SDL (the windowing runs and this is its thread).

@@ -121,6 +121,24 @@ TEST(SurfaceRows, RowRoutinesGiveThePerPixelFormulasAtEveryLengthAndOffset) {
         ASSERT_EQ(converted[i], ReferenceEntry(s[i], l)) << "pixel " << i;
       }
     }
+    // The opaque start: copied, and cut only where a group (four entries, eight at 16 bits) or the
+    // rest holds one that is not opaque.
+    Rows opaqueStart = before;
+    const std::size_t wideStart = Kite::CopyOpaqueEntries(opaqueStart.wide.data() + offset, s, count);
+    const std::size_t narrowStart = Kite::CopyOpaqueEntries(opaqueStart.narrow.data() + offset, s, count);
+    for (const auto& [start, group] : {std::pair{wideStart, std::size_t{4}}, std::pair{narrowStart, std::size_t{8}}}) {
+      const auto notOpaque = [](std::uint32_t e) { return e >> 24 != 255; };
+      ASSERT_LE(start, count);
+      ASSERT_TRUE(std::none_of(s, s + start, notOpaque));
+      if (start < count) {
+        ASSERT_TRUE(std::any_of(s + start, s + std::min(start + group, count), notOpaque));
+      }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::size_t at = i + offset;
+      ASSERT_EQ(opaqueStart.wide[at], i < wideStart ? s[i] : before.wide[at]);
+      ASSERT_EQ(opaqueStart.narrow[at], i < narrowStart ? s[i] & 0xFFFF : before.narrow[at]);
+    }
     Rows copied = before, visible = before;
     Kite::CopyEntries(copied.wide.data() + offset, s, count);
     Kite::CopyEntries(copied.narrow.data() + offset, s, count);
@@ -203,8 +221,13 @@ TEST_P(SurfaceTest, RandomBlitsMatchThePerPixelReference) {
     const RandomBlit b = MakeBlit(random);
     SCOPED_TRACE(testing::Message() << "round " << round << " " << b.width << "x" << b.height << " at " << b.x << ","
                                     << b.y << (b.mirror ? " mirrored" : "") << (b.palette ? " palettised" : ""));
-    const std::vector<std::uint32_t> pixels =
+    std::vector<std::uint32_t> pixels =
         RandomPixels(random, static_cast<std::size_t>(b.width) * b.height, b.palette ? 40 : 0);
+    // Now and then every other row opaque, as a background with a few translucent rows has them.
+    if (round % 3 == 0)
+      for (int row = 0; row < b.height; row += 2)
+        for (int column = 0; column < b.width; ++column)
+          pixels[static_cast<std::size_t>(row) * b.width + column] |= 0xFF000000;
     auto target = RandomScreen(screen, random);
     auto sprite = MakeSprite(screen, b, pixels);
     std::vector<std::uint32_t> expected = SurfaceWords(*target);

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/direct_draw_screen.hpp"
+#include "platform/sdl_window.hpp"
+#include "platform/window.hpp"
+#include "shell/shell_test_support.hpp"
+
+namespace shell_test {
+namespace {
+
+using namespace platform;
+
+LRESULT Ignore(WindowHandle, std::uint32_t, WPARAM, LPARAM) { return 0; }
+
+constexpr std::uint32_t kColours[] = {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0};
+
+// A framed 4 × 4 window on SDL's dummy driver, whose only renderer would draw
+// in memory, and what its own surface holds.
+class ShowInWindowTest : public ShellTest {
+ protected:
+  ShowInWindowTest() {
+    EXPECT_TRUE(start_windowing());
+    register_window_class("ShowInWindowTest", 0, Ignore);
+    window = create_window(0, "ShowInWindowTest", L"Show", WS_CAPTION, 0, 0, 4, 4);
+  }
+  ~ShowInWindowTest() override { destroy_window(window); }
+
+  // Shows a width × height picture, its pixels kColours in turn, row after row.
+  bool Show(int width, int height) {
+    return show_in_window(window, width, height, [width, height](std::uint32_t* argb, int pitch) {
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) argb[y * (pitch / 4) + x] = kColours[(y * width + x) % 4];
+    });
+  }
+
+  // The window's pixels, row after row, as opaque 0xAARRGGBB words.
+  std::vector<std::uint32_t> WindowPixels() const {
+    SDL_Surface* surface = SDL_GetWindowSurface(sdl_window(window));
+    std::vector<std::uint32_t> pixels;
+    if (surface == nullptr || surface->format->BytesPerPixel != 4) return pixels;
+    for (int y = 0; y < surface->h; ++y)
+      for (int x = 0; x < surface->w; ++x) {
+        std::uint32_t word;
+        std::memcpy(&word, static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch + x * 4, 4);
+        pixels.push_back(0xFF000000 | word);
+      }
+    return pixels;
+  }
+
+  WindowHandle window = nullptr;
+};
+
+TEST_F(ShowInWindowTest, APictureOfTheWindowsSizeIsWhatTheWindowHolds) {
+  ASSERT_TRUE(Show(4, 4));
+  std::vector<std::uint32_t> expected;
+  for (int i = 0; i < 16; ++i) expected.push_back(kColours[i % 4]);
+  EXPECT_EQ(WindowPixels(), expected);
+  // The next frame replaces it whole.
+  ASSERT_TRUE(show_in_window(window, 4, 4, [](std::uint32_t* argb, int pitch) {
+    for (int y = 0; y < 4; ++y) std::fill_n(argb + y * (pitch / 4), 4, 0xFF000000u);
+  }));
+  EXPECT_EQ(WindowPixels(), std::vector<std::uint32_t>(16, 0xFF000000u));
+}
+
+TEST_F(ShowInWindowTest, APictureOfAnotherSizeIsStretchedOverTheWholeWindow) {
+  // A 2 × 2 picture: each of its pixels covers a quarter of the window; then
+  // one pixel covers it all.
+  ASSERT_TRUE(Show(2, 2));
+  const std::uint32_t a = kColours[0], b = kColours[1], c = kColours[2], d = kColours[3];
+  EXPECT_EQ(WindowPixels(), (std::vector<std::uint32_t>{a, a, b, b, a, a, b, b, c, c, d, d, c, c, d, d}));
+  ASSERT_TRUE(Show(1, 1));
+  EXPECT_EQ(WindowPixels(), std::vector<std::uint32_t>(16, a));
+}
+
+TEST_F(ShowInWindowTest, NothingIsShownWithoutAWindowOrAPicture) {
+  const auto fill = [](std::uint32_t*, int) { ADD_FAILURE() << "nothing to fill"; };
+  EXPECT_FALSE(show_in_window(nullptr, 4, 4, fill));
+  EXPECT_FALSE(show_in_window(window, 0, 4, fill));
+}
+
+}  // namespace
+}  // namespace shell_test
