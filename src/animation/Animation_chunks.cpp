@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <limits>
+#include <memory>
 
 #include "animation/Animation.hpp"
 #include "animation/Camera.hpp"
@@ -16,6 +18,11 @@ constexpr float lowest_depth = -1000000.0f;
 // Sprites stand up: a quarter turn about x.
 constexpr float quarter_turn = 1.5707964f;
 constexpr std::uint32_t opaque_white = 0xFFFFFFFF;
+// A box as dimensions starts it, and the one it gives without chunks.
+constexpr math::Rectangle2<float> empty_box{9999999.0f, 9999999.0f, -999999.0f, -999999.0f};
+constexpr math::Rectangle2<float> no_box{0.0f, 0.0f, 0.0f, 0.0f};
+// Beyond any coordinate: the box of one object before its first point.
+constexpr float no_point = std::numeric_limits<float>::max();
 
 // What an object draws: mesh, morph or sprite quad, in model space.
 class ChunkVertices {
@@ -59,12 +66,14 @@ std::uint32_t blend_color(std::uint32_t first, std::uint32_t second, float ratio
   return blended;
 }
 
-void add_mesh(const Mesh& mesh, ChunkVertices& out) {
+template <class Out>
+void add_mesh(const Mesh& mesh, Out& out) {
   out.reserve(mesh.indices.size());
   for (const std::uint16_t index : mesh.indices) out.add(mesh.vertices[index]);
 }
 
-void add_morph(const MeshMorph& morph, ChunkVertices& out) {
+template <class Out>
+void add_morph(const MeshMorph& morph, Out& out) {
   const MeshMorph::Blend blend = morph.blend_at_morph_time();
   if (blend.first < 0) return;
   const MeshMorph::Frame& first = morph.frames[static_cast<std::size_t>(blend.first)];
@@ -85,7 +94,8 @@ void add_morph(const MeshMorph& morph, ChunkVertices& out) {
 
 // The quad of the map's current frame (its index cut to the frames there
 // are), or of its whole current image for a map without frame sizes.
-void add_sprite(const Map& map, std::uint32_t color, ChunkVertices& out) {
+template <class Out>
+void add_sprite(const Map& map, std::uint32_t color, Out& out) {
   const MapFrame* frame = nullptr;
   const Kite::Image* image = map.image().get();
   if (!map.frames.empty()) {
@@ -131,6 +141,73 @@ math::Matrix4 camera_projection(const Camera& camera) {
          math::Matrix4::viewport(v[0], v[1], v[2] - v[0], v[3] - v[1], 0.0f, 1.0f);
 }
 
+// An object's model space in the animation's 2-D space: through the camera,
+// or with y flipped without one; a sprite stood up on its pivot first.
+math::Matrix4 chunk_placement(const Object& object, const Camera* camera) {
+  math::Matrix4 placement = object.world_matrix();
+  placement.multiply(camera ? camera_projection(*camera) : math::Matrix4::diagonal(1.0f, -1.0f, -1.0f, 1.0f));
+  if (object.render_mode == Object::sprite) placement = sprite_pivot(object) * placement;
+  return placement;
+}
+
+// What an object draws, in model space, to whatever takes the vertices.
+template <class Out>
+void add_geometry(const Object& object, Out& out) {
+  if (object.render_mode == Object::static_mesh && !object.mesh.indices.empty()) {
+    add_mesh(object.mesh, out);
+  } else if (object.render_mode == Object::morph_mesh && !object.morph.indices.empty()) {
+    add_morph(object.morph, out);
+  } else if (object.render_mode == Object::sprite) {
+    add_sprite(object.material.map, opaque_white, out);
+  }
+}
+
+// A model-space point placed in the 2-D space (divided by w through a
+// camera, half a pixel up and left), with the depth it gives its chunk.
+struct PlacedPoint {
+  float x, y, z, rhw, depth;
+};
+
+PlacedPoint place_point(const math::Matrix4& placement, bool through_camera, float x, float y, float z) {
+  const math::Vector4<float> p = placement.transform(math::Vector4<float>(x, y, z, 1.0f));
+  const float k = through_camera ? 1.0f / p.w : 1.0f;
+  return {p.x * k - half_pixel, p.y * k - half_pixel, p.z * k, through_camera ? -k : 1.0f,
+          through_camera ? -p.w : -(p.z * k)};
+}
+
+// The box of one object's placed points, without the chunk: what a box
+// needs costs a fraction of what drawing needs.
+class PlacedBox {
+ public:
+  PlacedBox(const math::Matrix4& placement, bool through_camera)
+      : placement_(placement), through_camera_(through_camera) {}
+
+  void reserve(std::size_t) {}
+  void add(const MeshVertex& vertex) { add(vertex.position, 0.0f, 0.0f, 0); }
+  void add(const math::Vector3<float>& position, float, float, std::uint32_t) {
+    const PlacedPoint point = place_point(placement_, through_camera_, position.x, position.y, position.z);
+    box_.extend({point.x, point.y});
+    depth_ = std::max(depth_, point.depth);
+  }
+
+  // Its chunk would be left out: wholly behind the camera.
+  bool hidden() const { return through_camera_ && depth_ < 0.0f; }
+  // Extends into as each point taken would, edge by edge: a point whose x
+  // is not a number still counts by its y.
+  void extend(math::Rectangle2<float>& into) const {
+    into.left = std::min(into.left, box_.left);
+    into.top = std::min(into.top, box_.top);
+    into.right = std::max(into.right, box_.right);
+    into.bottom = std::max(into.bottom, box_.bottom);
+  }
+
+ private:
+  math::Matrix4 placement_;
+  bool through_camera_;
+  math::Rectangle2<float> box_{no_point, no_point, -no_point, -no_point};
+  float depth_ = lowest_depth;
+};
+
 // Only a visible object with a texture and some opacity gets a chunk.
 bool drawable(const Object& object) {
   return object.material.map.image() && object.material.alpha > 0.0f && object.visibility > 0.0f;
@@ -159,6 +236,36 @@ bool moves_texture(const Map& map) {
   return !std::equal(std::begin(map.texture_matrix().m), std::end(map.texture_matrix().m), std::begin(identity.m));
 }
 
+// The chunks of the last build that no caller holds any more, handed out
+// again so that a build refills their vertex storage instead of allocating
+// it: characters' chunks are rebuilt every frame.
+class SpareChunks {
+ public:
+  explicit SpareChunks(Animation::RenderChunks& chunks) : spare_(std::move(chunks)), next_(spare_.begin()) {
+    chunks.clear();
+  }
+
+  std::shared_ptr<Animation::RenderChunk> take() {
+    while (next_ != spare_.end()) {
+      std::shared_ptr<Animation::RenderChunk>& chunk = *next_++;
+      if (chunk.use_count() == 1) return std::move(chunk);
+    }
+    return std::make_shared<Animation::RenderChunk>();
+  }
+
+ private:
+  Animation::RenderChunks spare_;
+  Animation::RenderChunks::iterator next_;
+};
+
+math::Rectangle2<float> box_of(const Animation::RenderChunks& chunks) {
+  if (chunks.empty()) return no_box;
+  math::Rectangle2<float> box = empty_box;
+  for (const auto& chunk : chunks)
+    for (const Kite::TriVertex& vertex : chunk->vertices) box.extend({vertex.x, vertex.y});
+  return box;
+}
+
 }  // namespace
 
 bool Animation::build_chunk(const Object& object, RenderChunk& chunk) const {
@@ -168,27 +275,18 @@ bool Animation::build_chunk(const Object& object, RenderChunk& chunk) const {
   chunk.alpha = material.alpha * object.visibility;
   chunk.vertices.clear();
   ChunkVertices out(chunk.vertices);
-  math::Matrix4 placement = object.world_matrix();
-  placement.multiply(camera_ ? camera_projection(*camera_) : math::Matrix4::diagonal(1.0f, -1.0f, -1.0f, 1.0f));
-  if (object.render_mode == Object::static_mesh && !object.mesh.indices.empty()) {
-    add_mesh(object.mesh, out);
-  } else if (object.render_mode == Object::morph_mesh && !object.morph.indices.empty()) {
-    add_morph(object.morph, out);
-  } else if (object.render_mode == Object::sprite) {
-    add_sprite(material.map, opaque_white, out);
-    placement = sprite_pivot(object) * placement;
-  }
+  const math::Matrix4 placement = chunk_placement(object, camera_);
+  add_geometry(object, out);
   const bool second_map = material.second_map.in_use();
   const bool moves_first = moves_texture(material.map);
   const bool moves_second = second_map && moves_texture(material.second_map);
   for (Kite::TriVertex& vertex : chunk.vertices) {
-    const math::Vector4<float> p = placement.transform(math::Vector4<float>(vertex.x, vertex.y, vertex.z, 1.0f));
-    const float k = camera_ ? 1.0f / p.w : 1.0f;
-    vertex.x = p.x * k - half_pixel;
-    vertex.y = p.y * k - half_pixel;
-    vertex.z = p.z * k;
-    vertex.rhw = camera_ ? -k : 1.0f;
-    chunk.depth = std::max(chunk.depth, camera_ ? -p.w : -(p.z * k));
+    const PlacedPoint point = place_point(placement, camera_ != nullptr, vertex.x, vertex.y, vertex.z);
+    vertex.x = point.x;
+    vertex.y = point.y;
+    vertex.z = point.z;
+    vertex.rhw = point.rhw;
+    chunk.depth = std::max(chunk.depth, point.depth);
     const float u = vertex.u;
     const float v = vertex.v;
     if (moves_first) {
@@ -214,12 +312,12 @@ const Animation::RenderChunks& Animation::get_render_chunks(float t) {
   if (t == chunks_time_) return chunks_;
   set_time(t);
   chunks_time_ = t;
-  chunks_.clear();
+  SpareChunks spare(chunks_);
   chunks_.reserve(objects_.size());
   std::shared_ptr<RenderChunk> chunk;
   for (const auto& object : objects_) {
     if (!drawable(*object)) continue;
-    if (!chunk) chunk = std::make_shared<RenderChunk>();
+    if (!chunk) chunk = spare.take();
     if (!build_chunk(*object, *chunk)) continue;
     chunks_.push_back(std::move(chunk));
   }
@@ -283,14 +381,23 @@ const Animation::RenderChunksUT& Animation::get_render_chunks_ut(float t, const 
   return chunks_ut_;
 }
 
+// From the chunks at t when they are built already; else from the points
+// alone, placed as the chunks would hold them: characters ask for their box
+// at every logic step, drawn or not, and the chunks cost several times more.
 math::Rectangle2<float> Animation::dimensions(float t) {
   ProfileScope scope("a3d::Animation::dimensions");
-  const RenderChunks& chunks = get_render_chunks(t);
-  if (chunks.empty()) return {0.0f, 0.0f, 0.0f, 0.0f};
-  math::Rectangle2<float> box(9999999.0f, 9999999.0f, -999999.0f, -999999.0f);
-  for (const auto& chunk : chunks)
-    for (const Kite::TriVertex& vertex : chunk->vertices) box.extend({vertex.x, vertex.y});
-  return box;
+  if (t == chunks_time_) return box_of(chunks_);
+  set_time(t);
+  bool any_drawable = false;
+  math::Rectangle2<float> box = empty_box;
+  for (const auto& object : objects_) {
+    if (!drawable(*object)) continue;
+    any_drawable = true;
+    PlacedBox placed(chunk_placement(*object, camera_), camera_ != nullptr);
+    add_geometry(*object, placed);
+    if (!placed.hidden()) placed.extend(box);
+  }
+  return any_drawable ? box : no_box;
 }
 
 }  // namespace corva::kite::a3d

@@ -164,8 +164,8 @@ TEST(AnimationExtent, AnObjectBehindTheCameraIsLeftOut) {
   EXPECT_TRUE(chunks[1]->vertices.empty());
 }
 
-TEST(AnimationExtent, MorphColoursBlendChannelByChannel) {
-  const std::string morph = R"(animation {
+// A morph of one triangle from its first frame at time 0 to its second at 2.
+const char* const blending_morph = R"(animation {
   object {
     render_mode 1
     morph {
@@ -202,7 +202,9 @@ TEST(AnimationExtent, MorphColoursBlendChannelByChannel) {
   }
 }
 )";
-  auto animation = loaded(morph);
+
+TEST(AnimationExtent, MorphColoursBlendChannelByChannel) {
+  auto animation = loaded(blending_morph);
   const auto& vertices = animation->get_render_chunks(1.0f)[0]->vertices;
   EXPECT_EQ(vertices[0].color, 0x7F7F7F00u);
   EXPECT_EQ(vertices[1].color, 0x7F7F7F00u);
@@ -252,6 +254,52 @@ TEST(AnimationExtent, ASpriteWithoutFramesShowsItsWholeImage) {
   const Rectangle box = animation->dimensions(0.0f);
   EXPECT_FLOAT_EQ(box.left, -4.5f);
   EXPECT_FLOAT_EQ(box.right, 3.5f);
+}
+
+// The box comes from the chunks when those of its time are built, else from
+// the placed points alone: both must give the same box.
+TEST(AnimationExtent, TheBoxIsTheSameWithOrWithoutTheChunksOfItsTime) {
+  const std::string camera =
+      "  camera main {\n    viewport 0 0 100 100\n    fov 1\n    near 1\n    far 100\n  }\n"
+      "  camera_track {\n    key 0 main\n  }\n";
+  const std::string moving = "    transformation {\n      position_track {\n        key 0 0 0 0\n"
+                             "        key 2 8 -4 2\n      }\n    }\n";
+  const std::string behind = triangle("behind", "    transformation {\n      position 0 10 0\n    }\n");
+  const std::string ahead = triangle("ahead", "    transformation {\n      position 0 -30 0\n    }\n");
+  const std::string sprite = "  object {\n    render_mode 2\n    material {\n      alpha 1\n      map {\n"
+                             "        texture s.png\n      }\n    }\n  }\n";
+  const std::string see_through = "  object {\n    render_mode 2\n    material {\n      alpha 0\n      map {\n"
+                                  "        texture s.png\n      }\n    }\n  }\n";
+  const struct {
+    const char* name;
+    std::string description;
+  } cases[] = {
+      {"a moving mesh", animation_of(triangle("a", moving))},
+      {"a visible and a hidden mesh", animation_of(triangle("a") + triangle("b", "    visibility 0\n" + moving))},
+      {"a blending morph", blending_morph},
+      {"a sprite beside a mesh", animation_of(sprite + triangle("a", moving))},
+      {"one ahead of the camera, one behind", animation_of(behind + ahead + camera)},
+      {"only one behind the camera", animation_of(behind + camera)},
+      {"nothing opaque", animation_of(see_through)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto built = loaded(c.description);
+    built->get_render_chunks(0.5f);
+    EXPECT_EQ(loaded(c.description)->dimensions(0.5f), built->dimensions(0.5f));
+  }
+}
+
+TEST(AnimationExtent, AChunkStillHeldIsNotRebuiltUnderItsHolder) {
+  const std::string moving = "    transformation {\n      position_track {\n        key 0 0 0 0\n"
+                             "        key 2 8 0 0\n      }\n    }\n";
+  auto animation = loaded(animation_of(triangle("a", moving)));
+  const auto held = animation->get_render_chunks(0.0f)[0];
+  const auto at_start = held->vertices;
+  const auto rebuilt = animation->get_render_chunks(1.0f)[0];
+  EXPECT_NE(rebuilt, held);
+  EXPECT_EQ(held->vertices[2].x, at_start[2].x);
+  EXPECT_FLOAT_EQ(rebuilt->vertices[2].x, at_start[2].x + 4.0f);
 }
 
 TEST(AnimationTime, AnAnimationGivesItsSoundsBack) {
