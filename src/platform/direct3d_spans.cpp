@@ -339,12 +339,45 @@ D3DSpanRoutine D3DChooseSpan(D3DSpanSource color, D3DSpanSource alpha, D3DSpanBl
   }
 }
 
+namespace {
+
+// One colour blended over a row, as Pixel blends it: the colour's share of
+// every channel, c·a + 127, is the same for all pixels and worked out once,
+// which leaves a multiply and an add to each (a screen-wide veil is such a row
+// after row).
+void ConstantOver(const D3DSpanState& state, std::uint32_t color, std::uint32_t* dest, int n) {
+  const std::uint32_t alpha = color >> 24;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i share = _mm_add_epi16(
+      _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color)), zero),
+                      _mm_set1_epi16(static_cast<short>(alpha))),
+      _mm_set1_epi16(127));
+  const __m128i rest = _mm_set1_epi16(static_cast<short>(255 - alpha));
+  const __m128i readMask = _mm_set1_epi32(static_cast<int>(state.read_mask));
+  const __m128i writeMask = _mm_set1_epi32(static_cast<int>(state.write_mask));
+  auto pair = [&](__m128i under) { return DivideBy255(_mm_add_epi16(share, _mm_mullo_epi16(under, rest))); };
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    auto* four = reinterpret_cast<__m128i*>(dest + i);
+    const __m128i under = _mm_or_si128(_mm_loadu_si128(four), readMask);
+    const __m128i out = _mm_packus_epi16(pair(_mm_unpacklo_epi8(under, zero)), pair(_mm_unpackhi_epi8(under, zero)));
+    _mm_storeu_si128(four, _mm_or_si128(out, writeMask));
+  }
+  for (; i < n; ++i) dest[i] = Over(color, dest[i] | state.read_mask, alpha) | state.write_mask;
+}
+
+}  // namespace
+
 void D3DFillSpan(const D3DSpanState& state, D3DSpanBlend blend, std::uint32_t color, std::uint32_t* dest, int n) {
   const std::uint32_t alpha = color >> 24;
   if (state.passes[alpha] == 0) return;
   // A plain write, or an opaque colour over anything: the same word everywhere.
   if (blend == D3DSpanBlend::none || (blend == D3DSpanBlend::alpha && alpha == 255)) {
     std::fill(dest, dest + n, color | state.write_mask);
+    return;
+  }
+  if (blend == D3DSpanBlend::alpha) {
+    ConstantOver(state, color, dest, n);
     return;
   }
   constexpr int kChunk = 256;
