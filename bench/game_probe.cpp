@@ -26,9 +26,13 @@
 //                                     does, through a new game screen; at the
 //                                     first frame drawn with the level started
 //                                     it writes to REPORT the processor seconds
-//                                     since the level was asked for and the
-//                                     frames drawn meanwhile (the level's first
-//                                     included), then every file name the
+//                                     since the level was asked for, the frames
+//                                     drawn meanwhile (the level's first
+//                                     included), the counts of the songs and
+//                                     pictures below and the game thread's
+//                                     processor seconds drawing the frames of
+//                                     the change of screens (the transition
+//                                     played over the load), then every file name the
 //                                     archive layer was asked to open
 //                                     meanwhile, one a line, the pictures
 //                                     decoded meanwhile, and each song that
@@ -72,6 +76,7 @@
 #include "core/Profile.hpp"
 #include "core/Session.hpp"
 #include "corva/kite/ConfigDocument.hpp"
+#include "corva/kite/screens/ChangeScreenEffect.hpp"
 #include "engine/ImageLib.hpp"
 #include "engine/PakInterface.hpp"
 #include "engine/SoundManager.hpp"
@@ -117,6 +122,13 @@ constexpr auto deadline = std::chrono::seconds(90);
 
 // The processor time of the whole process, every thread included.
 double processor_seconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+// The calling thread's own processor time.
+double thread_processor_seconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 // The level a "level" run loads.
 struct LevelToLoad {
@@ -232,7 +244,10 @@ class ProbeApp : public corva::tidewell::GameApp {
   void ReadCommandLine() override {}  // the probe's own arguments are not the game's
 
   bool DrawDirtyStuff() override {
+    const bool transition = level_asked_ && change_of_screens_running();
+    const double before = transition ? thread_processor_seconds() : 0;
     const bool drawn = GameApp::DrawDirtyStuff();
+    if (transition) transition_drawing_seconds_ += thread_processor_seconds() - before;
     if (drawn && idle_time_ == Clock::duration::zero() && !level_ && stacked<MainMenuScreen>())
       std::_Exit(probe_succeeded);
     if (drawn && level_asked_) ++frames_while_loading_;
@@ -358,6 +373,11 @@ class ProbeApp : public corva::tidewell::GameApp {
     if (!platform::attach_audio_source(&*mixed_frames_)) mixed_frames_.reset();
   }
 
+  bool change_of_screens_running() const {
+    const auto& effect = game_screen_system()->change_effect();
+    return effect != nullptr && effect->is_running();
+  }
+
   bool level_started() const {
     for (corva::screens::Screen* screen : game_screen_system()->stack())
       if (const auto* level = dynamic_cast<GameScreen*>(screen); level != nullptr && level->is_level_started())
@@ -371,7 +391,8 @@ class ProbeApp : public corva::tidewell::GameApp {
     const std::vector<PlayedSong> songs = songs_played(opened, mixed_frames_ ? &*mixed_frames_ : nullptr);
     const std::vector<std::string> decoded = OpenedFiles::decoded_in_window();
     std::ofstream report(report_);
-    report << seconds << ' ' << frames_while_loading_ << ' ' << songs.size() << ' ' << decoded.size() << '\n';
+    report << seconds << ' ' << frames_while_loading_ << ' ' << songs.size() << ' ' << decoded.size() << ' '
+           << transition_drawing_seconds_ << '\n';
     for (const PlayedSong& song : songs) report << song.frames << ' ' << song.name << '\n';
     for (const std::string& name : decoded) report << name << '\n';
     for (std::size_t i = OpenedFiles::window_start_index(); i < opened.size(); ++i) report << opened[i].name << '\n';
@@ -386,6 +407,7 @@ class ProbeApp : public corva::tidewell::GameApp {
   bool level_asked_ = false;
   double level_processor_start_ = 0;
   int frames_while_loading_ = 0;
+  double transition_drawing_seconds_ = 0;
   std::optional<MixedFrames> mixed_frames_;
   Clock::time_point last_escape_;
   Clock::time_point paused_since_;
@@ -503,10 +525,10 @@ std::string pak_key(const std::string& name) {
 
 LevelFiles files_of_level_report(const std::string& report) {
   std::ifstream in(report);
-  double seconds = 0;
+  double seconds = 0, transition_drawing = 0;
   int frames_drawn = 0;
   std::size_t song_count = 0, decoded_count = 0;
-  in >> seconds >> frames_drawn >> song_count >> decoded_count;
+  in >> seconds >> frames_drawn >> song_count >> decoded_count >> transition_drawing;
   LevelFiles level;
   for (PlayedSong song; level.songs.size() < song_count && in >> song.frames && std::getline(in >> std::ws, song.name);)
     level.songs.push_back(song);

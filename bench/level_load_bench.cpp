@@ -12,7 +12,11 @@
 // included: the game's start before the level and the mounting of the
 // archives before the reads are left out. The game runs as shipped (the 3-D
 // path). The levels: driftwood-cove's first (the tutorial's) and its third,
-// the night search level.
+// the night search level. The game's load is also given without the game
+// thread's drawing of the change of screens, the transition animation that
+// plays over the load (on the 3-D path its frames are rasterised by the
+// processor, a graphics card's work elsewhere), to tell the load's own work
+// from it.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -47,32 +51,48 @@ std::optional<double> RunAndRead(const std::vector<std::string>& arguments, cons
   return seconds;
 }
 
+struct LevelLoadTimes {
+  double seconds = 0;
+  double transition_drawing = 0;  // of the seconds, the game thread's drawing of the change of screens
+};
+
 // The report of the level's latest load: the files it opened, the songs it played.
 std::string ReportOf(const Level& level) { return Folder().home() + "/level-" + level.name + ".txt"; }
 
-std::optional<double> LoadLevel(const Level& level) {
-  return RunAndRead({"level", level.beach, std::to_string(level.index), ReportOf(level)}, ReportOf(level));
+std::optional<LevelLoadTimes> LoadLevel(const Level& level) {
+  if (!Folder().Run({"level", level.beach, std::to_string(level.index), ReportOf(level)})) return std::nullopt;
+  LevelLoadTimes times;
+  double frames = 0, songs = 0, pictures = 0;
+  if (!(std::ifstream(ReportOf(level)) >> times.seconds >> frames >> songs >> pictures >> times.transition_drawing))
+    return std::nullopt;
+  return times;
 }
 
 constexpr const char* failed = "the probe failed (run build/<dir>/bench/game_probe in a copy of the program folder)";
 
-void BM_LevelLoad(benchmark::State& state, Level level) {
+// Each iteration one load; less the drawing of the change of screens when so asked.
+void TimeLoads(benchmark::State& state, const Level& level, bool without_transition) {
   for (auto _ : state) {
-    const std::optional<double> seconds = LoadLevel(level);
-    if (!seconds) {
+    const std::optional<LevelLoadTimes> times = LoadLevel(level);
+    if (!times) {
       state.SkipWithError(failed);
       break;
     }
-    state.SetIterationTime(*seconds);
+    state.SetIterationTime(times->seconds - (without_transition ? times->transition_drawing : 0.0));
+    state.counters["transition_ms"] = times->transition_drawing * 1e3;
   }
 }
+
+void BM_LevelLoad(benchmark::State& state, Level level) { TimeLoads(state, level, false); }
+// The same load less the drawing of the change of screens, from runs of its own.
+void BM_LevelLoadWithoutTransition(benchmark::State& state, Level level) { TimeLoads(state, level, true); }
 
 // Before the level's first measured load, a load of its own gives the files.
 void BM_ReadLevelFiles(benchmark::State& state, Level level) {
   const std::string out = Folder().home() + "/read.txt";
   for (auto _ : state) {
     std::optional<double> seconds;
-    if (std::filesystem::exists(ReportOf(level)) || LoadLevel(level))
+    if (std::filesystem::exists(ReportOf(level)) || LoadLevel(level).has_value())
       seconds = RunAndRead({"read", ReportOf(level), out}, out);
     if (!seconds) {
       state.SkipWithError(failed);
@@ -91,6 +111,8 @@ void ChildRuns(benchmark::internal::Benchmark* benchmark) {
 }
 BENCHMARK_CAPTURE(BM_LevelLoad, FirstLevel, first_level)->Apply(ChildRuns);
 BENCHMARK_CAPTURE(BM_LevelLoad, NightLevel, night_level)->Apply(ChildRuns);
+BENCHMARK_CAPTURE(BM_LevelLoadWithoutTransition, FirstLevel, first_level)->Apply(ChildRuns);
+BENCHMARK_CAPTURE(BM_LevelLoadWithoutTransition, NightLevel, night_level)->Apply(ChildRuns);
 BENCHMARK_CAPTURE(BM_ReadLevelFiles, FirstLevel, first_level)->Apply(ChildRuns);
 BENCHMARK_CAPTURE(BM_ReadLevelFiles, NightLevel, night_level)->Apply(ChildRuns);
 
@@ -101,8 +123,9 @@ int main(int argc, char** argv) {
   const std::string suffix = "/iterations:1/manual_time";
   ChildTimeReporter reporter;
   std::vector<RatioPair> ratios;
-  for (const Level& level : {first_level, night_level})
-    ratios.emplace_back(std::string("BM_LevelLoad/") + level.name + suffix,
-                        std::string("BM_ReadLevelFiles/") + level.name + suffix);
+  for (const char* load : {"BM_LevelLoad/", "BM_LevelLoadWithoutTransition/"})
+    for (const Level& level : {first_level, night_level})
+      ratios.emplace_back(std::string(load) + level.name + suffix,
+                          std::string("BM_ReadLevelFiles/") + level.name + suffix);
   return RunWithRatios(argc, argv, ratios, reporter);
 }

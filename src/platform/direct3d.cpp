@@ -2,7 +2,9 @@
 
 #include <emmintrin.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 
 #include "platform/direct3d_state.hpp"
@@ -40,6 +42,21 @@ bool D3DInjectedFailure(const char* method, HRESULT& result) {
   return true;
 }
 
+D3DSurfaceBytes::D3DSurfaceBytes(std::size_t size) : size_(size) {
+  if (size == 0) return;
+  bytes_.reset(static_cast<std::uint8_t*>(std::calloc(size, 1)));
+  if (bytes_ == nullptr) throw std::bad_alloc();
+}
+
+D3DSurfaceBytes::D3DSurfaceBytes(const D3DSurfaceBytes& other) : D3DSurfaceBytes(other.size_) {
+  if (size_ > 0) std::memcpy(data(), other.data(), size_);
+}
+
+D3DSurfaceBytes& D3DSurfaceBytes::operator=(const D3DSurfaceBytes& other) {
+  if (this != &other) *this = D3DSurfaceBytes(other);
+  return *this;
+}
+
 std::shared_ptr<D3DSurfaceMemory> D3DNewSurfaceMemory(std::uint32_t width, std::uint32_t height, D3DFORMAT format,
                                                       std::uint32_t usage, D3DPOOL pool, D3DRESOURCETYPE type,
                                                       bool lockable) {
@@ -52,7 +69,7 @@ std::shared_ptr<D3DSurfaceMemory> D3DNewSurfaceMemory(std::uint32_t width, std::
   memory->type = type;
   memory->lockable = lockable;
   memory->pitch = PitchOf(width, format);
-  memory->bytes.assign(static_cast<std::size_t>(memory->pitch) * height, 0);
+  memory->bytes = D3DSurfaceBytes(static_cast<std::size_t>(memory->pitch) * height);
   return memory;
 }
 

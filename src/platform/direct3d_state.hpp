@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -25,6 +26,37 @@ std::uint32_t D3DBytesPerPixel(D3DFORMAT format);
 std::uint32_t D3DReadPixel(const std::uint8_t* at, D3DFORMAT format);
 void D3DWritePixel(std::uint8_t* at, D3DFORMAT format, std::uint32_t argb);
 
+// A surface's pixels, zero as a new surface's are. They come from calloc,
+// which takes a large block as fresh pages the system has already zeroed, so a
+// texture its first upload fills is written once, not zeroed and then written.
+class D3DSurfaceBytes {
+ public:
+  D3DSurfaceBytes() = default;
+  explicit D3DSurfaceBytes(std::size_t size);
+  D3DSurfaceBytes(const D3DSurfaceBytes& other);
+  D3DSurfaceBytes& operator=(const D3DSurfaceBytes& other);
+  D3DSurfaceBytes(D3DSurfaceBytes&& other) noexcept = default;
+  D3DSurfaceBytes& operator=(D3DSurfaceBytes&& other) noexcept = default;
+
+  std::uint8_t* data() { return bytes_.get(); }
+  const std::uint8_t* data() const { return bytes_.get(); }
+  std::size_t size() const { return size_; }
+  std::uint8_t* begin() { return data(); }
+  std::uint8_t* end() { return data() + size_; }
+  const std::uint8_t* begin() const { return data(); }
+  const std::uint8_t* end() const { return data() + size_; }
+  bool operator==(const D3DSurfaceBytes& other) const {
+    return size_ == other.size_ && (size_ == 0 || std::memcmp(data(), other.data(), size_) == 0);
+  }
+
+ private:
+  struct Free {
+    void operator()(std::uint8_t* bytes) const { std::free(bytes); }
+  };
+  std::unique_ptr<std::uint8_t[], Free> bytes_;
+  std::size_t size_ = 0;
+};
+
 struct D3DSurfaceMemory {
   D3DDeviceState* device = nullptr;  // the device that made a standalone surface
   std::uint32_t width = 0;
@@ -36,7 +68,7 @@ struct D3DSurfaceMemory {
   bool lockable = false;
   bool locked = false;
   std::int32_t pitch = 0;
-  std::vector<std::uint8_t> bytes;
+  D3DSurfaceBytes bytes;
 
   std::uint8_t* Row(std::uint32_t y) { return bytes.data() + static_cast<std::ptrdiff_t>(y) * pitch; }
   const std::uint8_t* Row(std::uint32_t y) const { return bytes.data() + static_cast<std::ptrdiff_t>(y) * pitch; }
