@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "engine/FontData.hpp"
@@ -27,18 +28,30 @@ constexpr std::uint16_t kSheetRanges[][2] = {{31, 255}, {0x400, 0x4FF}};
 // glyph's ink. Pixels outside it are transparent, so drawing the ink alone
 // gives the same pixels as drawing the cell. Empty when nothing is covered.
 Rect InkOf(const std::vector<std::uint8_t>& coverage, int sheetWidth, const Rect& cell) {
+  const auto covered = [](std::uint8_t pixel) { return pixel != 0; };
   int left = cell.x + cell.width, right = cell.x, top = cell.height, bottom = 0;
   for (int y = 0; y < cell.height; ++y) {
-    const std::uint8_t* row = coverage.data() + static_cast<std::size_t>(y) * sheetWidth;
-    for (int x = cell.x; x < cell.x + cell.width; ++x)
-      if (row[x] != 0) {
-        left = std::min(left, x);
-        right = std::max(right, x + 1);
-        top = std::min(top, y);
-        bottom = y + 1;
-      }
+    const std::uint8_t* first = coverage.data() + static_cast<std::size_t>(y) * sheetWidth + cell.x;
+    const std::uint8_t* last = first + cell.width;
+    // Most rows of a cell are empty: one pass finds that, and a row with ink
+    // is searched from both ends, not compared pixel by pixel.
+    const std::uint8_t* from = std::find_if(first, last, covered);
+    if (from == last) continue;
+    const std::uint8_t* to = std::find_if(std::make_reverse_iterator(last), std::make_reverse_iterator(from), covered).base();
+    left = std::min(left, cell.x + static_cast<int>(from - first));
+    right = std::max(right, cell.x + static_cast<int>(to - first));
+    top = std::min(top, y);
+    bottom = y + 1;
   }
   return right > left ? Rect(left, top, right - left, bottom - top) : Rect(cell.x, 0, 0, 0);
+}
+
+// Clears the ink rectangle of a cell, the only pixels a glyph covered.
+void ClearInk(std::vector<std::uint8_t>& cell, int cellWidth, const Rect& ink) {
+  for (int y = ink.y; y < ink.y + ink.height; ++y) {
+    std::uint8_t* row = cell.data() + static_cast<std::size_t>(y) * cellWidth + ink.x;
+    std::fill(row, row + ink.width, std::uint8_t{0});
+  }
 }
 
 // The covered pixels of the ink rectangle, row by row.
@@ -174,7 +187,7 @@ void SysFont::CreateGlyphFont() {
   SheetPacker packer(std::max(kSheetWidth, cellWidth + 1));
   for (const auto& range : kSheetRanges)
     for (int code = range[0]; code <= range[1]; ++code) {
-      std::fill(cell.begin(), cell.end(), std::uint8_t{0});
+      if (!glyphs.empty()) ClearInk(cell, cellWidth, glyphs.back().ink);
       if (mFont != nullptr) mFont->draw(static_cast<char32_t>(code), pen.x, pen.y, cell.data(), cellWidth, cellHeight);
       const Rect ink = InkOf(cell, cellWidth, Rect(0, 0, cellWidth, cellHeight));
       glyphs.push_back({code, ink, InkCoverage(cell, cellWidth, ink), packer.place(ink.width, ink.height)});
