@@ -60,7 +60,6 @@ class CampaignLoopTest : public OwnScreenTest {
     ConfigureUser("screen", "acceleration_3d=\"false\" full_screen=\"false\"");
   }
 
-  void Settle() { RunFor(400, true); }
   bool LevelStarted() const {
     const auto* level = top<gui::GameScreen>();
     return level != nullptr && level->is_level_started();
@@ -194,8 +193,12 @@ class CampaignPlaythroughTest : public CampaignLoopTest {
     Settle();
     auto& upgrades = top<gui::UpgradesScreen>()->impl();
     if (!building.empty()) {
+      // A purchase lays the buttons out again: the walk ends at the click.
       for (const auto& [slot, button] : upgrades.building_buttons)
-        if (button->upgrade_id() == building) ClickOn(*button);
+        if (button->upgrade_id() == building) {
+          ClickOn(*button);
+          break;
+        }
       Settle();
       EXPECT_TRUE(campaign().is_building_upgrade_exists(cove, building)) << "bought by its button";
     }

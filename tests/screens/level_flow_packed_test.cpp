@@ -63,7 +63,6 @@ class LevelFlowPackedTest : public OwnScreenTest {
     ASSERT_EQ(top<gui::GameScreen>(), game()) << "nothing stands between the player and the first level";
   }
 
-  void Settle() { RunFor(400, true); }
 
   gui::GameScreen* game() const {
     for (auto* screen : screens().stack())

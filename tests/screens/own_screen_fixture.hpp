@@ -19,6 +19,7 @@
 #include "core/SessionStateControllerBase.hpp"
 #include "corva/kite/app_paths.hpp"
 #include "corva/kite/gui/Skin.hpp"
+#include "corva/kite/screens/ChangeScreenEffect.hpp"
 #include "corva/kite/screens/ScreenControl.hpp"
 #include "engine/Widget.hpp"
 #include "gui/screens/BasicScreen.hpp"
@@ -100,6 +101,19 @@ class OwnScreenTest : public GameTest {
   }
   void RunFor(int ms, bool draw = false) {
     RunUntil([] { return false; }, ms, draw);
+  }
+
+  // Updates until the queued stack changes have run behind the change
+  // effect, then drawn frames until the top screen has faded in, which it
+  // does only on drawn frames and in under 200 ms: until then it takes no
+  // clicks.
+  void Settle() {
+    RunUntil([this] { return screens().commands_empty() && !ChangeEffectRunning(); }, 3000, true);
+    RunFor(240, true);
+  }
+  bool ChangeEffectRunning() const {
+    const auto& effect = screens().change_effect();
+    return effect != nullptr && effect->is_running();
   }
 
   // A plain picture file of the program folder, for the resource lists.

@@ -18,7 +18,6 @@
 #include "core/Session.hpp"
 #include "corva/kite/ConfigDocument.hpp"
 #include "corva/kite/app_paths.hpp"
-#include "corva/kite/screens/ChangeScreenEffect.hpp"
 #include "corva/kite/screens/EditBox.hpp"
 #include "corva/kite/screens/ImageCheckButton.hpp"
 #include "corva/kite/screens/ListBox.hpp"
@@ -127,17 +126,6 @@ class PackedFlowsTest : public OwnScreenTest {
     Settle();
   }
 
-  // Updates until the queued stack changes have run behind the change
-  // effect, then drawn frames until the top screen has faded in, which it
-  // does only on drawn frames and in under 200 ms.
-  void Settle() {
-    RunUntil([this] { return screens().commands_empty() && !ChangeEffectRunning(); }, 3000);
-    RunFor(240, true);
-  }
-  bool ChangeEffectRunning() const {
-    const auto& effect = screens().change_effect();
-    return effect != nullptr && effect->is_running();
-  }
   void Enter() { Press(platform::VK_RETURN); }
   void Escape() { Press(platform::VK_ESCAPE); }
   void Clear(NewPlayerScreen& card) {
@@ -347,6 +335,27 @@ TEST_F(PackedCreditsTest, TheCreditsEndByThemselvesWhenTheRollHasPassed) {
   RunFor(credits_roll_ms - 1000);
   EXPECT_NE(top<CreditsScreen>(), nullptr) << "the roll is still playing";
   EXPECT_TRUE(RunUntil([this] { return BackInTheMenu(); }, 3000));
+}
+
+// A change of screens plays its animation forward over the old screen and
+// backward over the new one, each in the animation's length of game time:
+// 0.3 s, 16 of the game's 20 ms steps (the last step passes the end),
+// whatever the engine's frame.
+TEST_F(PackedCreditsTest, AChangeOfScreensTakesItsAnimationsLengthEachWay) {
+  StartAtMenu();
+  OptionsScreen* options = OpenOptions();
+  ASSERT_NE(options, nullptr);
+  ClickOn(options->credits_button());
+  const auto& effect = screens().change_effect();
+  ASSERT_TRUE(RunUntil([&] { return effect->stage() == 1; }, 1000));
+  const auto steps_in = [&](int stage) {
+    int steps = 0;
+    for (; effect->stage() == stage && steps < 100; ++steps) Tick();
+    return steps;
+  };
+  EXPECT_EQ(steps_in(1), 16) << "forward over the options";
+  ASSERT_TRUE(RunUntil([&] { return effect->stage() == 3; }, 2000));
+  EXPECT_EQ(steps_in(3), 16) << "backward over the credits";
 }
 
 TEST_F(PackedCreditsTest, AKeyEndsTheCredits) {

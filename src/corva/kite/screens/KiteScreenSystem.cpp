@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "corva/kite/App.hpp"
 #include "corva/kite/screens/BasicScreen.hpp"
 #include "corva/kite/screens/ChangeScreenEffect.hpp"
 #include "corva/kite/screens/Control.hpp"
@@ -285,10 +286,14 @@ void ScreenSystem::detach_top_screen() {
   screen->on_after_detach();
 }
 
+// The effect moves on by the application's update step, the time the step
+// stands for: the engine's frame is shorter than a step (the game steps every
+// 20 ms over 10 ms frames), and by it a transition took twice its length.
 void ScreenSystem::update_change_effect() {
   if (!impl_->change_effect) return;
-  const int frame_ms = Kite::gAppBase != nullptr ? Kite::gAppBase->frameTime : 0;
-  impl_->change_effect->update(static_cast<float>(frame_ms / 1000.0));
+  const auto* application = dynamic_cast<const App*>(Kite::gAppBase);
+  const std::uint64_t step_ms = application != nullptr ? application->frame_time_ms() : 0;
+  impl_->change_effect->update(static_cast<float>(static_cast<double>(step_ms) / 1000.0));
 }
 
 bool ScreenSystem::can_change_stack() { return !impl_->change_effect || impl_->change_effect->can_change_stack(); }
