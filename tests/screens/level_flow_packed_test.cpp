@@ -63,7 +63,6 @@ class LevelFlowPackedTest : public OwnScreenTest {
     ASSERT_EQ(top<gui::GameScreen>(), game()) << "nothing stands between the player and the first level";
   }
 
-
   gui::GameScreen* game() const {
     for (auto* screen : screens().stack())
       if (auto* level = dynamic_cast<gui::GameScreen*>(screen)) return level;
