@@ -21,8 +21,9 @@ constexpr int kScreenPixelsPerInch = 96;
 // The glyph sheet's width; its height is what the glyphs' ink needs.
 constexpr int kSheetWidth = 1024;
 
-// The characters of the glyph sheet: the Latin-1 range from 31, then Cyrillic.
-constexpr std::uint16_t kSheetRanges[][2] = {{31, 255}, {0x400, 0x4FF}};
+// The characters of the glyph sheet: the Latin-1 range from 31, then
+// Cyrillic. The first range, printable ASCII, is what nearly all text needs.
+constexpr std::uint16_t kSheetRanges[][2] = {{31, 126}, {127, 255}, {0x400, 0x4FF}};
 
 // The smallest rectangle of a cell's pixels holding every covered one: the
 // glyph's ink. Pixels outside it are transparent, so drawing the ink alone
@@ -76,7 +77,8 @@ struct PackedGlyph {
 // between neighbours so that a filtered, scaled glyph never samples another.
 class SheetPacker {
  public:
-  explicit SheetPacker(int width) : width_(width) {}
+  // Rows start at `top`, below what an earlier packing placed.
+  SheetPacker(int width, int top) : width_(width), y_(top) {}
   Point place(int w, int h) {
     if (w == 0 || h == 0) return {};
     if (x_ + w > width_) {
@@ -95,7 +97,7 @@ class SheetPacker {
  private:
   int width_;
   int x_ = 0;
-  int y_ = 0;
+  int y_;
   int row_height_ = 0;
 };
 
@@ -171,11 +173,36 @@ int SysFont::StringWidth(const std::wstring& text) {
 
 void SysFont::DrawString(Graphics* g, int x, int y, const std::wstring& text, const Color& color,
                          const Rect& clipRect) {
-  if (mGlyphFont == nullptr) CreateGlyphFont();
+  AddMissingGlyphs(text);
   mGlyphFont->DrawString(g, x, y, text, color, clipRect);
 }
 
+// The sheet gets its first range at the first draw and a later range when a
+// string first needs one of its characters: most text never does, and the
+// others are hundreds of glyphs to render for every font.
+void SysFont::AddMissingGlyphs(const std::wstring& text) {
+  static_assert(std::tuple_size_v<decltype(mRangesOnSheet)> == std::size(kSheetRanges));
+  if (mGlyphFont == nullptr) CreateGlyphFont();
+  for (std::size_t range = 1; range < std::size(kSheetRanges); ++range) {
+    const auto inRange = [range](wchar_t c) {
+      const auto code = static_cast<std::uint16_t>(c);
+      return code >= kSheetRanges[range][0] && code <= kSheetRanges[range][1];
+    };
+    if (!mRangesOnSheet[range] && std::any_of(text.begin(), text.end(), inRange)) AddSheetRange(range);
+  }
+}
+
 void SysFont::CreateGlyphFont() {
+  mGlyphImage = std::make_unique<MemoryImage>();
+  mGlyphImage->Create(kSheetWidth, 0);
+  mGlyphFont = std::make_unique<ImageFont>(mGlyphImage.get());
+  FontLayer& layer = mGlyphFont->mFontData->mLayerList.front();
+  layer.mAscent = mAscent;
+  layer.mHeight = mHeight;
+  AddSheetRange(0);
+}
+
+void SysFont::AddSheetRange(std::size_t range) {
   // Each glyph is rendered into a cell twice the width of "W" by twice the
   // height, a quarter cell in and half a height down, and only its ink goes
   // on the sheet: cells side by side would take tens of megabytes a font.
@@ -184,21 +211,16 @@ void SysFont::CreateGlyphFont() {
   const Point pen{cellWidth / 4, mHeight / 2};
   std::vector<std::uint8_t> cell(static_cast<std::size_t>(cellWidth) * cellHeight);
   std::vector<PackedGlyph> glyphs;
-  SheetPacker packer(std::max(kSheetWidth, cellWidth + 1));
-  for (const auto& range : kSheetRanges)
-    for (int code = range[0]; code <= range[1]; ++code) {
-      if (!glyphs.empty()) ClearInk(cell, cellWidth, glyphs.back().ink);
-      if (mFont != nullptr) mFont->draw(static_cast<char32_t>(code), pen.x, pen.y, cell.data(), cellWidth, cellHeight);
-      const Rect ink = InkOf(cell, cellWidth, Rect(0, 0, cellWidth, cellHeight));
-      glyphs.push_back({code, ink, InkCoverage(cell, cellWidth, ink), packer.place(ink.width, ink.height)});
-    }
+  const int oldHeight = mGlyphImage->mHeight;
+  SheetPacker packer(std::max(mGlyphImage->mWidth, cellWidth + 1), oldHeight > 0 ? oldHeight + 1 : 0);
+  for (int code = kSheetRanges[range][0]; code <= kSheetRanges[range][1]; ++code) {
+    if (!glyphs.empty()) ClearInk(cell, cellWidth, glyphs.back().ink);
+    if (mFont != nullptr) mFont->draw(static_cast<char32_t>(code), pen.x, pen.y, cell.data(), cellWidth, cellHeight);
+    const Rect ink = InkOf(cell, cellWidth, Rect(0, 0, cellWidth, cellHeight));
+    glyphs.push_back({code, ink, InkCoverage(cell, cellWidth, ink), packer.place(ink.width, ink.height)});
+  }
 
-  // Around the ink the sheet is transparent white, as the glyphs' own edges.
-  mGlyphImage = std::make_unique<MemoryImage>();
-  const int sheetHeight = std::max(1, packer.height());
-  mGlyphImage->Create(packer.width(), sheetHeight);
-  std::uint32_t* bits = mGlyphImage->GetBits();
-  std::fill(bits, bits + static_cast<std::size_t>(packer.width()) * sheetHeight, 0x00FFFFFFu);
+  std::uint32_t* bits = GrowSheet(packer.width(), std::max({1, oldHeight, packer.height()}));
   for (const PackedGlyph& glyph : glyphs)
     for (int y = 0; y < glyph.ink.height; ++y)
       for (int x = 0; x < glyph.ink.width; ++x)
@@ -207,17 +229,33 @@ void SysFont::CreateGlyphFont() {
             0xFFFFFF;
   mGlyphImage->NoteBitsChanged();
 
-  mGlyphFont = std::make_unique<ImageFont>(mGlyphImage.get());
   FontLayer& layer = mGlyphFont->mFontData->mLayerList.front();
-  layer.mAscent = mAscent;
-  layer.mHeight = mHeight;
   for (const PackedGlyph& glyph : glyphs) {
     CharData& data = layer.CharAt(static_cast<std::uint16_t>(glyph.code));
     data.mImageRect = Rect(glyph.at.x, glyph.at.y, glyph.ink.width, glyph.ink.height);
     data.mWidth = CharWidth(static_cast<wchar_t>(glyph.code));
     data.mOffset = Point{glyph.ink.x - pen.x, glyph.ink.y - pen.y};
   }
+  mRangesOnSheet[range] = true;
+  mGlyphFont->mActiveLayersValid = false;
   mGlyphFont->EnsureActiveLayers();
+}
+
+// The sheet at the new size, its glyphs kept where they are; around them it
+// is transparent white, as the glyphs' own edges.
+std::uint32_t* SysFont::GrowSheet(int width, int height) {
+  std::vector<std::uint32_t> kept;
+  if (mGlyphImage->mWidth > 0 && mGlyphImage->mHeight > 0) {
+    const std::uint32_t* old = mGlyphImage->GetBits();
+    kept.assign(old, old + static_cast<std::size_t>(mGlyphImage->mWidth) * mGlyphImage->mHeight);
+  }
+  const int oldWidth = mGlyphImage->mWidth;
+  mGlyphImage->Create(width, height);
+  std::uint32_t* bits = mGlyphImage->GetBits();
+  std::fill(bits, bits + static_cast<std::size_t>(width) * height, 0x00FFFFFFu);
+  for (std::size_t y = 0; oldWidth > 0 && y < kept.size() / static_cast<std::size_t>(oldWidth); ++y)
+    std::copy_n(kept.data() + y * oldWidth, oldWidth, bits + y * static_cast<std::size_t>(width));
+  return bits;
 }
 
 }  // namespace Kite

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -17,7 +20,8 @@ class MemoryImage;
 
 // A font made from an installed typeface. It measures text with the system
 // font itself and draws through an image font of its own, a glyph sheet
-// rendered at the first draw: white glyphs whose alpha is their coverage.
+// rendered at the first draw (the characters beyond ASCII when text first
+// needs them): white glyphs whose alpha is their coverage.
 class SysFont : public Font {
  public:
   // The process's application, the Cyrillic script and 96 pixels per inch.
@@ -44,7 +48,10 @@ class SysFont : public Font {
  private:
   void InitFont(KiteAppBase* app, const std::string& face, int pointSize, int script, bool bold, bool italic,
                 bool underline, bool useDeviceResolution);
+  void AddMissingGlyphs(const std::wstring& text);
   void CreateGlyphFont();
+  void AddSheetRange(std::size_t range);
+  std::uint32_t* GrowSheet(int width, int height);
 
   std::string mFace;
   bool mBold = false;
@@ -52,6 +59,7 @@ class SysFont : public Font {
   bool mUnderline = false;
   std::unique_ptr<platform::SystemFont> mFont;
   std::unique_ptr<MemoryImage> mGlyphImage;  // the sheet the glyph font draws from
+  std::array<bool, 3> mRangesOnSheet{};       // the character ranges rendered on it so far
 };
 
 }  // namespace Kite

@@ -2,7 +2,9 @@
 // built at the first draw, copies, and one font really installed.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/FontData.hpp"
 #include "engine/Graphics.hpp"
@@ -37,14 +39,24 @@ TEST_F(SysFontTest, MeasuresThroughTheSystemFontWithoutAGlyphSheet) {
   EXPECT_EQ(font.mGlyphFont, nullptr);
 }
 
-TEST_F(SysFontTest, TheFirstDrawBuildsTheGlyphSheetOfTwoRanges) {
-  SysFont font(nullptr, "Arial Unicode MS", 10, 0, false, false, false);
-  MemoryImage canvas;
+// The text of the sheet test, drawn in one string or in two.
+void DrawSample(Font& font, MemoryImage& canvas, bool latin_first) {
   canvas.Create(120, 20);
   Graphics g(&canvas);
   g.SetFont(&font);
   g.SetColor(Color(255, 0, 0));
-  g.DrawString(L"Hi \u0416!\u2022", 3, 12);
+  if (latin_first) {
+    g.DrawString(L"Hi ", 3, 12);
+    g.DrawString(L"\u0416!\u2022", 3 + font.StringWidth(L"Hi "), 12);
+  } else {
+    g.DrawString(L"Hi \u0416!\u2022", 3, 12);
+  }
+}
+
+TEST_F(SysFontTest, TheFirstDrawBuildsTheGlyphSheetOfTheRangesItsTextNeeds) {
+  SysFont font(nullptr, "Arial Unicode MS", 10, 0, false, false, false);
+  MemoryImage canvas;
+  DrawSample(font, canvas, false);
   EXPECT_EQ(font_test::CompareWithGolden("SystemFontText", canvas), "");
 
   ASSERT_NE(font.mGlyphFont, nullptr);
@@ -60,7 +72,12 @@ TEST_F(SysFontTest, TheFirstDrawBuildsTheGlyphSheetOfTwoRanges) {
   EXPECT_EQ(layer.FindChar(30)->mWidth, 0) << "codes below 31 have no glyph";
   EXPECT_EQ(layer.FindChar('A')->mOffset.x, 0);
   EXPECT_EQ(layer.FindChar('A')->mOffset.y, 0);
-  for (int code = 128; code < 256; ++code)
+  // The rest of Latin-1 is rendered the first time text holds one of it.
+  EXPECT_EQ(layer.FindChar(0xE9)->mWidth, 0);
+  Graphics g(&canvas);
+  g.SetFont(&font);
+  g.DrawString(L"caf\u00E9", 3, 12);
+  for (int code = 127; code < 256; ++code)
     EXPECT_EQ(layer.FindChar(static_cast<std::uint16_t>(code))->mWidth, font.CharWidth(static_cast<wchar_t>(code)));
 
   // A copy measures alike and builds a sheet of its own when it draws.
@@ -69,6 +86,32 @@ TEST_F(SysFontTest, TheFirstDrawBuildsTheGlyphSheetOfTwoRanges) {
   EXPECT_EQ(copied.mGlyphFont, nullptr);
   EXPECT_EQ(copied.GetHeight(), font.GetHeight());
   EXPECT_EQ(fixed.requests().back().face, "Arial Unicode MS");
+}
+
+// ASCII text alone leaves the Cyrillic range off the sheet; the first string
+// that needs it adds it below the glyphs already placed, which stay where
+// they were, and the text looks as when both ranges came at once.
+TEST_F(SysFontTest, TheCyrillicRangeJoinsTheSheetWhenTextFirstNeedsIt) {
+  SysFont font(nullptr, "Arial Unicode MS", 10, 0, false, false, false);
+  MemoryImage latin;
+  latin.Create(40, 20);
+  Graphics g(&latin);
+  g.SetFont(&font);
+  g.DrawString(L"Hi", 3, 12);
+  const FontLayer& layer = font.mGlyphFont->mFontData->mLayerList.front();
+  EXPECT_EQ(layer.mCharData[4], nullptr);
+  const Rect a = layer.FindChar('A')->mImageRect;
+  const int latin_height = font.mGlyphFont->mActiveLayers.front().mImage->GetHeight();
+
+  MemoryImage both_at_once, latin_first;
+  DrawSample(font, latin_first, true);
+  ASSERT_NE(layer.mCharData[4], nullptr);
+  EXPECT_EQ(layer.FindChar('A')->mImageRect, a);
+  EXPECT_GT(layer.FindChar(0x416)->mImageRect.y, latin_height - 1) << "below the Latin glyphs";
+  SysFont fresh(nullptr, "Arial Unicode MS", 10, 0, false, false, false);
+  DrawSample(fresh, both_at_once, false);
+  EXPECT_EQ(std::vector<std::uint32_t>(latin_first.GetBits(), latin_first.GetBits() + 120 * 20),
+            std::vector<std::uint32_t>(both_at_once.GetBits(), both_at_once.GetBits() + 120 * 20));
 }
 
 // The installed fonts through fontconfig and FreeType: any face name finds a
