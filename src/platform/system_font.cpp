@@ -75,13 +75,16 @@ class FreeTypeFont : public SystemFont {
   int advance(char32_t code) override {
     const auto known = advances_.find(code);
     if (known != advances_.end()) return known->second;
-    const int width = load(code, false) ? static_cast<int>((face_->glyph->advance.x + 32) >> 6) : 0;
+    const int width = load(code, false) ? loaded_advance() : 0;
     advances_.emplace(code, width);
     return width;
   }
 
+  // A glyph drawn is a glyph loaded: its advance is kept too, as the sheet
+  // that draws every glyph of a range asks for each one's advance next.
   void draw(char32_t code, int x, int top, std::uint8_t* coverage, int width, int height) override {
     if (!load(code, true)) return;
+    advances_.emplace(code, loaded_advance());
     const FT_GlyphSlot glyph = face_->glyph;
     const FT_Bitmap& bitmap = glyph->bitmap;
     const int left = x + glyph->bitmap_left;
@@ -98,11 +101,12 @@ class FreeTypeFont : public SystemFont {
         target = std::max(target, source[column]);
       }
     }
-    if (request_.underline) underline(x, baseline, static_cast<int>((glyph->advance.x + 32) >> 6), coverage,
-                                       width, height);
+    if (request_.underline) underline(x, baseline, loaded_advance(), coverage, width, height);
   }
 
  private:
+  int loaded_advance() const { return static_cast<int>((face_->glyph->advance.x + 32) >> 6); }
+
   bool load(char32_t code, bool render) {
     const FT_UInt index = FT_Get_Char_Index(face_, code);
     if (index == 0) return false;
