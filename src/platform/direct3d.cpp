@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/direct3d_state.hpp"
 
@@ -97,18 +98,23 @@ void CopyRow(const std::uint32_t* in, std::uint32_t* out, std::uint32_t* copy, s
 
 }  // namespace
 
-void D3DReadPicture(const D3DSurfaceMemory& memory, D3DPicture& picture, std::uint32_t* copy, int copyPitch) {
-  picture.width = static_cast<int>(memory.width);
-  picture.height = static_cast<int>(memory.height);
-  picture.argb.resize(static_cast<std::size_t>(memory.width) * memory.height);
+void D3DReadPicture(const D3DSurfaceMemory& memory, D3DPicture* picture, std::uint32_t* copy, int copyPitch) {
+  if (picture != nullptr) {
+    picture->width = static_cast<int>(memory.width);
+    picture->height = static_cast<int>(memory.height);
+    picture->argb.resize(static_cast<std::size_t>(memory.width) * memory.height);
+  }
+  if (picture == nullptr && copy == nullptr) return;
   const bool words = memory.format == D3DFMT_A8R8G8B8 || memory.format == D3DFMT_X8R8G8B8;
   const std::uint32_t opaque = memory.format == D3DFMT_A8R8G8B8 ? 0 : 0xFF000000u;
   for (std::uint32_t y = 0; y < memory.height; ++y) {
-    std::uint32_t* out = picture.argb.data() + static_cast<std::size_t>(y) * memory.width;
     std::uint32_t* copyRow =
         copy != nullptr ? reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(copy) +
                                                            static_cast<std::ptrdiff_t>(y) * copyPitch)
                         : nullptr;
+    // Without a picture the window's row is the one written.
+    std::uint32_t* out = picture != nullptr ? picture->argb.data() + static_cast<std::size_t>(y) * memory.width
+                                            : std::exchange(copyRow, nullptr);
     if (words) {
       CopyRow(reinterpret_cast<const std::uint32_t*>(memory.Row(y)), out, copyRow, memory.width, opaque);
       continue;
@@ -120,7 +126,7 @@ void D3DReadPicture(const D3DSurfaceMemory& memory, D3DPicture& picture, std::ui
 
 D3DPicture D3DPictureOf(const D3DSurfaceMemory& memory) {
   D3DPicture picture;
-  D3DReadPicture(memory, picture);
+  D3DReadPicture(memory, &picture);
   return picture;
 }
 

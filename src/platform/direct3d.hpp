@@ -585,6 +585,10 @@ struct Direct3DDriverSettings {
   // A device's journal keeps at most this many entries: past it, the older
   // half goes, so that a game drawing in 3-D for hours stays in bounds.
   std::size_t journal_limit = 16384;
+  // Each present keeps a copy of the picture it showed (presented_picture),
+  // for tests to read; a game leaves it off, as the copy is a pass over the
+  // whole screen at every frame that nothing of its own reads.
+  bool keep_presented_pictures = false;
 };
 Direct3DDriverSettings& direct3d_driver();
 
@@ -679,7 +683,8 @@ D3DPicture surface_picture(IDirect3DSurface8* surface);
 D3DPicture texture_picture(IDirect3DTexture8* texture, std::uint32_t level);
 // The first back buffer, which the device draws into unless another render target is set.
 D3DPicture back_buffer_picture(IDirect3DDevice8* device);
-// What the last successful Present showed (empty before one).
+// What the last successful Present showed (empty before one, and while the
+// driver does not keep presented pictures).
 D3DPicture presented_picture(IDirect3DDevice8* device);
 int device_presents(IDirect3DDevice8* device);
 // Presents whose picture reached the window through the SDL upload.

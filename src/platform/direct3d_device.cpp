@@ -577,17 +577,19 @@ HRESULT IDirect3DDevice8::Present(const RECT* source, const RECT* dest, WindowHa
   const D3DSurfaceMemory& back = RC::Memory(device.back_buffers.front());
   ++device.presents;
   const WindowHandle window = dest_window_override != nullptr ? dest_window_override : device.parameters.hDeviceWindow;
-  // The presented picture and the window's pixels are written in one pass over the back buffer.
+  // The presented picture, when kept, and the window's pixels are written in one pass over the back buffer.
+  D3DPicture* kept = direct3d_driver().keep_presented_pictures ? &device.presented : nullptr;
+  if (kept == nullptr) device.presented = D3DPicture{};
   bool read = false;
   if (on_screen_thread()) {
     auto fill = [&](std::uint32_t* argb, int pitch) {
-      D3DReadPicture(back, device.presented, argb, pitch);
+      D3DReadPicture(back, kept, argb, pitch);
       read = true;
     };
     const bool shown = show_in_window(window, static_cast<int>(back.width), static_cast<int>(back.height), fill);
     if (shown) ++device.uploads;
   }
-  if (!read) D3DReadPicture(back, device.presented);
+  if (!read && kept != nullptr) D3DReadPicture(back, kept);
   return D3D_OK;
 }
 

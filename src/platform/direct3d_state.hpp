@@ -133,8 +133,9 @@ std::shared_ptr<D3DSurfaceMemory> D3DNewSurfaceMemory(std::uint32_t width, std::
 bool D3DInside(const RECT& rect, const D3DSurfaceMemory& surface);
 D3DPicture D3DPictureOf(const D3DSurfaceMemory& memory);
 // The same into a picture whose memory is used again (a frame presented each
-// frame); and, when `copy` is given, into its rows `copyPitch` bytes apart in the same pass.
-void D3DReadPicture(const D3DSurfaceMemory& memory, D3DPicture& picture, std::uint32_t* copy = nullptr,
+// frame), when one is given; and, when `copy` is given, into its rows
+// `copyPitch` bytes apart in the same pass.
+void D3DReadPicture(const D3DSurfaceMemory& memory, D3DPicture* picture, std::uint32_t* copy = nullptr,
                     int copyPitch = 0);
 
 enum class Cooperation { ok, lost, not_reset };

@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
-#include <cstring>
 #include <vector>
 
 #include "platform/direct_draw_screen.hpp"
-#include "platform/sdl_window.hpp"
 #include "platform/window.hpp"
 #include "shell/shell_test_support.hpp"
+#include "support/WindowPixels.hpp"
 
 namespace shell_test {
 namespace {
@@ -38,19 +35,7 @@ class ShowInWindowTest : public ShellTest {
     });
   }
 
-  // The window's pixels, row after row, as opaque 0xAARRGGBB words.
-  std::vector<std::uint32_t> WindowPixels() const {
-    SDL_Surface* surface = SDL_GetWindowSurface(sdl_window(window));
-    std::vector<std::uint32_t> pixels;
-    if (surface == nullptr || surface->format->BytesPerPixel != 4) return pixels;
-    for (int y = 0; y < surface->h; ++y)
-      for (int x = 0; x < surface->w; ++x) {
-        std::uint32_t word;
-        std::memcpy(&word, static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch + x * 4, 4);
-        pixels.push_back(0xFF000000 | word);
-      }
-    return pixels;
-  }
+  std::vector<std::uint32_t> WindowPixels() const { return test_support::WindowPixels(window); }
 
   WindowHandle window = nullptr;
 };

@@ -578,6 +578,7 @@ TEST_F(DeviceTest, PresentShowsTheBackBufferAndUserMemoryDrawsUnbindTheStream) {
   buffer->Release();
 
   EXPECT_TRUE(presented_picture(device).argb.empty());
+  direct3d_driver().keep_presented_pictures = true;
   ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
   EXPECT_EQ(device_presents(device), 1);
   EXPECT_EQ(presented_picture(device).argb,

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "d3d/device/device_test_support.hpp"
 #include "platform/window.hpp"
+#include "support/WindowPixels.hpp"
 
 namespace {
 
 using namespace platform;
+using test_support::WindowPixels;
 
 // A framed window on SDL's dummy driver: the device takes its client area
 // for the back buffer and each present reaches the window.
@@ -28,13 +31,28 @@ TEST(Direct3DPresent, TheBackBufferReachesTheWindowThroughTheSdlUpload) {
   EXPECT_EQ(parameters.BackBufferHeight, 20u);
   EXPECT_EQ(parameters.hDeviceWindow, window);
 
+  // Kept for a test to read, the presented picture is the window's.
+  direct3d_driver().keep_presented_pictures = true;
   const D3DRECT rect{0, 0, 24, 20};
   device->Clear(1, &rect, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0);
   ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
   EXPECT_EQ(device_uploads(device), 1);
   const D3DPicture shown = presented_picture(device);
+  ASSERT_EQ(shown.argb.size(), 48u * 20u);
   EXPECT_EQ(shown.argb[0], 0xFF00FF00u);
   EXPECT_EQ(shown.argb[47], 0xFF000000u);
+  EXPECT_EQ(WindowPixels(window), shown.argb);
+
+  // As a game presents: the window gets the frame and no copy is kept.
+  direct3d_driver().keep_presented_pictures = false;
+  device->Clear(1, &rect, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0);
+  ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  EXPECT_EQ(device_uploads(device), 2);
+  EXPECT_TRUE(presented_picture(device).argb.empty());
+  const std::vector<std::uint32_t> window_pixels = WindowPixels(window);
+  ASSERT_EQ(window_pixels.size(), 48u * 20u);
+  EXPECT_EQ(window_pixels[0], 0xFF0000FFu);
+  EXPECT_EQ(window_pixels[47], 0xFF000000u);
 
   device->Release();
   d3d->Release();

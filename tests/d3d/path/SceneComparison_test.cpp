@@ -103,6 +103,7 @@ class SceneComparison : public D3DPathTest {
 
   std::vector<std::uint32_t> Direct3DFrame() {
     EXPECT_EQ(InitDisplay(true, kWidth, kHeight), DDInterface::RESULT_OK);
+    direct3d_driver().keep_presented_pictures = true;
     DrawScene(Screen());
     EXPECT_TRUE(display->Redraw(nullptr));
     EXPECT_TRUE(gD3DErrorText.empty()) << gD3DErrorText;

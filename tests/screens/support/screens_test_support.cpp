@@ -111,7 +111,8 @@ void TestGameApp::UpdateAfter(int ms) {
 
 Kite::MusicInterface* TestGameApp::CreateMusicInterface(Kite::WindowHandle) { return new Kite::MusicInterface; }
 
-GameTest::GameTest() = default;
+// The 3-D path's frames are read from what the device presented.
+GameTest::GameTest() { platform::direct3d_driver().keep_presented_pictures = true; }
 
 GameTest::~GameTest() {
   frame.reset();
