@@ -36,9 +36,14 @@ std::string resolve(std::string_view ansi) {
   const std::string_view name = ansi.substr(name_start, last + 1 - name_start);
   std::string folder = disk_name(head);
   FolderLookup lookup = look_up_folder(folder);
+  // A folder missing as spelled is looked up again only when it is spelled
+  // otherwise on the disk: up a tree of missing folders, each is probed once.
   if (!lookup.is_folder && !head.empty()) {
-    folder = resolve(head);
-    lookup = look_up_folder(folder);
+    std::string respelled = resolve(head);
+    if (respelled != folder) {
+      folder = std::move(respelled);
+      lookup = look_up_folder(folder);
+    }
   }
   std::string_view spelled;
   if (lookup.listing != nullptr && name != "." && name != "..") spelled = lookup.listing->find(name);
