@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
