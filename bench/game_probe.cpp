@@ -302,7 +302,8 @@ class ProbeApp : public corva::tidewell::GameApp {
   }
 
   // True once the level has been paused by its break menu for the settling
-  // time; presses Escape until the menu is on top.
+  // time and the loads its start left running (the customers' pictures) have
+  // ended, as on the main menu; presses Escape until the menu is on top.
   bool level_pause_settled() {
     if (!level_asked_ || !level_started()) return false;
     const Clock::time_point now = Clock::now();
@@ -315,7 +316,7 @@ class ProbeApp : public corva::tidewell::GameApp {
       return false;
     }
     if (paused_since_ == Clock::time_point{}) paused_since_ = now;
-    return now - paused_since_ >= settle_time;
+    return now - paused_since_ >= settle_time && corva::tidewell::gui::wait_for_workers(0);
   }
 
   void note_background() {

@@ -2,7 +2,8 @@
 // main loop for five seconds with nothing to update, draw or read, and the
 // game itself idles five seconds on its main menu and five seconds in a level
 // paused by its break menu (its window in the background, where the game
-// sleeps between updates once 5 s have passed), next to a bare SDL loop
+// sleeps between updates once 5 s have passed; each measured once the loads
+// it started in the background have ended), next to a bare SDL loop
 // that only waits for events in 10 ms slices, the least an event-driven
 // program can do. Processor time of the whole process over the wall time is
 // reported for each, and each one's ratio to the SDL loop.
