@@ -32,7 +32,9 @@
 //                                     pictures below and the game thread's
 //                                     processor seconds drawing the frames of
 //                                     the change of screens (the transition
-//                                     played over the load), then every file name the
+//                                     played over the load) and the process's
+//                                     minor page faults meanwhile (each a first
+//                                     touch of fresh memory), then every file name the
 //                                     archive layer was asked to open
 //                                     meanwhile, one a line, the pictures
 //                                     decoded meanwhile, and each song that
@@ -46,13 +48,15 @@
 //                                     as "files" does, decodes of
 //                                     each song what the game played of it, and
 //                                     writes its processor seconds, the number
-//                                     of files and the song frames to OUT
+//                                     of files, the song frames and the minor
+//                                     page faults of that stretch to OUT
 //                                     (mounting left out, as the level's load
 //                                     does not mount).
 // With --software-display first, the game starts as for a player who turned
 // the 3-D acceleration off (a new player gets it on).
 // Each ends with probe_succeeded; any other status means the run failed.
 #include <strings.h>
+#include <sys/resource.h>
 #include <tremor/ivorbisfile.h>
 
 #include <atomic>
@@ -122,6 +126,15 @@ constexpr auto deadline = std::chrono::seconds(90);
 
 // The processor time of the whole process, every thread included.
 double processor_seconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+// The minor page faults of the whole process so far: on some virtual
+// machines a first touch of fresh memory costs more than the work done in it,
+// so the loads report how many they took.
+long minor_page_faults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
 
 // The calling thread's own processor time.
 double thread_processor_seconds() {
@@ -364,6 +377,7 @@ class ProbeApp : public corva::tidewell::GameApp {
     count_mixed_frames();
     OpenedFiles::start_window(mixed_frames_ ? &*mixed_frames_ : nullptr);
     level_processor_start_ = processor_seconds();
+    level_page_faults_start_ = minor_page_faults();
     controller->change_screen(corva::tidewell::gui::create_game_screen(*game_screen_system()));
   }
 
@@ -388,12 +402,13 @@ class ProbeApp : public corva::tidewell::GameApp {
 
   [[noreturn]] void report_level_load() {
     const double seconds = processor_seconds() - level_processor_start_;
+    const long page_faults = minor_page_faults() - level_page_faults_start_;
     const std::vector<OpenedFiles::Opened> opened = OpenedFiles::stop();
     const std::vector<PlayedSong> songs = songs_played(opened, mixed_frames_ ? &*mixed_frames_ : nullptr);
     const std::vector<std::string> decoded = OpenedFiles::decoded_in_window();
     std::ofstream report(report_);
     report << seconds << ' ' << frames_while_loading_ << ' ' << songs.size() << ' ' << decoded.size() << ' '
-           << transition_drawing_seconds_ << '\n';
+           << transition_drawing_seconds_ << ' ' << page_faults << '\n';
     for (const PlayedSong& song : songs) report << song.frames << ' ' << song.name << '\n';
     for (const std::string& name : decoded) report << name << '\n';
     for (std::size_t i = OpenedFiles::window_start_index(); i < opened.size(); ++i) report << opened[i].name << '\n';
@@ -407,6 +422,7 @@ class ProbeApp : public corva::tidewell::GameApp {
   std::optional<LevelToLoad> level_;
   bool level_asked_ = false;
   double level_processor_start_ = 0;
+  long level_page_faults_start_ = 0;
   int frames_while_loading_ = 0;
   double transition_drawing_seconds_ = 0;
   std::optional<MixedFrames> mixed_frames_;
@@ -529,7 +545,8 @@ LevelFiles files_of_level_report(const std::string& report) {
   double seconds = 0, transition_drawing = 0;
   int frames_drawn = 0;
   std::size_t song_count = 0, decoded_count = 0;
-  in >> seconds >> frames_drawn >> song_count >> decoded_count >> transition_drawing;
+  long page_faults = 0;
+  in >> seconds >> frames_drawn >> song_count >> decoded_count >> transition_drawing >> page_faults;
   LevelFiles level;
   for (PlayedSong song; level.songs.size() < song_count && in >> song.frames && std::getline(in >> std::ws, song.name);)
     level.songs.push_back(song);
@@ -602,6 +619,7 @@ int read_level_files(const std::string& report, const std::string& out) {
   };
   if (level.files.empty() || !read_songs(false)) return probe_failed;
   const double start = processor_seconds();
+  const long page_faults_start = minor_page_faults();
   Pictures pictures;
   const auto decoded = [&level](const std::string& file) { return level.decoded.count(pak_key(file)) != 0; };
   if (!read_songs(true) || !read_entries(others, decoded, &pictures)) return probe_failed;
@@ -610,7 +628,9 @@ int read_level_files(const std::string& report, const std::string& out) {
     if (!decode_song(song_images[pak_key(song.name)], song.frames)) return probe_failed;
     song_frames += song.frames;
   }
-  std::ofstream(out) << processor_seconds() - start << ' ' << level.files.size() << ' ' << song_frames << '\n';
+  const double seconds = processor_seconds() - start;
+  std::ofstream(out) << seconds << ' ' << level.files.size() << ' ' << song_frames << ' '
+                     << minor_page_faults() - page_faults_start << '\n';
   std::_Exit(probe_succeeded);
 }
 

@@ -16,7 +16,10 @@
 // thread's drawing of the change of screens, the transition animation that
 // plays over the load (on the 3-D path its frames are rasterised by the
 // processor, a graphics card's work elsewhere), to tell the load's own work
-// from it.
+// from it. Both sides also give the minor page faults of the stretch they
+// time ("page_faults"): each is a first touch of fresh memory, which on some
+// virtual machines costs more than the work done in it and then weighs on
+// both sides alike.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -54,6 +57,7 @@ std::optional<double> RunAndRead(const std::vector<std::string>& arguments, cons
 struct LevelLoadTimes {
   double seconds = 0;
   double transition_drawing = 0;  // of the seconds, the game thread's drawing of the change of screens
+  double page_faults = 0;
 };
 
 // The report of the level's latest load: the files it opened, the songs it played.
@@ -63,7 +67,8 @@ std::optional<LevelLoadTimes> LoadLevel(const Level& level) {
   if (!Folder().Run({"level", level.beach, std::to_string(level.index), ReportOf(level)})) return std::nullopt;
   LevelLoadTimes times;
   double frames = 0, songs = 0, pictures = 0;
-  if (!(std::ifstream(ReportOf(level)) >> times.seconds >> frames >> songs >> pictures >> times.transition_drawing))
+  if (!(std::ifstream(ReportOf(level)) >> times.seconds >> frames >> songs >> pictures >> times.transition_drawing >>
+        times.page_faults))
     return std::nullopt;
   return times;
 }
@@ -80,6 +85,7 @@ void TimeLoads(benchmark::State& state, const Level& level, bool without_transit
     }
     state.SetIterationTime(times->seconds - (without_transition ? times->transition_drawing : 0.0));
     state.counters["transition_ms"] = times->transition_drawing * 1e3;
+    state.counters["page_faults"] = times->page_faults;
   }
 }
 
@@ -99,10 +105,11 @@ void BM_ReadLevelFiles(benchmark::State& state, Level level) {
       break;
     }
     state.SetIterationTime(*seconds);
-    double ignored = 0, files = 0, song_frames = 0;
-    std::ifstream(out) >> ignored >> files >> song_frames;
+    double ignored = 0, files = 0, song_frames = 0, page_faults = 0;
+    std::ifstream(out) >> ignored >> files >> song_frames >> page_faults;
     state.counters["files"] = files;
     state.counters["song_frames"] = song_frames;
+    state.counters["page_faults"] = page_faults;
   }
 }
 
