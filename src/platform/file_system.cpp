@@ -24,11 +24,27 @@ bool name_exists(const std::string& path) {
   return ::lstat(path.c_str(), &status) == 0;
 }
 
+// Whether the first folder the ANSI path names is missing in every spelling
+// from where the path starts ("/" or the current folder): then nothing below
+// it is on the disk. Most missing paths are loose-file probes of archive
+// entries ("data/..." beside the archives), so this one probe of a cached
+// listing spares one of each missing folder down the tree.
+bool first_folder_missing(std::string_view ansi) {
+  const std::size_t start = ansi.find_first_not_of('/');
+  const std::size_t end = start == std::string_view::npos ? start : ansi.find('/', start);
+  if (end == std::string_view::npos) return false;
+  const std::string_view first = ansi.substr(start, end - start);
+  if (first == "." || first == "..") return false;
+  const FolderLookup root = look_up_folder(start > 0 ? "/" : "");
+  return root.listing != nullptr && root.listing->find(first).empty();
+}
+
 // Respells every component of the ANSI path ("/" separators) that exists on
 // the disk in another letter case; separators, "." and "..", and names not
 // there are kept as given. Each component is one probe of its folder's
-// listing; a folder missing as spelled is found the same way, one level up.
-std::string resolve(std::string_view ansi) {
+// listing; a folder missing as spelled is found the same way, one level up,
+// once its first folder is known to be there (the check made once a path).
+std::string resolve(std::string_view ansi, bool first_folder_there = false) {
   const std::size_t last = ansi.find_last_not_of('/');
   if (last == std::string_view::npos) return std::string(ansi);
   const std::size_t slash = ansi.find_last_of('/', last);
@@ -39,8 +55,8 @@ std::string resolve(std::string_view ansi) {
   FolderLookup lookup = look_up_folder(folder);
   // A folder missing as spelled is looked up again only when it is spelled
   // otherwise on the disk: up a tree of missing folders, each is probed once.
-  if (!lookup.is_folder && !head.empty()) {
-    std::string respelled = resolve(head);
+  if (!lookup.is_folder && !head.empty() && (first_folder_there || !first_folder_missing(head))) {
+    std::string respelled = resolve(head, true);
     if (respelled != folder) {
       folder = std::move(respelled);
       lookup = look_up_folder(folder);

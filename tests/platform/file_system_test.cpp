@@ -37,6 +37,23 @@ TEST(DiskPath, KeepsWhatIsNotThereYet) {
   EXPECT_EQ(platform::disk_path((folder.path() + "\\saves\\").c_str()), folder.file("Saves/"));
 }
 
+// Relative paths start in the current folder; a path whose first folder is
+// missing there, or at the root, is kept as spelled however deep it goes.
+TEST(DiskPath, ResolvesFromTheCurrentFolderAndKeepsPathsUnderAMissingFirstFolder) {
+  TempFolder folder;
+  make_folder(folder.file("Packages/Xml"));
+  write_file(folder.file("Packages/Xml/App.xml"), "");
+  write_file(folder.file("Data"), "");  // a file where a folder is looked for
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder.path());
+  EXPECT_EQ(platform::disk_path("packages\\XML\\app.xml"), "Packages/Xml/App.xml");
+  EXPECT_EQ(platform::disk_path("./packages/xml/APP.XML"), "./Packages/Xml/App.xml");
+  EXPECT_EQ(platform::disk_path("missing\\Packages\\Xml\\App.xml"), "missing/Packages/Xml/App.xml");
+  EXPECT_EQ(platform::disk_path("data/Gui/x.png"), "Data/Gui/x.png");
+  EXPECT_EQ(platform::disk_path("/no-such-coralvane-folder/packages/x"), "/no-such-coralvane-folder/packages/x");
+  std::filesystem::current_path(before);
+}
+
 TEST(DiskPath, AnExactSpellingWinsOverOtherCases) {
   TempFolder folder;
   write_file(folder.file("readme"), "");
