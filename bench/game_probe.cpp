@@ -100,6 +100,7 @@
 #include "platform/audio_output.hpp"
 #include "platform/file_system.hpp"
 #include "platform/find_files.hpp"
+#include "platform/process.hpp"
 #include "platform/window.hpp"
 #include "platform/window_messages.hpp"
 
@@ -637,6 +638,8 @@ int read_level_files(const std::string& report, const std::string& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program does; its references, which start no thread, are alike either way.
+  platform::use_one_heap_for_all_threads();
   std::vector<std::string> arguments(argv + 1, argv + argc);
   const bool software_display = !arguments.empty() && arguments[0] == "--software-display";
   if (software_display) arguments.erase(arguments.begin());

@@ -17,6 +17,7 @@
 #include "gui/screens/version_string.hpp"
 #include "main/GameApp.hpp"
 #include "platform/file_system.hpp"
+#include "platform/process.hpp"
 #include "platform/termination.hpp"
 
 namespace corva::tidewell {
@@ -52,6 +53,7 @@ void mount_archives() {
 }
 
 int game_main() {
+  platform::use_one_heap_for_all_threads();
   set_minidump_suffix(std::string("-").append(version_string()));
   ProfileScope scope("Main");
   enter_program_folder();

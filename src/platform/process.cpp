@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <malloc.h>
 #include <iterator>
 #include <unistd.h>
 
@@ -20,6 +21,14 @@ std::size_t page_size() {
   const long reported = ::sysconf(_SC_PAGESIZE);
   return reported > 0 ? static_cast<std::size_t>(reported) : 4096;
 }
+
+// The C library otherwise gives each allocating thread a heap of its own, so
+// the memory the game thread frees (a screen's pictures once they are
+// textures, the last level's) is never reused by the loading threads: they
+// decode the next pictures into fresh pages, and the first touch of a page
+// costs more than the work done in it on some virtual machines (about 18 µs
+// a page). The few contended locks of one heap cost far less.
+void use_one_heap_for_all_threads() { ::mallopt(M_ARENA_MAX, 1); }
 
 std::string command_line() {
   std::ifstream file("/proc/self/cmdline", std::ios::binary);
