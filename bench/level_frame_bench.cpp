@@ -78,6 +78,7 @@
 #include "logic/Game.hpp"
 #include "logic/Seller.hpp"
 #include "platform/crt_random.hpp"
+#include "platform/process.hpp"
 #include "ratio_reporter.hpp"
 #include "screens/own_screen_fixture.hpp"
 
@@ -878,6 +879,7 @@ BENCHMARK_CAPTURE(BM_PixmanFrame, direct3d, Display::direct3d)
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::use_one_heap_for_all_threads();  // as the program does
   const std::string runs = "/iterations:" + std::to_string(frames_per_run) + "/process_time";
   const int result = RunWithRatios(argc, argv,
                                    {{"Ours/LevelFrame" + runs, "Pixman/LevelFrame/process_time"},
