@@ -4,8 +4,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
-#include <malloc.h>
 #include <iterator>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace platform {
@@ -23,8 +23,8 @@ std::size_t page_size() {
 }
 
 // The C library otherwise gives each allocating thread a heap of its own, so
-// the memory the game thread frees (a screen's pictures once they are
-// textures, the last level's) is never reused by the loading threads: they
+// the memory the game thread frees (its decoding and reading buffers, the
+// last level's pictures) is never reused by the loading threads: they
 // decode the next pictures into fresh pages, and the first touch of a page
 // costs more than the work done in it on some virtual machines (about 18 µs
 // a page). The few contended locks of one heap cost far less.
