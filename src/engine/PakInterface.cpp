@@ -9,6 +9,7 @@
 #include "engine/pak_open_observer.hpp"
 #include "engine/path_utilities.hpp"
 #include "platform/file_handle.hpp"
+#include "platform/processor.hpp"
 #include "platform/file_system.hpp"
 #include "platform/find_files.hpp"
 
@@ -76,9 +77,11 @@ void UnscrambleSse2(std::uint8_t* target, const std::uint8_t* source, std::size_
 void Unscramble(std::uint8_t* target, const std::uint8_t* source, std::size_t size) {
   using Unscrambler = void (*)(std::uint8_t*, const std::uint8_t*, std::size_t);
   static const Unscrambler widest = [] {
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512bw")) return UnscrambleAvx512;
-    return __builtin_cpu_supports("avx2") ? UnscrambleAvx2 : UnscrambleSse2;
+    switch (platform::widest_vectors()) {
+      case platform::VectorWidth::avx512: return UnscrambleAvx512;
+      case platform::VectorWidth::avx2: return UnscrambleAvx2;
+      default: return UnscrambleSse2;
+    }
   }();
   widest(target, source, size);
 }

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/processor.hpp"
+
 namespace platform {
 
 int D3DAddress(long i, int size, std::uint32_t mode, bool& border) {
@@ -343,27 +345,87 @@ namespace {
 
 // One colour blended over a row, as Pixel blends it: the colour's share of
 // every channel, c·a + 127, is the same for all pixels and worked out once,
-// which leaves a multiply and an add to each (a screen-wide veil is such a row
-// after row).
-void ConstantOver(const D3DSpanState& state, std::uint32_t color, std::uint32_t* dest, int n) {
+// which leaves a multiply and an add to each. A screen-wide veil is such a
+// row after row, drawn at every frame of a change of screens, so the row goes
+// a block of pixels at a time, as wide as the processor's vectors.
+template <int Pixels>
+struct ColourBlock;
+template <>
+struct ColourBlock<4> {
+  typedef std::uint32_t Words __attribute__((vector_size(16)));
+  typedef std::uint8_t Bytes __attribute__((vector_size(16)));
+  typedef std::uint16_t Channels __attribute__((vector_size(32)));
+};
+template <>
+struct ColourBlock<8> {
+  typedef std::uint32_t Words __attribute__((vector_size(32)));
+  typedef std::uint8_t Bytes __attribute__((vector_size(32)));
+  typedef std::uint16_t Channels __attribute__((vector_size(64)));
+};
+template <>
+struct ColourBlock<16> {
+  typedef std::uint32_t Words __attribute__((vector_size(64)));
+  typedef std::uint8_t Bytes __attribute__((vector_size(64)));
+  typedef std::uint16_t Channels __attribute__((vector_size(128)));
+};
+
+// Blends the whole blocks of the row's start and tells how many pixels they held.
+template <int Pixels>
+[[gnu::always_inline]] inline int ConstantOverBlocks(const D3DSpanState& state, std::uint32_t color,
+                                                     std::uint32_t* dest, int n) {
+  using Block = ColourBlock<Pixels>;
   const std::uint32_t alpha = color >> 24;
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i share = _mm_add_epi16(
-      _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color)), zero),
-                      _mm_set1_epi16(static_cast<short>(alpha))),
-      _mm_set1_epi16(127));
-  const __m128i rest = _mm_set1_epi16(static_cast<short>(255 - alpha));
-  const __m128i readMask = _mm_set1_epi32(static_cast<int>(state.read_mask));
-  const __m128i writeMask = _mm_set1_epi32(static_cast<int>(state.write_mask));
-  auto pair = [&](__m128i under) { return DivideBy255(_mm_add_epi16(share, _mm_mullo_epi16(under, rest))); };
-  int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    auto* four = reinterpret_cast<__m128i*>(dest + i);
-    const __m128i under = _mm_or_si128(_mm_loadu_si128(four), readMask);
-    const __m128i out = _mm_packus_epi16(pair(_mm_unpacklo_epi8(under, zero)), pair(_mm_unpackhi_epi8(under, zero)));
-    _mm_storeu_si128(four, _mm_or_si128(out, writeMask));
+  typename Block::Channels share, rest;
+  for (int k = 0; k < Pixels * 4; ++k) {  // a pixel's bytes are its blue, green, red and alpha
+    share[k] = static_cast<std::uint16_t>((color >> (8 * (k % 4)) & 0xFFu) * alpha + 127);
+    rest[k] = static_cast<std::uint16_t>(255 - alpha);
   }
-  for (; i < n; ++i) dest[i] = Over(color, dest[i] | state.read_mask, alpha) | state.write_mask;
+  int i = 0;
+  for (; i + Pixels <= n; i += Pixels) {
+    typename Block::Words words;
+    std::memcpy(&words, dest + i, sizeof words);
+    words |= state.read_mask;
+    typename Block::Channels x =
+        __builtin_convertvector((typename Block::Bytes)words, typename Block::Channels) * rest + share;
+    x = (x + 1 + (x >> 8)) >> 8;  // x / 255, as DivideBy255
+    words = (typename Block::Words)__builtin_convertvector(x, typename Block::Bytes) | state.write_mask;
+    std::memcpy(dest + i, &words, sizeof words);
+  }
+  return i;
+}
+
+template <int Pixels>
+[[gnu::always_inline]] inline void ConstantOverRow(const D3DSpanState& state, std::uint32_t color,
+                                                   std::uint32_t* dest, int n) {
+  int i = ConstantOverBlocks<Pixels>(state, color, dest, n);
+  if constexpr (Pixels > 4) i += ConstantOverBlocks<4>(state, color, dest + i, n - i);
+  for (; i < n; ++i) dest[i] = Over(color, dest[i] | state.read_mask, color >> 24) | state.write_mask;
+}
+
+[[gnu::target("avx512f,avx512bw")]] void ConstantOverAvx512(const D3DSpanState& state, std::uint32_t color,
+                                                            std::uint32_t* dest, int n) {
+  ConstantOverRow<16>(state, color, dest, n);
+}
+
+[[gnu::target("avx2")]] void ConstantOverAvx2(const D3DSpanState& state, std::uint32_t color, std::uint32_t* dest,
+                                              int n) {
+  ConstantOverRow<8>(state, color, dest, n);
+}
+
+void ConstantOverSse2(const D3DSpanState& state, std::uint32_t color, std::uint32_t* dest, int n) {
+  ConstantOverRow<4>(state, color, dest, n);
+}
+
+void ConstantOver(const D3DSpanState& state, std::uint32_t color, std::uint32_t* dest, int n) {
+  using Routine = void (*)(const D3DSpanState&, std::uint32_t, std::uint32_t*, int);
+  static const Routine widest = [] {
+    switch (widest_vectors()) {
+      case VectorWidth::avx512: return ConstantOverAvx512;
+      case VectorWidth::avx2: return ConstantOverAvx2;
+      default: return ConstantOverSse2;
+    }
+  }();
+  widest(state, color, dest, n);
 }
 
 }  // namespace

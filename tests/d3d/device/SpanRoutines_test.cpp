@@ -577,12 +577,12 @@ TEST(SpanRoutines, OpaqueRunsOfEveryLengthAreCopiedAsThePixelsAlone) {
 
 // Rows of one colour, as a veil over the screen or a plain rectangle draws
 // them: every alpha over destinations with every alpha, at lengths that end
-// inside a group of four or on one, come out as the pixels one by one would.
+// inside a block of pixels or on one, come out as the pixels one by one would.
 TEST(SpanRoutines, RowsOfOneColourAreBlendedAsThePixelsAlone) {
   RandomDraws random(1);
   for (int row = 0; row < 2000; ++row) {
     SCOPED_TRACE("row " + std::to_string(row));
-    const std::size_t n = static_cast<std::size_t>(random.OneOf({0, 1, 3, 4, 5, 8, 17, 1024}));
+    const std::size_t n = static_cast<std::size_t>(random.OneOf({0, 1, 3, 4, 5, 8, 17, 23, 1023, 1024}));
     const std::uint32_t alpha = static_cast<std::uint32_t>(random.OneOf({0, 1, 127, 128, 254, 255, random.Below(256)}));
     const std::uint32_t color = alpha << 24 | static_cast<std::uint32_t>(random.Below(1 << 24));
     const D3DSpanState state = RandomSpanState(random);
