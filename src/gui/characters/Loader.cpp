@@ -73,6 +73,9 @@ struct Loader::Impl {
   // The request number of each id's latest pending load: only that load
   // publishes.
   std::map<std::string, unsigned> latest;
+  // The file of each id's latest request while its picture is pending or
+  // published.
+  std::map<std::string, std::string> files;
   unsigned requests = 0;
   AsyncFunctionsManager jobs;
 
@@ -85,11 +88,20 @@ struct Loader::Impl {
       raise_runtime_error({loader_source, 55, "corva::tidewell::gui::Loader::Impl::load_image"},
                           "Attempt to load image using invalid id");
     }
+    // The same file asked for again under its id (the level's obstacles
+    // picture is asked for when the profile changes and again when the
+    // level's desktop is made) is the same picture: the request already
+    // pending or published stands, rather than decoding it twice.
+    if (is_pending_or_published(id, filename)) {
+      channel << "Image " << id << " already requested from " << filename << std::endl;
+      return;
+    }
     // The picture of an earlier request must not pass for this one.
     published.erase(id);
     failures.erase(id);
     const unsigned request = ++requests;
     latest[id] = request;
+    files[id] = filename;
     auto result = std::make_shared<LoadResult>();
     jobs.start([filename, result] { load_job(filename, *result); },
                [this, id, request, result] { on_image_loaded(id, request, *result); });
@@ -103,12 +115,18 @@ struct Loader::Impl {
     }
     latest.erase(found);
     if (!result.error.empty()) {
+      files.erase(id);
       error_channel << "Image " << id << " not loaded: " << result.error << std::endl;
       failures[id] = std::move(result.error);
       return;
     }
     channel << "Image " << id << " loaded" << std::endl;
     published[id] = std::move(result.image);
+  }
+
+  bool is_pending_or_published(const std::string& id, const std::string& filename) const {
+    const auto file = files.find(id);
+    return file != files.end() && file->second == filename && (latest.count(id) != 0 || published.count(id) != 0);
   }
 };
 
@@ -154,6 +172,7 @@ void Loader::unload(const std::string& id) {
   impl_->published.erase(id);
   impl_->failures.erase(id);
   impl_->latest.erase(id);
+  impl_->files.erase(id);
 }
 
 std::string Loader::image_id(const std::string& skin_path) {

@@ -14,8 +14,9 @@ namespace corva::tidewell::gui {
 // loader's worker, kept out of the skin's image cache; update publishes it on
 // the game thread. Only the latest request for an id publishes, so an older
 // load that ends later never replaces a newer picture, and unload cancels the
-// loads still pending for the id. One process-wide instance; every call on
-// the game thread.
+// loads still pending for the id; a request for the file the id's latest
+// request named, while that picture is pending or published, leaves it be.
+// One process-wide instance; every call on the game thread.
 class Loader {
  public:
   // Installs a new instance; a previous one is destroyed afterwards.

@@ -2,6 +2,7 @@
 // the story file lookup.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <string>
@@ -75,6 +76,45 @@ TEST_F(ImageLoader, OnlyTheLatestRequestOfAnIdPublishes) {
   loader().unload("map");
   loader().update(0.0f);
   EXPECT_FALSE(loader().is_loaded("map"));
+}
+
+// The level's obstacles picture is asked for twice before a level: the same
+// file under the same id, pending or published, is decoded once; another file
+// in between, an unload or a failure makes the next request load it again.
+TEST_F(ImageLoader, TheSameFileAskedForAgainUnderItsIdIsLoadedOnce) {
+  const loader_test::ThreadsSetting threads(false);
+  const auto loads_of = [&](const std::string& file) {
+    const std::vector<std::string> loads = app.loads();
+    return std::count(loads.begin(), loads.end(), file);
+  };
+  loader().load_image("data/map.png", "map");
+  loader().load_image("data/map.png", "map");
+  loader().update(0.0f);
+  const std::shared_ptr<Kite::MemoryImage> first = loader().image("map");
+  ASSERT_NE(first, nullptr);
+  loader().load_image("data/map.png", "map");
+  loader().update(0.0f);
+  EXPECT_EQ(loader().image("map"), first);
+  EXPECT_EQ(loads_of("data/map.png"), 1);
+
+  loader().load_image("data/other.png", "map");
+  loader().load_image("data/map.png", "map");
+  loader().update(0.0f);
+  EXPECT_EQ(loader().image("map")->mFilePath, "data/map.png");
+  EXPECT_EQ(loads_of("data/map.png"), 2);
+  loader().unload("map");
+  loader().load_image("data/map.png", "map");
+  loader().update(0.0f);
+  EXPECT_TRUE(loader().is_loaded("map"));
+  EXPECT_EQ(loads_of("data/map.png"), 3);
+
+  app.missing.insert("data/late.png");
+  loader().load_image("data/late.png", "late");
+  loader().update(0.0f);
+  app.missing.erase("data/late.png");
+  loader().load_image("data/late.png", "late");
+  loader().update(0.0f);
+  EXPECT_TRUE(loader().is_loaded("late"));
 }
 
 TEST_F(ImageLoader, AFileThatCannotLoadIsReportedNotPublished) {
