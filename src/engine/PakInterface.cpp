@@ -9,9 +9,9 @@
 #include "engine/pak_open_observer.hpp"
 #include "engine/path_utilities.hpp"
 #include "platform/file_handle.hpp"
-#include "platform/processor.hpp"
 #include "platform/file_system.hpp"
 #include "platform/find_files.hpp"
+#include "platform/processor.hpp"
 
 namespace Kite {
 namespace {

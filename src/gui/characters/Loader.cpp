@@ -74,7 +74,7 @@ struct Loader::Impl {
   // publishes.
   std::map<std::string, unsigned> latest;
   // The file of each id's latest request while its picture is pending or
-  // published.
+  // published: a failure and an unload forget it.
   std::map<std::string, std::string> files;
   unsigned requests = 0;
   AsyncFunctionsManager jobs;
@@ -126,7 +126,7 @@ struct Loader::Impl {
 
   bool is_pending_or_published(const std::string& id, const std::string& filename) const {
     const auto file = files.find(id);
-    return file != files.end() && file->second == filename && (latest.count(id) != 0 || published.count(id) != 0);
+    return file != files.end() && file->second == filename;
   }
 };
 
