@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "corva/LogChannel.hpp"
 #include "corva/ProfileScope.hpp"
 #include "engine/DDInterface.hpp"
 #include "engine/SoundManager.hpp"
@@ -12,6 +13,7 @@
 #include "engine/Widget.hpp"
 #include "engine/WidgetManager.hpp"
 #include "platform/Clock.hpp"
+#include "platform/direct_draw_screen.hpp"
 #include "platform/thread.hpp"
 #include "platform/window.hpp"
 
@@ -26,6 +28,19 @@ constexpr double maxTimeDebt = 200.0;
 std::uint32_t Now() { return platform::clock().tick_count(); }
 
 bool Before(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) < 0; }
+
+corva::LogChannel channel("Kite.Display", corva::log_channel_info, 0);
+
+// The window system's present path is chosen at the first frame shown there;
+// the log names it once.
+void LogPresentPath() {
+  static bool logged = false;
+  if (logged) return;
+  const platform::PresentChoice choice = platform::present_choice();
+  if (choice.path == platform::PresentPath::automatic) return;
+  logged = true;
+  channel << "Present path: " << choice.reason << std::endl;
+}
 
 }  // namespace
 
@@ -80,8 +95,13 @@ bool KiteAppBase::UpdateAppStep(bool& updated) {
 
 void KiteAppBase::PumpMessages() {
   // Nothing was due in the last pass: wait for input or the due time instead
-  // of spinning through empty passes.
-  if (waitWhenIdle && idleWaitMs > 0) platform::wait_message(static_cast<std::uint32_t>(idleWaitMs));
+  // of spinning through empty passes. The wait stands for the sleep that the
+  // loop's statistics count.
+  if (waitWhenIdle && idleWaitMs > 0) {
+    corva::ProfileScope sleep("KiteAppBase::UpdateAppStep.Sleep");
+    ++sleepCount;
+    platform::wait_message(static_cast<std::uint32_t>(idleWaitMs));
+  }
   idleWaitMs = 0;
   platform::Message message;
   while (platform::peek_message(message, true)) {
@@ -356,6 +376,7 @@ void KiteAppBase::Redraw(const Rect* rect) {
   const bool was3D = Is3DAccelerated();
   if (displayInterface->Redraw(rect)) {
     ++presentCount;
+    LogPresentPath();
   } else if (was3D && !Is3DAccelerated()) {
     // A Direct3D call failed and the display left the 3-D path, with no
     // surfaces of its own: the software display is made again, or the

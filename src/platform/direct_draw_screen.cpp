@@ -1,8 +1,17 @@
 #include "platform/direct_draw_screen.hpp"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <time.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <map>
+#include <optional>
+#include <thread>
 
 #include "platform/sdl_window.hpp"
 
@@ -10,10 +19,10 @@ namespace platform {
 
 namespace {
 
-// How a window shows a picture: through a renderer on a graphics device, or,
-// where the only renderer SDL has would draw in memory, by writing the
-// window's own surface, which that renderer would only have copied the
-// picture into once more.
+using Steady = std::chrono::steady_clock;
+
+// How a window shows a picture: through a renderer, or by writing the
+// window's own surface.
 struct Screen {
   SDL_Renderer* renderer = nullptr;  // null where the window's surface is written
   SDL_Texture* texture = nullptr;
@@ -22,16 +31,17 @@ struct Screen {
   int height = 0;
 };
 
-bool IsSoftware(SDL_Renderer* renderer) {
-  SDL_RendererInfo info;
-  return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-}
+struct Presenting {
+  PresentPath wish = PresentPath::automatic;
+  PresentChoice choice;  // path automatic until the first frame chose
+  bool waits_for_display = false;  // the renderer's present waits for the refresh itself
+  Steady::duration refresh_period{};
+  std::optional<Steady::time_point> last_shown;
+};
 
-// The layouts whose pixels are the picture's 0xAARRGGBB words as they stand.
-bool TakesWords(const SDL_Surface& surface, int width, int height) {
-  const std::uint32_t format = surface.format->format;
-  return surface.w == width && surface.h == height &&
-         (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888);
+Presenting& presenting() {
+  static Presenting state;
+  return state;
 }
 
 std::map<SDL_Window*, Screen>& screens() {
@@ -39,44 +49,87 @@ std::map<SDL_Window*, Screen>& screens() {
   return made;
 }
 
+void DropRenderer(Screen& screen) {
+  if (screen.texture != nullptr) SDL_DestroyTexture(screen.texture);
+  if (screen.renderer != nullptr) SDL_DestroyRenderer(screen.renderer);
+  screen.texture = nullptr;
+  screen.renderer = nullptr;
+}
+
 void Forget(SDL_Window* window) {
   const auto found = screens().find(window);
   if (found == screens().end()) return;
-  if (found->second.texture != nullptr) SDL_DestroyTexture(found->second.texture);
-  if (found->second.renderer != nullptr) SDL_DestroyRenderer(found->second.renderer);
+  DropRenderer(found->second);
   if (found->second.staging != nullptr) SDL_FreeSurface(found->second.staging);
   screens().erase(found);
 }
 
-// The window's way of showing, chosen on first use, with a streaming texture
-// of the size where it has a renderer.
-Screen* ScreenOf(SDL_Window* window, int width, int height) {
-  const auto [found, made] = screens().try_emplace(window);
-  Screen& screen = found->second;
-  if (made) {
-    add_window_destroy_hook(Forget);
-    screen.renderer = SDL_CreateRenderer(window, -1, 0);
-    if (screen.renderer == nullptr) {
-      screens().erase(window);
-      return nullptr;
-    }
-    if (IsSoftware(screen.renderer)) {
-      SDL_DestroyRenderer(screen.renderer);
-      screen.renderer = nullptr;
-    }
-  }
-  if (screen.renderer == nullptr) return &screen;
-  if (screen.texture == nullptr || screen.width != width || screen.height != height) {
-    if (screen.texture != nullptr) SDL_DestroyTexture(screen.texture);
-    // The pixels are opaque: a texture without alpha is copied, not blended.
-    screen.texture =
-        SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    screen.width = width;
-    screen.height = height;
-    if (screen.texture == nullptr) return nullptr;
-    SDL_SetTextureBlendMode(screen.texture, SDL_BLENDMODE_NONE);
-  }
-  return &screen;
+// The processor time of the whole process: a graphics driver may draw on
+// threads of its own.
+double ProcessorSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// What OpenGL draws on, where the renderer is an OpenGL one whose context is current.
+std::string OpenGLRendererName(const SDL_RendererInfo& info) {
+  if (std::strncmp(info.name, "opengl", 6) != 0 || SDL_GL_GetCurrentContext() == nullptr) return {};
+  constexpr unsigned kGlRenderer = 0x1F01;
+  using GetString = const unsigned char* (*)(unsigned);
+  const auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = get != nullptr ? get(kGlRenderer) : nullptr;
+  return name != nullptr ? reinterpret_cast<const char*>(name) : std::string();
+}
+
+// The renderer's name and what it draws on, for the log.
+std::string Describe(const SDL_RendererInfo& info, const std::string& device) {
+  return device.empty() ? std::string(info.name) : std::string(info.name) + " on " + device;
+}
+
+// SDL's own software renderer, and OpenGL over Mesa's rasterisers that run on
+// the processor: each would copy every frame once more than the window's
+// surface does, and draw it with the processor too.
+bool DrawsInSoftware(const SDL_RendererInfo& info, const std::string& device) {
+  if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) return true;
+  for (const char* rasteriser : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (device.find(rasteriser) != std::string::npos) return true;
+  return false;
+}
+
+// A streaming texture of the picture's size on the screen's renderer.
+bool MakeTexture(Screen& screen, int width, int height) {
+  if (screen.texture != nullptr && screen.width == width && screen.height == height) return true;
+  if (screen.texture != nullptr) SDL_DestroyTexture(screen.texture);
+  // The pixels are opaque: a texture without alpha is copied, not blended.
+  screen.texture =
+      SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+  screen.width = width;
+  screen.height = height;
+  if (screen.texture == nullptr) return false;
+  SDL_SetTextureBlendMode(screen.texture, SDL_BLENDMODE_NONE);
+  return true;
+}
+
+bool ShowByRenderer(Screen& screen, int width, int height,
+                    const std::function<void(std::uint32_t* argb, int pitch)>& fill) {
+  if (!MakeTexture(screen, width, height)) return false;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(screen.texture, nullptr, &pixels, &pitch) != 0) return false;
+  fill(static_cast<std::uint32_t*>(pixels), pitch);
+  SDL_UnlockTexture(screen.texture);
+  SDL_RenderClear(screen.renderer);
+  SDL_RenderCopy(screen.renderer, screen.texture, nullptr, nullptr);
+  SDL_RenderPresent(screen.renderer);
+  return true;
+}
+
+// The layouts whose pixels are the picture's 0xAARRGGBB words as they stand.
+bool TakesWords(const SDL_Surface& surface, int width, int height) {
+  const std::uint32_t format = surface.format->format;
+  return surface.w == width && surface.h == height &&
+         (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888);
 }
 
 // A surface of the picture's size and layout, kept for the next frames.
@@ -106,7 +159,162 @@ bool ShowOnSurface(SDL_Window* window, Screen& screen, int width, int height,
   return SDL_UpdateWindowSurface(window) == 0;
 }
 
+bool Show(SDL_Window* window, Screen& screen, int width, int height,
+          const std::function<void(std::uint32_t* argb, int pitch)>& fill) {
+  return screen.renderer != nullptr ? ShowByRenderer(screen, width, height, fill)
+                                    : ShowOnSurface(window, screen, width, height, fill);
+}
+
+SDL_Renderer* MakeRenderer(SDL_Window* window) {
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+}
+
+// The processor time of one frame shown the screen's present way: the
+// shortest of a few, the first of which may set things up.
+constexpr int kTrialFrames = 5;
+double TrialCost(SDL_Window* window, Screen& screen, int width, int height,
+                 const std::function<void(std::uint32_t* argb, int pitch)>& fill) {
+  double shortest = 1e9;
+  for (int i = 0; i < kTrialFrames; ++i) {
+    const double start = ProcessorSeconds();
+    if (!Show(window, screen, width, height, fill)) return 1e9;
+    if (i > 0) shortest = std::min(shortest, ProcessorSeconds() - start);
+  }
+  return shortest;
+}
+
+std::string Milliseconds(double seconds) {
+  std::array<char, 32> text{};
+  std::snprintf(text.data(), text.size(), "%.2f ms", seconds * 1000.0);
+  return text.data();
+}
+
+// An X display without direct rendering (DRI) leaves OpenGL only the
+// processor to draw with: found without loading OpenGL, whose libraries would
+// stay in memory for the rest of the run.
+bool X11WithoutDirectRendering(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
+  int opcode = 0, event = 0, error = 0;
+  Display* display = info.info.x11.display;
+  return XQueryExtension(display, "DRI3", &opcode, &event, &error) == False &&
+         XQueryExtension(display, "DRI2", &opcode, &event, &error) == False;
+}
+
+// What SDL's accelerated renderer would draw with, asked of a hidden window of
+// its own, so that a window shown by its surface never becomes an OpenGL one
+// and a driver that will not be used is let go again; empty when none starts.
+std::string SoftwareRendererOrEmpty(bool& accelerated) {
+  accelerated = false;
+  SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+  if (probe == nullptr) return {};
+  std::string software;
+  if (SDL_Renderer* renderer = MakeRenderer(probe)) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0) {
+      const std::string device = OpenGLRendererName(info);
+      accelerated = !DrawsInSoftware(info, device);
+      if (!accelerated) software = Describe(info, device);
+    }
+    SDL_DestroyRenderer(renderer);
+  }
+  SDL_DestroyWindow(probe);
+  return software;
+}
+
+// Where the accelerated renderer draws in software, the window's surface;
+// else each path shows the first frame a few times and the cheaper one stays.
+PresentChoice ChooseAutomatically(SDL_Window* window, Screen& screen, int width, int height,
+                                  const std::function<void(std::uint32_t* argb, int pitch)>& fill) {
+  if (X11WithoutDirectRendering(window))
+    return {PresentPath::window_surface, "window surface: the display has no direct rendering"};
+  bool accelerated = false;
+  const std::string software = SoftwareRendererOrEmpty(accelerated);
+  if (!accelerated) {
+    return {PresentPath::window_surface, software.empty() ? "window surface: no renderer starts"
+                                                          : "window surface: the renderer (" + software +
+                                                                ") draws with the processor"};
+  }
+  screen.renderer = MakeRenderer(window);
+  SDL_RendererInfo info;
+  if (screen.renderer == nullptr || SDL_GetRendererInfo(screen.renderer, &info) != 0) {
+    DropRenderer(screen);
+    return {PresentPath::window_surface, "window surface: the renderer does not start on the window"};
+  }
+  const std::string name = Describe(info, OpenGLRendererName(info));
+  const double by_renderer = TrialCost(window, screen, width, height, fill);
+  DropRenderer(screen);
+  const double on_surface = TrialCost(window, screen, width, height, fill);
+  const std::string costs = name + " " + Milliseconds(by_renderer) + " a frame, window surface " +
+                            Milliseconds(on_surface);
+  if (on_surface <= by_renderer) return {PresentPath::window_surface, "window surface: " + costs};
+  screen.renderer = MakeRenderer(window);
+  if (screen.renderer == nullptr) return {PresentPath::window_surface, "window surface: the renderer went away"};
+  return {PresentPath::renderer, "renderer: " + costs};
+}
+
+PresentChoice ChooseWished(SDL_Window* window, Screen& screen, PresentPath wish) {
+  if (wish == PresentPath::window_surface) return {wish, "window surface, as the configuration asks"};
+  screen.renderer = MakeRenderer(window);
+  SDL_RendererInfo info;
+  if (screen.renderer == nullptr || SDL_GetRendererInfo(screen.renderer, &info) != 0) {
+    DropRenderer(screen);
+    return {PresentPath::window_surface, "window surface: the configuration asks for a renderer, and none starts"};
+  }
+  return {wish, "renderer (" + Describe(info, OpenGLRendererName(info)) + "), as the configuration asks"};
+}
+
+// Whether the renderer's present waits for the display's refresh by itself.
+bool WaitsForDisplay(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  return renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 &&
+         (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+// The display's refresh, 60 a second where it does not say.
+Steady::duration RefreshPeriod(SDL_Window* window) {
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(window);
+  const int hertz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+                        ? mode.refresh_rate
+                        : 60;
+  return std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(1.0 / hertz));
+}
+
+// The first frame on a window system chooses the path for the process; a
+// window made later takes the same one.
+Screen& ScreenOf(SDL_Window* window, int width, int height,
+                 const std::function<void(std::uint32_t* argb, int pitch)>& fill) {
+  const auto [found, made] = screens().try_emplace(window);
+  Screen& screen = found->second;
+  if (!made) return screen;
+  add_window_destroy_hook(Forget);
+  Presenting& state = presenting();
+  if (headless_video_driver()) return screen;  // nobody sees it: the surface, as cheap as anything
+  if (state.choice.path == PresentPath::automatic) {
+    state.choice = state.wish == PresentPath::automatic ? ChooseAutomatically(window, screen, width, height, fill)
+                                                        : ChooseWished(window, screen, state.wish);
+    state.refresh_period = RefreshPeriod(window);
+  } else if (state.choice.path == PresentPath::renderer) {
+    screen.renderer = MakeRenderer(window);
+  }
+  state.waits_for_display = WaitsForDisplay(screen.renderer);
+  return screen;
+}
+
+// At most one frame a refresh, as a present that waits for the display.
+void WaitForRefresh() {
+  Presenting& state = presenting();
+  if (state.waits_for_display || !state.last_shown) return;
+  std::this_thread::sleep_until(*state.last_shown + state.refresh_period);
+}
+
 }  // namespace
+
+void set_present_path_wish(PresentPath wish) { presenting().wish = wish; }
+
+PresentChoice present_choice() { return presenting().choice; }
 
 bool on_screen_thread() {
   const unsigned long main = main_thread_sdl_id();
@@ -117,17 +325,11 @@ bool show_in_window(WindowHandle window, int width, int height,
                     const std::function<void(std::uint32_t* argb, int pitch)>& fill) {
   SDL_Window* sdl = sdl_window(window);
   if (sdl == nullptr || width <= 0 || height <= 0) return false;
-  Screen* screen = ScreenOf(sdl, width, height);
-  if (screen == nullptr) return false;
-  if (screen->renderer == nullptr) return ShowOnSurface(sdl, *screen, width, height, fill);
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(screen->texture, nullptr, &pixels, &pitch) != 0) return false;
-  fill(static_cast<std::uint32_t*>(pixels), pitch);
-  SDL_UnlockTexture(screen->texture);
-  SDL_RenderClear(screen->renderer);
-  SDL_RenderCopy(screen->renderer, screen->texture, nullptr, nullptr);
-  SDL_RenderPresent(screen->renderer);
+  Screen& screen = ScreenOf(sdl, width, height, fill);
+  const bool paced = !headless_video_driver();
+  if (paced) WaitForRefresh();
+  if (!Show(sdl, screen, width, height, fill)) return false;
+  if (paced) presenting().last_shown = Steady::now();
   return true;
 }
 

@@ -327,6 +327,9 @@ bool start_windowing() {
   // Closing the last window is a message to the program like any other.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // A window's surface is the window system's own (shared memory under X11),
+  // never a texture of a renderer that SDL would pick behind it.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
   state.started = true;
   state.main_thread = SDL_ThreadID();

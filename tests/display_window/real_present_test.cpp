@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "engine/Graphics.hpp"
 #include "engine/KiteAppBase.hpp"
 #include "platform/direct_draw.hpp"
+#include "platform/direct_draw_screen.hpp"
 #include "platform/sdl_window.hpp"
 #include "platform/window.hpp"
 #include "display_window/x_screenshot.hpp"
@@ -58,6 +60,21 @@ std::vector<std::uint32_t> FramePixels(platform::IDirectDrawSurface* surface) {
   return pixels;
 }
 
+// CORAL_PRESENT_PATH=renderer runs every test with the frames shown through
+// SDL's renderer; by default the machine chooses, and a virtual X server,
+// which renders nothing directly, has them written into the window's surface.
+// The path is chosen once a process, so each is a run of its own.
+platform::PresentPath WishedPath() {
+  const char* wish = std::getenv("CORAL_PRESENT_PATH");
+  return wish != nullptr && std::strcmp(wish, "renderer") == 0 ? platform::PresentPath::renderer
+                                                               : platform::PresentPath::automatic;
+}
+
+platform::PresentPath ExpectedPath() {
+  return WishedPath() == platform::PresentPath::renderer ? platform::PresentPath::renderer
+                                                         : platform::PresentPath::window_surface;
+}
+
 struct DesktopFormat {
   const char* name;
   int bits;
@@ -67,6 +84,7 @@ struct DesktopFormat {
 class DisplayRealWindow : public ::testing::TestWithParam<DesktopFormat> {
  protected:
   void SetUp() override {
+    platform::set_present_path_wish(WishedPath());
     platform::display_driver().desktop_bits = GetParam().bits;
     platform::display_driver().sixteen_bit_555 = GetParam().is555;
   }
@@ -130,7 +148,30 @@ TEST_P(DisplayRealWindow, APresentedFrameIsWhatTheWindowShows) {
     ASSERT_EQ(shown.size(), frame.size());
     for (std::size_t i = 0; i < frame.size(); ++i)
       ASSERT_EQ(shown[i], frame[i]) << "first difference at " << i % kWidth << "," << i / kWidth;
+    EXPECT_EQ(platform::present_choice().path, ExpectedPath()) << platform::present_choice().reason;
   }
+  platform::destroy_window(window);
+}
+
+// Frames come no faster than the display refreshes (60 a second on a virtual
+// server, which does not say), however fast they are asked for.
+TEST(DisplayRealWindowPacing, AFrameIsShownAtMostOnceARefresh) {
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  platform::set_present_path_wish(WishedPath());
+  platform::register_window_class("PacedPresent", 0, platform::default_window_procedure);
+  platform::WindowHandle window =
+      platform::create_window(0, "PacedPresent", L"Paced", platform::WS_POPUP, 0, 0, 64, 64);
+  ASSERT_NE(window, nullptr);
+  platform::show_window(window, platform::SW_SHOW);
+  const auto fill = [](std::uint32_t* argb, int pitch) {
+    for (int y = 0; y < 64; ++y) std::fill_n(argb + y * (pitch / 4), 64, 0xFF336699u);
+  };
+  ASSERT_TRUE(platform::show_in_window(window, 64, 64, fill));
+  constexpr int kFrames = 12;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kFrames; ++i) ASSERT_TRUE(platform::show_in_window(window, 64, 64, fill));
+  const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(taken.count(), (kFrames - 1) / 60.0);
   platform::destroy_window(window);
 }
 

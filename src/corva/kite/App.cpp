@@ -12,6 +12,7 @@
 #include "corva/kite/utils/utils.hpp"
 #include "engine/Dialog.hpp"
 #include "engine/WidgetManager.hpp"
+#include "platform/direct_draw_screen.hpp"
 #include "platform/process.hpp"
 #include "platform/thread.hpp"
 
@@ -44,6 +45,14 @@ const ConfigFileNames& config_file_names(const App& app, const std::string& name
     return made;
   }();
   return names;
+}
+
+// "screen/@present": any other word leaves the choice to the machine.
+platform::PresentPath wished_present_path() {
+  const std::string wish = config_keys::screen_present.value();
+  if (wish == "window_surface") return platform::PresentPath::window_surface;
+  if (wish == "renderer") return platform::PresentPath::renderer;
+  return platform::PresentPath::automatic;
 }
 
 }  // namespace
@@ -90,6 +99,7 @@ void App::MakeWindow() {
 void App::Init() {
   load_config_documents();
   impl_->read_step_settings();
+  platform::set_present_path_wish(wished_present_path());
   Kite::KiteAppBase::Init();
   impl_->screen_system = create_screen_system();
   KiteVisualHoldersManager::set_instance(

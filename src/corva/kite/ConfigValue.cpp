@@ -85,6 +85,7 @@ template class ConfigValueReadOnly<float>;
 template class ConfigValueReadOnly<std::string>;
 template class UserConfigValueReadOnly<int>;
 template class UserConfigValueReadOnly<bool>;
+template class UserConfigValueReadOnly<std::string>;
 template class UserConfigValue<bool>;
 
 }  // namespace corva::kite

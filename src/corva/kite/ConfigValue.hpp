@@ -78,6 +78,7 @@ extern template class ConfigValueReadOnly<float>;
 extern template class ConfigValueReadOnly<std::string>;
 extern template class UserConfigValueReadOnly<int>;
 extern template class UserConfigValueReadOnly<bool>;
+extern template class UserConfigValueReadOnly<std::string>;
 extern template class UserConfigValue<bool>;
 
 }  // namespace corva::kite

@@ -58,6 +58,9 @@ CORVA_CONFIG_KEY UserConfigValueReadOnly<bool> screen_custom_cursors("screen/@cu
 CORVA_CONFIG_KEY ConfigValueReadOnly<float> screen_fader_accel("screen/@fader_accel", 2.0f);
 CORVA_CONFIG_KEY ConfigValueReadOnly<float> screen_fader_speed("screen/@fader_speed", 5.0f);
 CORVA_CONFIG_KEY UserConfigValueReadOnly<bool> screen_full_screen("screen/@full_screen", true);
+// How frames reach the window: "auto" (the cheaper path on this machine),
+// "window_surface" or "renderer".
+CORVA_CONFIG_KEY UserConfigValueReadOnly<std::string> screen_present("screen/@present", "auto");
 CORVA_CONFIG_KEY ConfigValueReadOnly<int> screen_loading_tick("screen/@loading_tick", 0);
 CORVA_CONFIG_KEY ConfigValueReadOnly<int> screen_lx("screen/@lx", 800);
 CORVA_CONFIG_KEY ConfigValueReadOnly<int> screen_ly("screen/@ly", 600);

@@ -42,6 +42,7 @@ extern ConfigValueReadOnly<std::string> path_data_folder;
 extern ConfigValueReadOnly<std::string> path_xml_folder;
 extern UserConfigValue<bool> screen_acceleration_3d;
 extern UserConfigValueReadOnly<bool> screen_custom_cursors;
+extern UserConfigValueReadOnly<std::string> screen_present;
 extern ConfigValueReadOnly<float> screen_fader_accel;
 extern ConfigValueReadOnly<float> screen_fader_speed;
 extern UserConfigValueReadOnly<bool> screen_full_screen;
