@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "platform/Clock.hpp"
 #include "platform/sdl_window.hpp"
 #include "platform/window.hpp"
 #include "shell/shell_test_support.hpp"
@@ -52,6 +53,32 @@ TEST_F(ShellTest, TheRealWindowOpensTakesRealEventsAndCloses) {
 
   app.RequestShutdown();
   EXPECT_TRUE(app.windowHidden || !(SDL_GetWindowFlags(platform::sdl_window(app.mainWindow)) & SDL_WINDOW_SHOWN));
+}
+
+// A shown, focused window whose application has nothing to draw: between
+// two updates the loop waits in the window system's message wait instead of
+// passing again and again, so an idle game costs next to nothing.
+TEST_F(ShellTest, AFocusedIdleWindowWaitsBetweenUpdates) {
+  platform::install_clock(nullptr);  // real time: the wait is the window system's own
+  TestApp app;
+  app.waitWhenIdle = true;  // as the program runs; the other tests drive the loop pass by pass
+  app.Init();
+  app.loadingHandedOver = true;
+  platform::show_window(app.mainWindow, platform::SW_SHOW);
+  SDL_RaiseWindow(platform::sdl_window(app.mainWindow));
+  app.ResetFrameClock();
+  int passes = 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+  while (std::chrono::steady_clock::now() < end) {
+    bool updated = false;
+    app.UpdateAppStep(updated);
+    ++passes;
+  }
+  EXPECT_GE(app.updateCount, 30);  // updates every 10 ms go on
+  EXPECT_GT(app.sleepCount, app.updateCount / 2);
+  // A loop that never waited would pass hundreds of thousands of times.
+  EXPECT_LT(passes, 20 * app.updateCount) << app.updateCount << " updates";
+  app.RequestShutdown();
 }
 
 }  // namespace
