@@ -1,22 +1,50 @@
-// The child process of the start-up and idle benchmarks (game_probe_runner.hpp
-// starts it in a copy of the program folder, the current folder). One process
-// holds one game, so every measured run is a process of its own:
-//   game_probe start                  starts the game as the program does and
+// The child process of the start-up, idle, window and level-load benchmarks
+// (game_probe_runner.hpp starts it in a copy of the program folder, the
+// current folder). One process holds one game, so every measured run is a
+// process of its own:
+//   game_probe start [REPORT]         starts the game as the program does and
 //                                     ends the process at the first frame drawn
 //                                     with the main menu on the screen stack;
-//   game_probe idle SECONDS REPORT    starts the game, gives the first player a
-//                                     name when the new-player card asks for
-//                                     one, lets the main menu settle (its window
-//                                     in the background long enough for the
-//                                     game's sleep between updates), then idles
-//                                     for SECONDS and writes the processor and
-//                                     wall seconds of that idling to REPORT;
-//   game_probe paused SECONDS REPORT  as idle, in driftwood-cove's second level
-//                                     paused by its break menu (Escape) instead
-//                                     of on the main menu;
-//   game_probe files                  the start's file work alone: mounts the
-//                                     same archives, reads every entry and
-//                                     decodes every picture among them;
+//                                     with REPORT, writes there what the start
+//                                     opened and decoded, as "level" writes a
+//                                     load's (its processor seconds, counted
+//                                     from the process's start);
+//   game_probe watch STATE SECONDS REPORT
+//                                     starts the game on a window system (an X
+//                                     display), raises and focuses its window,
+//                                     names the first player when the
+//                                     new-player card asks for one, brings the
+//                                     game to STATE and lets it settle (its
+//                                     screen on top for a while, the loads it
+//                                     started in the background ended), then
+//                                     for SECONDS keeps it there, focused (a
+//                                     level played may end sooner: the stretch
+//                                     then ends with it, if it lasted
+//                                     shortest_played_stretch), and writes to
+//                                     REPORT the processor and wall seconds of
+//                                     that stretch, the frames
+//                                     presented and the updates meanwhile, the
+//                                     resident memory (VmRSS, kB) at its end,
+//                                     and on a line of its own the present
+//                                     path's reason (platform::present_choice).
+//                                     STATE is one of
+//                                       menu      the main menu, left untouched;
+//                                       paused    driftwood-cove's second level
+//                                                 paused by its break menu
+//                                                 (Escape);
+//                                       autoplay  driftwood-cove's first level
+//                                                 played by the game's automatic
+//                                                 play (AutomaticPlayRun: the
+//                                                 automatic player, the level's
+//                                                 cards closed);
+//                                       night     driftwood-cove's third level,
+//                                                 the night search level, played
+//                                                 by the same automatic play (its
+//                                                 clicks on the finds, which the
+//                                                 seller walks to with his torch;
+//                                                 they end the level within some
+//                                                 15 s of its start);
+//                                     the levels are opened as "level" opens them;
 //   game_probe level BEACH INDEX REPORT
 //                                     starts the game, names the first player,
 //                                     lets the main menu settle (its background
@@ -40,15 +68,16 @@
 //                                     decoded meanwhile, and each song that
 //                                     played meanwhile with the output frames
 //                                     mixed of it;
-//   game_probe read REPORT OUT        the level load's file work alone: mounts
-//                                     the same archives and reads the songs
-//                                     opened before the level was asked for,
-//                                     then reads once each file REPORT names,
-//                                     decoding the pictures the game decoded,
-//                                     as "files" does, decodes of
-//                                     each song what the game played of it, and
-//                                     writes its processor seconds, the number
-//                                     of files, the song frames and the minor
+//   game_probe read REPORT OUT        the file work alone of a start or a
+//                                     level's load: mounts the same archives
+//                                     and reads the songs opened before the
+//                                     level was asked for, then reads once
+//                                     each file REPORT names, decoding the
+//                                     pictures the game decoded (any other
+//                                     file read whole), decodes of each song
+//                                     what the game played of it, and writes
+//                                     its processor seconds, the number of
+//                                     files, the song frames and the minor
 //                                     page faults of that stretch to OUT
 //                                     (mounting left out, as the level's load
 //                                     does not mount).
@@ -60,7 +89,6 @@
 #include <tremor/ivorbisfile.h>
 
 #include <atomic>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -91,15 +119,17 @@
 #include "gui/characters/worker_threads.hpp"
 #include "gui/screens/GameBreakScreen.hpp"
 #include "gui/screens/GameScreen.hpp"
+#include "gui/screens/LevelCompleteScreen.hpp"
+#include "gui/screens/LevelFailedScreen.hpp"
 #include "gui/screens/MainMenuScreen.hpp"
 #include "gui/screens/NewPlayerScreen.hpp"
 #include "gui/screens/ScreenSystem.hpp"
 #include "gui/screens/SessionControllerBase.hpp"
+#include "main/AutomaticPlayRun.hpp"
 #include "main/GameApp.hpp"
 #include "main/game_main.hpp"
 #include "platform/audio_output.hpp"
-#include "platform/file_system.hpp"
-#include "platform/find_files.hpp"
+#include "platform/direct_draw_screen.hpp"
 #include "platform/process.hpp"
 #include "platform/window.hpp"
 #include "platform/window_messages.hpp"
@@ -107,22 +137,24 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using corva::tidewell::AutomaticPlayRun;
 using corva::tidewell::gui::GameBreakScreen;
 using corva::tidewell::gui::GameScreen;
+using corva::tidewell::gui::LevelCompleteScreen;
+using corva::tidewell::gui::LevelFailedScreen;
 using corva::tidewell::gui::MainMenuScreen;
 using corva::tidewell::gui::NewPlayerScreen;
 
-// Transitions end (fades, the card closing) before idling is measured.
+// Transitions end (fades, the card closing) before a state is measured.
 constexpr auto settle_time = std::chrono::seconds(2);
-// A game whose window is in the background (the headless drivers never give
-// it the focus) updates flat out for its first 5 s there, then sleeps 10 ms
-// in each update: idling is measured in that lasting state only, on the main
-// menu as in the paused level, never across the change.
-constexpr auto background_settle_time = std::chrono::milliseconds(5500);
 // Escape is pressed this often until the break menu is on top (the first
 // press may close the level's task card).
 constexpr auto escape_interval = std::chrono::milliseconds(500);
-// A run that has not ended this long after its start (plus its idling) failed.
+// A level played by the automatic play may end before the stretch watched
+// does (the night level's finds are all taken in seconds): the stretch ends
+// with it if it lasted this long.
+constexpr auto shortest_played_stretch = std::chrono::seconds(3);
+// A run that has not ended this long after its start (plus its watching) failed.
 constexpr auto deadline = std::chrono::seconds(90);
 
 // The processor time of the whole process, every thread included.
@@ -137,6 +169,14 @@ long minor_page_faults() {
   return usage.ru_minflt;
 }
 
+// The process's resident memory in kB (VmRSS), 0 where it cannot be read.
+long resident_kilobytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  return 0;
+}
+
 // The calling thread's own processor time.
 double thread_processor_seconds() {
   timespec now{};
@@ -144,10 +184,27 @@ double thread_processor_seconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-// The level a "level" run loads.
+// The level a run opens.
 struct LevelToLoad {
   std::string beach;
   unsigned index = 0;
+};
+
+// The states a "watch" run measures.
+enum class Watched { main_menu, paused_level, played_level };
+
+// What a run does once its game has started.
+struct ProbeRun {
+  enum class Goal {
+    first_menu_frame,  // "start": ends at the first frame drawn with the main menu stacked
+    level_load,        // "level": ends at the level's first frame, reporting its load
+    watch,             // "watch": measures a settled state over a while
+  };
+  Goal goal = Goal::first_menu_frame;
+  std::string report;  // "start" writes none when empty
+  std::optional<LevelToLoad> level;
+  Watched watched = Watched::main_menu;
+  Clock::duration watch_time{};
 };
 
 // The frames the audio output mixes while it is attached: it adds nothing
@@ -183,12 +240,17 @@ class OpenedFiles {
     ImageLib::SetPictureDecodeObserver(&note_decoded);
   }
 
-  // From now on the mixed frames are counted; what opens later is the window's.
-  static void start_window(const MixedFrames* mixed) {
+  // What opens from now on is the window's.
+  static void start_window() {
     const std::lock_guard lock(mutex);
-    frames = mixed;
     in_window = true;
     window_start = opened.size();
+  }
+
+  // From now on the mixed frames are counted.
+  static void count_mixed_frames(const MixedFrames* mixed) {
+    const std::lock_guard lock(mutex);
+    frames = mixed;
   }
 
   static std::vector<Opened> stop() {
@@ -247,13 +309,7 @@ std::vector<PlayedSong> songs_played(const std::vector<OpenedFiles::Opened>& ope
 // runs) is ignored: the benchmarks run beside the tests and other games.
 class ProbeApp : public corva::tidewell::GameApp {
  public:
-  // idle_time zero and no level: the process ends at the first main-menu
-  // frame; zero with a level: at the level's first frame; else the idling is
-  // measured on the main menu, or in the level paused by its break menu.
-  ProbeApp(Clock::duration idle_time, std::string report, std::optional<LevelToLoad> level = std::nullopt)
-      : idle_time_(idle_time), report_(std::move(report)), level_(std::move(level)) {
-    singleInstance = false;
-  }
+  explicit ProbeApp(ProbeRun run) : run_(std::move(run)) { singleInstance = false; }
 
   void ReadCommandLine() override {}  // the probe's own arguments are not the game's
 
@@ -262,19 +318,19 @@ class ProbeApp : public corva::tidewell::GameApp {
     const double before = transition ? thread_processor_seconds() : 0;
     const bool drawn = GameApp::DrawDirtyStuff();
     if (transition) transition_drawing_seconds_ += thread_processor_seconds() - before;
-    if (drawn && idle_time_ == Clock::duration::zero() && !level_ && stacked<MainMenuScreen>())
-      std::_Exit(probe_succeeded);
     if (drawn && level_asked_) ++frames_while_loading_;
-    if (drawn && idle_time_ == Clock::duration::zero() && level_asked_ && level_started()) report_level_load();
+    if (drawn && run_.goal == ProbeRun::Goal::first_menu_frame && stacked<MainMenuScreen>()) end_start();
+    if (drawn && run_.goal == ProbeRun::Goal::level_load && level_asked_ && level_started())
+      report_files(processor_seconds() - level_processor_start_, minor_page_faults() - level_page_faults_start_);
     return drawn;
   }
 
   bool UpdateApp() override {
     const bool result = GameApp::UpdateApp();
-    note_background();
-    if (Clock::now() - started_ > deadline + idle_time_) std::_Exit(probe_failed);
-    if (idle_time_ != Clock::duration::zero()) follow_idling();
-    if (level_ && !level_asked_ && menu_settled()) ask_for_level();
+    if (Clock::now() - started_ > deadline + run_.watch_time) std::_Exit(probe_failed);
+    if (run_.goal == ProbeRun::Goal::first_menu_frame && !counted_from_start_) count_from_start();
+    if (run_.goal == ProbeRun::Goal::watch) follow_watching();
+    if (run_.level && !level_asked_ && menu_settled()) ask_for_level();
     return result;
   }
 
@@ -291,6 +347,20 @@ class ProbeApp : public corva::tidewell::GameApp {
     return dynamic_cast<Screen*>(game_screen_system()->top_screen()) != nullptr;
   }
 
+  // True once the screen has been on top for the settling time (`since`
+  // holds when it came there) and the loads the game started in the
+  // background have ended: on a busy processor they may outlast it.
+  template <class Screen>
+  bool settled_on_top(Clock::time_point& since) const {
+    if (!on_top<Screen>()) {
+      since = Clock::time_point{};
+      return false;
+    }
+    const Clock::time_point now = Clock::now();
+    if (since == Clock::time_point{}) since = now;
+    return now - since >= settle_time && corva::tidewell::gui::wait_for_workers(0);
+  }
+
   void name_first_player() {
     for (const wchar_t c : std::wstring(L"Bench"))
       platform::send_message(mainWindow, platform::WM_CHAR, static_cast<std::uintptr_t>(c), 1);
@@ -303,60 +373,112 @@ class ProbeApp : public corva::tidewell::GameApp {
     platform::send_message(mainWindow, platform::WM_KEYUP, key, static_cast<std::intptr_t>(0xC0000001u));
   }
 
-  // Names the first player when asked; true once the main menu alone has
-  // been on top for the settling time and the loads it started in the
-  // background (the player's seller and shark) have ended: on a busy
-  // processor they may outlast it, and they are none of a level's loading.
+  // A click of the left button at a point of the window, as a hand's.
+  void click(int x, int y) {
+    const auto point = platform::make_lparam(x, y);
+    platform::send_message(mainWindow, platform::WM_MOUSEMOVE, 0, point);
+    platform::send_message(mainWindow, platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, point);
+    platform::send_message(mainWindow, platform::WM_LBUTTONUP, 0, point);
+  }
+
+  // Names the first player when asked; true once the main menu has settled
+  // (the loads it started, the player's seller and shark, are none of a
+  // level's loading).
   bool menu_settled() {
     if (on_top<NewPlayerScreen>() && !player_named_) name_first_player();
-    if (!on_top<MainMenuScreen>()) return false;
-    const Clock::time_point now = Clock::now();
-    if (menu_alone_since_ == Clock::time_point{}) menu_alone_since_ = now;
-    return now - menu_alone_since_ >= settle_time && corva::tidewell::gui::wait_for_workers(0);
+    return settled_on_top<MainMenuScreen>(settled_since_);
   }
 
   // True once the level has been paused by its break menu for the settling
   // time and the loads its start left running (the customers' pictures) have
-  // ended, as on the main menu; presses Escape until the menu is on top.
+  // ended; presses Escape until the menu is on top.
   bool level_pause_settled() {
     if (!level_asked_ || !level_started()) return false;
     const Clock::time_point now = Clock::now();
-    if (!on_top<GameBreakScreen>()) {
-      paused_since_ = Clock::time_point{};
-      if (now - last_escape_ >= escape_interval) {
-        press(platform::VK_ESCAPE);
-        last_escape_ = now;
-      }
-      return false;
+    if (!on_top<GameBreakScreen>() && now - last_escape_ >= escape_interval) {
+      press(platform::VK_ESCAPE);
+      last_escape_ = now;
     }
-    if (paused_since_ == Clock::time_point{}) paused_since_ = now;
-    return now - paused_since_ >= settle_time && corva::tidewell::gui::wait_for_workers(0);
+    return settled_on_top<GameBreakScreen>(settled_since_);
   }
 
-  void note_background() {
-    if (active)
-      background_since_ = Clock::time_point{};
-    else if (background_since_ == Clock::time_point{})
-      background_since_ = Clock::now();
+  // True once the level, started and played by the game's automatic play
+  // (the automatic player serves, the level's cards are closed, a search
+  // level's finds are clicked), has been on top for the settling time and the
+  // loads its start left running have ended.
+  bool level_play_settled() {
+    if (!level_asked_ || !level_started()) return false;
+    if (!automatic_play_)
+      automatic_play_ = std::make_unique<AutomaticPlayRun>(*game_screen_system(), AutomaticPlayRun::Mode::first_level,
+                                                           [this](int x, int y) { click(x, y); });
+    return settled_on_top<GameScreen>(settled_since_);
   }
 
-  bool background_settled() const {
-    return background_since_ != Clock::time_point{} && Clock::now() - background_since_ >= background_settle_time;
+  bool watched_state_settled() {
+    switch (run_.watched) {
+      case Watched::main_menu: return menu_settled();
+      case Watched::paused_level: return level_pause_settled();
+      case Watched::played_level: return level_play_settled();
+    }
+    return false;
   }
 
-  // Waits for the main menu, or the paused level, to settle, then measures idling.
-  void follow_idling() {
-    const Clock::time_point now = Clock::now();
-    if (idle_start_ == Clock::time_point{}) {
-      if (!(level_ ? level_pause_settled() : menu_settled()) || !background_settled()) return;
-      idle_start_ = now;
-      idle_processor_start_ = processor_seconds();
+  // Whether the game is still in the state watched: a level played is left
+  // once its result card comes up.
+  bool in_watched_state() const {
+    switch (run_.watched) {
+      case Watched::main_menu: return on_top<MainMenuScreen>();
+      case Watched::paused_level: return on_top<GameBreakScreen>();
+      case Watched::played_level:
+        return level_started() && !on_top<LevelCompleteScreen>() && !on_top<LevelFailedScreen>();
+    }
+    return false;
+  }
+
+  // Raises and focuses the window until the window system says it has the
+  // keyboard focus (a window not yet mapped takes none); true once it has.
+  bool keep_focused() {
+    if (active && platform::active_window() == mainWindow) return true;
+    platform::set_foreground_window(mainWindow);
+    platform::set_focus(mainWindow);
+    return false;
+  }
+
+  // Brings the state about, waits for it to settle with the window focused,
+  // then measures it; the window's focus and the state must hold throughout.
+  void follow_watching() {
+    const bool focused = keep_focused();
+    if (automatic_play_) automatic_play_->update();
+    if (watch_start_ == Clock::time_point{}) {
+      if (watched_state_settled() && focused) start_watching();
       return;
     }
-    if (now - idle_start_ < idle_time_) return;
-    std::ofstream report(report_);
-    report << processor_seconds() - idle_processor_start_ << ' '
-           << std::chrono::duration<double>(now - idle_start_).count() << '\n';
+    const Clock::duration watched = Clock::now() - watch_start_;
+    const bool level_over = run_.watched == Watched::played_level && !in_watched_state();
+    if (level_over && watched >= shortest_played_stretch) report_watching();
+    if (!focused || !in_watched_state()) {
+      std::fprintf(stderr, "game_probe: %s while it was measured\n",
+                   focused ? "the game left the state watched" : "the window lost the focus");
+      std::_Exit(probe_failed);
+    }
+    if (watched >= run_.watch_time) report_watching();
+  }
+
+  void start_watching() {
+    watch_start_ = Clock::now();
+    watch_processor_start_ = processor_seconds();
+    watch_presents_start_ = presentCount;
+    watch_updates_start_ = updateCount;
+  }
+
+  [[noreturn]] void report_watching() {
+    const std::string reason = platform::present_choice().reason;
+    std::ofstream report(run_.report);
+    report << processor_seconds() - watch_processor_start_ << ' '
+           << std::chrono::duration<double>(Clock::now() - watch_start_).count() << ' '
+           << presentCount - watch_presents_start_ << ' ' << updateCount - watch_updates_start_ << ' '
+           << resident_kilobytes() << '\n'
+           << (reason.empty() ? "none" : reason) << '\n';
     report.close();
     std::_Exit(report ? probe_succeeded : probe_failed);
   }
@@ -368,18 +490,38 @@ class ProbeApp : public corva::tidewell::GameApp {
     const auto& controller = game_screen_system()->session_controller();
     core::Session& session = controller->session();
     const auto player = session.current_profile()->find_property<core::CampaignPlayer>();
-    session.start_beach(level_->beach);
-    for (unsigned i = 0; i < level_->index; ++i)
-      player->set_level_state(level_->beach, session.level(level_->beach, i).level_id(), core::level_state_passed);
-    player->set_level_state(level_->beach, session.level(level_->beach, level_->index).level_id(),
+    session.start_beach(run_.level->beach);
+    for (unsigned i = 0; i < run_.level->index; ++i)
+      player->set_level_state(run_.level->beach, session.level(run_.level->beach, i).level_id(),
+                              core::level_state_passed);
+    player->set_level_state(run_.level->beach, session.level(run_.level->beach, run_.level->index).level_id(),
                             core::level_state_open);
-    session.set_current_beach(level_->beach);
+    session.set_current_beach(run_.level->beach);
+    // The automatic player is made with the level's desktop.
+    if (run_.goal == ProbeRun::Goal::watch && run_.watched == Watched::played_level)
+      AutomaticPlayRun::enable_automatic_player();
     level_asked_ = true;
-    count_mixed_frames();
-    OpenedFiles::start_window(mixed_frames_ ? &*mixed_frames_ : nullptr);
+    settled_since_ = Clock::time_point{};
+    if (run_.goal == ProbeRun::Goal::level_load) start_counting_files();
     level_processor_start_ = processor_seconds();
     level_page_faults_start_ = minor_page_faults();
     controller->change_screen(corva::tidewell::gui::create_game_screen(*game_screen_system()));
+  }
+
+  void start_counting_files() {
+    count_mixed_frames();
+    OpenedFiles::count_mixed_frames(mixed_frames_ ? &*mixed_frames_ : nullptr);
+    OpenedFiles::start_window();
+  }
+
+  // A start that reports its files counts the frames mixed from the first
+  // update on, when the game's sound has started (the main menu's song starts
+  // later).
+  void count_from_start() {
+    counted_from_start_ = true;
+    if (run_.report.empty()) return;
+    count_mixed_frames();
+    OpenedFiles::count_mixed_frames(mixed_frames_ ? &*mixed_frames_ : nullptr);
   }
 
   // Only where the game's sound runs: its songs decode as the output mixes.
@@ -401,13 +543,18 @@ class ProbeApp : public corva::tidewell::GameApp {
     return false;
   }
 
-  [[noreturn]] void report_level_load() {
-    const double seconds = processor_seconds() - level_processor_start_;
-    const long page_faults = minor_page_faults() - level_page_faults_start_;
+  // The start ends here; with a report, what it opened from the process's
+  // start on is written first.
+  [[noreturn]] void end_start() {
+    if (run_.report.empty()) std::_Exit(probe_succeeded);
+    report_files(processor_seconds(), minor_page_faults());
+  }
+
+  [[noreturn]] void report_files(double seconds, long page_faults) {
     const std::vector<OpenedFiles::Opened> opened = OpenedFiles::stop();
     const std::vector<PlayedSong> songs = songs_played(opened, mixed_frames_ ? &*mixed_frames_ : nullptr);
     const std::vector<std::string> decoded = OpenedFiles::decoded_in_window();
-    std::ofstream report(report_);
+    std::ofstream report(run_.report);
     report << seconds << ' ' << frames_while_loading_ << ' ' << songs.size() << ' ' << decoded.size() << ' '
            << transition_drawing_seconds_ << ' ' << page_faults << '\n';
     for (const PlayedSong& song : songs) report << song.frames << ' ' << song.name << '\n';
@@ -418,30 +565,33 @@ class ProbeApp : public corva::tidewell::GameApp {
   }
 
   const Clock::time_point started_ = Clock::now();
-  Clock::duration idle_time_;
-  std::string report_;
-  std::optional<LevelToLoad> level_;
+  ProbeRun run_;
   bool level_asked_ = false;
   double level_processor_start_ = 0;
   long level_page_faults_start_ = 0;
   int frames_while_loading_ = 0;
   double transition_drawing_seconds_ = 0;
   std::optional<MixedFrames> mixed_frames_;
+  bool counted_from_start_ = false;
   Clock::time_point last_escape_;
-  Clock::time_point paused_since_;
   bool player_named_ = false;
-  Clock::time_point menu_alone_since_;
-  Clock::time_point background_since_;
-  Clock::time_point idle_start_;
-  double idle_processor_start_ = 0;
+  Clock::time_point settled_since_;
+  std::unique_ptr<AutomaticPlayRun> automatic_play_;
+  Clock::time_point watch_start_;
+  double watch_processor_start_ = 0;
+  std::int32_t watch_presents_start_ = 0;
+  std::int32_t watch_updates_start_ = 0;
 };
 
 // The program's steps up to its loop, from its folder (the current one).
-int run_game(bool software_display, Clock::duration idle_time, const std::string& report,
-             std::optional<LevelToLoad> level = std::nullopt) {
-  if (level) OpenedFiles::start();
+int run_game(bool software_display, ProbeRun run) {
+  const bool records_files = run.goal == ProbeRun::Goal::level_load ||
+                             (run.goal == ProbeRun::Goal::first_menu_frame && !run.report.empty());
+  if (records_files) OpenedFiles::start();
+  // A start's files are all its own; a level's load counts from its asking.
+  if (records_files && run.goal == ProbeRun::Goal::first_menu_frame) OpenedFiles::start_window();
   corva::tidewell::mount_archives();
-  ProbeApp app(idle_time, report, std::move(level));
+  ProbeApp app(std::move(run));
   if (software_display) {
     // As the options screen leaves it: the user's document, read first, says no.
     app.load_config_documents();
@@ -450,36 +600,6 @@ int run_game(bool software_display, Clock::duration idle_time, const std::string
   app.Init();
   app.Start();
   return probe_failed;  // the game ended before the probe ended it
-}
-
-// The extensions the picture loader decodes.
-bool is_picture(std::string name) {
-  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const std::string::size_type dot = name.rfind('.');
-  if (dot == std::string::npos) return false;
-  const std::string extension = name.substr(dot);
-  for (const char* picture : {".tga", ".jpg", ".gif", ".png", ".j2k", ".jp2"})
-    if (extension == picture) return true;
-  return false;
-}
-
-// Every archive entry below the folder ("" for the root), by path.
-void collect_entries(const std::string& folder, std::vector<std::string>& entries) {
-  Kite::PakInterface& pak = *Kite::gPakInterface;
-  platform::FindData data;
-  const std::string pattern = folder.empty() ? "*" : folder + "\\*";
-  Kite::PakFindData* find = pak.FindFirst(pattern.c_str(), &data);
-  for (bool found = find != nullptr; found; found = pak.FindNext(find, &data)) {
-    const std::string name = data.name;
-    if (name == "." || name == "..") continue;
-    const std::string path = folder.empty() ? name : folder + "\\" + name;
-    if ((data.attributes & platform::file_attribute_directory) != 0) {
-      collect_entries(path, entries);
-    } else if (pak.IsInPak(path.c_str())) {
-      entries.push_back(path);
-    }
-  }
-  if (find != nullptr) pak.FindClose(find);
 }
 
 bool read_entry(const std::string& path) {
@@ -495,7 +615,7 @@ bool read_entry(const std::string& path) {
 
 using Pictures = std::vector<std::unique_ptr<ImageLib::Image>>;
 
-// Each entry is read once: a picture to decode by its decoder, any other file
+// Each file is read once: a picture to decode by its decoder, any other file
 // whole. The pictures go into `kept` when there is one, else each is let go
 // at once.
 bool read_entries(const std::vector<std::string>& entries, const std::function<bool(const std::string&)>& decode,
@@ -517,15 +637,7 @@ bool read_entries(const std::vector<std::string>& entries, const std::function<b
   return true;
 }
 
-int read_content() {
-  corva::tidewell::mount_archives();
-  std::vector<std::string> entries;
-  collect_entries("", entries);
-  if (entries.empty() || !read_entries(entries, is_picture)) return probe_failed;
-  std::_Exit(probe_succeeded);  // as the game's run ends, without tearing down
-}
-
-// What a level's load read and decoded: the files it opened, each once (by
+// What a start or a level's load read and decoded: the files it opened, each once (by
 // its archive key), in the order first opened, names of nothing (a probe for
 // a variant that does not exist) left out, as they read nothing; the keys of
 // the pictures it decoded (the others it only read, as a picture whose
@@ -635,6 +747,45 @@ int read_level_files(const std::string& report, const std::string& out) {
   std::_Exit(probe_succeeded);
 }
 
+// The run a "watch" names: its state and level, or nothing for an unknown state.
+std::optional<ProbeRun> watch_run(const std::string& state, double seconds, const std::string& report) {
+  ProbeRun run;
+  run.goal = ProbeRun::Goal::watch;
+  run.report = report;
+  run.watch_time = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  if (state == "paused") {
+    run.watched = Watched::paused_level;
+    run.level = LevelToLoad{"driftwood-cove", 1};
+  } else if (state == "autoplay" || state == "night") {
+    run.watched = Watched::played_level;
+    run.level = LevelToLoad{"driftwood-cove", state == "night" ? 2u : 0u};
+  } else if (state != "menu") {
+    return std::nullopt;
+  }
+  return run;
+}
+
+// The run the arguments name; nothing when they name none.
+std::optional<ProbeRun> game_run(const std::vector<std::string>& arguments) {
+  if (arguments.size() <= 2 && arguments[0] == "start") {
+    ProbeRun run;
+    if (arguments.size() == 2) run.report = arguments[1];
+    return run;
+  }
+  if (arguments.size() == 4 && arguments[0] == "watch" && std::getenv("DISPLAY") != nullptr) {
+    const double seconds = std::strtod(arguments[2].c_str(), nullptr);
+    if (seconds > 0) return watch_run(arguments[1], seconds, arguments[3]);
+  }
+  if (arguments.size() == 4 && arguments[0] == "level") {
+    ProbeRun run;
+    run.goal = ProbeRun::Goal::level_load;
+    run.report = arguments[3];
+    run.level = LevelToLoad{arguments[1], static_cast<unsigned>(std::strtoul(arguments[2].c_str(), nullptr, 10))};
+    return run;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -643,22 +794,11 @@ int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   const bool software_display = !arguments.empty() && arguments[0] == "--software-display";
   if (software_display) arguments.erase(arguments.begin());
-  if (arguments.size() == 1 && arguments[0] == "start") return run_game(software_display, Clock::duration::zero(), {});
-  if (arguments.size() == 3 && (arguments[0] == "idle" || arguments[0] == "paused")) {
-    const auto idle_time = std::chrono::duration<double>(std::strtod(arguments[1].c_str(), nullptr));
-    std::optional<LevelToLoad> level;
-    if (arguments[0] == "paused") level = LevelToLoad{"driftwood-cove", 1};
-    if (idle_time.count() > 0)
-      return run_game(software_display, std::chrono::duration_cast<Clock::duration>(idle_time), arguments[2],
-                      level);
-  }
-  if (arguments.size() == 1 && arguments[0] == "files") return read_content();
-  if (arguments.size() == 4 && arguments[0] == "level")
-    return run_game(software_display, Clock::duration::zero(), arguments[3],
-                    LevelToLoad{arguments[1], static_cast<unsigned>(std::strtoul(arguments[2].c_str(), nullptr, 10))});
+  if (arguments.empty()) arguments.emplace_back();
+  if (std::optional<ProbeRun> run = game_run(arguments)) return run_game(software_display, std::move(*run));
   if (arguments.size() == 3 && arguments[0] == "read") return read_level_files(arguments[1], arguments[2]);
   std::fprintf(stderr,
-               "usage: game_probe [--software-display] start | idle SECONDS REPORT | paused SECONDS REPORT | files | "
-               "level BEACH INDEX REPORT | read REPORT OUT\n");
+               "usage: game_probe [--software-display] start [REPORT] | watch menu|paused|autoplay|night SECONDS "
+               "REPORT (on an X display) | level BEACH INDEX REPORT | read REPORT OUT\n");
   return probe_failed;
 }

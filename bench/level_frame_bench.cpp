@@ -1,24 +1,39 @@
-// A frame of driftwood-cove level 1 as the game screen runs it: the logic
-// step (the game, the renderers and their views, the object selector), then
-// the desktop drawn whole at 1024 × 768 (the scene and the order balloons
-// over it) onto the display's screen as the widget manager draws it; on the
-// software display and on the 3-D path.
-// The game is the real application, headless, on the packed program folder,
-// with a fresh profile; the level plays 51 seconds of game time before
-// anything is timed. Presenting the frame is left out of the timing.
+// A frame of lantern-bay level 4 as the player's program makes it at the
+// busiest moment of the level: one update of the application (the game
+// screen, its level's logic, renderers and views, the in-game panel), then
+// the whole screen drawn at 1024 × 768 as the widget manager draws it (the
+// scene, the order balloons, the panel with the money, the task and the
+// pause button) and presented into the game's window; on the software
+// display and on the 3-D path. The game is the real application on the
+// packed program folder, with a fresh profile, lantern-bay's first three
+// levels passed and the buildings level 4 requires bought.
 //
-// The reference is pixman compositing the same pictures at the same places:
-// after the same warm-up one frame of the scene is drawn into an image that
-// only records each draw (its picture, destination, transform, tint and
-// blending; animations as their frame's textured triangles), and pixman
-// replays the record onto a 1024 × 768 a8r8g8b8 image from premultiplied
-// copies of the same pictures.
+// The present goes to a real X window through SDL's x11 driver, into the
+// window's own surface (shared memory), as the game presents on a machine
+// without a graphics driver. Run it under a virtual X server:
+//   xvfb-run -a -s "-screen 0 1024x768x24" build/<dir>/bench/level_frame_bench
+// Without an X server it refuses to run. The game shows at most one frame a
+// refresh of the display and sleeps until the next one is due; the times are
+// processor times, in which the sleep costs nothing.
 //
-// The frame is the crowded one: a player seats every customer who has
-// waited on the walkway for a while and sends the seller to the order that
-// has waited longest, during the warm-up and the measured frames alike, so
-// that customers walk and lie in their lounges with their order balloons
-// shown while the seller walks between them. The output counts the crowd.
+// The crowd: the level is played by the game's own automatic player until
+// the largest number of customers it ever has on the beach at once is there:
+// 10, first at 81.6 s of game time and for 3.6 s, in a play at the game's
+// step that the level completes at 282 s (the play of the golden trace
+// tests/screens/golden/automatic_play_lantern-bay_4.txt, in frames of
+// 0.05 s, has 10 at most too). The measured frames run on from there, the
+// player still playing, while the 10 are all on the beach. Each run gets a
+// game made again and played to that moment, so that every run times the
+// same frames.
+//
+// The reference is pixman compositing the same pictures at the same places,
+// then the same present: at the busiest moment one frame of the screen is
+// drawn by the widget manager into an image that only records each draw (its
+// picture, destination, transform, tint and blending; animations as their
+// frame's textured triangles), and pixman replays the record onto a
+// 1024 × 768 a8r8g8b8 image from premultiplied copies of the same pictures,
+// which is copied into the surface of a window of the same size on the same
+// X server and shown, as the game's frame is.
 //
 // The payment burst is the same crowded frame on the 3-D path while ten
 // customers pay within the first second of the measured run: every tenth of
@@ -29,39 +44,37 @@
 //
 // The process's resident memory (VmRSS) is printed at the crowded moment of
 // each display's first game: the whole game with its level loaded.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "core/BuildingUpgrade.hpp"
 #include "core/CampaignPlayer.hpp"
+#include "core/LevelCommonSettings.hpp"
+#include "core/LevelDescriptorBase.hpp"
 #include "core/LevelInfo.hpp"
-#include "core/SessionStateControllerBase.hpp"
 #include "corva/kite/ConfigDocument.hpp"
 #include "corva/kite/config_keys.hpp"
 #include "corva/kite/gui/Skin.hpp"
-#include "corva/kite/screens/Control.hpp"
-#include "engine/DDImage.hpp"
-#include "engine/Graphics.hpp"
 #include "engine/MemoryImage.hpp"
 #include "engine/SoftwareSource.hpp"
 #include "engine/Transform.hpp"
 #include "engine/WidgetManager.hpp"
 #include "gui/characters/SubjectTrajectoryControllerBase.hpp"
-#include "gui/controllers/CustomerCommonProperty.hpp"
-#include "gui/controllers/ObjSelectorProperty.hpp"
 #include "gui/controllers/SubjectCommonProperty.hpp"
-#include "gui/controls/CustomerOrderControl.hpp"
 #include "gui/desktop/GameDesktop.hpp"
 #include "gui/renderers/BuildingRenderer.hpp"
 #include "gui/renderers/DecorRenderer.hpp"
@@ -70,6 +83,8 @@
 #include "gui/renderers/SpriteRenderer.hpp"
 #include "gui/renderers/SubjectRenderer.hpp"
 #include "gui/renderers/UmbrellaRenderer.hpp"
+#include "gui/screens/GameScreen.hpp"
+#include "gui/screens/LevelTaskScreen.hpp"
 #include "gui/screens/ScreenSystem.hpp"
 #include "logic/Customer.hpp"
 #include "logic/CustomerOrder.hpp"
@@ -77,8 +92,14 @@
 #include "logic/CustomerWavesManager.hpp"
 #include "logic/Game.hpp"
 #include "logic/Seller.hpp"
+#include "platform/ManualClock.hpp"
 #include "platform/crt_random.hpp"
+#include "platform/direct3d.hpp"
+#include "platform/direct_draw_screen.hpp"
 #include "platform/process.hpp"
+#include "platform/sdl_window.hpp"
+#include "platform/window.hpp"
+#include "platform/window_messages.hpp"
 #include "ratio_reporter.hpp"
 #include "screens/own_screen_fixture.hpp"
 
@@ -92,15 +113,17 @@ namespace logic = corva::tidewell::logic;
 constexpr double pixel_centre = 0.5;
 constexpr int screen_width = 1024;
 constexpr int screen_height = 768;
-// The crowded moment of the scripted play: customers lie in both lounges,
-// two walk, an order balloon is up, and the seller walks to serve within
-// the measured run.
-constexpr float warm_up_seconds = 51.0f;
-// Frames of one measured run: five seconds of game time. Each run gets a
-// game made again and warmed up, so that every run times the same moment.
-constexpr int frames_per_run = 250;
-constexpr float game_seconds_per_world = warm_up_seconds + 1.0f;
-constexpr const char* beach = "driftwood-cove";
+constexpr const char* beach = "lantern-bay";
+constexpr unsigned level_index = 3;
+// The most customers the automatic player has on the beach at once.
+constexpr int busiest_crowd = 10;
+// The level lasts about 300 s of game time under the automatic player.
+constexpr float play_limit_seconds = 400.0f;
+// Frames of one measured run: 3.4 s of game time at the game's step of
+// 20 ms, within the 3.6 s the crowd is whole.
+constexpr int frames_per_run = 170;
+// Set-up frames of the screens before the level starts, at most.
+constexpr int set_up_frames = 400;
 
 enum class Display { software, direct3d };
 enum class Payments { none, burst };
@@ -110,135 +133,78 @@ constexpr float seconds_between_payments = 0.1f;
 constexpr int payments_in_burst = 10;
 constexpr int payment = 5;
 
-// The player of the crowded frame, one decision a frame: a customer who has
-// waited on the walkway for two seconds is clicked (seated when a lounge is
-// free), and the seller, once idle, is sent to the order that has been shown
-// longest, when it has been shown for three seconds: balloons stay up a while.
-class ScriptedPlayer {
- public:
-  void step(gui::GameDesktop& desktop, float dt) {
-    clock_ += dt;
-    logic::CustomerRouter& router = desktop.game().customer_router();
-    seat_a_waiting_customer(router);
-    if (seller_idle(desktop)) serve_the_oldest_order(router);
-  }
-
- private:
-  static constexpr float wait_before_seating = 2.0f;
-  static constexpr float order_shown_before_serving = 3.0f;
-
-  float first_seen(const logic::Customer& customer, std::map<std::uint64_t, float>& seen) {
-    return seen.try_emplace(customer.serial(), clock_).first->second;
-  }
-
-  void seat_a_waiting_customer(logic::CustomerRouter& router) {
-    std::shared_ptr<logic::Customer> line[16];
-    const int waiting = router.waiting_line(line, 16);
-    for (int i = 0; i < waiting; ++i) {
-      const auto selector = gui::obj_selector_property(*line[i]);
-      if (clock_ - first_seen(*line[i], waiting_since_) < wait_before_seating || !selector ||
-          !selector->is_selectable())
-        continue;
-      selector->select({0, 0});
-      return;
-    }
-  }
-
-  static bool seller_idle(gui::GameDesktop& desktop) {
-    const auto walk = gui::subject_trajectory_controller(*desktop.game().seller());
-    return walk && walk->targets_empty() && !walk->is_moving();
-  }
-
-  void serve_the_oldest_order(logic::CustomerRouter& router) {
-    std::vector<std::shared_ptr<logic::Customer>> ordering;
-    router.visitors_with_orders(ordering);
-    std::shared_ptr<logic::Customer> oldest;
-    float oldest_since = clock_;
-    for (const auto& customer : ordering) {
-      const float since = first_seen(*customer, ordering_since_);
-      if (since < oldest_since) {
-        oldest = customer;
-        oldest_since = since;
-      }
-    }
-    if (!oldest || clock_ - oldest_since < order_shown_before_serving) return;
-    const auto common = gui::customer_common_property(*oldest);
-    if (!common || !common->order_control()) return;
-    common->order_control()->click();
-    ordering_since_.erase(oldest->serial());
-  }
-
-  float clock_ = 0;
-  std::map<std::uint64_t, float> waiting_since_;
-  std::map<std::uint64_t, float> ordering_since_;
-};
-
 const char* name_of(Display display) { return display == Display::software ? "software display" : "3-D path"; }
 
-// The packed game with a fresh profile and the beach's first level started
-// on a desktop, as the game screen starts it, then played for the warm-up.
+// The packed game on a real window of the display asked for, its level
+// played by the automatic player to its busiest moment.
 class LevelWorld : public screens_test::OwnScreenTest {
  public:
   LevelWorld(Display display, Payments payments) : display_(display), payments_(payments) {
-    UsePackedGame();
-    Configure("screen", "show_logo=\"false\"");
-    Configure("debug", "threads_enabled=\"false\"");
-    // A window, as in the screens tests, on the display asked for: set in
-    // the user's document once it is read (the file beside the program
-    // serves only the first game of the process), as the options screen
-    // leaves it, and the cached window setting read again.
+    // Without profiles: every game of the process starts as the first.
+    UsePackedGameWithoutThreads();
+    // The screens' fade-ins end at their first drawn frame: the set-up
+    // draws only the frames the level's start needs.
+    Configure("screen", "fader_speed=\"1000\"");
+    Configure("game", "user_emulator_enabled=\"true\"");
+    // The fixtures ask for SDL's dummy driver; the frames go to the X server.
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    // Only the tests keep a copy of what the 3-D path presents.
+    platform::direct3d_driver().keep_presented_pictures = false;
+    // The display asked for is set in the user's document once it is read
+    // (the file beside the program serves only the first game of the
+    // process), as the options screen leaves it.
     app = std::make_unique<screens_test::TestGameApp>(world.folder.path());
     app->load_config_documents();
+    // The configuration files are named once a process, after the first
+    // game's folder: each game reads its own folder's file again.
+    corva::kite::sync_application_config(world.file("config/Coralvane.cfg.xml"));
     corva::kite::user_config().set<bool>("screen/@acceleration_3d", display == Display::direct3d);
     corva::kite::user_config().set<bool>("screen/@full_screen", false);
     corva::kite::config_keys::screen_full_screen.sync();
     app->Init();
-    start_first_level();
-    step_ms_ = static_cast<float>(screens().frame_time_ms());
-    while (played_ < warm_up_seconds) step();
+    // As the application shows its window before its main loop.
+    platform::show_window(app->mainWindow, platform::SW_SHOW);
+    platform::set_focus(app->mainWindow);
+    step_ms_ = static_cast<int>(screens().frame_time_ms());
+    if (!start_level()) return;
+    while (level_running() && crowd() < busiest_crowd && played_ < play_limit_seconds) step();
+    crowded_at_ = played_;
     warmed_up_ = true;
     // The first draws make the tables and textures the pictures keep.
-    for (int i = 0; i < 3; ++i) {
-      draw(*app->widgetManager->screenImage, display);
-      app->Redraw(nullptr);
-    }
+    for (int i = 0; i < 3; ++i) frame();
   }
-  ~LevelWorld() override { desktop_.reset(); }
-  LevelWorld(const LevelWorld&) = delete;
-  LevelWorld& operator=(const LevelWorld&) = delete;
-
   void TestBody() override {}
 
   Display display() const { return display_; }
   Payments payments() const { return payments_; }
   bool on_its_display() const { return app->Is3DAccelerated() == (display_ == Display::direct3d); }
-  bool level_running() const { return desktop_->is_started() && ended_ == 0; }
-  float played_seconds() const { return played_; }
+  bool level_running() const {
+    return level_ != nullptr && top<gui::GameScreen>() == level_ && level_->is_level_started();
+  }
+  bool crowded() const { return level_running() && crowd() >= busiest_crowd; }
+  // A world serves one measured run.
+  bool fresh() const { return played_ - crowded_at_ < 1.0f; }
 
-  // One frame: the step the game screen takes, then the scene drawn onto the screen.
+  // One frame as the main loop makes it: an update, then the screen drawn and presented.
   void frame() {
     step();
-    draw(*app->widgetManager->screenImage, display_);
+    PresentFrame();
   }
-  void present() { app->Redraw(nullptr); }
 
-  // The desktop as the widget manager draws its widget tree: the scene,
-  // then the controls over it (the order balloons); the stretch and blend
-  // settings of the display, a surface screen locked around the drawing.
-  void draw(Kite::Image& target, Display as_on) {
-    Kite::Graphics g(&target);
-    const bool three_d = as_on == Display::direct3d;
-    g.SetFastStretch(!three_d);
-    g.SetLinearBlend(three_d);
-    auto* surface = dynamic_cast<Kite::DDImage*>(&target);
-    const bool locked = surface != nullptr && surface->LockSurface();
-    root_.draw_into(g, 0, 0);
-    if (locked) surface->UnlockSurface();
+  // The next frame's screen, drawn as the widget manager draws it onto the
+  // display, onto another image.
+  void draw_next_frame_onto(Kite::Image& target) {
+    step();
+    Kite::WidgetManager& widgets = *app->widgetManager;
+    Kite::Image* screen = widgets.screenImage;
+    widgets.screenImage = &target;
+    widgets.DrawScreen();
+    widgets.screenImage = screen;
   }
 
   void print_crowd() const {
     int buildings = 0, umbrellas = 0, decors = 0, sprites = 0, characters = 0;
-    const gui::RendererManager& manager = desktop_->renderer_manager();
+    const gui::RendererManager& manager = desktop().renderer_manager();
     for (unsigned i = 0; i < manager.count(); ++i) {
       const gui::BasicRenderer* renderer = manager.renderer(i).get();
       buildings += dynamic_cast<const gui::BuildingRenderer*>(renderer) != nullptr;
@@ -248,11 +214,13 @@ class LevelWorld : public screens_test::OwnScreenTest {
       characters += dynamic_cast<const gui::SubjectRenderer*>(renderer) != nullptr;
     }
     std::printf(
-        "%s level 1 on the %s after %.0f s of game time, one step of %.0f ms a frame: %u renderers (%d buildings, "
+        "%s level %u on the %s after %.1f s of game time, one update of %d ms a frame: %u renderers (%d buildings, "
         "%d umbrellas, %d decors, %d sprites, %d characters)\n",
-        beach, name_of(display_), warm_up_seconds, step_ms_, manager.count(), buildings, umbrellas, decors, sprites,
-        characters);
+        beach, level_index + 1, name_of(display_), crowded_at_, step_ms_, manager.count(), buildings, umbrellas,
+        decors, sprites, characters);
     print_customers();
+    std::printf("  presented into the window's surface of %s; %s\n", window_surface().c_str(),
+                platform::present_choice().reason.c_str());
     std::printf("  resident memory at the crowded frame: %.0f MB\n", resident_megabytes());
   }
 
@@ -267,45 +235,114 @@ class LevelWorld : public screens_test::OwnScreenTest {
   }
 
  private:
+  // One update of the application at the game's step, as the main loop
+  // runs it: the deferred window messages, then the update.
   void step() {
-    player_.step(*desktop_, step_ms_ / 1000);
+    static_cast<platform::ManualClock&>(platform::clock()).advance_ms(step_ms_);
     if (payments_ == Payments::burst && warmed_up_) pay_when_due();
-    desktop_->do_update(step_ms_ / 1000);
-    played_ += step_ms_ / 1000;
+    app->ProcessDeferredMessages();
+    app->DoUpdateFrames();
+    played_ += static_cast<float>(step_ms_) / 1000;
   }
 
-  // A payment at the next seated customer in turn, with the item-taken burst.
+  // As the campaign reaches the level: a fresh player, the levels before it
+  // passed, the buildings it requires bought (the upgrades screen buys them
+  // before it lets the level start); then the game screen, whose task card
+  // is closed once it has faded in.
+  bool start_level() {
+    game_controller = screens().session_controller();
+    controller = std::make_shared<screens_test::QuietSessionController>(*game_controller);
+    screens().set_session_controller(controller);
+    session().state_controller()->activate();
+    // What the loading screen loads before any level: the texts' fonts.
+    corva::kite::skin()->load_resources("Common");
+    const auto profile = std::make_shared<core::Profile>("Bench");
+    profiles().add(profile);
+    session().set_current_profile(profile);
+    session().init_new_profile(profile);
+    open_level(*profile->find_property<core::CampaignPlayer>());
+    buy_required_buildings();
+    if (const auto& effect = screens().change_effect()) effect->set_enabled(false);
+    platform::crt_srand(1);
+    controller->change_screen(gui::create_game_screen(screens()));
+    if (!frames_until([this] { return top<gui::LevelTaskScreen>() != nullptr; })) return false;
+    frame();
+    frame();
+    Key(platform::VK_ESCAPE);
+    return frames_until([this] {
+      level_ = top<gui::GameScreen>();
+      return level_ != nullptr && level_->is_level_started();
+    });
+  }
+
+  void open_level(core::CampaignPlayer& player) {
+    session().start_beach(beach);
+    for (unsigned i = 0; i < level_index; ++i)
+      player.set_level_state(beach, session().level(beach, i).level_id(), core::level_state_passed);
+    player.set_level_state(beach, session().level(beach, level_index).level_id(), core::level_state_open);
+    session().set_current_beach(beach);
+  }
+
+  void buy_required_buildings() {
+    const core::LevelCommonSettings& settings = session().current_level()->common_settings();
+    std::vector<std::string> required(settings.required_buildings_size());
+    required.resize(settings.required_buildings(required.data(), static_cast<unsigned>(required.size())));
+    std::vector<core::BuildingUpgrade> on_sale;
+    session().available_building_upgrades(beach, on_sale);
+    for (const core::BuildingUpgrade& offer : on_sale)
+      if (std::ranges::find(required, offer.building_id()) != required.end())
+        session().buy_building_upgrade(beach, offer);
+  }
+
+  bool frames_until(const std::function<bool()>& done) {
+    for (int i = 0; i < set_up_frames && !done(); ++i) frame();
+    return done();
+  }
+
+  gui::GameDesktop& desktop() const { return dynamic_cast<gui::GameDesktop&>(*level_->desktop()); }
+  int crowd() const { return desktop().game().customer_waves_manager().present_count(); }
+  std::vector<std::shared_ptr<logic::Customer>> present_customers() const {
+    const logic::CustomerWavesManager& waves = desktop().game().customer_waves_manager();
+    std::vector<std::shared_ptr<logic::Customer>> present(static_cast<std::size_t>(waves.present_count()));
+    present.resize(static_cast<std::size_t>(waves.copy_present_customers(present.data(), waves.present_count())));
+    return present;
+  }
+
+  // The size and layout of the game window's surface.
+  std::string window_surface() const {
+    SDL_Surface* surface = SDL_GetWindowSurface(platform::sdl_window(app->mainWindow));
+    if (surface == nullptr) return "no surface";
+    return std::to_string(surface->w) + " × " + std::to_string(surface->h) + " " +
+           SDL_GetPixelFormatName(surface->format->format);
+  }
+
+  // A payment at the next present customer in turn, with the item-taken burst.
   void pay_when_due() {
     if (payments_made_ == payments_in_burst) return;
-    since_payment_ += step_ms_ / 1000;
+    since_payment_ += static_cast<float>(step_ms_) / 1000;
     if (since_payment_ < seconds_between_payments) return;
     since_payment_ -= seconds_between_payments;
-    logic::Game& game = desktop_->game();
-    std::vector<std::shared_ptr<logic::Customer>> present(16);
-    present.resize(static_cast<std::size_t>(
-        game.customer_waves_manager().copy_present_customers(present.data(), static_cast<int>(present.size()))));
+    const std::vector<std::shared_ptr<logic::Customer>> present = present_customers();
     corva::math::Point2<int> at{screen_width / 2, screen_height / 2};
     if (!present.empty()) {
       const auto& payer = present[static_cast<std::size_t>(payments_made_) % present.size()];
       at = {static_cast<int>(payer->position().x), static_cast<int>(payer->position().y)};
     }
     ++payments_made_;
-    desktop_->add_money(payment, at);
+    desktop().add_money(payment, at);
     if (const auto particles = particles_renderer()) particles->emit("root/particles/item-taken", at);
   }
 
   std::shared_ptr<gui::ParticlesRenderer> particles_renderer() const {
-    const gui::RendererManager& manager = desktop_->renderer_manager();
+    const gui::RendererManager& manager = desktop().renderer_manager();
     for (unsigned i = 0; i < manager.count(); ++i)
       if (auto found = std::dynamic_pointer_cast<gui::ParticlesRenderer>(manager.renderer(i))) return found;
     return nullptr;
   }
 
   void print_customers() const {
-    logic::Game& game = desktop_->game();
-    logic::CustomerWavesManager& waves = game.customer_waves_manager();
-    std::vector<std::shared_ptr<logic::Customer>> present(static_cast<std::size_t>(waves.present_count()));
-    present.resize(static_cast<std::size_t>(waves.copy_present_customers(present.data(), waves.present_count())));
+    logic::Game& game = desktop().game();
+    const std::vector<std::shared_ptr<logic::Customer>> present = present_customers();
     int seated = 0, walking = 0, ordering = 0;
     for (const auto& customer : present) {
       seated += game.customer_router().lounge_of(customer) != nullptr;
@@ -320,59 +357,15 @@ class LevelWorld : public screens_test::OwnScreenTest {
         present.size(), seated, walking, ordering, seller_walk && seller_walk->is_moving() ? "walking" : "standing");
   }
 
-  void start_first_level() {
-    // What the loading screen loads before any level: the texts' fonts.
-    corva::kite::skin()->load_resources("Common");
-    game_controller = screens().session_controller();
-    controller = std::make_shared<screens_test::QuietSessionController>(*game_controller);
-    screens().set_session_controller(controller);
-    auto profile = std::make_shared<core::Profile>("Bench");
-    profiles().add(profile);
-    session().set_current_profile(profile);
-    session().init_new_profile(profile);
-    session().start_beach(beach);
-    profile->find_property<core::CampaignPlayer>()->set_level_state(beach, session().level(beach, 0).level_id(),
-                                                                     core::level_state_open);
-    session().set_current_beach(beach);
-    await_level_pictures();
-    // In the widget tree, as a screen's root is: the desktop's controls draw only there.
-    root_.set_dimensions({screen_width, screen_height});
-    app->widgetManager->AddWidget(&root_.widget());
-    desktop_ = std::make_unique<gui::GameDesktop>(root_, screens().session_controller());
-    desktop_->set_position({0, 0});
-    desktop_->set_dimensions({screen_width, screen_height});
-    desktop_->set_level_complete_handler([this] { ++ended_; });
-    desktop_->set_level_failed_handler([this] { ++ended_; });
-    platform::crt_srand(1);
-    desktop_->start_level();
-  }
-
-  // The game screen starts the level once the background loads of the
-  // level's pictures are done: the obstacles picture and the characters'
-  // image sets (without them no character is drawn). The state controller
-  // drives them here: the application's own updates would end this game,
-  // which shows no screen, and with it the display's surfaces.
-  void await_level_pictures() {
-    core::SessionStateControllerBase& loads = *session().state_controller();
-    loads.activate();
-    loads.load_static_obstacles_map_image();
-    for (int i = 0; i < 10000 && !loads.is_ready(); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      loads.update(0.001f);
-    }
-  }
-
   Display display_;
   Payments payments_;
   bool warmed_up_ = false;
   float since_payment_ = 0;
   int payments_made_ = 0;
-  corva::kite::Control root_;
-  std::unique_ptr<gui::GameDesktop> desktop_;
-  ScriptedPlayer player_;
-  float step_ms_ = 10;
+  gui::GameScreen* level_ = nullptr;
+  int step_ms_ = 20;
   float played_ = 0;
-  int ended_ = 0;
+  float crowded_at_ = 0;
 };
 
 // One game at a time lives in the process: asking for the other display
@@ -382,28 +375,32 @@ std::unique_ptr<LevelWorld> current_world;
 LevelWorld& world_for(Display display, Payments payments = Payments::none) {
   static bool printed[2] = {false, false};
   if (!current_world || current_world->display() != display || current_world->payments() != payments ||
-      current_world->played_seconds() > game_seconds_per_world) {
+      !current_world->fresh()) {
     current_world.reset();
     current_world = std::make_unique<LevelWorld>(display, payments);
-    if (!printed[static_cast<int>(display)]) current_world->print_crowd();
-    printed[static_cast<int>(display)] = true;
+    if (current_world->crowded() && !printed[static_cast<int>(display)]) {
+      current_world->print_crowd();
+      printed[static_cast<int>(display)] = true;
+    }
   }
   return *current_world;
 }
 
+// Why the world cannot be measured, or null.
+const char* unfit(const LevelWorld& level) {
+  if (!level.on_its_display()) return "the display could not be made";
+  if (!level.crowded()) return "the level never had its busiest crowd";
+  return nullptr;
+}
+
 void BM_LevelFrame(benchmark::State& state, Display display, Payments payments) {
   LevelWorld& level = world_for(display, payments);
-  if (!level.on_its_display()) {
-    state.SkipWithError("the display could not be made");
+  if (const char* why = unfit(level)) {
+    state.SkipWithError(why);
     return;
   }
-  for (auto _ : state) {
-    level.frame();
-    state.PauseTiming();
-    level.present();
-    state.ResumeTiming();
-  }
-  if (!level.level_running()) state.SkipWithError("the level ended while it was measured");
+  for (auto _ : state) level.frame();
+  if (!level.crowded()) state.SkipWithError("the crowd thinned while it was measured");
 }
 
 // ---- The reference: the frame's draws recorded and replayed by pixman. ----
@@ -821,33 +818,76 @@ class RecordingImage : public Kite::Image {
   FrameRecord& record_;
 };
 
-// Recorded once for each display's settings (the 3-D path filters what it
-// stretches, turns and maps; the software display mostly takes the nearest
-// pixel), from the software display's game after the same warm-up as ours.
-const FrameRecord& recorded_frame(Display as_on) {
+// Recorded once for each display, from its own game at the busiest moment:
+// the draws the widget manager makes on that display (the 3-D path filters
+// what it stretches, turns and maps, the software display mostly takes the
+// nearest pixel, and some effects are drawn on one of them only).
+const FrameRecord& recorded_frame(Display display) {
   static std::unique_ptr<FrameRecord> records[2];
-  std::unique_ptr<FrameRecord>& record = records[static_cast<int>(as_on)];
+  std::unique_ptr<FrameRecord>& record = records[static_cast<int>(display)];
   if (record) return *record;
   record = std::make_unique<FrameRecord>();
   RecordingImage recorder(*record);
-  world_for(Display::software).draw(recorder, as_on);
+  world_for(display).draw_next_frame_onto(recorder);
   const ReplayCounts& n = record->counts();
   std::printf(
       "the frame recorded as the %s draws it: %d plain and %d transformed composites (animation quads among "
       "them), %d animation triangles with %d runs left as triangles, %d fills; %d draws not replayed (lines, "
       "polygons, 3-D lists, pictures without pixels)\n",
-      name_of(as_on), n.plain, n.transformed, n.triangles, n.triangle_runs, n.fills, n.skipped);
+      name_of(display), n.plain, n.transformed, n.triangles, n.triangle_runs, n.fills, n.skipped);
   return *record;
 }
 
-void BM_PixmanFrame(benchmark::State& state, Display as_on) {
-  const FrameRecord& record = recorded_frame(as_on);
+// A window of the screen's size on the same X server, shown by its own
+// surface as the game's window is: one copy of the frame into the surface,
+// then the window shows it.
+class ReferenceWindow {
+ public:
+  ReferenceWindow() {
+    // As the game's windowing asks: the window system's own surface, never a renderer's texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    window_ = SDL_CreateWindow("pixman", 0, 0, screen_width, screen_height, SDL_WINDOW_SHOWN);
+    surface_ = window_ != nullptr ? SDL_GetWindowSurface(window_) : nullptr;
+  }
+  ~ReferenceWindow() {
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+  }
+  ReferenceWindow(const ReferenceWindow&) = delete;
+  ReferenceWindow& operator=(const ReferenceWindow&) = delete;
+
+  bool has_frame_surface() const {
+    return surface_ != nullptr && surface_->w == screen_width && surface_->h == screen_height &&
+           surface_->format->BytesPerPixel == 4;
+  }
+
+  bool present(const std::uint32_t* frame) {
+    auto* row = static_cast<std::uint8_t*>(surface_->pixels);
+    for (int y = 0; y < screen_height; ++y, row += surface_->pitch)
+      std::memcpy(row, frame + static_cast<std::ptrdiff_t>(y) * screen_width, screen_width * sizeof(std::uint32_t));
+    return SDL_UpdateWindowSurface(window_) == 0;
+  }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+};
+
+void BM_PixmanFrame(benchmark::State& state, Display display) {
+  const FrameRecord& record = recorded_frame(display);
+  ReferenceWindow window;
+  if (!window.has_frame_surface()) {
+    state.SkipWithError("no window surface of 1024 x 768 with 32-bit pixels");
+    return;
+  }
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(screen_width) * screen_height);
   pixman_image_t* screen =
       pixman_image_create_bits(PIXMAN_a8r8g8b8, screen_width, screen_height, pixels.data(), screen_width * 4);
   for (auto _ : state) {
     record.replay(screen);
-    benchmark::DoNotOptimize(pixels.data());
+    if (!window.present(pixels.data())) {
+      state.SkipWithError("the window did not show the frame");
+      break;
+    }
   }
   pixman_image_unref(screen);
 }
@@ -872,7 +912,7 @@ BENCHMARK_CAPTURE(BM_PixmanFrame, software, Display::software)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(BM_PixmanFrame, direct3d, Display::direct3d)
-    ->Name("Pixman/LevelFrameFiltered")
+    ->Name("Pixman/LevelFrame3D")
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 
@@ -880,11 +920,22 @@ BENCHMARK_CAPTURE(BM_PixmanFrame, direct3d, Display::direct3d)
 
 int main(int argc, char** argv) {
   platform::use_one_heap_for_all_threads();  // as the program does
+  // SDL's video on the X server, held for the whole run: the reference's
+  // window needs it, and it tells at once whether there is a server at all.
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr,
+                 "level_frame_bench presents its frames into a real X window, and no X server answers (%s).\n"
+                 "Run it under a virtual one: xvfb-run -a -s \"-screen 0 1024x768x24\" %s\n",
+                 SDL_GetError(), argv[0]);
+    return 1;
+  }
   const std::string runs = "/iterations:" + std::to_string(frames_per_run) + "/process_time";
   const int result = RunWithRatios(argc, argv,
                                    {{"Ours/LevelFrame" + runs, "Pixman/LevelFrame/process_time"},
-                                    {"Ours/LevelFrame3D" + runs, "Pixman/LevelFrameFiltered/process_time"},
+                                    {"Ours/LevelFrame3D" + runs, "Pixman/LevelFrame3D/process_time"},
                                     {"Ours/LevelFramePaymentBurst3D" + runs, "Ours/LevelFrame3D" + runs}});
   current_world.reset();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return result;
 }
