@@ -19,9 +19,10 @@
 // runs in the benchmark's own process); each state's time per frame is given
 // over it as a ratio.
 //
-// Options: --seconds=S (each measured stretch, 10 by default) and
-// --repetitions=N (3 by default; the runs of all states interleave). The
-// table gives of each state the shortest and the median of its runs.
+// Options: --seconds=S (each measured stretch, 10 by default),
+// --repetitions=N (3 by default; the runs of all states interleave) and
+// --states=A,B (the states to run, all by default). The table gives of each
+// state the shortest and the median of its runs.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -49,9 +50,11 @@ struct Case {
   int failures = 0;
 };
 
-std::vector<Case> Cases() {
+// The states named in the list, separated by commas; every one for an empty list.
+std::vector<Case> Cases(const std::string& wanted) {
   std::vector<Case> cases;
   for (const char* state : {"menu", "autoplay", "paused", "night"}) {
+    if (!wanted.empty() && ("," + wanted + ",").find("," + std::string(state) + ",") == std::string::npos) continue;
     cases.push_back({state, "3-D path", {}, {}, 0});
     cases.push_back({state, "software", {"--software-display"}, {}, 0});
   }
@@ -141,11 +144,16 @@ std::string Load() {
   return load;
 }
 
-double OptionValue(int argc, char** argv, const char* name, double otherwise) {
+const char* OptionText(int argc, char** argv, const char* name) {
   const std::size_t length = std::strlen(name);
   for (int i = 1; i < argc; ++i)
-    if (std::strncmp(argv[i], name, length) == 0) return std::strtod(argv[i] + length, nullptr);
-  return otherwise;
+    if (std::strncmp(argv[i], name, length) == 0) return argv[i] + length;
+  return nullptr;
+}
+
+double OptionValue(int argc, char** argv, const char* name, double otherwise) {
+  const char* text = OptionText(argc, argv, name);
+  return text != nullptr ? std::strtod(text, nullptr) : otherwise;
 }
 
 }  // namespace
@@ -157,7 +165,8 @@ int main(int argc, char** argv) {
   const int repetitions = std::max(1, static_cast<int>(OptionValue(argc, argv, "--repetitions=", 3)));
   std::printf("load before: %s\n", Load().c_str());
   game_probe::ProgramFolder folder;
-  std::vector<Case> cases = Cases();
+  const char* states = OptionText(argc, argv, "--states=");
+  std::vector<Case> cases = Cases(states != nullptr ? states : "");
   std::vector<WatchReport> reference;
   int reference_failures = 0;
   for (int repetition = 0; repetition < repetitions; ++repetition) {

@@ -275,6 +275,11 @@ int device_uploads(IDirect3DDevice8* device) {
   return RC::State(device).uploads;
 }
 
+int device_repeated_scenes(IDirect3DDevice8* device) {
+  D3DGuard guard(D3DLock());
+  return RC::State(device).scenes.repeats;
+}
+
 Direct3DLiveCounts live_direct3d_counts() {
   D3DGuard guard(D3DLock());
   return D3DLiveCounts();

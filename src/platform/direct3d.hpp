@@ -689,6 +689,9 @@ D3DPicture presented_picture(IDirect3DDevice8* device);
 int device_presents(IDirect3DDevice8* device);
 // Presents whose picture reached the window through the SDL upload.
 int device_uploads(IDirect3DDevice8* device);
+// Scenes not rasterised again: each drew what the one before had drawn, onto
+// the picture that one left, which such a scene was seen to leave as it was.
+int device_repeated_scenes(IDirect3DDevice8* device);
 
 // Objects alive, to find leaks and double releases.
 struct Direct3DLiveCounts {

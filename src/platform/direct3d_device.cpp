@@ -382,7 +382,11 @@ void Rasterise(D3DDeviceState& device, const D3DDrawNote& draw) {
     IDirect3DTexture8* texture = device.textures[stage];
     states.textures[stage] = texture != nullptr ? RC::State(texture).levels.front().get() : nullptr;
   }
-  D3DRasterise(TargetMemory(device), states, draw.type, draw.fvf, draw.bytes.data(), draw.stride, draw.vertex_count);
+  D3DSurfaceMemory& target = TargetMemory(device);
+  if (D3DSceneHoldsBack(device, target, states, draw.type, draw.fvf, draw.bytes.data(), draw.stride,
+                        draw.vertex_count))
+    return;
+  D3DRasterise(target, states, draw.type, draw.fvf, draw.bytes.data(), draw.stride, draw.vertex_count);
 }
 
 // What every draw must have: an open scene, a vertex format that fits the stride, a known type.
@@ -506,6 +510,7 @@ HRESULT IDirect3DDevice8::Reset(D3DPRESENT_PARAMETERS* parameters) {
   }
   Record(device, D3DCall::Reset, result);
   if (result != D3D_OK) return result;
+  D3DSurfacesTouched();
   *parameters = completed;
   device.parameters = completed;
   D3DMakeFrameState(device);
@@ -546,7 +551,10 @@ HRESULT IDirect3DDevice8::BeginScene() {
   D3DDeviceState& device = *state_;
   HRESULT result = D3D_OK;
   if (!D3DInjectedFailure("BeginScene", result) && device.scene_open) result = D3DERR_INVALIDCALL;
-  if (result == D3D_OK) device.scene_open = true;
+  if (result == D3D_OK) {
+    device.scene_open = true;
+    D3DSceneBegins(device, TargetMemory(device));
+  }
   Record(device, D3DCall::BeginScene, result);
   return result;
 }
@@ -556,7 +564,10 @@ HRESULT IDirect3DDevice8::EndScene() {
   D3DDeviceState& device = *state_;
   HRESULT result = D3D_OK;
   if (!D3DInjectedFailure("EndScene", result) && !device.scene_open) result = D3DERR_INVALIDCALL;
-  if (result == D3D_OK) device.scene_open = false;
+  if (result == D3D_OK) {
+    device.scene_open = false;
+    D3DSceneEnds(device, TargetMemory(device));
+  }
   Record(device, D3DCall::EndScene, result);
   return result;
 }
@@ -586,8 +597,16 @@ HRESULT IDirect3DDevice8::Present(const RECT* source, const RECT* dest, WindowHa
       D3DReadPicture(back, kept, argb, pitch);
       read = true;
     };
-    const bool shown = show_in_window(window, static_cast<int>(back.width), static_cast<int>(back.height), fill);
-    if (shown) ++device.uploads;
+    const int width = static_cast<int>(back.width), height = static_cast<int>(back.height);
+    // A picture the window already holds is not read again.
+    const bool unchanged = kept == nullptr && window == device.shown_window && back.stamp == device.shown_stamp;
+    const bool shown = (unchanged && show_again_in_window(window, width, height)) ||
+                       show_in_window(window, width, height, fill);
+    if (shown) {
+      ++device.uploads;
+      device.shown_window = window;
+      device.shown_stamp = back.stamp;
+    }
   }
   if (!read && kept != nullptr) D3DReadPicture(back, kept);
   return D3D_OK;
@@ -605,7 +624,9 @@ HRESULT IDirect3DDevice8::Clear(std::uint32_t count, const D3DRECT* rects, std::
   entry.state = flags;
   entry.value = color;
   if (result != D3D_OK || device.cooperation != Cooperation::ok || (flags & D3DCLEAR_TARGET) == 0) return result;
+  D3DSurfacesTouched();
   D3DSurfaceMemory& target = TargetMemory(device);
+  target.stamp = D3DNewStamp();
   const D3DVIEWPORT8& v = device.states.viewport;
   const int left = static_cast<int>(v.X), top = static_cast<int>(v.Y);
   const int right = std::min(static_cast<int>(v.X + v.Width), static_cast<int>(target.width));
@@ -942,6 +963,7 @@ HRESULT IDirect3DDevice8::SetRenderTarget(IDirect3DSurface8* render_target, IDir
   D3DJournalNote& entry = Record(device, D3DCall::SetRenderTarget, result);
   entry.surface = render_target;
   if (result != D3D_OK || render_target == nullptr) return result;  // null keeps the current target
+  D3DSurfacesTouched();
   SetRenderTargetHeld(device, render_target);
   device.states.viewport = WholeViewport(TargetMemory(device));
   return D3D_OK;
@@ -956,6 +978,8 @@ HRESULT IDirect3DDevice8::CopyRects(IDirect3DSurface8* source, const RECT* rects
   const D3DSurfaceMemory& from = RC::Memory(source);
   D3DSurfaceMemory& to = RC::Memory(destination);
   if (from.format != to.format || from.locked || to.locked) return D3DERR_INVALIDCALL;
+  D3DSurfacesTouched();
+  to.stamp = D3DNewStamp();
   const RECT whole{0, 0, static_cast<int>(from.width), static_cast<int>(from.height)};
   const std::uint32_t n = count == 0 ? 1 : count;
   for (std::uint32_t i = 0; i < n; ++i) {

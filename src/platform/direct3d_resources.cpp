@@ -16,6 +16,8 @@ HRESULT LockSurfaceMemory(D3DSurfaceMemory& memory, D3DLOCKED_RECT* locked, cons
   const RECT whole{0, 0, static_cast<int>(memory.width), static_cast<int>(memory.height)};
   const RECT area = rect != nullptr ? *rect : whole;
   if (!D3DInside(area, memory)) return D3DERR_INVALIDCALL;
+  D3DSurfacesTouched();
+  memory.stamp = D3DNewStamp();  // the program may write what it locked
   memory.locked = true;
   locked->Pitch = memory.pitch;
   locked->pBits = memory.Row(static_cast<std::uint32_t>(area.top)) +

@@ -57,6 +57,16 @@ class D3DSurfaceBytes {
   std::size_t size_ = 0;
 };
 
+// A stamp that no surface's pixels had before, taken whenever a surface is
+// made or may have been written: the same memory with the same stamp holds
+// the same pixels.
+std::uint64_t D3DNewStamp();
+
+// What must come before anything writes, reads or frees a surface: the draws
+// a repeating scene held back are rasterised (direct3d_scenes.cpp).
+void D3DSurfacesTouched();
+void D3DSceneForget(const D3DDeviceState& device);
+
 struct D3DSurfaceMemory {
   D3DDeviceState* device = nullptr;  // the device that made a standalone surface
   std::uint32_t width = 0;
@@ -69,6 +79,7 @@ struct D3DSurfaceMemory {
   bool locked = false;
   std::int32_t pitch = 0;
   D3DSurfaceBytes bytes;
+  std::uint64_t stamp = D3DNewStamp();
 
   std::uint8_t* Row(std::uint32_t y) { return bytes.data() + static_cast<std::ptrdiff_t>(y) * pitch; }
   const std::uint8_t* Row(std::uint32_t y) const { return bytes.data() + static_cast<std::ptrdiff_t>(y) * pitch; }
@@ -139,6 +150,36 @@ void D3DReadPicture(const D3DSurfaceMemory& memory, D3DPicture* picture, std::ui
                     int copyPitch = 0);
 
 enum class Cooperation { ok, lost, not_reset };
+
+// A draw of a scene as it was rasterised, or is yet to be: what tells
+// whether another scene draws the same, and what draws it later.
+struct D3DSceneDraw {
+  D3DSurfaceMemory* target = nullptr;
+  D3DDrawStates states;
+  std::array<std::uint64_t, 2> texture_stamps{};  // of the textures of stages 0 and 1
+  D3DPRIMITIVETYPE type = 0;
+  std::uint32_t fvf = 0;
+  std::uint32_t stride = 0;
+  std::uint32_t count = 0;
+  std::vector<std::uint8_t> bytes;
+};
+
+// The scenes a device draws, as far as a scene that repeats the one before
+// onto the picture that one left is concerned (direct3d_scenes.cpp): once
+// such a scene has been seen to leave the picture as it found it, the same
+// scene again is not rasterised.
+struct D3DSceneRepeats {
+  enum class Phase { changing, repeated, steady };
+  std::vector<D3DSceneDraw> last, current;  // slots used again; the counts say how many hold draws
+  std::size_t last_count = 0, current_count = 0;
+  std::size_t skipped = 0;  // draws of this scene held back while it matched the last
+  bool one_target = true;   // this scene has drawn into one target only
+  Phase phase = Phase::changing;
+  std::uint64_t picture_hash = 0;         // of the target after the last repeated scene
+  const D3DSurfaceMemory* end_target = nullptr;
+  std::uint64_t end_stamp = 0;            // the target's stamp when the last scene ended
+  int repeats = 0;                        // scenes not rasterised again
+};
 
 // The states a draw saw, shared by the journal's draws until one of them changes.
 struct D3DStateSnapshot {
@@ -212,7 +253,10 @@ struct Direct3DObject {
 
 struct D3DDeviceState {
   D3DDeviceState() { ++D3DLiveCounts().devices; }
-  ~D3DDeviceState() { --D3DLiveCounts().devices; }
+  ~D3DDeviceState() {
+    D3DSceneForget(*this);
+    --D3DLiveCounts().devices;
+  }
   D3DDeviceState(const D3DDeviceState&) = delete;
   D3DDeviceState& operator=(const D3DDeviceState&) = delete;
 
@@ -241,6 +285,10 @@ struct D3DDeviceState {
   D3DPicture presented;
   int presents = 0;
   int uploads = 0;
+  // The window the back buffer last reached, and the back buffer's stamp then.
+  WindowHandle shown_window = nullptr;
+  std::uint64_t shown_stamp = 0;
+  D3DSceneRepeats scenes;
 };
 
 // Counting and the device's own holds, for every kind of object.
@@ -273,7 +321,9 @@ struct D3DReferenceCount {
   }
   template <class Object>
   static void DeleteWhenFree(Object* object) {
-    if (object->references_ == 0 && object->holds_ == 0) delete object;
+    if (object->references_ != 0 || object->holds_ != 0) return;
+    D3DSurfacesTouched();  // a held-back draw may read it
+    delete object;
   }
   // The program's references to a resource. While it holds one, the
   // resource is on its device's list and counts as a reference to the device.
@@ -361,6 +411,17 @@ std::size_t D3DJournalVertexMemory(const D3DDeviceState& device);
 // state where it allows, or all by the general per-pixel path. Both give the
 // same bytes.
 enum class D3DPath { fastest, general };
+
+// Scenes: a scene's start and end; a draw, which answers whether it is held
+// back (it repeats the last scene's draw at its place, onto the picture that
+// scene left); and what must come before anything else touches a surface:
+// the held-back draws are rasterised, and the scene no longer counts as a
+// repeat.
+void D3DSceneBegins(D3DDeviceState& device, D3DSurfaceMemory& target);
+bool D3DSceneHoldsBack(D3DDeviceState& device, D3DSurfaceMemory& target, const D3DDrawStates& states,
+                       D3DPRIMITIVETYPE type, std::uint32_t fvf, const std::uint8_t* vertices, std::uint32_t stride,
+                       std::uint32_t count);
+void D3DSceneEnds(D3DDeviceState& device, D3DSurfaceMemory& target);
 
 // Draws primitives of `count` vertices of the format, `stride` bytes apart,
 // into the render target with the states.

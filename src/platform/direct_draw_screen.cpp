@@ -27,6 +27,7 @@ struct Screen {
   SDL_Renderer* renderer = nullptr;  // null where the window's surface is written
   SDL_Texture* texture = nullptr;
   SDL_Surface* staging = nullptr;  // the picture where the window's surface differs in size or layout
+  SDL_Surface* filled = nullptr;   // the window's surface that holds the last picture, written directly
   int width = 0;
   int height = 0;
 };
@@ -152,10 +153,28 @@ bool ShowOnSurface(SDL_Window* window, Screen& screen, int width, int height,
   if (surface == nullptr) return false;
   const bool direct = TakesWords(*surface, width, height);
   SDL_Surface* target = direct ? surface : StagingOf(screen, width, height);
+  screen.filled = nullptr;
   if (target == nullptr || SDL_LockSurface(target) != 0) return false;
   fill(static_cast<std::uint32_t*>(target->pixels), target->pitch);
   SDL_UnlockSurface(target);
+  if (direct) screen.filled = surface;
   if (!direct && SDL_BlitScaled(target, nullptr, surface, nullptr) != 0) return false;
+  return SDL_UpdateWindowSurface(window) == 0;
+}
+
+// The last picture shown again without writing it: a renderer copies its
+// texture once more; the window's surface, where it still holds the picture
+// (it is remade when the window changes size), is shown as it is.
+bool ShowAgain(SDL_Window* window, Screen& screen, int width, int height) {
+  if (screen.renderer != nullptr) {
+    if (screen.texture == nullptr || screen.width != width || screen.height != height) return false;
+    SDL_RenderClear(screen.renderer);
+    SDL_RenderCopy(screen.renderer, screen.texture, nullptr, nullptr);
+    SDL_RenderPresent(screen.renderer);
+    return true;
+  }
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface == nullptr || surface != screen.filled || surface->w != width || surface->h != height) return false;
   return SDL_UpdateWindowSurface(window) == 0;
 }
 
@@ -303,11 +322,15 @@ Screen& ScreenOf(SDL_Window* window, int width, int height,
   return screen;
 }
 
-// At most one frame a refresh, as a present that waits for the display.
+// At most one frame a refresh, as a present that waits for the display. A
+// renderer that says it waits is held only to nine tenths of a refresh: its
+// own wait decides, unless its driver does not wait at all (a virtual
+// display's software OpenGL says it waits and need not).
 void WaitForRefresh() {
   Presenting& state = presenting();
-  if (state.waits_for_display || !state.last_shown) return;
-  std::this_thread::sleep_until(*state.last_shown + state.refresh_period);
+  if (!state.last_shown) return;
+  const Steady::duration least = state.waits_for_display ? state.refresh_period * 9 / 10 : state.refresh_period;
+  std::this_thread::sleep_until(*state.last_shown + least);
 }
 
 }  // namespace
@@ -329,6 +352,17 @@ bool show_in_window(WindowHandle window, int width, int height,
   const bool paced = !headless_video_driver();
   if (paced) WaitForRefresh();
   if (!Show(sdl, screen, width, height, fill)) return false;
+  if (paced) presenting().last_shown = Steady::now();
+  return true;
+}
+
+bool show_again_in_window(WindowHandle window, int width, int height) {
+  SDL_Window* sdl = sdl_window(window);
+  const auto found = screens().find(sdl);
+  if (sdl == nullptr || found == screens().end()) return false;
+  const bool paced = !headless_video_driver();
+  if (paced) WaitForRefresh();
+  if (!ShowAgain(sdl, found->second, width, height)) return false;
   if (paced) presenting().last_shown = Steady::now();
   return true;
 }

@@ -44,6 +44,10 @@ bool on_screen_thread();
 bool show_in_window(WindowHandle window, int width, int height,
                     const std::function<void(std::uint32_t* argb, int pitch)>& fill);
 
+// Shows the picture last shown in the window again, when the window still
+// holds it, at the same pace; false when it must be filled anew.
+bool show_again_in_window(WindowHandle window, int width, int height);
+
 // Shows the primaries that other threads changed since (the message pass calls it).
 void show_pending_screens();
 

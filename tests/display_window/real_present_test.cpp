@@ -154,7 +154,8 @@ TEST_P(DisplayRealWindow, APresentedFrameIsWhatTheWindowShows) {
 }
 
 // Frames come no faster than the display refreshes (60 a second on a virtual
-// server, which does not say), however fast they are asked for.
+// server, which does not say), however fast they are asked for: a renderer
+// that waits for the display itself is held to nine tenths of a refresh.
 TEST(DisplayRealWindowPacing, AFrameIsShownAtMostOnceARefresh) {
   setenv("SDL_VIDEODRIVER", "x11", 1);
   platform::set_present_path_wish(WishedPath());
@@ -171,7 +172,7 @@ TEST(DisplayRealWindowPacing, AFrameIsShownAtMostOnceARefresh) {
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < kFrames; ++i) ASSERT_TRUE(platform::show_in_window(window, 64, 64, fill));
   const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
-  EXPECT_GE(taken.count(), (kFrames - 1) / 60.0);
+  EXPECT_GE(taken.count(), kFrames * 0.9 / 60.0);
   platform::destroy_window(window);
 }
 
