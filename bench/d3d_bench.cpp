@@ -9,21 +9,38 @@
 // opaque and translucent sprites of 48 to 128 pixels, 10 rotated and 5
 // stretched images, 60 additive particles, text, fills and lines, then the
 // present.
+//
+// The shipped game's own frames: the real application headless on the packed
+// program folder, a fresh profile, driftwood-cove's first level with its
+// customers (the automatic player seats and serves them) and its third, the
+// search level played by torchlight. Each level plays a while, then each
+// timed frame is drawn whole as the widget manager draws it and presented,
+// one step of the game apart (the step is left out of the timing), on either
+// display in turn: five seconds of play a run, the same moments on both.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
+#include "corva/kite/ConfigDocument.hpp"
 #include "engine/DDImage.hpp"
 #include "engine/DDInterface.hpp"
 #include "engine/Graphics.hpp"
 #include "engine/KiteAppBase.hpp"
 #include "engine/MemoryImage.hpp"
 #include "engine/SysFont.hpp"
+#include "engine/WidgetManager.hpp"
 #include "headless_window.hpp"
+#include "logic/game_config_keys.hpp"
+#include "platform/crt_random.hpp"
+#include "platform/direct3d.hpp"
 #include "ratio_reporter.hpp"
+#include "screens/search_desktop_fixture.hpp"
 
 namespace {
 
@@ -141,7 +158,107 @@ void RunFrames(benchmark::State& state, Kite::KiteAppBase& app, platform::Window
   }
 }
 
+enum class Level { day, night };
+
+// Game time played before the frames are drawn (the day level's customers
+// have come and lie in their lounges, the night's lights have settled), and
+// the game's step between two frames, five seconds of play a run.
+constexpr float kDaySeconds = 40.0f, kNightSeconds = 10.0f, kStepSeconds = 0.02f;
+constexpr int kFramesPerRun = 250;
+
+// The game with one level of driftwood-cove running on a desktop over the whole screen.
+class RealLevel : public screens_test::SearchDesktopFixture {
+ public:
+  explicit RealLevel(Level level) {
+    UsePackedGameWithoutThreads();
+    StartGame();
+    // The game keeps no copy of what it presents; the screens tests do.
+    platform::direct3d_driver().keep_presented_pictures = false;
+    const bool day = level == Level::day;
+    corva::kite::application_config().set<bool>("game/@user_emulator_enabled", day);
+    corva::tidewell::logic::config_keys::game_user_emulator_enabled.sync();
+    ChooseLevel(day ? screens_test::LevelId{"driftwood-cove", 0} : screens_test::night_level);
+    AwaitLevelPictures();
+    platform::crt_srand(1);  // the same frame at every run
+    if (day) {
+      MakeDesktop();
+      root.set_dimensions({1024, 768});
+      desktop->set_position({0, 0});
+      desktop->set_dimensions(root.dimensions());
+      desktop->start_level();
+    } else {
+      MakeSearchDesktop();
+      searching->start_level();
+      searching->start_search_level();
+    }
+    app->widgetManager->AddWidget(&root.widget());
+    for (float played = 0; played < (day ? kDaySeconds : kNightSeconds); played += kStepSeconds) Step();
+  }
+  ~RealLevel() override { TearDown(); }
+  RealLevel(const RealLevel&) = delete;
+  RealLevel& operator=(const RealLevel&) = delete;
+
+  void TestBody() override {}
+
+  // One step of the level's game.
+  void Step() {
+    if (desktop)
+      desktop->do_update(kStepSeconds);
+    else
+      searching->do_update(kStepSeconds);
+  }
+  bool Running() const { return completed == 0 && failed == 0; }
+
+  // The display asked for, its textures and tables made by a first few frames; false where it cannot be had.
+  bool Show(bool threeD) {
+    if (app->Is3DAccelerated() != threeD) app->ChangeScreenMode(true, threeD, false);
+    for (int i = 0; i < 3; ++i) Frame();
+    return app->Is3DAccelerated() == threeD;
+  }
+  // Every widget drawn and the frame presented; false where nothing was presented.
+  bool Frame() {
+    const int presented = app->presentCount;
+    app->widgetManager->MarkAllDirty();
+    PresentFrame();
+    return app->presentCount != presented;
+  }
+
+ private:
+  // The level's pictures loaded as the game screen awaits them, by the loads' own updates: the
+  // application's updates would end this game, which shows no screen.
+  void AwaitLevelPictures() {
+    corva::tidewell::core::SessionStateControllerBase& loads = *session().state_controller();
+    loads.load_static_obstacles_map_image();
+    for (int i = 0; i < 10000 && !loads.is_ready(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      loads.update(0.001f);
+    }
+  }
+};
+
+// One game at a time lives in the process, and none beside the synthetic frames' application.
+std::unique_ptr<RealLevel> current_level;
+
+// Each run plays its level afresh, so that both displays draw the same moments.
+void BM_RealFrame(benchmark::State& state, Level level, bool threeD) {
+  current_level.reset();
+  current_level = std::make_unique<RealLevel>(level);
+  RealLevel& game = *current_level;
+  if (!game.Show(threeD)) {
+    state.SkipWithError("the display could not be made");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    game.Step();
+    state.ResumeTiming();
+    if (!game.Frame()) state.SkipWithError("the frame was not presented");
+  }
+  if (!game.Running()) state.SkipWithError("the level ended while it was measured");
+}
+
 void BM_Frame(benchmark::State& state, bool threeD) {
+  current_level.reset();
   HeadlessWindow headless("D3DBench", L"Frame", kWidth, kHeight);
   Kite::KiteAppBase& app = *headless.app;
   auto opaque = Sprite(app, 48, 0xFF2060A0u, 0xFFE0C040u);
@@ -154,6 +271,7 @@ void BM_Frame(benchmark::State& state, bool threeD) {
 }
 
 void BM_BeachFrame(benchmark::State& state, bool threeD) {
+  current_level.reset();
   HeadlessWindow headless("D3DBench", L"Beach", kBeachWidth, kBeachHeight);
   Kite::KiteAppBase& app = *headless.app;
   auto art = std::make_unique<BeachArt>(app);
@@ -167,9 +285,27 @@ BENCHMARK_CAPTURE(BM_Frame, software, false)->Name("Software/Frame")->Unit(bench
 BENCHMARK_CAPTURE(BM_BeachFrame, direct3d, true)->Name("Ours/Beach3D_1024")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BeachFrame, software, false)->Name("Software/Beach_1024")->Unit(benchmark::kMillisecond);
 
+// A real level's run of frames on one display, under its name.
+void RegisterRealFrames(const char* name, Level level, bool threeD) {
+  benchmark::RegisterBenchmark(name, BM_RealFrame, level, threeD)
+      ->Iterations(kFramesPerRun)
+      ->Unit(benchmark::kMillisecond);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunWithRatios(argc, argv,
-                       {{"Ours/Frame3D", "Software/Frame"}, {"Ours/Beach3D_1024", "Software/Beach_1024"}});
+  RegisterRealFrames("Ours/DayLevel3D", Level::day, true);
+  RegisterRealFrames("Software/DayLevel", Level::day, false);
+  RegisterRealFrames("Ours/NightLevel3D", Level::night, true);
+  RegisterRealFrames("Software/NightLevel", Level::night, false);
+  const std::string frames = "/iterations:" + std::to_string(kFramesPerRun);
+  const int result = RunWithRatios(argc, argv,
+                                   {{"Ours/Frame3D", "Software/Frame"},
+                                    {"Ours/Beach3D_1024", "Software/Beach_1024"},
+                                    {"Ours/DayLevel3D" + frames, "Software/DayLevel" + frames},
+                                    {"Ours/NightLevel3D" + frames, "Software/NightLevel" + frames}});
+  // The game ends while the engine's statics still live.
+  current_level.reset();
+  return result;
 }

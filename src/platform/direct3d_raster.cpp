@@ -516,6 +516,10 @@ class Pipeline {
     span_state_.source_blend = rs[D3DRS_SRCBLEND];
     span_state_.dest_blend = rs[D3DRS_DESTBLEND];
     AlphaTest(rs[D3DRS_ALPHATESTENABLE] != 0, rs[D3DRS_ALPHAFUNC], rs[D3DRS_ALPHAREF] & 0xFF, span_state_);
+    // A clear texel gives a clear pixel, which the test drops or the blend leaves as the destination.
+    clear_colour_unseen_ = textured_ && *alpha != D3DSpanSource::diffuse &&
+                           (span_state_.passes[0] == 0 || blend_ == D3DSpanBlend::alpha ||
+                            blend_ == D3DSpanBlend::additive);
     span_state_.read_mask = span_state_.write_mask = alphaTarget ? 0 : 0xFF000000u;
     // A constant colour is laid out for a routine that reads it: not for a plain fill, which takes the colour
     // alone, nor for texels taken as they stand.
@@ -666,6 +670,49 @@ class Pipeline {
     return Mix(t.v0.uv[0][axis], t.v1.uv[0][axis], t.v2.uv[0][axis], w) * size;
   }
 
+  // Stage 0's texel coordinates over a primitive, which are one plane: at pixel (x0, y0), as the general
+  // path works them there, and their steps a pixel across and down. Pixel (x, y) is stepped to from
+  // (x0, y0) in a few operations, whose roundings `error` bounds for pixels up to (x1, y1).
+  struct TexelPlane {
+    double u = 0, v = 0, dudx = 0, dudy = 0, dvdx = 0, dvdy = 0, error = 0;
+    double U(std::int64_t x, std::int64_t y) const {
+      return u + dudx * static_cast<double>(x) + dudy * static_cast<double>(y);
+    }
+    double V(std::int64_t x, std::int64_t y) const {
+      return v + dvdx * static_cast<double>(x) + dvdy * static_cast<double>(y);
+    }
+  };
+
+  TexelPlane PlaneOf(const Triangle3& t, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                     const D3DSurfaceMemory& texture) const {
+    const double s = t.scale;
+    const Weights at = t.At(x0, y0);
+    const Weights across{static_cast<double>(t.e0.step) * s, static_cast<double>(t.e1.step) * s,
+                         static_cast<double>(t.e2.step) * s};
+    const Weights down{static_cast<double>(t.e0.dx << kSubpixelBits) * s,
+                       static_cast<double>(t.e1.dx << kSubpixelBits) * s,
+                       static_cast<double>(t.e2.dx << kSubpixelBits) * s};
+    TexelPlane p;
+    p.u = TexelAt(t, 0, at, texture.width);
+    p.v = TexelAt(t, 1, at, texture.height);
+    p.dudx = TexelAt(t, 0, across, texture.width);
+    p.dudy = TexelAt(t, 0, down, texture.width);
+    p.dvdx = TexelAt(t, 1, across, texture.height);
+    p.dvdy = TexelAt(t, 1, down, texture.height);
+    // Each value is a sum of a corner's coordinate times a weight, a step across and a step down, the
+    // steps taken up to (x1, y1): a few roundings of the largest of those terms bound its error.
+    const double w = static_cast<double>(x1 - x0), h = static_cast<double>(y1 - y0);
+    const std::array<const ScreenVertex*, 3> corners{&t.v0, &t.v1, &t.v2};
+    const std::array<double, 3> weights{at.w0, at.w1, at.w2}, xs{across.w0, across.w1, across.w2},
+        ys{down.w0, down.w1, down.w2};
+    double terms = 0;
+    for (int k = 0; k < 3; ++k)
+      terms += (std::fabs(corners[k]->uv[0][0]) * texture.width + std::fabs(corners[k]->uv[0][1]) * texture.height) *
+               (std::fabs(weights[k]) + std::fabs(xs[k]) * w + std::fabs(ys[k]) * h);
+    p.error = 2e-15 * terms;
+    return p;
+  }
+
   // Draws the rows of a triangle, or of a quad of one colour, through the span routines; false, drawing
   // nothing, when it needs the general path.
   bool FillSpans(const Cover& cover, std::int64_t x0, std::int64_t x1, std::int64_t y0, std::int64_t y1) {
@@ -673,6 +720,7 @@ class Pipeline {
     const D3DSurfaceMemory* texture = textured_ ? states_.textures[0] : nullptr;
     D3DFetch fetch;
     D3DFetchRoutine fetchRow = nullptr;
+    TexelPlane plane;
     if (texture != nullptr) {
       double largest = 0;
       for (const Triangle3* owner : {&t, cover.second})
@@ -681,8 +729,10 @@ class Pipeline {
             largest = std::max({largest, std::fabs(v->uv[0][0]) * texture->width,
                                 std::fabs(v->uv[0][1]) * texture->height});
       if (!(largest < 1e9)) return false;  // far or not finite: the general path's own reading
+      plane = PlaneOf(t, x0, y0, x1, y1, *texture);
       fetch.texture = texture;
-      fetch.error = 1e-12 * (largest + 1);
+      fetch.error = 1e-12 * (largest + 1) + plane.error;
+      fetch.clear_colour_unseen = clear_colour_unseen_;
       fetchRow = selected_[0] == D3DTEXF_LINEAR ? linear_ : point_;
     }
     const bool constant = flat_ || (t.v0.diffuse == t.v1.diffuse && t.v0.diffuse == t.v2.diffuse);
@@ -714,6 +764,8 @@ class Pipeline {
       for (int e = 0; e < rightCount; ++e) rights[e].Down();
     };
     bool fetched = false;
+    constexpr std::int32_t kPage = 4096;
+    const bool farRows = texture != nullptr && texture->pitch >= kPage;
     double lastU = 0, lastV = 0;  // the texel coordinates of the last row fetched, at its first pixel
     for (std::int64_t y = y0; y <= y1; ++y, down()) {
       std::int64_t low = x0, high = x1;
@@ -726,21 +778,20 @@ class Pipeline {
         D3DFillSpan(span_state_, blend_, colour, dest, n);
         continue;
       }
-      // Each end of the row as its own triangle gives it; a quad's triangles lie in one plane.
-      const Triangle3 &atFirst = cover.Owner(low, y), &atLast = cover.Owner(high, y);
-      const Weights first = atFirst.At(low, y), last = atLast.At(high, y);
-      // The steps along the row differ from the quotients by far less than the fetch's and the shading's slack.
-      const double perStep = n > 1 ? 1.0 / (n - 1) : 0.0;
       D3DKeep kept{keep.data()};
-      if (!constant) ShadeRow(t, first, last, n, perStep, diffuse.data(), kept);  // a triangle's row
+      if (!constant) {  // a triangle's row, its colours from its ends
+        const Weights first = t.At(low, y), last = t.At(high, y);
+        // The steps along the row differ from the quotients by far less than the shading's slack.
+        ShadeRow(t, first, last, n, n > 1 ? 1.0 / (n - 1) : 0.0, diffuse.data(), kept);
+      }
       const std::uint32_t* row = nullptr;
       if (fetchRow != nullptr) {
-        const double u = TexelAt(atFirst, 0, first, texture->width), v = TexelAt(atFirst, 1, first, texture->height);
-        const double du = n > 1 ? (TexelAt(atLast, 0, last, texture->width) - u) * perStep : 1.0;
-        const double dv = n > 1 ? (TexelAt(atLast, 1, last, texture->height) - v) * perStep : 0.0;
-        // The next row's texels are asked for while this one is drawn, its first taken as far on again: each
-        // row mostly starts in another page of the texture, where the processor's own prefetching starts over.
-        if (fetched) D3DPrefetchRow(fetch, 2 * u - lastU, du, 2 * v - lastV, dv, n);
+        // A quad's triangles lie in one plane, the texel coordinates' plane.
+        const double u = plane.U(low - x0, y - y0), v = plane.V(low - x0, y - y0);
+        const double du = n > 1 ? plane.dudx : 1.0, dv = n > 1 ? plane.dvdx : 0.0;
+        // The next row's texels are asked for while this one is drawn, its first taken as far on again, where
+        // each row starts in another page of the texture and the processor's own prefetching starts over.
+        if (fetched && farRows) D3DPrefetchRow(fetch, 2 * u - lastU, du, 2 * v - lastV, dv, n);
         fetched = true;
         lastU = u;
         lastV = v;
@@ -890,6 +941,7 @@ class Pipeline {
   D3DSpanBlend blend_ = D3DSpanBlend::none;
   D3DFetchRoutine point_ = nullptr, linear_ = nullptr;
   bool textured_ = false;  // stage 0 reads its texture
+  bool clear_colour_unseen_ = false;  // as D3DFetch::clear_colour_unseen
   bool plain_ = false;     // the colour is the diffuse colour alone
 };
 

@@ -1,9 +1,10 @@
 #include "platform/direct3d_spans.hpp"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "platform/processor.hpp"
@@ -149,13 +150,15 @@ inline __m128i DivideBy255(__m128i x) {
   return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
 }
 
-// The alpha and additive blends of four pixels at once, two pixels to a
-// register in 16-bit lanes, by the arithmetic of Over and BlendChannel: a
-// blend over is (s·a + d·(255 − a) + 127) / 255 per channel; an additive
-// one is min(255, d + (s·a + 127) / 255), which is BlendChannel's quotient
-// as d·255 divides by 255 exactly.
+// The alpha, additive and multiplying blends of four pixels at once, two
+// pixels to a register in 16-bit lanes, by the arithmetic of Over and
+// BlendChannel: a blend over is (s·a + d·(255 − a) + 127) / 255 per channel;
+// an additive one is min(255, d + (s·a + 127) / 255), which is BlendChannel's
+// quotient as d·255 divides by 255 exactly; a multiplying one (d·s + 127) / 255.
 template <D3DSpanBlend Blend>
 inline __m128i BlendPair(__m128i s, __m128i d) {
+  if constexpr (Blend == D3DSpanBlend::multiply)
+    return DivideBy255(_mm_add_epi16(_mm_mullo_epi16(s, d), _mm_set1_epi16(127)));
   const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
   __m128i x = _mm_add_epi16(_mm_mullo_epi16(s, alpha), _mm_set1_epi16(127));
   if constexpr (Blend == D3DSpanBlend::alpha)
@@ -302,7 +305,8 @@ void Span(const D3DSpanState& state, const std::uint32_t* texels, const std::uin
       }
       i += 4;
     }
-  } else if constexpr (Blend == D3DSpanBlend::alpha || Blend == D3DSpanBlend::additive) {
+  } else if constexpr (Blend == D3DSpanBlend::alpha || Blend == D3DSpanBlend::additive ||
+                       Blend == D3DSpanBlend::multiply) {
     for (; i + 4 <= n; i += 4)
       BlendFour<Color, Alpha, Blend>(state, texels != nullptr ? texels + i : nullptr, diffuse + i,
                                      keep.all ? nullptr : keep.flags + i, dest + i);
@@ -528,32 +532,10 @@ inline bool Bilinear(std::uint32_t c00, std::uint32_t c10, std::uint32_t c01, st
   return clear == 3;
 }
 
-// The same in single precision, four channels a register: its result differs
-// from the exact mix by less than kSingleSlack, so that a channel farther than
-// that and `slack` from a half rounds as the general path's does. False where
-// one does not, for Bilinear to settle.
+// The bilinear mix in single precision differs from the exact one by less
+// than kSingleSlack, so that a channel farther than that and `slack` from a
+// half rounds as the general path's does; one that is not is left to Bilinear.
 constexpr float kSingleSlack = 1e-3f;  // far above the few roundings of values up to 256 in 24 bits
-
-inline __m128 ChannelsOf(std::uint32_t word) {
-  const __m128i zero = _mm_setzero_si128();
-  return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(word)), zero), zero));
-}
-
-inline bool BilinearSingle(std::uint32_t c00, std::uint32_t c10, std::uint32_t c01, std::uint32_t c11, float fu,
-                           float fv, float slack, std::uint32_t& texel) {
-  const __m128 u = _mm_set1_ps(fu), v = _mm_set1_ps(fv);
-  const __m128 w00 = ChannelsOf(c00), w10 = ChannelsOf(c10), w01 = ChannelsOf(c01), w11 = ChannelsOf(c11);
-  const __m128 top = _mm_add_ps(w00, _mm_mul_ps(_mm_sub_ps(w10, w00), u));
-  const __m128 bottom = _mm_add_ps(w01, _mm_mul_ps(_mm_sub_ps(w11, w01), u));
-  const __m128 value = _mm_add_ps(_mm_add_ps(top, _mm_mul_ps(_mm_sub_ps(bottom, top), v)), _mm_set1_ps(0.5f));
-  const __m128i whole = _mm_cvttps_epi32(value);
-  const __m128 fraction = _mm_sub_ps(value, _mm_cvtepi32_ps(whole));
-  const __m128 clear =
-      _mm_and_ps(_mm_cmpgt_ps(fraction, _mm_set1_ps(slack)), _mm_cmplt_ps(fraction, _mm_set1_ps(1.0f - slack)));
-  const __m128i words = _mm_packs_epi32(whole, whole);
-  texel = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
-  return _mm_movemask_ps(clear) == 0xF;
-}
 
 // The texels of a row that steps one texel per pixel along one texel row from
 // texel (x, y): read in place when the row lies inside the texture.
@@ -661,53 +643,282 @@ const std::uint32_t* Point(const D3DFetch& fetch, double u, double du, double v,
   return out;
 }
 
-// The filtered texels of a row whose sample points, less half a texel, are `row`. `Inside` is true when
-// every pixel's four texels lie inside the texture, so that no pixel needs addressing.
+// Sets the lanes of `settled` whose pixel's mix needs no arithmetic: every mix of one texel is that
+// texel, and every mix of clear texels is clear, which is all that counts of it where a clear pixel's
+// colour goes unseen. For four pixels a register or eight.
+// Which lanes of four or eight are set, a bit each.
+inline int LanesSet(__m128i lanes) { return _mm_movemask_ps(_mm_castsi128_ps(lanes)); }
+[[gnu::target("avx2")]] inline int LanesSet(const __m256i& lanes) {
+  return _mm256_movemask_ps(_mm256_castsi256_ps(lanes));
+}
+
+template <class Register>
+[[gnu::always_inline]] inline int Settle(const Register (&corners)[4], bool clearColourUnseen, Register& settled) {
+  typedef std::uint32_t Lanes __attribute__((vector_size(sizeof(Register))));
+  const Lanes c0 = (Lanes)corners[0], c1 = (Lanes)corners[1], c2 = (Lanes)corners[2], c3 = (Lanes)corners[3];
+  Lanes alike = (Lanes)((c0 == c1) & (c0 == c2) & (c0 == c3));
+  if (clearColourUnseen) alike |= (Lanes)(((c0 | c1 | c2 | c3) >> 24) == 0);
+  settled = (Register)alike;
+  return LanesSet(settled);
+}
+
+// The bilinear mixes of four pixels in single precision, by Bilinear's arithmetic, a channel of the
+// four pixels a register: `corners` the top-left, top-right, bottom-left and bottom-right texels of
+// the pixels, at fractions (u, v). Bit p of the result is set where a channel of pixel p lies within
+// `slack` of a half, for Bilinear to settle.
+inline int BilinearFour(const __m128i (&corners)[4], __m128 u, __m128 v, float slack, __m128i& out) {
+  const __m128 half = _mm_set1_ps(0.5f), low = _mm_set1_ps(slack), high = _mm_set1_ps(1.0f - slack);
+  const __m128i byte = _mm_set1_epi32(0xFF);
+  __m128i words = _mm_setzero_si128();
+  __m128 clear = _mm_castsi128_ps(_mm_set1_epi32(-1));
+  for (int shift = 0; shift < 32; shift += 8) {
+    const __m128i count = _mm_cvtsi32_si128(shift);
+    auto channel = [&](int k) { return _mm_cvtepi32_ps(_mm_and_si128(_mm_srl_epi32(corners[k], count), byte)); };
+    const __m128 c00 = channel(0), c10 = channel(1), c01 = channel(2), c11 = channel(3);
+    const __m128 top = _mm_add_ps(c00, _mm_mul_ps(_mm_sub_ps(c10, c00), u));
+    const __m128 bottom = _mm_add_ps(c01, _mm_mul_ps(_mm_sub_ps(c11, c01), u));
+    const __m128 value = _mm_add_ps(_mm_add_ps(top, _mm_mul_ps(_mm_sub_ps(bottom, top), v)), half);
+    const __m128i whole = _mm_cvttps_epi32(value);
+    const __m128 fraction = _mm_sub_ps(value, _mm_cvtepi32_ps(whole));
+    clear = _mm_and_ps(clear, _mm_and_ps(_mm_cmpgt_ps(fraction, low), _mm_cmplt_ps(fraction, high)));
+    words = _mm_or_si128(words, _mm_sll_epi32(whole, count));
+  }
+  out = words;
+  return ~_mm_movemask_ps(clear) & 0xF;
+}
+
+// The fractions of four pixels' sample points, whole numbers of 2^-32, as floats: their 24 high bits,
+// which single precision holds exactly.
+inline __m128 FractionsFour(__m128i fractions) {
+  return _mm_mul_ps(_mm_cvtepi32_ps(_mm_srli_epi32(fractions, 8)), _mm_set1_ps(0x1p-24f));
+}
+
+// The filtered texels of a row whose sample points, less half a texel, are `row`, four pixels at a
+// time. `Inside` is true when every pixel's four texels lie inside the texture, so that no pixel needs
+// addressing. A pixel among clear texels alone, where their colour goes unseen, is the first of them.
 template <Layout L, bool WrapU, bool WrapV, bool Inside>
-void FilterRow(const D3DSurfaceMemory& texture, FixedRow row, int n, double slack, std::uint32_t* out,
-               D3DKeep& keep) {
+void FilterRow(const D3DSurfaceMemory& texture, FixedRow row, int n, double slack, bool clearColourUnseen,
+               std::uint32_t* out, D3DKeep& keep) {
   const int width = static_cast<int>(texture.width), height = static_cast<int>(texture.height);
   const float singleSlack = static_cast<float>(slack) + kSingleSlack;
-  auto inside = [&](long x, long y) { return Inside || (x >= 0 && x + 1 < width && y >= 0 && y + 1 < height); };
-  // The four texels of the last pixel: a magnified image reads the same ones for several pixels.
-  long lastX = 0, lastY = 0;
-  std::uint32_t c00 = 0, c10 = 0, c01 = 0, c11 = 0;
-  const std::uint8_t *top = nullptr, *bottom = nullptr;  // their rows
-  for (int i = 0; i < n; ++i, row.u += row.stepU, row.v += row.stepV) {
-    const long x = static_cast<long>(row.u >> 32), y = static_cast<long>(row.v >> 32);
-    if (i > 0 && x == lastX + 1 && y == lastY) {
-      // One texel on along the same rows: the right texels become the left ones.
-      lastX = x;
-      const int x1 = inside(x, y) ? static_cast<int>(x) + 1 : Address<WrapU>(x + 1, width);
-      c00 = c10;
-      c01 = c11;
-      c10 = Read<L>(texture, top, x1);
-      c11 = Read<L>(texture, bottom, x1);
-    } else if (i == 0 || x != lastX || y != lastY) {
-      lastX = x;
-      lastY = y;
-      const bool direct = inside(x, y);  // no addressing to do
-      const int x0 = direct ? static_cast<int>(x) : Address<WrapU>(x, width);
-      const int x1 = direct ? x0 + 1 : Address<WrapU>(x + 1, width);
-      const int y0 = direct ? static_cast<int>(y) : Address<WrapV>(y, height);
-      const int y1 = direct ? y0 + 1 : Address<WrapV>(y + 1, height);
-      top = texture.Row(static_cast<std::uint32_t>(y0));
-      bottom = texture.Row(static_cast<std::uint32_t>(y1));
-      c00 = Read<L>(texture, top, x0);
-      c10 = Read<L>(texture, top, x1);
-      c01 = Read<L>(texture, bottom, x0);
-      c11 = Read<L>(texture, bottom, x1);
+  // The texels of the pixel k on from the row's start: top-left, top-right, bottom-left, bottom-right.
+  auto texelsOf = [&](int k) {
+    const std::int64_t u = row.u + row.stepU * k, v = row.v + row.stepV * k;
+    const long x = static_cast<long>(u >> 32), y = static_cast<long>(v >> 32);
+    const bool direct = Inside || (x >= 0 && x + 1 < width && y >= 0 && y + 1 < height);
+    const int x0 = direct ? static_cast<int>(x) : Address<WrapU>(x, width);
+    const int x1 = direct ? x0 + 1 : Address<WrapU>(x + 1, width);
+    const int y0 = direct ? static_cast<int>(y) : Address<WrapV>(y, height);
+    const int y1 = direct ? y0 + 1 : Address<WrapV>(y + 1, height);
+    const std::uint8_t* top = texture.Row(static_cast<std::uint32_t>(y0));
+    const std::uint8_t* bottom = texture.Row(static_cast<std::uint32_t>(y1));
+    return std::array<std::uint32_t, 4>{Read<L>(texture, top, x0), Read<L>(texture, top, x1),
+                                        Read<L>(texture, bottom, x0), Read<L>(texture, bottom, x1)};
+  };
+  // The fractions of four pixels' points, from `start` by `step`.
+  auto fractionsOf = [](std::int64_t start, std::int64_t step) {
+    const auto low = [](std::int64_t value) { return static_cast<int>(static_cast<std::uint32_t>(value)); };
+    return _mm_setr_epi32(low(start), low(start + step), low(start + 2 * step), low(start + 3 * step));
+  };
+  for (int i = 0; i < n; i += 4, row.u += 4 * row.stepU, row.v += 4 * row.stepV) {
+    // Past the row's end the last pixel is mixed again.
+    const int count = std::min(4, n - i);
+    const std::array<std::uint32_t, 4> p[4] = {texelsOf(0), texelsOf(std::min(1, count - 1)),
+                                               texelsOf(std::min(2, count - 1)), texelsOf(std::min(3, count - 1))};
+    const __m128i corners[4] = {_mm_setr_epi32(static_cast<int>(p[0][0]), static_cast<int>(p[1][0]),
+                                               static_cast<int>(p[2][0]), static_cast<int>(p[3][0])),
+                                _mm_setr_epi32(static_cast<int>(p[0][1]), static_cast<int>(p[1][1]),
+                                               static_cast<int>(p[2][1]), static_cast<int>(p[3][1])),
+                                _mm_setr_epi32(static_cast<int>(p[0][2]), static_cast<int>(p[1][2]),
+                                               static_cast<int>(p[2][2]), static_cast<int>(p[3][2])),
+                                _mm_setr_epi32(static_cast<int>(p[0][3]), static_cast<int>(p[1][3]),
+                                               static_cast<int>(p[2][3]), static_cast<int>(p[3][3]))};
+    __m128i settled, mixed = corners[0];
+    const int settledMask = Settle(corners, clearColourUnseen, settled);
+    int unclear = 0;
+    if (settledMask != 0xF) {
+      unclear = BilinearFour(corners, FractionsFour(fractionsOf(row.u, row.stepU)),
+                             FractionsFour(fractionsOf(row.v, row.stepV)), singleSlack, mixed) &
+                ~settledMask;
+      mixed = _mm_or_si128(_mm_and_si128(settled, corners[0]), _mm_andnot_si128(settled, mixed));
     }
-    if (c00 == c10 && c00 == c01 && c00 == c11) {  // every mix of one texel is that texel
-      out[i] = c00;
-      continue;
+    alignas(16) std::uint32_t words[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(words), mixed);
+    std::copy(words, words + count, out + i);
+    for (int k = 0; k < count; ++k) {
+      if ((unclear >> k & 1) == 0) continue;
+      const double u = static_cast<double>(static_cast<std::uint32_t>(row.u + row.stepU * k)) / kOne;
+      const double v = static_cast<double>(static_cast<std::uint32_t>(row.v + row.stepV * k)) / kOne;
+      if (!Bilinear(p[k][0], p[k][1], p[k][2], p[k][3], u, v, slack, out[i + k])) keep.Drop(i + k);
     }
-    const double fu = static_cast<double>(row.u & 0xFFFFFFFF) / kOne;
-    const double fv = static_cast<double>(row.v & 0xFFFFFFFF) / kOne;
-    if (!BilinearSingle(c00, c10, c01, c11, static_cast<float>(fu), static_cast<float>(fv), singleSlack, out[i]) &&
-        !Bilinear(c00, c10, c01, c11, fu, fv, slack, out[i]))
-      keep.Drop(i);
   }
+}
+
+// The words at `picks` (0 to 7) of the eight from `words` on, with `alphaBits` set.
+[[gnu::target("avx2")]] inline __m256i PickEight(const int* words, __m256i picks, __m256i alphaBits) {
+  const __m256i eight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words));
+  return _mm256_or_si256(_mm256_permutevar8x32_epi32(eight, picks), alphaBits);
+}
+
+// The whole parts and the 24 high bits of the fractions of start + k·step in 32.32 fixed point, k
+// from 0 to 7.
+[[gnu::target("avx2")]] inline void EightCoordinates(std::int64_t start, std::int64_t step, std::int32_t* wholes,
+                                                     std::int32_t* fractions) {
+  const __m256i first = _mm256_setr_epi64x(start, start + step, start + 2 * step, start + 3 * step);
+  const __m256i second = _mm256_add_epi64(first, _mm256_set1_epi64x(4 * step));
+  // Each one's low and high halves apart, then the four low halves of both together and the high ones.
+  const __m256i a = _mm256_permute4x64_epi64(_mm256_shuffle_epi32(first, 0xD8), 0xD8);
+  const __m256i b = _mm256_permute4x64_epi64(_mm256_shuffle_epi32(second, 0xD8), 0xD8);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(wholes), _mm256_permute2x128_si256(a, b, 0x31));
+  _mm256_store_si256(reinterpret_cast<__m256i*>(fractions), _mm256_srli_epi32(_mm256_permute2x128_si256(a, b, 0x20), 8));
+}
+
+[[gnu::target("avx2")]] inline __m256i LoadEight(const std::int32_t* words) {
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(words));
+}
+
+// A channel of eight words, at `shift`, as floats.
+[[gnu::target("avx2")]] inline __m256 ChannelOfEight(__m256i words, __m128i shift) {
+  return _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srl_epi32(words, shift), _mm256_set1_epi32(0xFF)));
+}
+
+// The filtered texels of a row whose pixels' four texels all lie inside a texture of four bytes a texel
+// (`opaque`: of a format without alpha), by FilterRow's arithmetic with eight pixels a register and
+// their texels read straight from the texture's rows.
+[[gnu::target("avx2")]] void FilterInsideAvx2(const D3DSurfaceMemory& texture, const FixedRow& row, int n,
+                                             double slack, bool opaque, bool clearColourUnseen,
+                                             std::uint32_t* out, D3DKeep& keep) {
+  const float singleSlack = static_cast<float>(slack) + kSingleSlack;
+  const __m256 half = _mm256_set1_ps(0.5f), low = _mm256_set1_ps(singleSlack);
+  const __m256 high = _mm256_set1_ps(1.0f - singleSlack), unit = _mm256_set1_ps(0x1p-24f);
+  const std::ptrdiff_t rowWords = texture.pitch / 4;
+  const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(opaque ? 0xFF000000u : 0));
+  const int* base = reinterpret_cast<const int*>(texture.Row(0));
+  for (int i = 0; i < n; i += 8) {
+    // Past the row's end the last pixel is mixed again.
+    const int count = std::min(8, n - i);
+    alignas(32) std::int32_t xs[8], ys[8], fus[8], fvs[8];
+    if (count == 8) {
+      EightCoordinates(row.u + row.stepU * i, row.stepU, xs, fus);
+      EightCoordinates(row.v + row.stepV * i, row.stepV, ys, fvs);
+    } else {
+      for (int k = 0; k < 8; ++k) {
+        const int at = i + std::min(k, count - 1);
+        const std::int64_t u = row.u + row.stepU * at, v = row.v + row.stepV * at;
+        xs[k] = static_cast<std::int32_t>(u >> 32);
+        ys[k] = static_cast<std::int32_t>(v >> 32);
+        fus[k] = static_cast<std::int32_t>(static_cast<std::uint32_t>(u) >> 8);
+        fvs[k] = static_cast<std::int32_t>(static_cast<std::uint32_t>(v) >> 8);
+      }
+    }
+    __m256i corners[4];
+    // Texel columns and rows run one way along a row: the first and last pixels' bound the others'.
+    const int left = std::min(xs[0], xs[7]), top = std::min(ys[0], ys[7]), down = std::abs(ys[7] - ys[0]);
+    if (down <= 1 && std::max(xs[0], xs[7]) - left < 8 && left + 9 <= static_cast<int>(texture.width)) {
+      // Over two or three texel rows, within nine texels: the rows' texels loaded whole and each
+      // pixel's picked out of them; else each texel read on its own (the processor's gathers are slow).
+      const __m256i picks = _mm256_sub_epi32(LoadEight(xs), _mm256_set1_epi32(left));
+      const int* upper = base + static_cast<std::ptrdiff_t>(top) * rowWords + left;
+      const int* middle = upper + rowWords;
+      corners[0] = PickEight(upper, picks, alphaBits);
+      corners[1] = PickEight(upper + 1, picks, alphaBits);
+      corners[2] = PickEight(middle, picks, alphaBits);
+      corners[3] = PickEight(middle + 1, picks, alphaBits);
+      if (down == 1) {  // the pixels a texel row down take the middle row as their upper one
+        const __m256i lower = _mm256_cmpgt_epi32(LoadEight(ys), _mm256_set1_epi32(top));
+        const int* bottom = middle + rowWords;
+        corners[0] = _mm256_blendv_epi8(corners[0], corners[2], lower);
+        corners[1] = _mm256_blendv_epi8(corners[1], corners[3], lower);
+        corners[2] = _mm256_blendv_epi8(corners[2], PickEight(bottom, picks, alphaBits), lower);
+        corners[3] = _mm256_blendv_epi8(corners[3], PickEight(bottom + 1, picks, alphaBits), lower);
+      }
+    } else {
+      const int* at[8];
+      for (int k = 0; k < 8; ++k) at[k] = base + static_cast<std::ptrdiff_t>(ys[k]) * rowWords + xs[k];
+      const std::ptrdiff_t offsets[4] = {0, 1, rowWords, rowWords + 1};
+      for (int c = 0; c < 4; ++c) {
+        const std::ptrdiff_t o = offsets[c];
+        corners[c] = _mm256_or_si256(_mm256_setr_epi32(at[0][o], at[1][o], at[2][o], at[3][o], at[4][o], at[5][o],
+                                                       at[6][o], at[7][o]),
+                                     alphaBits);
+      }
+    }
+    __m256i settled, mixed = corners[0];
+    const int settledMask = Settle(corners, clearColourUnseen, settled);
+    int unclear = 0;
+    if (settledMask != 0xFF) {
+      const __m256 u = _mm256_mul_ps(_mm256_cvtepi32_ps(LoadEight(fus)), unit);
+      const __m256 v = _mm256_mul_ps(_mm256_cvtepi32_ps(LoadEight(fvs)), unit);
+      __m256i words = _mm256_setzero_si256();
+      __m256 clear = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
+      for (int shift = 0; shift < 32; shift += 8) {
+        const __m128i count = _mm_cvtsi32_si128(shift);
+        const __m256 c00 = ChannelOfEight(corners[0], count), c10 = ChannelOfEight(corners[1], count);
+        const __m256 c01 = ChannelOfEight(corners[2], count), c11 = ChannelOfEight(corners[3], count);
+        const __m256 top = _mm256_add_ps(c00, _mm256_mul_ps(_mm256_sub_ps(c10, c00), u));
+        const __m256 bottom = _mm256_add_ps(c01, _mm256_mul_ps(_mm256_sub_ps(c11, c01), u));
+        const __m256 value = _mm256_add_ps(_mm256_add_ps(top, _mm256_mul_ps(_mm256_sub_ps(bottom, top), v)), half);
+        const __m256i whole = _mm256_cvttps_epi32(value);
+        const __m256 fraction = _mm256_sub_ps(value, _mm256_cvtepi32_ps(whole));
+        clear = _mm256_and_ps(clear, _mm256_and_ps(_mm256_cmp_ps(fraction, low, _CMP_GT_OQ),
+                                                   _mm256_cmp_ps(fraction, high, _CMP_LT_OQ)));
+        words = _mm256_or_si256(words, _mm256_sll_epi32(whole, count));
+      }
+      unclear = ~_mm256_movemask_ps(clear) & ~settledMask & 0xFF;
+      mixed = _mm256_blendv_epi8(words, corners[0], settled);
+    }
+    alignas(32) std::uint32_t words[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(words), mixed);
+    std::copy(words, words + count, out + i);
+    unclear &= (1 << count) - 1;
+    if (unclear == 0) continue;
+    alignas(32) std::uint32_t texels[4][8];
+    for (int k = 0; k < 4; ++k) _mm256_store_si256(reinterpret_cast<__m256i*>(texels[k]), corners[k]);
+    for (int k = 0; k < 8; ++k) {
+      if ((unclear >> k & 1) == 0) continue;
+      const double fu = static_cast<double>(static_cast<std::uint32_t>(row.u + row.stepU * (i + k))) / kOne;
+      const double fv = static_cast<double>(static_cast<std::uint32_t>(row.v + row.stepV * (i + k))) / kOne;
+      if (!Bilinear(texels[0][k], texels[1][k], texels[2][k], texels[3][k], fu, fv, slack, out[i + k]))
+        keep.Drop(i + k);
+    }
+  }
+}
+
+// The pixels from `first` up to `end` of a row whose four texels all lie inside the texture: those of
+// a row whose texel columns and rows both run one way are one stretch of it, found from its ends.
+inline void InsideStretch(const D3DSurfaceMemory& texture, const FixedRow& row, int n, int& first, int& end) {
+  const std::int64_t width = texture.width, height = texture.height;
+  auto inside = [&](int k) {
+    const std::int64_t x = (row.u + row.stepU * k) >> 32, y = (row.v + row.stepV * k) >> 32;
+    return x >= 0 && x + 1 < width && y >= 0 && y + 1 < height;
+  };
+  for (first = 0; first < n && !inside(first);) ++first;
+  for (end = n; end > first && !inside(end - 1);) --end;
+}
+
+// The filtered texels of a row: its stretch inside the texture without addressing, eight pixels at a
+// time where the processor has the vectors for it, and its ends with.
+template <Layout L, bool WrapU, bool WrapV>
+void Filter(const D3DSurfaceMemory& texture, const FixedRow& row, int n, double slack, bool clearColourUnseen,
+            std::uint32_t* out, D3DKeep& keep) {
+  static const bool avx2 = widest_vectors() != VectorWidth::sse2;
+  auto part = [&](int from, int to, auto inside) {
+    if (from >= to) return;
+    const FixedRow rest{row.u + row.stepU * from, row.v + row.stepV * from, row.stepU, row.stepV};
+    D3DKeep restKept{keep.flags + from};
+    if (decltype(inside)::value && L != Layout::other && avx2)
+      FilterInsideAvx2(texture, rest, to - from, slack, L == Layout::xrgb, clearColourUnseen, out + from, restKept);
+    else
+      FilterRow<L, WrapU, WrapV, decltype(inside)::value>(texture, rest, to - from, slack, clearColourUnseen,
+                                                           out + from, restKept);
+    keep.all = keep.all && restKept.all;
+  };
+  int first = 0, end = n;
+  if (!Within(row.u, row.stepU, n, 2, texture.width) || !Within(row.v, row.stepV, n, 2, texture.height))
+    InsideStretch(texture, row, n, first, end);
+  part(0, first, std::false_type{});
+  part(first, end, std::true_type{});
+  part(end, n, std::false_type{});
 }
 
 // Where a row steps exactly one texel a pixel along one texel row, every pixel mixes its texels with
@@ -716,23 +927,22 @@ void FilterRow(const D3DSurfaceMemory& texture, FixedRow row, int n, double slac
 // register at a time, their texels read straight from the texture's rows.
 constexpr int kLerpBits = 14;
 constexpr std::int32_t kLerpOne = 1 << kLerpBits;
+// When neither is zero, a picture one texel a pixel placed on the device's grid of 1/256 pixel (a
+// sprite at a fraction of a pixel, as moving ones are) mixes by fractions that are whole numbers of
+// 2^-8: the sum over both axes is a whole number of 2^-16 below 2^24, exact in single precision.
+constexpr int kGridBits = 8;
+constexpr std::int32_t kGridOne = 1 << kGridBits;
 
-// a·(1 − w) + b·w + ½ of four pixels, rounded down, into out, with the weights (1 − w, w) in 2^-14.
-// Bits 4k to 4k + 3 of the result are set where a channel of pixel k has a fraction (in 2^-14) of at
-// most `low` or at least `high`: so near a whole number that it could round otherwise.
-inline int LerpFour(const std::uint32_t* a, const std::uint32_t* b, __m128i weights, __m128i low, __m128i high,
-                    std::uint32_t* out) {
-  const __m128i zero = _mm_setzero_si128(), fractionBits = _mm_set1_epi32(kLerpOne - 1);
-  const __m128i half = _mm_set1_epi32(kLerpOne / 2);
-  const __m128i as = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
-  const __m128i bs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
-  const __m128i pairs[2] = {_mm_unpacklo_epi8(as, bs), _mm_unpackhi_epi8(as, bs)};  // a and b channel by channel
+// Each channel's sum in 2^-Bits, a half added, rounded down into `out`, four pixels' channels a
+// register each. Bits 4k to 4k + 3 of the result are set where a channel of pixel k has a fraction of
+// at most `low` or at least `high`: so near a whole number that the general path could round it otherwise.
+template <int Bits>
+inline int RoundFour(const __m128i (&sums)[4], __m128i low, __m128i high, std::uint32_t* out) {
+  const __m128i fractionBits = _mm_set1_epi32((1 << Bits) - 1);
   __m128i wholes[4], far[4];
   for (int k = 0; k < 4; ++k) {
-    const __m128i channels = k % 2 == 0 ? _mm_unpacklo_epi8(pairs[k / 2], zero) : _mm_unpackhi_epi8(pairs[k / 2], zero);
-    const __m128i sum = _mm_add_epi32(_mm_madd_epi16(channels, weights), half);
-    const __m128i fraction = _mm_and_si128(sum, fractionBits);
-    wholes[k] = _mm_srli_epi32(sum, kLerpBits);
+    const __m128i fraction = _mm_and_si128(sums[k], fractionBits);
+    wholes[k] = _mm_srli_epi32(sums[k], Bits);
     far[k] = _mm_and_si128(_mm_cmpgt_epi32(fraction, low), _mm_cmplt_epi32(fraction, high));
   }
   const __m128i words = _mm_packus_epi16(_mm_packs_epi32(wholes[0], wholes[1]), _mm_packs_epi32(wholes[2], wholes[3]));
@@ -741,50 +951,143 @@ inline int LerpFour(const std::uint32_t* a, const std::uint32_t* b, __m128i weig
   return ~_mm_movemask_epi8(clear) & 0xFFFF;
 }
 
-// The mix of a row along one axis, `a` and `b` the texels either side of each pixel's point; pixels
-// whose channels lie within `margin` of a half are dropped.
-inline void LerpRow(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t weight, int margin, int n,
-                    std::uint32_t* out, D3DKeep& keep) {
-  const __m128i weights = _mm_set1_epi32(static_cast<int>(weight << 16 | (kLerpOne - weight)));
-  const __m128i low = _mm_set1_epi32(margin), high = _mm_set1_epi32(kLerpOne - margin);
-  auto dropNear = [&keep](int near, int first) {
+// a·w0 + b·w1 of each channel of four pixels, a pixel's channels a register each; `weights` holds
+// (w0, w1) in every pair of 16-bit lanes.
+inline void MixFour(const std::uint32_t* a, const std::uint32_t* b, __m128i weights, __m128i (&sums)[4]) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i as = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+  const __m128i bs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+  const __m128i pairs[2] = {_mm_unpacklo_epi8(as, bs), _mm_unpackhi_epi8(as, bs)};  // a and b channel by channel
+  for (int k = 0; k < 4; ++k) {
+    const __m128i channels = k % 2 == 0 ? _mm_unpacklo_epi8(pairs[k / 2], zero) : _mm_unpackhi_epi8(pairs[k / 2], zero);
+    sums[k] = _mm_madd_epi16(channels, weights);
+  }
+}
+
+// The weights (1 − w, w) of a fraction w in 2^-Bits, in every pair of 16-bit lanes.
+template <int Bits>
+inline __m128i PairedWeights(std::uint32_t weight) {
+  return _mm_set1_epi32(static_cast<int>(weight << 16 | ((1u << Bits) - weight)));
+}
+
+// The mix of a row four pixels at a time by `four`, which reads its pixels' texels from `first` and
+// `second` on and up to `reach` texels past them, writes four pixels and returns RoundFour's bits; the
+// last few pixels through copies of their texels. Pixels whose channels lie within `margin` (in the
+// mix's unit) of a half are dropped.
+template <class Four>
+inline void MixRow(const std::uint32_t* first, const std::uint32_t* second, int reach, int n, std::uint32_t* out,
+                   D3DKeep& keep, Four four) {
+  auto dropNear = [&keep](int near, int from) {
     for (int k = 0; near != 0; ++k, near >>= 4)
-      if ((near & 0xF) != 0) keep.Drop(first + k);
+      if ((near & 0xF) != 0) keep.Drop(from + k);
   };
   int i = 0;
-  for (; i + 4 <= n; i += 4) dropNear(LerpFour(a + i, b + i, weights, low, high, out + i), i);
+  for (; i + 4 <= n; i += 4) dropNear(four(first + i, second + i, out + i), i);
   if (i == n) return;
-  std::array<std::uint32_t, 4> lastA{}, lastB{}, lastOut{};
-  std::copy(a + i, a + n, lastA.begin());
-  std::copy(b + i, b + n, lastB.begin());
-  const int near = LerpFour(lastA.data(), lastB.data(), weights, low, high, lastOut.data());
+  std::array<std::uint32_t, 8> lastFirst{}, lastSecond{}, lastOut{};
+  std::copy(first + i, first + n + reach, lastFirst.begin());
+  std::copy(second + i, second + n + reach, lastSecond.begin());
+  const int near = four(lastFirst.data(), lastSecond.data(), lastOut.data());
   std::copy(lastOut.begin(), lastOut.begin() + (n - i), out + i);
   dropNear(near & ((1 << 4 * (n - i)) - 1), i);
 }
 
-// The row by LerpRow where it steps exactly one texel a pixel and mixes along one axis; false, having
-// drawn nothing, otherwise.
+// The mix of a row along one axis, `a` and `b` the texels either side of each pixel's point.
+inline void LerpRow(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t weight, int margin, int n,
+                    std::uint32_t* out, D3DKeep& keep) {
+  const __m128i weights = PairedWeights<kLerpBits>(weight), half = _mm_set1_epi32(kLerpOne / 2);
+  const __m128i low = _mm_set1_epi32(margin), high = _mm_set1_epi32(kLerpOne - margin);
+  MixRow(a, b, 0, n, out, keep, [&](const std::uint32_t* a4, const std::uint32_t* b4, std::uint32_t* out4) {
+    __m128i sums[4];
+    MixFour(a4, b4, weights, sums);
+    for (__m128i& sum : sums) sum = _mm_add_epi32(sum, half);
+    return RoundFour<kLerpBits>(sums, low, high, out4);
+  });
+}
+
+// The mix of a row over both axes, `top` and `bottom` the texel rows above and below its points, pixel
+// i between texels i and i + 1 of each, at fractions `across` and `down` in 2^-8: each row's mix along
+// it, then the two rows' mix, (t·(1 − down) + b·down) in 2^-16, whose products and sum single precision
+// holds exactly.
+inline void BilerpRow(const std::uint32_t* top, const std::uint32_t* bottom, std::uint32_t across,
+                      std::uint32_t down, int margin, int n, std::uint32_t* out, D3DKeep& keep) {
+  constexpr int kBits = 2 * kGridBits;
+  const __m128i weights = PairedWeights<kGridBits>(across);
+  const __m128 upper = _mm_set1_ps(static_cast<float>(kGridOne - static_cast<std::int32_t>(down)));
+  const __m128 lower = _mm_set1_ps(static_cast<float>(down));
+  const __m128 half = _mm_set1_ps(static_cast<float>(1 << (kBits - 1)));
+  const __m128i low = _mm_set1_epi32(margin), high = _mm_set1_epi32((1 << kBits) - margin);
+  MixRow(top, bottom, 1, n, out, keep, [&](const std::uint32_t* t4, const std::uint32_t* b4, std::uint32_t* out4) {
+    __m128i above[4], below[4];
+    MixFour(t4, t4 + 1, weights, above);
+    MixFour(b4, b4 + 1, weights, below);
+    for (int k = 0; k < 4; ++k) {
+      const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(above[k]), upper),
+                                               _mm_mul_ps(_mm_cvtepi32_ps(below[k]), lower)),
+                                    half);
+      above[k] = _mm_cvttps_epi32(sum);
+    }
+    return RoundFour<kBits>(above, low, high, out4);
+  });
+}
+
+// Texels x, x + step, … of texel row y, `count` of them, stepping one texel forward or backward: read
+// in place where they run forward inside the texture, else into `out`.
 template <Layout L, bool WrapU, bool WrapV>
-bool SameScale(const D3DSurfaceMemory& texture, const FixedRow& row, int n, double slack, std::uint32_t* out,
-               D3DKeep& keep) {
+const std::uint32_t* Texels(const D3DSurfaceMemory& texture, long x, int y, int count, bool backward,
+                            std::uint32_t* out) {
+  if (!backward) return Run<L, WrapU, WrapV>(texture, x, y, count, out);
+  const std::uint32_t* forward = Run<L, WrapU, WrapV>(texture, x - count + 1, y, count, out);
+  if (forward == out)
+    std::reverse(out, out + count);
+  else
+    std::reverse_copy(forward, forward + count, out);
+  return out;
+}
+
+// The row where it steps exactly one texel a pixel, forward or backward (a mirrored picture), and its
+// fractions allow: its texels on the texel centres, or mixed by LerpRow or BilerpRow; null, having
+// drawn nothing, otherwise. Backward, pixel i lies between texels x − i and x − i + 1: the texels run
+// from the right one of the first pixel on, and each pixel weighs its second one, the left, by 1 − fu.
+template <Layout L, bool WrapU, bool WrapV>
+const std::uint32_t* SameScale(const D3DSurfaceMemory& texture, const FixedRow& row, int n, double slack,
+                               std::uint32_t* out, D3DKeep& keep) {
   constexpr std::int64_t kOneStep = std::int64_t{1} << 32;
   constexpr std::uint32_t kLerpUnit = 1u << (32 - kLerpBits);  // 2^-14 in 2^-32
-  if (row.stepU != kOneStep || row.stepV != 0 || !(slack * kLerpOne < kLerpOne / 4)) return false;
+  constexpr std::uint32_t kGridUnit = 1u << (32 - kGridBits);  // 2^-8 in 2^-32
+  const bool backward = row.stepU == -kOneStep;
+  if ((row.stepU != kOneStep && !backward) || row.stepV != 0 || !(slack * kLerpOne < kLerpOne / 4)) return nullptr;
   const auto fu = static_cast<std::uint32_t>(row.u), fv = static_cast<std::uint32_t>(row.v);
   const long x = static_cast<long>(row.u >> 32), y = static_cast<long>(row.v >> 32);
   const int height = static_cast<int>(texture.height);
   const int top = Address<WrapV>(y, height), bottom = Address<WrapV>(y + 1, height);
   const bool across = fv == 0 || top == bottom;  // the lower row weighs nothing or is the same texels
-  const std::uint32_t fraction = across ? fu : fv;
-  if ((!across && fu != 0) || fraction % kLerpUnit != 0) return false;
-  const int margin = static_cast<int>(slack * kLerpOne) + 1;
+  if (across && fu == 0) return Texels<L, WrapU, WrapV>(texture, x, top, n, backward, out);
+  const bool both = !across && fu != 0;
+  if (both ? fu % kGridUnit != 0 || fv % kGridUnit != 0 : (across ? fu : fv) % kLerpUnit != 0) return nullptr;
   thread_local std::vector<std::uint32_t> upper, lower;
   upper.resize(std::max<std::size_t>(upper.size(), static_cast<std::size_t>(n) + 1));
-  lower.resize(std::max<std::size_t>(lower.size(), static_cast<std::size_t>(n)));
-  const std::uint32_t* a = Run<L, WrapU, WrapV>(texture, x, top, across ? n + 1 : n, upper.data());
-  const std::uint32_t* b = across ? a + 1 : Run<L, WrapU, WrapV>(texture, x, bottom, n, lower.data());
-  LerpRow(a, b, fraction / kLerpUnit, margin, n, out, keep);
-  return true;
+  lower.resize(std::max<std::size_t>(lower.size(), static_cast<std::size_t>(n) + 1));
+  // Mixed across a row, each pixel takes texels i and i + 1 of a run one longer than the row.
+  const bool mixedAcross = fu != 0;
+  const long first = mixedAcross && backward ? x + 1 : x;
+  const int count = mixedAcross ? n + 1 : n;
+  const std::uint32_t* a = Texels<L, WrapU, WrapV>(texture, first, top, count, backward, upper.data());
+  const int lerpMargin = static_cast<int>(slack * kLerpOne) + 1;
+  if (across) {
+    const std::uint32_t weight = fu / kLerpUnit;
+    LerpRow(a, a + 1, backward ? kLerpOne - weight : weight, lerpMargin, n, out, keep);
+    return out;
+  }
+  const std::uint32_t* b = Texels<L, WrapU, WrapV>(texture, first, bottom, count, backward, lower.data());
+  if (both) {
+    const std::uint32_t weight = fu / kGridUnit;
+    BilerpRow(a, b, backward ? kGridOne - weight : weight, fv / kGridUnit,
+              static_cast<int>(slack * kGridOne * kGridOne) + 1, n, out, keep);
+  } else {
+    LerpRow(a, b, fv / kLerpUnit, lerpMargin, n, out, keep);
+  }
+  return out;
 }
 
 template <Layout L, bool WrapU, bool WrapV>
@@ -799,11 +1102,8 @@ const std::uint32_t* Linear(const D3DFetch& fetch, double u, double du, double v
   }
   // A channel rounds as the general path's does unless it lies this near a half.
   const double slack = 1100.0 * (fetch.error + (n + 1) / kOne) + 1e-9;
-  if (SameScale<L, WrapU, WrapV>(texture, row, n, slack, out, keep)) return out;
-  if (Within(row.u, row.stepU, n, 2, texture.width) && Within(row.v, row.stepV, n, 2, texture.height))
-    FilterRow<L, WrapU, WrapV, true>(texture, row, n, slack, out, keep);
-  else
-    FilterRow<L, WrapU, WrapV, false>(texture, row, n, slack, out, keep);
+  if (const std::uint32_t* same = SameScale<L, WrapU, WrapV>(texture, row, n, slack, out, keep)) return same;
+  Filter<L, WrapU, WrapV>(texture, row, n, slack, fetch.clear_colour_unseen, out, keep);
   return out;
 }
 

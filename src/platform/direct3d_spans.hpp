@@ -96,6 +96,10 @@ void D3DFillSpan(const D3DSpanState& state, D3DSpanBlend blend, std::uint32_t co
 struct D3DFetch {
   const D3DSurfaceMemory* texture = nullptr;
   double error = 0;  // how far the coordinates may lie from the general path's
+  // True where a pixel whose texel is clear draws the same whatever the texel's colour (it blends to
+  // the destination, or the alpha test drops it): a filtered pixel among clear texels alone is then
+  // any clear texel, and no colour need be mixed.
+  bool clear_colour_unseen = false;
 };
 using D3DFetchRoutine = const std::uint32_t* (*)(const D3DFetch& fetch, double u, double du, double v, double dv,
                                                  int n, std::uint32_t* out, D3DKeep& keep);

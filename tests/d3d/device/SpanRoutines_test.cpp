@@ -409,8 +409,9 @@ TEST(SpanRoutines, RowsNearTexelCentresAreReadInPlace) {
 
 // Filtered pictures one texel a pixel whose texel centres miss the pixel
 // centres by a fraction of a pixel: each pixel mixes the same four texels as
-// its neighbour moved on by one. Clamped and wrapped across the texture's
-// edges, mirrored, clipped by the target's edges, over clear and opaque texels.
+// its neighbour moved on by one (back by one, mirrored). Clamped and wrapped
+// across the texture's edges, clipped by the target's edges, over clear and
+// opaque texels.
 TEST(SpanRoutines, FilteredPicturesOffThePixelCentresLeaveTheBytesOfTheGeneralPath) {
   struct Case {
     const char* what;
@@ -427,6 +428,11 @@ TEST(SpanRoutines, FilteredPicturesOffThePixelCentresLeaveTheBytesOfTheGeneralPa
       {"a texel on in the texture", 8, 4, 0.25f, 0.25f, 1, false},
       {"a texel back in the texture", 8, 4, 0.75f, 0, -1, false},
       {"mirrored", 8, 4, 0.25f, 0.5f, 0, true},
+      {"mirrored on the pixel centres", 8, 4, 0, 0, 0, true},
+      {"mirrored, a quarter pixel left", 8, 4, -0.25f, 0, 0, true},
+      {"mirrored, half a pixel up", 8, 4, 0, -0.5f, 0, true},
+      {"mirrored, a texel on, three quarters each way", 8, 4, 0.75f, 0.75f, 1, true},
+      {"a 256th of a pixel right, 255 of them down", 8, 4, 1.0f / 256, 255.0f / 256, 0, false},
       {"clipped by the left and top edges", -20, -3, 0.375f, 0.625f, 0, false},
       {"clipped by the right and bottom edges", 250, 30, 0.125f, 0.25f, 0, false},
   };
