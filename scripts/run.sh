@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release preset and starts the game from
-# its program folder (build/release/game) in a window.
+# Installs what is missing, builds what the game needs of the release preset
+# (the executable, the tools that make the content and the program folder; the
+# tests are left to scripts/test.sh) and starts the game from its program
+# folder (build/release/game) in a window.
 # Without a display (no $DISPLAY) it says so and runs the game under a virtual
 # X server with the automatic player ("coralvane -autoplay"): a new player
 # plays the first level unattended and the game ends with the level. The run
@@ -15,7 +17,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 bash scripts/setup.sh
 cmake --preset release -DCORAL_WARNINGS_AS_ERRORS="${CORAL_WARNINGS_AS_ERRORS:-OFF}"
-cmake --build --preset release
+cmake --build --preset release --target game_folder game_program
 
 game=$root/build/release/game
 if [ ! -x "$game/coralvane" ]; then
