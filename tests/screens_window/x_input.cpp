@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -84,6 +85,58 @@ void XInput::press(const std::string& keysym) const {
 
 void XInput::type(const std::string& letters) const {
   for (char letter : letters) press(std::string(1, letter));
+}
+
+void XInput::type_characters(const std::u32string& text) const {
+  int first = 0;
+  int last = 0;
+  XDisplayKeycodes(display_, &first, &last);
+  const auto spare = static_cast<KeyCode>(last);
+  int per_key = 0;
+  KeySym* mapped = XGetKeyboardMapping(display_, spare, 1, &per_key);
+  const std::vector<KeySym> kept(mapped, mapped + per_key);
+  XFree(mapped);
+  for (const char32_t character : text) {
+    // Latin-1 keysyms are the characters themselves; the others are
+    // Unicode keysyms.
+    const KeySym symbol = character < 0x100 ? character : (0x01000000 | character);
+    KeySym both[] = {symbol, symbol};
+    XChangeKeyboardMapping(display_, spare, 2, both, 1);
+    sync();
+    XTestFakeKeyEvent(display_, spare, True, CurrentTime);
+    sync();
+    XTestFakeKeyEvent(display_, spare, False, CurrentTime);
+    sync();
+  }
+  XChangeKeyboardMapping(display_, spare, per_key, const_cast<KeySym*>(kept.data()), 1);
+  sync();
+}
+
+void XInput::request_close(unsigned long window) const {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, window, False, NoEventMask, &event);
+  sync();
+}
+
+unsigned long XInput::root() const { return DefaultRootWindow(display_); }
+
+unsigned long XInput::cover_screen(unsigned long rgb) const {
+  const int screen = DefaultScreen(display_);
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = rgb;
+  const Window cover = XCreateWindow(display_, DefaultRootWindow(display_), 0, 0, DisplayWidth(display_, screen),
+                                     DisplayHeight(display_, screen), 0, CopyFromParent, InputOutput, CopyFromParent,
+                                     CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapRaised(display_, cover);
+  sync();
+  return cover;
 }
 
 void XInput::move_pointer(unsigned long window, int x, int y) const {

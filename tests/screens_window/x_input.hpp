@@ -25,6 +25,17 @@ class XInput {
   void press(const std::string& keysym) const;
   // Presses and releases each lower-case letter of the text in turn.
   void type(const std::string& letters) const;
+  // Types any characters, as a keyboard of another language would: each
+  // one's keysym is put on a spare key for its press and release.
+  void type_characters(const std::u32string& text) const;
+  // Asks the window to close, as a window manager's close button does
+  // (WM_DELETE_WINDOW).
+  void request_close(unsigned long window) const;
+  // The whole screen's window.
+  unsigned long root() const;
+  // A plain window of one colour over the whole screen, on top of every
+  // other; 0 when it cannot be made.
+  unsigned long cover_screen(unsigned long rgb) const;
   // Moves the pointer onto the window's point.
   void move_pointer(unsigned long window, int x, int y) const;
   // Moves the pointer onto the window's point and presses and releases the
