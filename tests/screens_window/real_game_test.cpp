@@ -20,6 +20,7 @@
 #include "core/TutorialPlayer.hpp"
 #include "core/save_types.hpp"
 #include "display_window/x_screenshot.hpp"
+#include "platform/instance_mutex.hpp"
 #include "screens_window/game_process.hpp"
 #include "screens_window/x_input.hpp"
 #include "support/GoldenPicture.hpp"
@@ -500,6 +501,39 @@ TEST_F(RealGame, ASecondStartBringsTheRunningGameToTheFrontAndEnds) {
   input.press("Return");
   ASSERT_NO_FATAL_FAILURE(WaitForPicture("main_menu", kMenuStillParts, seconds(4), Clock::now() + seconds(20)));
   ASSERT_NO_FATAL_FAILURE(ExitFromTheMainMenu());
+}
+
+// A second start that cannot reach the running game (here a holder of the
+// game's single-instance socket that never answers, as a game that hangs):
+// a message box says that the game is already running; answered, the start
+// ends with the code 0, having shown no window of its own and saved nothing.
+TEST_F(RealGame, ASecondStartThatCannotReachTheRunningGameSaysSoInAMessageBox) {
+  bool held = false;
+  const platform::InstanceMutex hung = platform::create_instance_mutex(L"CoralvaneMutex", held);
+  ASSERT_FALSE(held);
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  unsigned long box = 0;
+  ASSERT_TRUE(WaitUntil([&] { return (box = input.window_named("Coralvane")) != 0; }, Clock::now() + seconds(30)))
+      << "no message box\n" << Output();
+  EXPECT_NE(input.window_of(game->pid()), box) << "the box is no game window";
+  // The box's text and button, once it has been drawn.
+  std::this_thread::sleep_for(seconds(1));
+  const auto [width, height] = input.size_of(box);
+  const std::vector<std::uint32_t> shown = XWindowPixels(box, width, height);
+  ASSERT_EQ(shown.size(), static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  std::vector<std::uint32_t> opaque(shown);
+  for (std::uint32_t& pixel : opaque) pixel |= 0xFF000000u;
+  EXPECT_EQ(test_support::CompareWithGolden("screens_window", "already_running",
+                                            test_support::PictureFromArgb(opaque.data(), width, height)),
+            "");
+
+  input.focus(box);
+  input.press("Return");
+  const std::optional<int> code = game->wait_for_exit(seconds(10));
+  ASSERT_TRUE(code) << "the second start did not end after its box was answered\n" << Output();
+  EXPECT_EQ(*code, 0);
+  EXPECT_FALSE(std::filesystem::exists(folder.file("data/Corvalen07/Coralvane/corvalen07/saves")));
+  platform::close_instance_mutex(hung);
 }
 
 // The window closed in the middle of a level (the window manager's close

@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 #include <chrono>
@@ -33,6 +34,21 @@ bool is_mapped(Display* display, Window window) {
   return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
 }
 
+// The first mapped top-level window that the test accepts; 0 when none does.
+template <class Test>
+Window first_top_level_window(Display* display, Test accepts) {
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < count && found == 0; ++i)
+    if (accepts(children[i]) && is_mapped(display, children[i])) found = children[i];
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
 // A pause between one input event and the next, so that the game's loop sees
 // each in its own frame, as a person's would come.
 void pause_between_events() { std::this_thread::sleep_for(std::chrono::milliseconds(60)); }
@@ -57,17 +73,25 @@ bool XInput::can_fake_input() const {
   return XTestQueryExtension(display_, &event_base, &error_base, &major, &minor) == True;
 }
 
+unsigned long XInput::window_named(const std::string& title) const {
+  // The title's bytes, whatever text type the window gave them.
+  return first_top_level_window(display_, [this, &title](Window window) {
+    XTextProperty name{};
+    if (XGetWMName(display_, window, &name) == 0 || name.value == nullptr) return false;
+    const bool named = title == std::string(reinterpret_cast<const char*>(name.value), name.nitems);
+    XFree(name.value);
+    return named;
+  });
+}
+
 unsigned long XInput::window_of(int pid) const {
-  Window root = 0;
-  Window parent = 0;
-  Window* children = nullptr;
-  unsigned count = 0;
-  if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) == 0) return 0;
-  Window found = 0;
-  for (unsigned i = 0; i < count && found == 0; ++i)
-    if (window_pid(display_, children[i]) == pid && is_mapped(display_, children[i])) found = children[i];
-  if (children != nullptr) XFree(children);
-  return found;
+  return first_top_level_window(display_, [this, pid](Window window) { return window_pid(display_, window) == pid; });
+}
+
+std::pair<int, int> XInput::size_of(unsigned long window) const {
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(display_, window, &attributes) == 0) return {0, 0};
+  return {attributes.width, attributes.height};
 }
 
 void XInput::focus(unsigned long window) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 // Another process's window on the X server of the test, and real input for
 // it through the server's test extension (XTest): the events come in as a
@@ -19,6 +20,10 @@ class XInput {
   // The mapped top-level window that the process names as its own
   // (_NET_WM_PID); 0 while it has none.
   unsigned long window_of(int pid) const;
+  // The first mapped top-level window of that title; 0 while there is none.
+  unsigned long window_named(const std::string& title) const;
+  // The window's width and height; 0 by 0 when it is gone.
+  std::pair<int, int> size_of(unsigned long window) const;
   // Gives the window the keyboard, as a window manager would on a click.
   void focus(unsigned long window) const;
   // Presses and releases the key of the keysym name ("Return", "a").
