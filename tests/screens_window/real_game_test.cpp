@@ -88,6 +88,8 @@ constexpr Point kMapMenu{80, 720};
 // when at most kDifferingShare of the compared pixels differ (the edit box's
 // blinking caret, and no more). A frame in the middle of a fade does not match.
 const std::vector<Area> kMenuStillParts = {{0, 0, kWidth, 56}, {0, 272, kWidth, 560}, {0, 616, kWidth, kHeight}};
+// The same without the top, where the player's panel names the player.
+const std::vector<Area> kMenuBelowThePanel = {{0, 272, kWidth, 560}, {0, 616, kWidth, kHeight}};
 // On the first level the sea, the boat, the gulls, the time bar and the
 // shore path with its guests move, and the tutorial's balloons follow the
 // guests; the lounges' colours are not the same from one run to the next.
@@ -216,10 +218,11 @@ class RealGame : public ::testing::Test {
   }
 
   // The main menu's exit, its question answered with Enter: the program
-  // ends with the code 0.
-  void ExitFromTheMainMenu() {
+  // ends with the code 0. The question is compared in the given parts of the
+  // screen (another player's name leaves out the panel).
+  void ExitFromTheMainMenu(const std::vector<Area>& compared = kMenuStillParts) {
     ASSERT_NO_FATAL_FAILURE(
-        ClickUntilShown(kMenuExit, "exit_question", kMenuStillParts, seconds(4), Clock::now() + seconds(20)));
+        ClickUntilShown(kMenuExit, "exit_question", compared, seconds(4), Clock::now() + seconds(20)));
     input.press("Return");
     const std::optional<int> code = game->wait_for_exit(seconds(20));
     ASSERT_TRUE(code) << "the game did not end within 20 s, or a signal ended it\n" << Output();
@@ -463,7 +466,7 @@ TEST_F(RealGame, KeepsTheCodePagesCharactersOfATypedNameAndRefusesTheOthers) {
   ASSERT_NO_FATAL_FAILURE(WaitForPicture("name_typed", kNameCard, seconds(2), Clock::now() + seconds(20)));
   input.press("Return");
   ASSERT_NO_FATAL_FAILURE(WaitForPicture("main_menu_named", kMenuStillParts, seconds(4), Clock::now() + seconds(20)));
-  ASSERT_NO_FATAL_FAILURE(ExitFromTheMainMenu());
+  ASSERT_NO_FATAL_FAILURE(ExitFromTheMainMenu(kMenuBelowThePanel));
 
   const corva::tidewell::core::Profiles saved = SavedProfiles();
   ASSERT_EQ(saved.size(), 1u);
@@ -473,7 +476,7 @@ TEST_F(RealGame, KeepsTheCodePagesCharactersOfATypedNameAndRefusesTheOthers) {
   ASSERT_NO_FATAL_FAILURE(WaitForWindow(Clock::now() + seconds(20)));
   Rest();
   ASSERT_NO_FATAL_FAILURE(WaitForPicture("main_menu_named", kMenuStillParts, seconds(20), Clock::now() + seconds(60)));
-  ASSERT_NO_FATAL_FAILURE(ExitFromTheMainMenu());
+  ASSERT_NO_FATAL_FAILURE(ExitFromTheMainMenu(kMenuBelowThePanel));
 }
 
 // A second start while the game runs brings the running game's window to
