@@ -210,11 +210,11 @@ void KiteAppBase::HandleSecondInstance() {
   // raises its window; one that cannot be reached or does not answer (it
   // hangs, or is still starting) cannot be raised, so the player is told.
   constexpr int answerMilliseconds = 3000;
-  const bool raised =
+  const bool answered =
       notifyMessage != 0 && platform::notify_instance_holder(WidenBytes(productName) + L"Mutex",
                                                              L"Notify" + WidenBytes(productName), 0, 0,
                                                              answerMilliseconds);
-  if (!raised) {
+  if (!answered) {
     const std::wstring text = GetString("ALREADY_RUNNING", WidenBytes(productName) + L" is already running.");
     platform::connect_system_message_boxes(nullptr);
     platform::message_box(nullptr, corva::narrow_string(text).c_str(), productName.c_str(), platform::MB_ICONWARNING);

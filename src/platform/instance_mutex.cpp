@@ -99,13 +99,16 @@ bool notify_instance_holder(const std::wstring& mutex_name, const std::wstring& 
   notice += name;
   const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
-  // An address of its own (chosen by the system), to which the holder answers.
-  const sa_family_t family = AF_UNIX;
+  // An address of its own, chosen by the system (only the family given), to
+  // which the holder answers.
+  sockaddr_un own{};
+  own.sun_family = AF_UNIX;
   sockaddr_un address;
   const socklen_t length = address_of(mutex_name, address);
-  // A holder whose queue is full hangs: the notice is not waited on.
+  // Sent without waiting: a holder whose queue is full hangs and must not
+  // hold this process up.
   const bool answered =
-      ::bind(fd, reinterpret_cast<const sockaddr*>(&family), sizeof family) == 0 &&
+      ::bind(fd, reinterpret_cast<const sockaddr*>(&own), sizeof own.sun_family) == 0 &&
       ::sendto(fd, notice.data(), notice.size(), MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&address), length) ==
           static_cast<ssize_t>(notice.size()) &&
       wait_for_answer(fd, answer_milliseconds);
