@@ -31,6 +31,7 @@
 #include "platform/instance_mutex.hpp"
 #include "platform/message_box.hpp"
 #include "platform/process.hpp"
+#include "platform/system_message_box.hpp"
 #include "platform/thread.hpp"
 #include "platform/window.hpp"
 
@@ -205,8 +206,19 @@ void KiteAppBase::Init() {
 
 void KiteAppBase::HandleSecondInstance() {
   if (!singleInstance) return;
-  if (notifyMessage != 0)
-    platform::notify_instance_holder(WidenBytes(productName) + L"Mutex", L"Notify" + WidenBytes(productName), 0, 0);
+  // The running instance answers once its message pump has the notice and
+  // raises its window; one that cannot be reached or does not answer (it
+  // hangs, or is still starting) cannot be raised, so the player is told.
+  constexpr int answerMilliseconds = 3000;
+  const bool answered =
+      notifyMessage != 0 && platform::notify_instance_holder(WidenBytes(productName) + L"Mutex",
+                                                             L"Notify" + WidenBytes(productName), 0, 0,
+                                                             answerMilliseconds);
+  if (!answered) {
+    const std::wstring text = GetString("ALREADY_RUNNING", WidenBytes(productName) + L" is already running.");
+    platform::connect_system_message_boxes(nullptr);
+    platform::message_box(nullptr, corva::narrow_string(text).c_str(), productName.c_str(), platform::MB_ICONWARNING);
+  }
   TerminateApplication(0);
 }
 

@@ -16,7 +16,9 @@
 #include "gui/characters/worker_threads.hpp"
 #include "gui/screens/version_string.hpp"
 #include "main/GameApp.hpp"
+#include "platform/code_page.hpp"
 #include "platform/file_system.hpp"
+#include "platform/locale.hpp"
 #include "platform/process.hpp"
 #include "platform/termination.hpp"
 
@@ -58,6 +60,9 @@ int game_main() {
   ProfileScope scope("Main");
   enter_program_folder();
   mount_archives();
+  // Narrow text (players' names among it) is in the code page of the
+  // game's language, as on a system of that language.
+  platform::use_ansi_code_page(platform::language_code_page(core::language_code()));
   platform::catch_termination_signals();
   std::unique_ptr<GameApp> app;
   try {

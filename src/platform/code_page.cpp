@@ -6,10 +6,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -19,8 +23,10 @@ namespace {
 
 constexpr const char* wide_encoding = "WCHAR_T";
 
+std::atomic<unsigned> chosen_ansi_code_page{ansi_code_page};
+
 std::string iconv_name(unsigned code_page) {
-  if (code_page == cp_acp || code_page == cp_thread_acp) code_page = ansi_code_page;
+  if (code_page == cp_acp || code_page == cp_thread_acp) code_page = chosen_ansi_code_page;
   if (code_page == cp_utf8) return "UTF-8";
   return "CP" + std::to_string(code_page);
 }
@@ -122,19 +128,19 @@ bool all_ascii(const Char* text, int count) {
 }
 
 bool is_ansi(unsigned code_page) {
-  return code_page == cp_acp || code_page == cp_thread_acp || code_page == ansi_code_page;
+  return code_page == cp_acp || code_page == cp_thread_acp || code_page == chosen_ansi_code_page;
 }
 
-// windows-1251 has one byte per character, so a text converts character by
-// character: one table per direction, filled once with iconv's own answer for
-// each character, takes the place of an iconv call per text.
+// An ANSI code page has one byte per character, so a text converts character
+// by character: one table per direction, filled once with iconv's own answer
+// for each character, takes the place of an iconv call per text.
 class AnsiTables {
  public:
-  AnsiTables() {
+  explicit AnsiTables(unsigned code_page) {
     std::string wide;
     for (int byte = 0; byte < 256; ++byte) {
       const char narrow = static_cast<char>(byte);
-      if (!convert(iconv_name(cp_acp), wide_encoding, &narrow, 1, 1, wide_replacement(), wide) ||
+      if (!convert(iconv_name(code_page), wide_encoding, &narrow, 1, 1, wide_replacement(), wide) ||
           wide.size() != sizeof(wchar_t))
         return;
       std::memcpy(&to_wide_[byte], wide.data(), sizeof(wchar_t));
@@ -148,10 +154,15 @@ class AnsiTables {
   bool complete() const { return complete_; }
   wchar_t to_wide(char byte) const { return to_wide_[static_cast<unsigned char>(byte)]; }
   char from_wide(wchar_t c) const {
-    if (c >= 0 && c < 0x80) return static_cast<char>(c);  // ASCII is itself in windows-1251
+    const std::optional<char> held = holds(c);
+    return held ? *held : '?';
+  }
+  std::optional<char> holds(wchar_t c) const {
+    if (c >= 0 && c < 0x80) return static_cast<char>(c);  // ASCII is itself in every ANSI code page
     const auto found = std::lower_bound(from_wide_.begin(), from_wide_.end(), c,
                                         [](const auto& entry, wchar_t key) { return entry.first < key; });
-    return found != from_wide_.end() && found->first == c ? found->second : '?';
+    if (found == from_wide_.end() || found->first != c) return std::nullopt;
+    return found->second;
   }
 
  private:
@@ -160,10 +171,20 @@ class AnsiTables {
   bool complete_ = false;
 };
 
+// The tables of the code page in use. Tables of a code page given up stay,
+// so that a conversion running meanwhile never loses them.
+std::atomic<const AnsiTables*> chosen_tables{nullptr};
+
+const AnsiTables* tables_in_use() {
+  if (const AnsiTables* chosen = chosen_tables.load()) return chosen;
+  static const AnsiTables standard(ansi_code_page);
+  return &standard;
+}
+
 const AnsiTables* ansi_tables(unsigned code_page) {
   if (!is_ansi(code_page)) return nullptr;
-  static const AnsiTables tables;
-  return tables.complete() ? &tables : nullptr;
+  const AnsiTables* tables = tables_in_use();
+  return tables->complete() ? tables : nullptr;
 }
 
 // Delivers a conversion of one unit per unit the Windows way, as deliver does.
@@ -200,6 +221,25 @@ int wide_chars_to_multibyte(unsigned code_page, const wchar_t* text, int count, 
                sizeof(wchar_t), "?", bytes))
     return 0;
   return deliver(bytes, out, capacity);
+}
+
+void use_ansi_code_page(unsigned code_page) {
+  static std::mutex guard;
+  static std::deque<AnsiTables> made;
+  const std::lock_guard<std::mutex> lock(guard);
+  if (code_page == chosen_ansi_code_page) return;
+  chosen_tables = &made.emplace_back(code_page);
+  chosen_ansi_code_page = code_page;
+}
+
+unsigned ansi_code_page_in_use() { return chosen_ansi_code_page; }
+
+bool ansi_code_page_holds(wchar_t character) {
+  if (const AnsiTables* tables = ansi_tables(cp_acp)) return tables->holds(character).has_value();
+  std::string narrow;
+  return convert(wide_encoding, iconv_name(cp_acp), reinterpret_cast<const char*>(&character), sizeof character,
+                 sizeof character, "", narrow) &&
+         !narrow.empty();
 }
 
 std::string ansi_to_utf8(std::string_view ansi) {

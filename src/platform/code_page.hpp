@@ -5,15 +5,27 @@
 #include <string_view>
 
 // Code pages: narrow text of the game is bytes in the ANSI code page
-// (windows-1251); names on the disk are UTF-8; wide text is wchar_t.
-// Conversions go through iconv and never stop at a character the target
-// lacks: such a character becomes "?" in narrow text and U+FFFD in wide text.
+// (windows-1251 unless the program chooses its language's); names on the disk
+// are UTF-8; wide text is wchar_t. Conversions go through iconv and never stop
+// at a character the target lacks: such a character becomes "?" in narrow
+// text and U+FFFD in wide text.
 namespace platform {
 
 inline constexpr unsigned cp_acp = 0;         // the ANSI code page
 inline constexpr unsigned cp_thread_acp = 3;  // the same here: one ANSI code page per process
 inline constexpr unsigned cp_utf8 = 65001;
+// The ANSI code page until the program chooses another, and the one of the
+// documents that declare "windows-1251".
 inline constexpr unsigned ansi_code_page = 1251;
+
+// Makes a single-byte code page the process's ANSI code page, as a system of
+// that language has it. Called at start, before any other thread converts.
+void use_ansi_code_page(unsigned code_page);
+unsigned ansi_code_page_in_use();
+
+// Whether the ANSI code page has the character, so that it survives being
+// narrowed and widened again (a UTF-16 surrogate never does).
+bool ansi_code_page_holds(wchar_t character);
 
 // As MultiByteToWideChar: converts count bytes of the code page. With capacity
 // 0 only measures. Returns the number of wide characters needed or written;

@@ -21,10 +21,14 @@ void close_instance_mutex(InstanceMutex mutex);
 
 // Sends the registered message's name and parameters to the process holding
 // the mutex of that name; its message pump posts the message to its windows.
+// True when the holder's pump answered that it took the notice within the
+// time; false when it could not be reached or did not answer (it hangs, or
+// has not begun to pump messages yet).
 bool notify_instance_holder(const std::wstring& mutex_name, const std::wstring& message_name, WPARAM wparam,
-                            LPARAM lparam);
+                            LPARAM lparam, int answer_milliseconds);
 
-// The next notice that reached a mutex this process holds; false when none waits.
+// The next notice that reached a mutex this process holds, answered to its
+// sender as taken; false when none waits.
 bool receive_instance_notice(std::wstring& message_name, WPARAM& wparam, LPARAM& lparam);
 
 }  // namespace platform

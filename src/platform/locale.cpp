@@ -106,4 +106,11 @@ std::locale runtime_locale(const std::string& name) {
   throw std::runtime_error("bad locale name: " + name);
 }
 
+unsigned language_code_page(const std::string& iso_code) {
+  for (const Language& language : languages) {
+    if (iso_code == language.iso_code) return language.ansi_code_page;
+  }
+  return ansi_code_page;
+}
+
 }  // namespace platform

@@ -17,4 +17,8 @@ std::uint32_t system_default_lcid();
 // std::runtime_error for a name it does not know, as std::locale does.
 std::locale runtime_locale(const std::string& name);
 
+// The ANSI code page of a language by its ISO code ("en" 1252, "ru" 1251);
+// windows-1251 for a language the game has no locale for.
+unsigned language_code_page(const std::string& iso_code);
+
 }  // namespace platform

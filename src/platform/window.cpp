@@ -167,6 +167,23 @@ void translate_key(const SDL_KeyboardEvent& key) {
   if (character != 0) queue(window, WM_CHAR, static_cast<WPARAM>(character), 1);
 }
 
+// Typed text as the window of a wide class receives it: UTF-16 units, a
+// character beyond the first plane as its two surrogates. Whoever takes the
+// text decides what it can keep; nothing is replaced here.
+std::vector<std::uint16_t> utf16_units(const std::wstring& text) {
+  std::vector<std::uint16_t> units;
+  for (wchar_t character : text) {
+    const auto code = static_cast<std::uint32_t>(character);
+    if (code < 0x10000) {
+      units.push_back(static_cast<std::uint16_t>(code));
+      continue;
+    }
+    units.push_back(static_cast<std::uint16_t>(0xD800 + ((code - 0x10000) >> 10)));
+    units.push_back(static_cast<std::uint16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+  }
+  return units;
+}
+
 // The client size packed as WM_SIZE carries it.
 LPARAM client_size(WindowHandle window) {
   int width = 0;
@@ -222,8 +239,8 @@ void translate_event(const SDL_Event& event) {
     case SDL_KEYUP: translate_key(event.key); break;
     case SDL_TEXTINPUT: {
       WindowHandle window = input_window(event.text.windowID);
-      for (char byte : utf8_to_ansi(event.text.text))
-        queue(window, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(byte)), 1);
+      for (std::uint16_t unit : utf16_units(utf8_to_wide(event.text.text)))
+        queue(window, WM_CHAR, static_cast<WPARAM>(unit), 1);
       break;
     }
     case SDL_MOUSEMOTION: {

@@ -36,6 +36,34 @@ TEST(CodePage, AnsiIsWindows1251BothWays) {
   EXPECT_EQ(to_narrow(platform::ansi_code_page, to_wide(platform::ansi_code_page, "plain text")), "plain text");
 }
 
+// The language's code page made the ANSI one: its characters go both ways
+// and are held, the others are not; windows-1251 again afterwards.
+TEST(CodePage, TheLanguagesCodePageBecomesTheAnsiOne) {
+  const struct {
+    const char* language;
+    unsigned code_page;
+    std::wstring held;
+    std::string narrow;
+    std::wstring lacking;
+  } cases[] = {
+      {"en", 1252, L"Zo\u00E9 M\u00FC\u00DF", "Zo\xE9 M\xFC\xDF", L"\u0416\u0436\xD83C\xDF34\U0001F334"},
+      {"ru", 1251, L"\u0416\u043E\u0440\u0430 \u2116", "\xC6\xEE\xF0\xE0 \xB9", L"\u00E9\u00DF\xD83C\U0001F334"},
+      {"xx", 1251, L"abc", "abc", L"\u00FC"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    EXPECT_EQ(platform::language_code_page(c.language), c.code_page);
+    platform::use_ansi_code_page(platform::language_code_page(c.language));
+    EXPECT_EQ(platform::ansi_code_page_in_use(), c.code_page);
+    EXPECT_EQ(to_narrow(platform::cp_acp, c.held), c.narrow);
+    EXPECT_EQ(to_wide(platform::cp_acp, c.narrow), c.held);
+    for (wchar_t character : c.held) EXPECT_TRUE(platform::ansi_code_page_holds(character)) << int(character);
+    for (wchar_t character : c.lacking) EXPECT_FALSE(platform::ansi_code_page_holds(character)) << int(character);
+  }
+  platform::use_ansi_code_page(platform::ansi_code_page);
+  EXPECT_EQ(to_wide(platform::cp_acp, cyrillic_ansi), L"Привет");
+}
+
 TEST(CodePage, Utf8RoundTripsThroughWide) {
   EXPECT_EQ(to_wide(platform::cp_utf8, cyrillic_utf8), L"Привет");
   EXPECT_EQ(to_narrow(platform::cp_utf8, L"Привет"), cyrillic_utf8);

@@ -20,6 +20,7 @@
 #include "core/TutorialPlayer.hpp"
 #include "core/save_types.hpp"
 #include "display_window/x_screenshot.hpp"
+#include "platform/instance_mutex.hpp"
 #include "screens_window/game_process.hpp"
 #include "screens_window/x_input.hpp"
 #include "support/GoldenPicture.hpp"
@@ -87,6 +88,8 @@ constexpr Point kMapMenu{80, 720};
 // when at most kDifferingShare of the compared pixels differ (the edit box's
 // blinking caret, and no more). A frame in the middle of a fade does not match.
 const std::vector<Area> kMenuStillParts = {{0, 0, kWidth, 56}, {0, 272, kWidth, 560}, {0, 616, kWidth, kHeight}};
+// The same without the top, where the player's panel names the player.
+const std::vector<Area> kMenuBelowThePanel = {{0, 272, kWidth, 560}, {0, 616, kWidth, kHeight}};
 // On the first level the sea, the boat, the gulls, the time bar and the
 // shore path with its guests move, and the tutorial's balloons follow the
 // guests; the lounges' colours are not the same from one run to the next.
@@ -99,6 +102,8 @@ const std::vector<Area> kLevelStillParts = {{10, 5, 178, 52},   {298, 4, 382, 90
 // money's number.
 const std::vector<Area> kPanelPlates = {{10, 5, 60, 52}, {298, 4, 382, 55}};
 constexpr Area kMoneyNumber{60, 8, 170, 48};
+// The new player's card with its edit box.
+const std::vector<Area> kNameCard = {{256, 238, 762, 522}};
 // The break menu's card, and its question's, over the paused level.
 const std::vector<Area> kBreakMenuCard = {{300, 182, 718, 578}};
 const std::vector<Area> kQuestionCard = {{240, 242, 778, 518}};
@@ -170,15 +175,29 @@ class RealGame : public ::testing::Test {
     std::filesystem::copy(CORAL_GAME_DIR, folder.file("game"), std::filesystem::copy_options::recursive);
   }
 
-  void StartGame() {
-    // The X server that xvfb-run started, whatever driver the environment
-    // names; the user's folders (settings, saves, cache) in the test's folder.
+  // The program as the player starts it: the X server that xvfb-run
+  // started, whatever driver the environment names; the user's folders
+  // (settings, saves, cache) in the test's folder.
+  std::unique_ptr<ChildProcess> Launch(const std::string& output) {
     const std::map<std::string, std::string> variables = {
         {"SDL_VIDEODRIVER", "x11"},          {"SDL_AUDIODRIVER", "dummy"},
         {"HOME", folder.file("home")},       {"XDG_CONFIG_HOME", folder.file("config")},
         {"XDG_DATA_HOME", folder.file("data")}, {"XDG_CACHE_HOME", folder.file("cache")}};
-    game = std::make_unique<ChildProcess>(folder.file("game/coralvane"), variables, folder.file("output.txt"));
+    return std::make_unique<ChildProcess>(folder.file("game/coralvane"), variables, folder.file(output));
+  }
+
+  void StartGame() {
+    game = Launch("output.txt");
     ASSERT_TRUE(game->started());
+  }
+
+  // The game from its start to the new player's card.
+  void StartToTheNewPlayerCard() {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    const Clock::time_point start = Clock::now();
+    ASSERT_NO_FATAL_FAILURE(WaitForWindow(start + seconds(20)));
+    Rest();
+    ASSERT_NO_FATAL_FAILURE(WaitForPicture("new_player_card", kMenuStillParts, seconds(20), start + seconds(60)));
   }
 
   // The game's window once it is mapped.
@@ -191,11 +210,7 @@ class RealGame : public ::testing::Test {
   // The game from its start to the main menu with the new player logged in
   // by typing the name and Enter.
   void StartAsNewPlayer() {
-    ASSERT_NO_FATAL_FAILURE(StartGame());
-    const Clock::time_point start = Clock::now();
-    ASSERT_NO_FATAL_FAILURE(WaitForWindow(start + seconds(20)));
-    Rest();
-    ASSERT_NO_FATAL_FAILURE(WaitForPicture("new_player_card", kMenuStillParts, seconds(20), start + seconds(60)));
+    ASSERT_NO_FATAL_FAILURE(StartToTheNewPlayerCard());
     input.focus(window);
     input.type(kPlayer);
     input.press("Return");
@@ -203,14 +218,22 @@ class RealGame : public ::testing::Test {
   }
 
   // The main menu's exit, its question answered with Enter: the program
-  // ends with the code 0.
-  void ExitFromTheMainMenu() {
+  // ends with the code 0. The question is compared in the given parts of the
+  // screen (another player's name leaves out the panel).
+  void ExitFromTheMainMenu(const std::vector<Area>& compared = kMenuStillParts) {
     ASSERT_NO_FATAL_FAILURE(
-        ClickUntilShown(kMenuExit, "exit_question", kMenuStillParts, seconds(4), Clock::now() + seconds(20)));
+        ClickUntilShown(kMenuExit, "exit_question", compared, seconds(4), Clock::now() + seconds(20)));
     input.press("Return");
     const std::optional<int> code = game->wait_for_exit(seconds(20));
     ASSERT_TRUE(code) << "the game did not end within 20 s, or a signal ended it\n" << Output();
     EXPECT_EQ(*code, 0) << Output();
+  }
+
+  // The saved players as the game's own code reads them back (naming the
+  // campaign's and the tutorial's classes here also links their readers).
+  corva::tidewell::core::Profiles SavedProfiles() const {
+    corva::tidewell::core::link_save_types();
+    return corva::tidewell::core::Profiles(folder.file("data/Corvalen07/Coralvane/corvalen07/saves/profiles.dat"));
   }
 
   void Click(int x, int y) {
@@ -229,7 +252,7 @@ class RealGame : public ::testing::Test {
   // anew each time.
   std::vector<std::uint32_t> Frame() {
     if (const unsigned long current = input.window_of(game->pid())) window = current;
-    return XWindowPixels(window, kWidth, kHeight);
+    return XWindowPixels(frames_from_screen ? input.root() : window, kWidth, kHeight);
   }
 
   // Clicks the point until the window shows the golden picture of the name:
@@ -406,6 +429,10 @@ class RealGame : public ::testing::Test {
   XInput input;
   std::unique_ptr<ChildProcess> game;
   unsigned long window = 0;
+  // Frames are read from the screen, as the player sees it (the window is
+  // then at its top-left corner), not from the window: a hidden window's
+  // pixels do not say what the screen shows.
+  bool frames_from_screen = false;
   Point pointer{kRestX, kRestY};
   std::vector<std::uint32_t> level_start;
 };
@@ -419,14 +446,121 @@ TEST_F(RealGame, StartsToTheMainMenuAndEndsOnExitAndEnter) {
   ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer());
   ASSERT_NO_FATAL_FAILURE(ExitFromTheMainMenu());
 
-  const std::string saved = folder.file("data/Corvalen07/Coralvane/corvalen07/saves/profiles.dat");
-  ASSERT_TRUE(std::filesystem::exists(saved)) << saved;
   // Read back by the game's own code: the profile with its campaign and its
-  // tutorial progress (naming their classes here also links their readers).
-  corva::tidewell::core::link_save_types();
-  const auto profile = corva::tidewell::core::Profiles(saved).find(kPlayer);
-  ASSERT_TRUE(profile) << "no profile \"" << kPlayer << "\" in " << saved;
+  // tutorial progress.
+  const auto profile = SavedProfiles().find(kPlayer);
+  ASSERT_TRUE(profile) << "no profile \"" << kPlayer << "\" saved";
   EXPECT_TRUE(profile->find_property<corva::tidewell::core::CampaignPlayer>());
+  EXPECT_TRUE(profile->find_property<corva::tidewell::core::TutorialPlayer>());
+}
+
+// A name typed on a keyboard of other alphabets: the characters of the
+// English game's code page (windows-1252) show in the edit box and the
+// player's panel as typed, and are saved and shown again after a new start;
+// the Cyrillic letters and the emoji, which that code page lacks, are
+// refused as they are typed, never shown or saved as "?".
+TEST_F(RealGame, KeepsTheCodePagesCharactersOfATypedNameAndRefusesTheOthers) {
+  ASSERT_NO_FATAL_FAILURE(StartToTheNewPlayerCard());
+  input.focus(window);
+  input.type_characters(U"Zo\u00E9\U0001F334\u0416\u043E\u0440\u0430 M\u00FC\u00DF");
+  ASSERT_NO_FATAL_FAILURE(WaitForPicture("name_typed", kNameCard, seconds(2), Clock::now() + seconds(20)));
+  input.press("Return");
+  ASSERT_NO_FATAL_FAILURE(WaitForPicture("main_menu_named", kMenuStillParts, seconds(4), Clock::now() + seconds(20)));
+  ASSERT_NO_FATAL_FAILURE(ExitFromTheMainMenu(kMenuBelowThePanel));
+
+  const corva::tidewell::core::Profiles saved = SavedProfiles();
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved.profile_at(0)->name(), "Zo\xE9 M\xFC\xDF");
+
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  ASSERT_NO_FATAL_FAILURE(WaitForWindow(Clock::now() + seconds(20)));
+  Rest();
+  ASSERT_NO_FATAL_FAILURE(WaitForPicture("main_menu_named", kMenuStillParts, seconds(20), Clock::now() + seconds(60)));
+  ASSERT_NO_FATAL_FAILURE(ExitFromTheMainMenu(kMenuBelowThePanel));
+}
+
+// A second start while the game runs brings the running game's window to
+// the front, over the window that hid it, and ends with the code 0; the
+// running game goes on.
+TEST_F(RealGame, ASecondStartBringsTheRunningGameToTheFrontAndEnds) {
+  ASSERT_NO_FATAL_FAILURE(StartToTheNewPlayerCard());
+  constexpr std::uint32_t kCoverColour = 0x204060;
+  ASSERT_NE(input.cover_screen(kCoverColour), 0u);
+  frames_from_screen = true;
+  const std::vector<std::uint32_t> hidden = Frame();
+  ASSERT_EQ(hidden.size(), std::size_t{kWidth} * kHeight);
+  ASSERT_EQ(hidden[std::size_t{kHeight} / 2 * kWidth + kWidth / 2] & 0xFFFFFF, kCoverColour) << "the cover hides the game";
+
+  const std::unique_ptr<ChildProcess> second = Launch("second_output.txt");
+  ASSERT_TRUE(second->started());
+  const std::optional<int> code = second->wait_for_exit(seconds(20));
+  ASSERT_TRUE(code) << "the second start did not end within 20 s\n"
+                    << test_support::read_file(folder.file("second_output.txt"));
+  EXPECT_EQ(*code, 0);
+  ASSERT_NO_FATAL_FAILURE(WaitForPicture("new_player_card", kMenuStillParts, seconds(1), Clock::now() + seconds(10)));
+
+  input.focus(window);
+  input.type(kPlayer);
+  input.press("Return");
+  ASSERT_NO_FATAL_FAILURE(WaitForPicture("main_menu", kMenuStillParts, seconds(4), Clock::now() + seconds(20)));
+  ASSERT_NO_FATAL_FAILURE(ExitFromTheMainMenu());
+}
+
+// A second start that cannot reach the running game (here a holder of the
+// game's single-instance socket that never answers, as a game that hangs):
+// a message box says that the game is already running; answered, the start
+// ends with the code 0, having shown no window of its own and saved nothing.
+TEST_F(RealGame, ASecondStartThatCannotReachTheRunningGameSaysSoInAMessageBox) {
+  bool held = false;
+  const platform::InstanceMutex hung = platform::create_instance_mutex(L"CoralvaneMutex", held);
+  ASSERT_FALSE(held);
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  unsigned long box = 0;
+  ASSERT_TRUE(WaitUntil([&] { return (box = input.window_named("Coralvane")) != 0; }, Clock::now() + seconds(30)))
+      << "no message box\n" << Output();
+  EXPECT_NE(input.window_of(game->pid()), box) << "the box is no game window";
+  // The box's text and button, once it has been drawn.
+  std::this_thread::sleep_for(seconds(1));
+  const auto [width, height] = input.size_of(box);
+  const std::vector<std::uint32_t> shown = XWindowPixels(box, width, height);
+  ASSERT_EQ(shown.size(), static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  std::vector<std::uint32_t> opaque(shown);
+  for (std::uint32_t& pixel : opaque) pixel |= 0xFF000000u;
+  EXPECT_EQ(test_support::CompareWithGolden("screens_window", "already_running",
+                                            test_support::PictureFromArgb(opaque.data(), width, height)),
+            "");
+
+  input.focus(box);
+  input.press("Return");
+  const std::optional<int> code = game->wait_for_exit(seconds(10));
+  ASSERT_TRUE(code) << "the second start did not end after its box was answered\n" << Output();
+  EXPECT_EQ(*code, 0);
+  EXPECT_FALSE(std::filesystem::exists(folder.file("data/Corvalen07/Coralvane/corvalen07/saves")));
+  platform::close_instance_mutex(hung);
+}
+
+// The window closed in the middle of a level (the window manager's close
+// button): the game ends at once, with the code 0 and no error, and the
+// player is saved as the level's exit leaves him: the level in progress is
+// dropped, the campaign and the tutorial's progress are kept.
+TEST_F(RealGame, ClosingTheWindowInALevelEndsTheGameWithThePlayerSaved) {
+  ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer());
+  Click(kPlay.x, kPlay.y);
+  Rest();
+  ASSERT_TRUE(WaitForLog("game_action_game_started", 1, Clock::now() + seconds(30))) << Output();
+  ASSERT_NO_FATAL_FAILURE(WaitForPicture("first_level", kLevelStillParts, seconds(2), Clock::now() + seconds(20)));
+
+  input.request_close(window);
+  const std::optional<int> code = game->wait_for_exit(seconds(30));
+  ASSERT_TRUE(code) << "the game did not end within 30 s of the close, or a signal ended it\n" << Output();
+  EXPECT_EQ(*code, 0) << Output();
+  EXPECT_EQ(ErrorLines(), "") << "the log has errors";
+
+  const auto profile = SavedProfiles().find(kPlayer);
+  ASSERT_TRUE(profile) << "no profile \"" << kPlayer << "\" saved";
+  const auto campaign = profile->find_property<corva::tidewell::core::CampaignPlayer>();
+  ASSERT_TRUE(campaign);
+  EXPECT_EQ(campaign->money(), 0);
   EXPECT_TRUE(profile->find_property<corva::tidewell::core::TutorialPlayer>());
 }
 

@@ -2,10 +2,12 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -32,6 +34,21 @@ bool is_mapped(Display* display, Window window) {
   return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
 }
 
+// The first mapped top-level window that the test accepts; 0 when none does.
+template <class Test>
+Window first_top_level_window(Display* display, Test accepts) {
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < count && found == 0; ++i)
+    if (accepts(children[i]) && is_mapped(display, children[i])) found = children[i];
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
 // A pause between one input event and the next, so that the game's loop sees
 // each in its own frame, as a person's would come.
 void pause_between_events() { std::this_thread::sleep_for(std::chrono::milliseconds(60)); }
@@ -56,17 +73,25 @@ bool XInput::can_fake_input() const {
   return XTestQueryExtension(display_, &event_base, &error_base, &major, &minor) == True;
 }
 
+unsigned long XInput::window_named(const std::string& title) const {
+  // The title's bytes, whatever text type the window gave them.
+  return first_top_level_window(display_, [this, &title](Window window) {
+    XTextProperty name{};
+    if (XGetWMName(display_, window, &name) == 0 || name.value == nullptr) return false;
+    const bool named = title == std::string(reinterpret_cast<const char*>(name.value), name.nitems);
+    XFree(name.value);
+    return named;
+  });
+}
+
 unsigned long XInput::window_of(int pid) const {
-  Window root = 0;
-  Window parent = 0;
-  Window* children = nullptr;
-  unsigned count = 0;
-  if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) == 0) return 0;
-  Window found = 0;
-  for (unsigned i = 0; i < count && found == 0; ++i)
-    if (window_pid(display_, children[i]) == pid && is_mapped(display_, children[i])) found = children[i];
-  if (children != nullptr) XFree(children);
-  return found;
+  return first_top_level_window(display_, [this, pid](Window window) { return window_pid(display_, window) == pid; });
+}
+
+std::pair<int, int> XInput::size_of(unsigned long window) const {
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(display_, window, &attributes) == 0) return {0, 0};
+  return {attributes.width, attributes.height};
 }
 
 void XInput::focus(unsigned long window) const {
@@ -84,6 +109,58 @@ void XInput::press(const std::string& keysym) const {
 
 void XInput::type(const std::string& letters) const {
   for (char letter : letters) press(std::string(1, letter));
+}
+
+void XInput::type_characters(const std::u32string& text) const {
+  int first = 0;
+  int last = 0;
+  XDisplayKeycodes(display_, &first, &last);
+  const auto spare = static_cast<KeyCode>(last);
+  int per_key = 0;
+  KeySym* mapped = XGetKeyboardMapping(display_, spare, 1, &per_key);
+  const std::vector<KeySym> kept(mapped, mapped + per_key);
+  XFree(mapped);
+  for (const char32_t character : text) {
+    // Latin-1 keysyms are the characters themselves; the others are
+    // Unicode keysyms.
+    const KeySym symbol = character < 0x100 ? character : (0x01000000 | character);
+    KeySym both[] = {symbol, symbol};
+    XChangeKeyboardMapping(display_, spare, 2, both, 1);
+    sync();
+    XTestFakeKeyEvent(display_, spare, True, CurrentTime);
+    sync();
+    XTestFakeKeyEvent(display_, spare, False, CurrentTime);
+    sync();
+  }
+  XChangeKeyboardMapping(display_, spare, per_key, const_cast<KeySym*>(kept.data()), 1);
+  sync();
+}
+
+void XInput::request_close(unsigned long window) const {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, window, False, NoEventMask, &event);
+  sync();
+}
+
+unsigned long XInput::root() const { return DefaultRootWindow(display_); }
+
+unsigned long XInput::cover_screen(unsigned long rgb) const {
+  const int screen = DefaultScreen(display_);
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = rgb;
+  const Window cover = XCreateWindow(display_, DefaultRootWindow(display_), 0, 0, DisplayWidth(display_, screen),
+                                     DisplayHeight(display_, screen), 0, CopyFromParent, InputOutput, CopyFromParent,
+                                     CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapRaised(display_, cover);
+  sync();
+  return cover;
 }
 
 void XInput::move_pointer(unsigned long window, int x, int y) const {

@@ -112,12 +112,15 @@ TEST_F(WindowMessagesTest, AltCombinationsAndF10AreSystemKeys) {
   ExpectMessages(MessagesOf(Key(SDL_KEYDOWN, SDLK_d, KMOD_LALT | KMOD_LCTRL)), {{WM_KEYDOWN, 'D', altDown}});
 }
 
-TEST_F(WindowMessagesTest, TypedTextArrivesInTheAnsiCodePage) {
+// Typed text arrives as a wide window receives it, in UTF-16 units, whatever
+// the ANSI code page holds: nothing is turned into "?" on the way.
+TEST_F(WindowMessagesTest, TypedTextArrivesInUtf16Units) {
   SDL_Event event{};
   event.text.type = SDL_TEXTINPUT;
   event.text.windowID = WindowId();
-  std::strcpy(event.text.text, "a\xD0\x96");  // "a" and Cyrillic Zhe
-  ExpectMessages(MessagesOf(event), {{WM_CHAR, 'a', 1}, {WM_CHAR, 0xC6, 1}});
+  std::strcpy(event.text.text, "a\xC3\xA9\xD0\x96\xF0\x9F\x8C\xB4");  // "a", e acute, Cyrillic Zhe, a palm tree
+  ExpectMessages(MessagesOf(event),
+                 {{WM_CHAR, 'a', 1}, {WM_CHAR, 0xE9, 1}, {WM_CHAR, 0x416, 1}, {WM_CHAR, 0xD83C, 1}, {WM_CHAR, 0xDF34, 1}});
 }
 
 TEST_F(WindowMessagesTest, MouseMessagesPackSignedPositions) {

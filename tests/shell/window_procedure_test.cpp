@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <utility>
 
 #include "platform/instance_mutex.hpp"
+#include "platform/message_box.hpp"
 #include "platform/window.hpp"
 #include "shell/shell_test_support.hpp"
 
@@ -199,6 +201,11 @@ class NotedApp : public TestApp {
 };
 
 TEST_F(ShellTest, ASecondInstanceRaisesTheFirstAndEnds) {
+  // Boxes are written where the death test reads them.
+  const MessageBoxHook previous = set_message_box_hook([](void*, const char* text, const char*, unsigned) {
+    std::fputs(text, stderr);
+    return IDOK;
+  });
   NotedApp app;
   app.productName = "ShellNotifyTest";
   app.singleInstance = true;
@@ -211,15 +218,18 @@ TEST_F(ShellTest, ASecondInstanceRaisesTheFirstAndEnds) {
   // The second instance, in a child process, tells the first and ends. The
   // child is a fresh process: a forked copy would end while holding locks of
   // the sound thread it no longer has. Its own start finds the first instance
-  // and ends there, as a second instance does.
+  // and ends there, as a second instance does. The first pumps no message
+  // while it waits for the child, so the child's notice is not answered in
+  // time and its box says that the game is already running.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(app.HandleSecondInstance(), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(app.HandleSecondInstance(), testing::ExitedWithCode(0), "ShellNotifyTest is already running");
   app.updateState = 0;
   bool updated = false;
   app.UpdateAppStep(updated);
   EXPECT_EQ(app.notices, 1);
   app.singleInstance = false;
   app.HandleSecondInstance();  // in screen-saver mode both run
+  set_message_box_hook(previous);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "corva/kite/screens/EditBox.hpp"
+#include "platform/code_page.hpp"
 #include "platform/window_messages.hpp"
 #include "toolkit/skinned_widget_test_support.hpp"
 
@@ -99,6 +100,26 @@ TEST_F(EditBoxes, TheCharacterLimitHolds) {
   box.set_focus();
   Type(L"abcd");
   EXPECT_EQ(box.text(), L"abc");
+}
+
+// The units a wide window delivers for "Zoé🌴Жора Müß" (the emoji as its two
+// surrogates): a box keeps the characters of the ANSI code page in use as
+// they were typed and refuses the others, so that the text narrows without a
+// "?".
+TEST_F(EditBoxes, KeepsTheCharactersOfTheAnsiCodePageAndRefusesTheOthers) {
+  const struct {
+    unsigned code_page;
+    std::wstring kept;
+  } cases[] = {{1252, L"Zo\u00E9 M\u00FC\u00DF"}, {1251, L"Zo\u0416\u043E\u0440\u0430 M"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code_page);
+    platform::use_ansi_code_page(c.code_page);
+    EditBox box(container(), "ui/name");
+    box.set_focus();
+    Type(L"Zo\u00E9\xD83C\xDF34\u0416\u043E\u0440\u0430 M\u00FC\u00DF");
+    EXPECT_EQ(box.text(), c.kept);
+  }
+  platform::use_ansi_code_page(platform::ansi_code_page);
 }
 
 // Refuses Backspace and digits.

@@ -8,6 +8,7 @@
 #include "engine/EditListener.hpp"
 #include "engine/Graphics.hpp"
 #include "engine/WidgetManager.hpp"
+#include "platform/code_page.hpp"
 
 namespace corva::kite {
 
@@ -106,7 +107,7 @@ void EditBox::KeyChar(wchar_t character) {
 }
 
 bool EditBox::allow_key(int) { return true; }
-bool EditBox::allow_char(wchar_t) { return true; }
+bool EditBox::allow_char(wchar_t character) { return platform::ansi_code_page_holds(character); }
 bool EditBox::allow_text(const std::wstring&) { return true; }
 
 void EditBox::set_on_change(std::function<void()> handler) { impl_->on_change = std::move(handler); }

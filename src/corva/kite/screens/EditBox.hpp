@@ -27,7 +27,10 @@ class EditBox : public Kite::EditWidget {
   // Characters are 16-bit units, as the window messages carry them.
   void KeyChar(wchar_t character) override;
 
-  // Vetoes of the edit widget's keys, characters and texts; a box allows all.
+  // Vetoes of the edit widget's keys, characters and texts. A box allows
+  // every key and text, and every character that the ANSI code page holds:
+  // its text is narrowed there, and a character it lacks would come out as
+  // "?" (an emoji, a half of a surrogate pair).
   virtual bool allow_key(int key);
   virtual bool allow_char(wchar_t character);
   virtual bool allow_text(const std::wstring& text);
