@@ -182,20 +182,20 @@ struct LightingSpot::Impl {
   bool software = true;
   std::shared_ptr<Kite::MemoryImage> level_darkening;
   // The software display's darkness, made from the level's darkness: the
-  // darkness without the torch there. It never changes during a level, so it
-  // is drawn around the torch, and the torch's part, with its hole, is a
-  // small picture rebuilt every frame.
+  // darkness without the torch there.
   std::shared_ptr<Kite::MemoryImage> software_darkening;
+  // The darkness without the torch never changes during a level (nor, on the
+  // 3-D display, does its texture), so it is drawn around the torch, and the
+  // torch's part, lit, is a small picture rebuilt every frame.
   Kite::MemoryImage torch_patch;
   Kite::Rect torch_patch_rect;
-  bool software_built = false;
+  bool patch_built = false;
   // Held, so that another picture never comes at its address.
   std::shared_ptr<Kite::MemoryImage> boxed_light;
   int boxed_light_changes = 0;
   Kite::Rect light_box;
-  // The 3-D display's darkness as pictures, when it is not drawn by mesh.
+  // The 3-D display's darkness as a picture, when it is not drawn by mesh.
   std::shared_ptr<Kite::MemoryImage> lighting_without_torch;
-  std::shared_ptr<Kite::MemoryImage> lighting_with_torch;
   // What the picture without the torch was last built from: it is rebuilt
   // only when that changes.
   Kite::MemoryImage* without_torch_source = nullptr;
@@ -216,7 +216,6 @@ struct LightingSpot::Impl {
   void prepare_lighting_images() {
     const ProfileScope scope("LightingSpot::Impl::prepare_lighting_images()");
     lighting_without_torch = new_lighting_image();
-    lighting_with_torch = new_lighting_image();
     without_torch_source = nullptr;
   }
 
@@ -256,15 +255,33 @@ struct LightingSpot::Impl {
               : math::Point2<int>{};
     if (software) {
       cut_software_hole(light, corner);
-      return;
-    }
-    if (uses_mesh()) {
+    } else if (uses_mesh()) {
       mesh.copy_darkening(DrawingByMesh::with_torch, DrawingByMesh::without_torch);
+      if (light) blt_to_darkening_image(true, *light, corner, additive_mode);
     } else {
-      const ProfileScope copy_scope("lighting_with_torch->Blt(lighting_without_torch)");
-      copy_pixels(*lighting_with_torch, *lighting_without_torch);
+      add_light_patch(light, corner);
     }
-    if (light) blt_to_darkening_image(true, *light, corner, additive_mode);
+  }
+
+  // The part of the darkness a picture of the light's size placed at the
+  // corner covers; empty when it lies outside.
+  static Kite::Rect covered_part(Kite::MemoryImage& darkness, const Kite::Rect& box, const math::Point2<int>& corner) {
+    return Kite::Rect(corner.x + box.x, corner.y + box.y, box.width, box.height)
+        .Intersection(Kite::Rect(0, 0, darkness.GetWidth(), darkness.GetHeight()));
+  }
+
+  // The torch's part of the 3-D darkness: that part of the darkness with the
+  // light added on; no part without a light.
+  void add_light_patch(const std::shared_ptr<Kite::MemoryImage>& light, const math::Point2<int>& corner) {
+    const ProfileScope scope("LightingSpot::Impl::add_light_patch()");
+    patch_built = true;
+    torch_patch_rect = {};
+    if (light == nullptr) return;
+    const Kite::Rect lit = covered_part(*lighting_without_torch, {0, 0, light->GetWidth(), light->GetHeight()}, corner);
+    if (lit.width <= 0 || lit.height <= 0) return;
+    torch_patch_rect = lit;
+    copy_part(torch_patch, *lighting_without_torch, lit);
+    blt_light(torch_patch, *light, {corner.x - lit.x, corner.y - lit.y}, additive_mode);
   }
 
   // The part of the light's first cell bright enough to open the darkness,
@@ -280,14 +297,12 @@ struct LightingSpot::Impl {
   // The torch's part of the software darkness, opened where the light is
   // bright; no part without a light.
   void cut_software_hole(const std::shared_ptr<Kite::MemoryImage>& light, const math::Point2<int>& corner) {
-    const ProfileScope scope("apply_color_to_alpha(lighting_with_torch, light_source)");
+    const ProfileScope scope("LightingSpot::Impl::cut_software_hole()");
     Kite::MemoryImage* darkness = software_without_torch();
-    software_built = true;
+    patch_built = true;
     torch_patch_rect = {};
     if (darkness == nullptr || light == nullptr) return;
-    const Kite::Rect box = opening_box(light);
-    const Kite::Rect lit = Kite::Rect(corner.x + box.x, corner.y + box.y, box.width, box.height)
-                               .Intersection(Kite::Rect(0, 0, darkness->GetWidth(), darkness->GetHeight()));
+    const Kite::Rect lit = covered_part(*darkness, opening_box(light), corner);
     if (lit.width <= 0 || lit.height <= 0) return;
     torch_patch_rect = lit;
     copy_part(torch_patch, *darkness, lit);
@@ -303,11 +318,11 @@ struct LightingSpot::Impl {
 
   void blt_to_darkening_image(bool with_torch, Kite::MemoryImage& image, const math::Point2<int>& p, int mode) {
     const ProfileScope scope("LightingSpot::Impl::blt_to_darkening_image()");
-    if (uses_mesh()) {
-      mesh.blt(with_torch ? DrawingByMesh::with_torch : DrawingByMesh::without_torch, image, p, white, false, mode);
-      return;
-    }
-    Kite::MemoryImage& target = with_torch ? *lighting_with_torch : *lighting_without_torch;
+    mesh.blt(with_torch ? DrawingByMesh::with_torch : DrawingByMesh::without_torch, image, p, white, false, mode);
+  }
+
+  // The picture placed at p onto the target, in the draw mode.
+  static void blt_light(Kite::MemoryImage& target, Kite::MemoryImage& image, const math::Point2<int>& p, int mode) {
     const Kite::Rect part =
         visible_part({0, 0, image.GetWidth(), image.GetHeight()}, p, target.GetWidth(), target.GetHeight());
     if (part.width > 0 && part.height > 0) target.Blt(&image, std::max(p.x, 0), std::max(p.y, 0), part, white, mode);
@@ -319,16 +334,23 @@ struct LightingSpot::Impl {
     const bool was_software = software;
     software = !display_is_3d();
     if (software != was_software) without_torch_source = nullptr;
-    if (!software && !draw_by_mesh && (!lighting_without_torch || !lighting_with_torch)) prepare_lighting_images();
+    if (!software && !draw_by_mesh && !lighting_without_torch) prepare_lighting_images();
     calc_lighting_without_torch();
     calc_lighting_with_torch(torch_given);
   }
 
-  // The darkness around the torch's part, then that part with its hole: the
-  // same pixels as the whole darkness with the hole cut in it.
-  void draw_software(Kite::Graphics& g) {
-    Kite::MemoryImage* darkness = level_darkening ? software_without_torch() : nullptr;
-    if (darkness == nullptr || !software_built) return;
+  // The darkness without the torch that the display's pipeline draws; null
+  // before it is built.
+  Kite::MemoryImage* darkness_without_torch() {
+    if (!level_darkening || !patch_built) return nullptr;
+    return software ? software_without_torch() : lighting_without_torch.get();
+  }
+
+  // The darkness around the torch's part, then that part with the torch:
+  // the same pixels as the whole darkness with the torch in it.
+  void draw_patched(Kite::Graphics& g) {
+    Kite::MemoryImage* darkness = darkness_without_torch();
+    if (darkness == nullptr) return;
     if (torch_patch_rect.width == 0) {
       g.DrawImage(darkness, 0, 0);
       return;
@@ -342,24 +364,19 @@ struct LightingSpot::Impl {
     const ProfileScope scope("LightingSpot::draw()");
     update();
     if (software) {
-      draw_software(g);
+      draw_patched(g);
     } else if (uses_mesh()) {
       mesh.draw(g, DrawingByMesh::with_torch);
-    } else if (lighting_with_torch) {
+    } else {
       const int mode = g.GetDrawMode();
       g.SetDrawMode(multiply_mode);
-      g.DrawImage(lighting_with_torch.get(), 0, 0);
+      draw_patched(g);
       g.SetDrawMode(mode);
     }
   }
 
   std::optional<std::uint32_t> darkness_pixel(const math::Point2<int>& p) {
-    if (!software) {
-      if (!lighting_with_torch || !Kite::Rect(0, 0, lighting_width, lighting_height).Contains(p.x, p.y))
-        return std::nullopt;
-      return lighting_with_torch->GetBits()[p.y * lighting_width + p.x];
-    }
-    Kite::MemoryImage* darkness = level_darkening && software_built ? software_without_torch() : nullptr;
+    Kite::MemoryImage* darkness = uses_mesh() ? nullptr : darkness_without_torch();
     if (darkness == nullptr || !Kite::Rect(0, 0, darkness->GetWidth(), darkness->GetHeight()).Contains(p.x, p.y))
       return std::nullopt;
     if (torch_patch_rect.Contains(p.x, p.y))
