@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "core/data_paths.hpp"
 #include "corva/ProfileScope.hpp"
@@ -105,50 +106,58 @@ Kite::Rect visible_part(const Kite::Rect& picture, const math::Point2<int>& p, i
   return {placed.x - p.x, placed.y - p.y, placed.width, placed.height};
 }
 
-// Opens the light's hole in the darkness: under a light pixel whose mean
-// colour m reaches the threshold, the darkness keeps (255 - m) / 255 of its
-// opacity (the light's brightness as an a8 mask of an OUT_REVERSE), so the
-// scene shows through as the 3-D display's added light shows it; dimmer
-// light leaves the darkness. The light's first cell is placed at p, in the
-// target's pixels.
-void apply_color_to_alpha(Kite::MemoryImage& target, Kite::MemoryImage& light, const math::Point2<int>& p) {
-  const ProfileScope scope("apply_color_to_alpha()");
-  const Kite::Rect part = visible_part(first_cell(light), p, target.GetWidth(), target.GetHeight());
-  if (part.width <= 0 || part.height <= 0) return;
-  const int threshold = kite::config_keys::lighting_spot_software_lighting_color_threshold.value();
-  const std::uint32_t* light_pixels = light.GetBits();
-  std::uint32_t* target_pixels = target.GetBits();
-  for (int y = part.y; y < part.y + part.height; ++y) {
-    const std::uint32_t* light_row = light_pixels + static_cast<std::ptrdiff_t>(y) * light.GetWidth();
-    std::uint32_t* target_row = target_pixels + static_cast<std::ptrdiff_t>(y + p.y) * target.GetWidth() + p.x;
-    for (int x = part.x; x < part.x + part.width; ++x) {
-      const int brightness = mean_colour(light_row[x]);
-      if (brightness < threshold) continue;
-      std::uint32_t& pixel = target_row[x];
-      const std::uint32_t kept = (pixel >> 24) * static_cast<std::uint32_t>(255 - brightness) / 255u;
-      pixel = (pixel & 0x00FFFFFFu) | kept << 24;
-    }
-  }
-  target.NoteBitsChanged();
-}
+// What the light opens in the software darkness, worked out once per light
+// picture: the share (out of 255) of the darkness's opacity kept under each
+// pixel of its first cell, 255 - m where the pixel's mean colour m reaches
+// the threshold (the light's brightness as an a8 mask of an OUT_REVERSE), so
+// that the scene shows through as the 3-D display's added light shows it,
+// and all of it where the light is dimmer; and the smallest rectangle of the
+// cell holding every pixel that opens the darkness.
+struct LightOpening {
+  Kite::Rect cell;
+  std::vector<std::uint8_t> shares;  // cell.width a row
+  Kite::Rect box;
+};
 
-// The smallest rectangle of the light's first cell holding every pixel
-// bright enough to open the darkness.
-Kite::Rect bright_part(Kite::MemoryImage& light) {
-  const Kite::Rect cell = first_cell(light);
-  const int threshold = kite::config_keys::lighting_spot_software_lighting_color_threshold.value();
+LightOpening light_opening(Kite::MemoryImage& light, int threshold) {
+  LightOpening opening{first_cell(light), {}, {}};
+  const Kite::Rect& cell = opening.cell;
+  opening.shares.resize(static_cast<std::size_t>(cell.width) * static_cast<std::size_t>(cell.height));
   int left = cell.width, top = cell.height, right = 0, bottom = 0;
   for (int y = 0; y < cell.height; ++y) {
     const std::uint32_t* row = light.GetBits() + static_cast<std::ptrdiff_t>(y) * light.GetWidth();
+    std::uint8_t* shares = opening.shares.data() + static_cast<std::ptrdiff_t>(y) * cell.width;
     for (int x = 0; x < cell.width; ++x) {
-      if (mean_colour(row[x]) < threshold) continue;
+      const int brightness = mean_colour(row[x]);
+      const bool opens = brightness >= threshold;
+      shares[x] = static_cast<std::uint8_t>(opens ? 255 - brightness : 255);
+      if (!opens) continue;
       left = std::min(left, x);
       right = std::max(right, x + 1);
       top = std::min(top, y);
       bottom = y + 1;
     }
   }
-  return left < right ? Kite::Rect(left, top, right - left, bottom - top) : Kite::Rect();
+  if (left < right) opening.box = Kite::Rect(left, top, right - left, bottom - top);
+  return opening;
+}
+
+// Opens the light's hole in the darkness, the light's first cell placed at
+// p, in the target's pixels: each pixel keeps its share of its opacity.
+void apply_color_to_alpha(Kite::MemoryImage& target, const LightOpening& opening, const math::Point2<int>& p) {
+  const ProfileScope scope("apply_color_to_alpha()");
+  const Kite::Rect part = visible_part(opening.cell, p, target.GetWidth(), target.GetHeight());
+  if (part.width <= 0 || part.height <= 0) return;
+  std::uint32_t* target_pixels = target.GetBits();
+  for (int y = part.y; y < part.y + part.height; ++y) {
+    const std::uint8_t* shares = opening.shares.data() + static_cast<std::ptrdiff_t>(y) * opening.cell.width;
+    std::uint32_t* target_row = target_pixels + static_cast<std::ptrdiff_t>(y + p.y) * target.GetWidth() + p.x;
+    for (int x = part.x; x < part.x + part.width; ++x) {
+      std::uint32_t& pixel = target_row[x];
+      pixel = (pixel & 0x00FFFFFFu) | ((pixel >> 24) * shares[x] / 255u) << 24;
+    }
+  }
+  target.NoteBitsChanged();
 }
 
 // The rectangle's pixels of the picture, as a picture of their own.
@@ -191,9 +200,10 @@ struct LightingSpot::Impl {
   Kite::Rect torch_patch_rect;
   bool patch_built = false;
   // Held, so that another picture never comes at its address.
-  std::shared_ptr<Kite::MemoryImage> boxed_light;
-  int boxed_light_changes = 0;
-  Kite::Rect light_box;
+  std::shared_ptr<Kite::MemoryImage> opened_light;
+  int opened_light_changes = 0;
+  int opened_threshold = 0;
+  LightOpening opening;
   // The 3-D display's darkness as a picture, when it is not drawn by mesh.
   std::shared_ptr<Kite::MemoryImage> lighting_without_torch;
   // What the picture without the torch was last built from: it is rebuilt
@@ -284,14 +294,16 @@ struct LightingSpot::Impl {
     blt_light(torch_patch, *light, {corner.x - lit.x, corner.y - lit.y}, additive_mode);
   }
 
-  // The part of the light's first cell bright enough to open the darkness,
-  // worked out once per light picture.
-  const Kite::Rect& opening_box(const std::shared_ptr<Kite::MemoryImage>& light) {
-    if (light == boxed_light && light->mChangeCount == boxed_light_changes) return light_box;
-    boxed_light = light;
-    boxed_light_changes = light->mChangeCount;
-    light_box = bright_part(*light);
-    return light_box;
+  // What the light opens, worked out again only for another light picture or threshold.
+  const LightOpening& opening_of(const std::shared_ptr<Kite::MemoryImage>& light) {
+    const int threshold = kite::config_keys::lighting_spot_software_lighting_color_threshold.value();
+    if (light == opened_light && light->mChangeCount == opened_light_changes && threshold == opened_threshold)
+      return opening;
+    opened_light = light;
+    opened_light_changes = light->mChangeCount;
+    opened_threshold = threshold;
+    opening = light_opening(*light, threshold);
+    return opening;
   }
 
   // The torch's part of the software darkness, opened where the light is
@@ -302,11 +314,12 @@ struct LightingSpot::Impl {
     patch_built = true;
     torch_patch_rect = {};
     if (darkness == nullptr || light == nullptr) return;
-    const Kite::Rect lit = covered_part(*darkness, opening_box(light), corner);
+    const LightOpening& opened = opening_of(light);
+    const Kite::Rect lit = covered_part(*darkness, opened.box, corner);
     if (lit.width <= 0 || lit.height <= 0) return;
     torch_patch_rect = lit;
     copy_part(torch_patch, *darkness, lit);
-    apply_color_to_alpha(torch_patch, *light, {corner.x - lit.x, corner.y - lit.y});
+    apply_color_to_alpha(torch_patch, opened, {corner.x - lit.x, corner.y - lit.y});
   }
 
   static std::shared_ptr<Kite::MemoryImage> light_source() {
