@@ -387,8 +387,13 @@ TEST_F(LightingSpotPictureTest, WithoutTheMeshTheDarknessIsAMultiplierPicture) {
   lighting_spot.set_torch_position({1020, 5});
   draw();
   const std::pair<math::Point2<int>, int> expected[] = {
-      {{1023, 0}, std::min(255, right_darkness + light_value(35, 27))}, {{1020, 5}, 255}, {{989, 5}, right_darkness + light_value(1, 32)},
-      {{987, 5}, right_darkness}, {{1020, 36}, right_darkness + light_value(32, 63)}, {{1020, 37}, right_darkness}, {{700, 300}, right_darkness},
+      {{1023, 0}, std::min(255, right_darkness + light_value(35, 27))},
+      {{1020, 5}, 255},
+      {{989, 5}, right_darkness + light_value(1, 32)},
+      {{987, 5}, right_darkness},
+      {{1020, 36}, right_darkness + light_value(32, 63)},
+      {{1020, 37}, right_darkness},
+      {{700, 300}, right_darkness},
       {{100, 767}, left_darkness}};
   for (const auto& [point, value] : expected)
     EXPECT_TRUE(is_grey(lighting_spot.darkness_pixel(point).value_or(0), value)) << point.x << ", " << point.y;
