@@ -377,8 +377,14 @@ void DDImage::BltNormalSurfaceAreas(MemoryImage& source, std::span<const BlitAre
         }
       return;
     }
-    NativeSource entries(*image, native, image->GetRLAlpha());
     const NormalStores stores(surface, color);
+    // Untinted onto 32-bit pixels, each entry's store is the blend's result
+    // (an opaque entry blends to itself) or, for a transparent one, no store:
+    // the rows are taken a register at a time, without the run table, whose
+    // reads miss the cache about once a run.
+    constexpr bool wide = sizeof(Pixel) == 4;
+    const bool byRuns = !(wide && stores.White());
+    NativeSource entries(*image, native, byRuns ? image->GetRLAlpha() : nullptr);
     const bool tintOpaque = static_cast<std::uint32_t>(color.alpha) == 255;
     // Tinted onto 8-8-8 pixels, the row is taken four entries at a time first.
     const bool tintRows = !mirror && !stores.White() && surface.red.mask == 0xFF0000 &&
@@ -386,7 +392,7 @@ void DDImage::BltNormalSurfaceAreas(MemoryImage& source, std::span<const BlitAre
     const TintedRows tinted(color);
     for (const BlitArea& area : areas) {
       const int width = area.dest.width;
-      if constexpr (sizeof(Pixel) == 4) {
+      if constexpr (wide) {
         const std::uint32_t* direct = tintRows ? entries.Direct(area.srcX, area.srcY) : nullptr;
         if (direct != nullptr && tinted.OntoSurfaceRows(surface.At<Pixel>(area.dest.x, area.dest.y), surface.rowPixels,
                                                         direct, image->mWidth, static_cast<std::size_t>(width),
@@ -404,8 +410,13 @@ void DDImage::BltNormalSurfaceAreas(MemoryImage& source, std::span<const BlitAre
         // any entry on, so the rest goes on from where the copy stopped.
         if (stores.White() && !mirror)
           i = static_cast<int>(CopyOpaqueEntries(dRow, row, static_cast<std::size_t>(width)));
-        if constexpr (sizeof(Pixel) == 4)
+        if constexpr (wide) {
+          if (!byRuns) {
+            BlendVisibleEntries(dRow + i, row + i, static_cast<std::size_t>(width - i));
+            continue;
+          }
           if (tintRows) i = static_cast<int>(tinted.OntoSurface(dRow, row, static_cast<std::size_t>(width)));
+        }
         while (i < width) {
           const int n = std::min(entries.Run(i), width - i);
           // Mirrored, the run's entries sit reversed at the same place as its pixels.

@@ -114,6 +114,12 @@ void DDImage::BltRotated(Image* source, float x, float y, const Rect& srcRect, c
       ForEachRotatedSpan(r, angle, [&](int destX, int destY, std::int32_t u, std::int32_t v, std::int32_t du,
                                        std::int32_t dv, std::int64_t count) {
         Pixel* d = s.At<Pixel>(destX, destY);
+        if (du == 0x10000 && dv == 0 && texels.Direct()) {
+          const UprightSamples upright(texels.Row(r.src.x, r.src.y + (v >> 16), 0), r.image->mWidth, u, v);
+          for (std::int64_t k = 0; k < count; ++k, ++d)
+            *d = static_cast<Pixel>(store(*d, upright.At(k, tintAlpha, tintedSample)));
+          return;
+        }
         for (std::int64_t k = 0; k < count; ++k, ++d, u += du, v += dv)
           *d = static_cast<Pixel>(store(*d, SampleAt(texel, u, v, tintAlpha, tintedSample)));
       });

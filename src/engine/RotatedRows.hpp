@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 
@@ -102,17 +103,27 @@ inline Sample WeightedSums(std::uint32_t c00, std::uint32_t c10, std::uint32_t c
   return s;
 }
 
-template <class Texel>
-Sample SampleAt(const Texel& texel, std::int32_t u, std::int32_t v, std::uint32_t tintAlpha, bool tinted) {
-  const int iu = u >> 16, iv = v >> 16;
-  const std::uint32_t c00 = texel(iu, iv), c10 = texel(iu + 1, iv);
-  const std::uint32_t c01 = texel(iu, iv + 1), c11 = texel(iu + 1, iv + 1);
-  const std::uint32_t fu = (static_cast<std::uint32_t>(u) & 0xFFFE) + 1;
-  const std::uint32_t fv = (static_cast<std::uint32_t>(v) & 0xFFFE) + 1;
-  std::uint32_t w00 = ((c00 >> 24) * (((0x10000 - fu) * (0x10000 - fv)) >> 16)) >> 16;
-  std::uint32_t w10 = ((c10 >> 24) * (((0x10000 - fv) * fu) >> 16)) >> 16;
-  std::uint32_t w01 = ((c01 >> 24) * (((0x10000 - fu) * fv) >> 16)) >> 16;
-  std::uint32_t w11 = ((c11 >> 24) * ((fu * fv) >> 16)) >> 16;
+// The bilinear weights of the four texels by the sample's place between
+// them alone (16 bits of fraction), before their alphas.
+struct PlaceWeights {
+  PlaceWeights(std::int32_t u, std::int32_t v) {
+    const std::uint32_t fu = (static_cast<std::uint32_t>(u) & 0xFFFE) + 1;
+    const std::uint32_t fv = (static_cast<std::uint32_t>(v) & 0xFFFE) + 1;
+    p00 = ((0x10000 - fu) * (0x10000 - fv)) >> 16;
+    p10 = ((0x10000 - fv) * fu) >> 16;
+    p01 = ((0x10000 - fu) * fv) >> 16;
+    p11 = (fu * fv) >> 16;
+  }
+  std::uint32_t p00, p10, p01, p11;
+};
+
+// The sample of the four texels (top left, top right, bottom left, bottom right).
+inline Sample SampleOf(std::uint32_t c00, std::uint32_t c10, std::uint32_t c01, std::uint32_t c11,
+                       const PlaceWeights& place, std::uint32_t tintAlpha, bool tinted) {
+  std::uint32_t w00 = ((c00 >> 24) * place.p00) >> 16;
+  std::uint32_t w10 = ((c10 >> 24) * place.p10) >> 16;
+  std::uint32_t w01 = ((c01 >> 24) * place.p01) >> 16;
+  std::uint32_t w11 = ((c11 >> 24) * place.p11) >> 16;
   if (tinted) {
     w00 = (w00 * tintAlpha) >> 8;
     w10 = (w10 * tintAlpha) >> 8;
@@ -121,6 +132,33 @@ Sample SampleAt(const Texel& texel, std::int32_t u, std::int32_t v, std::uint32_
   }
   return WeightedSums(c00, c10, c01, c11, w00, w10, w01, w11);
 }
+
+template <class Texel>
+Sample SampleAt(const Texel& texel, std::int32_t u, std::int32_t v, std::uint32_t tintAlpha, bool tinted) {
+  const int iu = u >> 16, iv = v >> 16;
+  return SampleOf(texel(iu, iv), texel(iu + 1, iv), texel(iu, iv + 1), texel(iu + 1, iv + 1), PlaceWeights(u, v),
+                  tintAlpha, tinted);
+}
+
+// The samples of an upright span, u stepping one texel a pixel and v not at
+// all: every pixel reads the same two texel rows at the same fractions, so
+// the place weights are worked out once. top is the upper row's texel of
+// column 0.
+class UprightSamples {
+ public:
+  UprightSamples(const std::uint32_t* top, std::size_t rowLength, std::int32_t u, std::int32_t v)
+      : top_(top + (u >> 16)), bottom_(top_ + rowLength), place_(u, v) {}
+
+  // The sample of the span's pixel k.
+  Sample At(std::int64_t k, std::uint32_t tintAlpha, bool tinted) const {
+    return SampleOf(top_[k], top_[k + 1], bottom_[k], bottom_[k + 1], place_, tintAlpha, tinted);
+  }
+
+ private:
+  const std::uint32_t* top_;
+  const std::uint32_t* bottom_;
+  PlaceWeights place_;
+};
 
 inline bool AllFinite(std::initializer_list<double> values) {
   return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });

@@ -1,8 +1,10 @@
 #include "engine/SurfaceRows.hpp"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <cstring>
+
+#include "platform/processor.hpp"
 
 namespace Kite {
 
@@ -168,8 +170,46 @@ void BlendEntries(std::uint16_t* d, const std::uint32_t* s, std::size_t count, s
   for (; i < count; ++i) d[i] = static_cast<std::uint16_t>(BlendEntrySpread(d[i], s[i], spread));
 }
 
-void BlendVisibleEntries(std::uint32_t* d, const std::uint32_t* s, std::size_t count) {
+namespace {
+
+// KeptHalf of four widened pixels a register.
+[[gnu::target("avx2")]] __m256i KeptHalfAvx2(__m256i pixels, __m256i entries) {
+  const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(entries, 0xFF), 0xFF);
+  return _mm256_srli_epi16(_mm256_mullo_epi16(pixels, _mm256_sub_epi16(_mm256_set1_epi16(256), alpha)), 8);
+}
+
+// Eight entries a register: a group of transparent entries is left, one of
+// opaque entries stored as it is (what the blend gives it), any other
+// blended as BlendGroup blends four; how many entries it took.
+[[gnu::target("avx2")]] std::size_t BlendVisibleGroupsAvx2(std::uint32_t* d, const std::uint32_t* s,
+                                                           std::size_t count) {
+  const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u)), zero = _mm256_setzero_si256();
   std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256i entries = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    const __m256i alpha = _mm256_and_si256(entries, alphaBits);
+    const __m256i clear = _mm256_cmpeq_epi32(alpha, zero);
+    if (_mm256_movemask_epi8(clear) == -1) continue;
+    auto* target = reinterpret_cast<__m256i*>(d + i);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaBits)) == -1) {
+      _mm256_storeu_si256(target, entries);
+      continue;
+    }
+    const __m256i pixels = _mm256_loadu_si256(target);
+    const __m256i kept =
+        _mm256_packus_epi16(KeptHalfAvx2(_mm256_unpacklo_epi8(pixels, zero), _mm256_unpacklo_epi8(entries, zero)),
+                            KeptHalfAvx2(_mm256_unpackhi_epi8(pixels, zero), _mm256_unpackhi_epi8(entries, zero)));
+    const __m256i blended = _mm256_add_epi32(_mm256_and_si256(kept, _mm256_set1_epi32(0x00FFFFFF)), entries);
+    _mm256_storeu_si256(target, _mm256_blendv_epi8(blended, pixels, clear));
+  }
+  return i;
+}
+
+}  // namespace
+
+void BlendVisibleEntries(std::uint32_t* d, const std::uint32_t* s, std::size_t count) {
+  static const bool avx2 = platform::widest_vectors() != platform::VectorWidth::sse2;
+  std::size_t i = avx2 ? BlendVisibleGroupsAvx2(d, s, count) : 0;
   for (; i + 4 <= count; i += 4) {
     const __m128i pixels = Load(d + i), entries = Load(s + i);
     const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(entries, kAlphaBits), _mm_setzero_si128());

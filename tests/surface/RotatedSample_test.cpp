@@ -51,4 +51,32 @@ TEST(RotatedSample, WeightedSumsMatchThePlainSumsOfEachTexel) {
   }
 }
 
+// An upright span's samples, worked out from two texel rows and the place
+// weights of its first pixel, are those of the sample at each pixel's own
+// position.
+TEST(RotatedSample, UprightSpansSampleAsEachPixelAlone) {
+  std::mt19937 random(2);
+  std::uniform_int_distribution<std::uint32_t> any;
+  constexpr int width = 24;
+  for (int round = 0; round < 2000; ++round) {
+    std::uint32_t texels[2 * width];
+    for (std::uint32_t& t : texels) t = round % 4 == 0 ? any(random) | 0xFF000000 : any(random);
+    const auto column = static_cast<std::int32_t>(any(random) % (width / 2));
+    const auto u = static_cast<std::int32_t>(column << 16 | (any(random) & 0xFFFF));
+    const auto v = static_cast<std::int32_t>(any(random) & 0xFFFF);
+    const std::uint32_t tintAlpha = any(random) & 0xFF;
+    const bool tinted = round % 3 == 0;
+    auto texel = [&texels](int x, int y) { return texels[y * width + x]; };
+    const Kite::UprightSamples upright(texels, width, u, v);
+    for (int k = 0; k + column + 1 < width; ++k) {
+      const Kite::Sample got = upright.At(k, tintAlpha, tinted);
+      const Kite::Sample expected = Kite::SampleAt(texel, u + k * 0x10000, v, tintAlpha, tinted);
+      ASSERT_EQ(got.total, expected.total) << "round " << round << " pixel " << k;
+      ASSERT_EQ(got.red, expected.red) << "round " << round << " pixel " << k;
+      ASSERT_EQ(got.green, expected.green) << "round " << round << " pixel " << k;
+      ASSERT_EQ(got.blue, expected.blue) << "round " << round << " pixel " << k;
+    }
+  }
+}
+
 }  // namespace

@@ -103,11 +103,15 @@ TEST(SurfaceRows, RowRoutinesGiveThePerPixelFormulasAtEveryLengthAndOffset) {
     }
     for (const Format& f : {k8888, k565, k555}) {
       SCOPED_TRACE(testing::Message() << f << " count " << count << " offset " << offset);
-      Rows after = before;
-      if (f.bits == 32)
+      Rows after = before, visible = before;
+      const std::uint32_t spread = f.is555 ? Kite::kSpread555 : Kite::kSpread565;
+      if (f.bits == 32) {
         Kite::BlendEntries(after.wide.data() + offset, s, count);
-      else
-        Kite::BlendEntries(after.narrow.data() + offset, s, count, f.is555 ? Kite::kSpread555 : Kite::kSpread565);
+        Kite::BlendVisibleEntries(visible.wide.data() + offset, s, count);
+      } else {
+        Kite::BlendEntries(after.narrow.data() + offset, s, count, spread);
+        Kite::BlendVisibleEntries(visible.narrow.data() + offset, s, count, spread);
+      }
       Kite::NativeDisplay layout;
       const Layout l = LayoutOf(f);
       layout.SetChannelMasks(l.redMask, l.greenMask, l.blueMask);
@@ -118,6 +122,7 @@ TEST(SurfaceRows, RowRoutinesGiveThePerPixelFormulasAtEveryLengthAndOffset) {
         const std::uint32_t d = f.bits == 32 ? before.wide[at] : before.narrow[at];
         const std::uint32_t blended = f.bits == 32 ? after.wide[at] : after.narrow[at];
         ASSERT_EQ(blended, ReferenceBlend(d, s[i], f)) << "pixel " << i;
+        ASSERT_EQ(f.bits == 32 ? visible.wide[at] : visible.narrow[at], s[i] >> 24 == 0 ? d : blended) << "pixel " << i;
         ASSERT_EQ(converted[i], ReferenceEntry(s[i], l)) << "pixel " << i;
       }
     }

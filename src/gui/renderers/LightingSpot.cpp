@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "core/data_paths.hpp"
 #include "corva/ProfileScope.hpp"
@@ -105,50 +106,58 @@ Kite::Rect visible_part(const Kite::Rect& picture, const math::Point2<int>& p, i
   return {placed.x - p.x, placed.y - p.y, placed.width, placed.height};
 }
 
-// Opens the light's hole in the darkness: under a light pixel whose mean
-// colour m reaches the threshold, the darkness keeps (255 - m) / 255 of its
-// opacity (the light's brightness as an a8 mask of an OUT_REVERSE), so the
-// scene shows through as the 3-D display's added light shows it; dimmer
-// light leaves the darkness. The light's first cell is placed at p, in the
-// target's pixels.
-void apply_color_to_alpha(Kite::MemoryImage& target, Kite::MemoryImage& light, const math::Point2<int>& p) {
-  const ProfileScope scope("apply_color_to_alpha()");
-  const Kite::Rect part = visible_part(first_cell(light), p, target.GetWidth(), target.GetHeight());
-  if (part.width <= 0 || part.height <= 0) return;
-  const int threshold = kite::config_keys::lighting_spot_software_lighting_color_threshold.value();
-  const std::uint32_t* light_pixels = light.GetBits();
-  std::uint32_t* target_pixels = target.GetBits();
-  for (int y = part.y; y < part.y + part.height; ++y) {
-    const std::uint32_t* light_row = light_pixels + static_cast<std::ptrdiff_t>(y) * light.GetWidth();
-    std::uint32_t* target_row = target_pixels + static_cast<std::ptrdiff_t>(y + p.y) * target.GetWidth() + p.x;
-    for (int x = part.x; x < part.x + part.width; ++x) {
-      const int brightness = mean_colour(light_row[x]);
-      if (brightness < threshold) continue;
-      std::uint32_t& pixel = target_row[x];
-      const std::uint32_t kept = (pixel >> 24) * static_cast<std::uint32_t>(255 - brightness) / 255u;
-      pixel = (pixel & 0x00FFFFFFu) | kept << 24;
-    }
-  }
-  target.NoteBitsChanged();
-}
+// What the light opens in the software darkness, worked out once per light
+// picture: the share (out of 255) of the darkness's opacity kept under each
+// pixel of its first cell, 255 - m where the pixel's mean colour m reaches
+// the threshold (the light's brightness as an a8 mask of an OUT_REVERSE), so
+// that the scene shows through as the 3-D display's added light shows it,
+// and all of it where the light is dimmer; and the smallest rectangle of the
+// cell holding every pixel that opens the darkness.
+struct LightOpening {
+  Kite::Rect cell;
+  std::vector<std::uint8_t> shares;  // cell.width a row
+  Kite::Rect box;
+};
 
-// The smallest rectangle of the light's first cell holding every pixel
-// bright enough to open the darkness.
-Kite::Rect bright_part(Kite::MemoryImage& light) {
-  const Kite::Rect cell = first_cell(light);
-  const int threshold = kite::config_keys::lighting_spot_software_lighting_color_threshold.value();
+LightOpening light_opening(Kite::MemoryImage& light, int threshold) {
+  LightOpening opening{first_cell(light), {}, {}};
+  const Kite::Rect& cell = opening.cell;
+  opening.shares.resize(static_cast<std::size_t>(cell.width) * static_cast<std::size_t>(cell.height));
   int left = cell.width, top = cell.height, right = 0, bottom = 0;
   for (int y = 0; y < cell.height; ++y) {
     const std::uint32_t* row = light.GetBits() + static_cast<std::ptrdiff_t>(y) * light.GetWidth();
+    std::uint8_t* shares = opening.shares.data() + static_cast<std::ptrdiff_t>(y) * cell.width;
     for (int x = 0; x < cell.width; ++x) {
-      if (mean_colour(row[x]) < threshold) continue;
+      const int brightness = mean_colour(row[x]);
+      const bool opens = brightness >= threshold;
+      shares[x] = static_cast<std::uint8_t>(opens ? 255 - brightness : 255);
+      if (!opens) continue;
       left = std::min(left, x);
       right = std::max(right, x + 1);
       top = std::min(top, y);
       bottom = y + 1;
     }
   }
-  return left < right ? Kite::Rect(left, top, right - left, bottom - top) : Kite::Rect();
+  if (left < right) opening.box = Kite::Rect(left, top, right - left, bottom - top);
+  return opening;
+}
+
+// Opens the light's hole in the darkness, the light's first cell placed at
+// p, in the target's pixels: each pixel keeps its share of its opacity.
+void apply_color_to_alpha(Kite::MemoryImage& target, const LightOpening& opening, const math::Point2<int>& p) {
+  const ProfileScope scope("apply_color_to_alpha()");
+  const Kite::Rect part = visible_part(opening.cell, p, target.GetWidth(), target.GetHeight());
+  if (part.width <= 0 || part.height <= 0) return;
+  std::uint32_t* target_pixels = target.GetBits();
+  for (int y = part.y; y < part.y + part.height; ++y) {
+    const std::uint8_t* shares = opening.shares.data() + static_cast<std::ptrdiff_t>(y) * opening.cell.width;
+    std::uint32_t* target_row = target_pixels + static_cast<std::ptrdiff_t>(y + p.y) * target.GetWidth() + p.x;
+    for (int x = part.x; x < part.x + part.width; ++x) {
+      std::uint32_t& pixel = target_row[x];
+      pixel = (pixel & 0x00FFFFFFu) | ((pixel >> 24) * shares[x] / 255u) << 24;
+    }
+  }
+  target.NoteBitsChanged();
 }
 
 // The rectangle's pixels of the picture, as a picture of their own.
@@ -182,20 +191,21 @@ struct LightingSpot::Impl {
   bool software = true;
   std::shared_ptr<Kite::MemoryImage> level_darkening;
   // The software display's darkness, made from the level's darkness: the
-  // darkness without the torch there. It never changes during a level, so it
-  // is drawn around the torch, and the torch's part, with its hole, is a
-  // small picture rebuilt every frame.
+  // darkness without the torch there.
   std::shared_ptr<Kite::MemoryImage> software_darkening;
+  // The darkness without the torch never changes during a level (nor, on the
+  // 3-D display, does its texture), so it is drawn around the torch, and the
+  // torch's part, lit, is a small picture rebuilt every frame.
   Kite::MemoryImage torch_patch;
   Kite::Rect torch_patch_rect;
-  bool software_built = false;
+  bool patch_built = false;
   // Held, so that another picture never comes at its address.
-  std::shared_ptr<Kite::MemoryImage> boxed_light;
-  int boxed_light_changes = 0;
-  Kite::Rect light_box;
-  // The 3-D display's darkness as pictures, when it is not drawn by mesh.
+  std::shared_ptr<Kite::MemoryImage> opened_light;
+  int opened_light_changes = 0;
+  int opened_threshold = 0;
+  LightOpening opening;
+  // The 3-D display's darkness as a picture, when it is not drawn by mesh.
   std::shared_ptr<Kite::MemoryImage> lighting_without_torch;
-  std::shared_ptr<Kite::MemoryImage> lighting_with_torch;
   // What the picture without the torch was last built from: it is rebuilt
   // only when that changes.
   Kite::MemoryImage* without_torch_source = nullptr;
@@ -216,7 +226,6 @@ struct LightingSpot::Impl {
   void prepare_lighting_images() {
     const ProfileScope scope("LightingSpot::Impl::prepare_lighting_images()");
     lighting_without_torch = new_lighting_image();
-    lighting_with_torch = new_lighting_image();
     without_torch_source = nullptr;
   }
 
@@ -256,42 +265,61 @@ struct LightingSpot::Impl {
               : math::Point2<int>{};
     if (software) {
       cut_software_hole(light, corner);
-      return;
-    }
-    if (uses_mesh()) {
+    } else if (uses_mesh()) {
       mesh.copy_darkening(DrawingByMesh::with_torch, DrawingByMesh::without_torch);
+      if (light) blt_to_darkening_image(true, *light, corner, additive_mode);
     } else {
-      const ProfileScope copy_scope("lighting_with_torch->Blt(lighting_without_torch)");
-      copy_pixels(*lighting_with_torch, *lighting_without_torch);
+      add_light_patch(light, corner);
     }
-    if (light) blt_to_darkening_image(true, *light, corner, additive_mode);
   }
 
-  // The part of the light's first cell bright enough to open the darkness,
-  // worked out once per light picture.
-  const Kite::Rect& opening_box(const std::shared_ptr<Kite::MemoryImage>& light) {
-    if (light == boxed_light && light->mChangeCount == boxed_light_changes) return light_box;
-    boxed_light = light;
-    boxed_light_changes = light->mChangeCount;
-    light_box = bright_part(*light);
-    return light_box;
+  // The part of the darkness a picture of the light's size placed at the
+  // corner covers; empty when it lies outside.
+  static Kite::Rect covered_part(Kite::MemoryImage& darkness, const Kite::Rect& box, const math::Point2<int>& corner) {
+    return Kite::Rect(corner.x + box.x, corner.y + box.y, box.width, box.height)
+        .Intersection(Kite::Rect(0, 0, darkness.GetWidth(), darkness.GetHeight()));
+  }
+
+  // The torch's part of the 3-D darkness: that part of the darkness with the
+  // light added on; no part without a light.
+  void add_light_patch(const std::shared_ptr<Kite::MemoryImage>& light, const math::Point2<int>& corner) {
+    const ProfileScope scope("LightingSpot::Impl::add_light_patch()");
+    patch_built = true;
+    torch_patch_rect = {};
+    if (light == nullptr) return;
+    const Kite::Rect lit = covered_part(*lighting_without_torch, {0, 0, light->GetWidth(), light->GetHeight()}, corner);
+    if (lit.width <= 0 || lit.height <= 0) return;
+    torch_patch_rect = lit;
+    copy_part(torch_patch, *lighting_without_torch, lit);
+    blt_light(torch_patch, *light, {corner.x - lit.x, corner.y - lit.y}, additive_mode);
+  }
+
+  // What the light opens, worked out again only for another light picture or threshold.
+  const LightOpening& opening_of(const std::shared_ptr<Kite::MemoryImage>& light) {
+    const int threshold = kite::config_keys::lighting_spot_software_lighting_color_threshold.value();
+    if (light == opened_light && light->mChangeCount == opened_light_changes && threshold == opened_threshold)
+      return opening;
+    opened_light = light;
+    opened_light_changes = light->mChangeCount;
+    opened_threshold = threshold;
+    opening = light_opening(*light, threshold);
+    return opening;
   }
 
   // The torch's part of the software darkness, opened where the light is
   // bright; no part without a light.
   void cut_software_hole(const std::shared_ptr<Kite::MemoryImage>& light, const math::Point2<int>& corner) {
-    const ProfileScope scope("apply_color_to_alpha(lighting_with_torch, light_source)");
+    const ProfileScope scope("LightingSpot::Impl::cut_software_hole()");
     Kite::MemoryImage* darkness = software_without_torch();
-    software_built = true;
+    patch_built = true;
     torch_patch_rect = {};
     if (darkness == nullptr || light == nullptr) return;
-    const Kite::Rect box = opening_box(light);
-    const Kite::Rect lit = Kite::Rect(corner.x + box.x, corner.y + box.y, box.width, box.height)
-                               .Intersection(Kite::Rect(0, 0, darkness->GetWidth(), darkness->GetHeight()));
+    const LightOpening& opened = opening_of(light);
+    const Kite::Rect lit = covered_part(*darkness, opened.box, corner);
     if (lit.width <= 0 || lit.height <= 0) return;
     torch_patch_rect = lit;
     copy_part(torch_patch, *darkness, lit);
-    apply_color_to_alpha(torch_patch, *light, {corner.x - lit.x, corner.y - lit.y});
+    apply_color_to_alpha(torch_patch, opened, {corner.x - lit.x, corner.y - lit.y});
   }
 
   static std::shared_ptr<Kite::MemoryImage> light_source() {
@@ -303,11 +331,11 @@ struct LightingSpot::Impl {
 
   void blt_to_darkening_image(bool with_torch, Kite::MemoryImage& image, const math::Point2<int>& p, int mode) {
     const ProfileScope scope("LightingSpot::Impl::blt_to_darkening_image()");
-    if (uses_mesh()) {
-      mesh.blt(with_torch ? DrawingByMesh::with_torch : DrawingByMesh::without_torch, image, p, white, false, mode);
-      return;
-    }
-    Kite::MemoryImage& target = with_torch ? *lighting_with_torch : *lighting_without_torch;
+    mesh.blt(with_torch ? DrawingByMesh::with_torch : DrawingByMesh::without_torch, image, p, white, false, mode);
+  }
+
+  // The picture placed at p onto the target, in the draw mode.
+  static void blt_light(Kite::MemoryImage& target, Kite::MemoryImage& image, const math::Point2<int>& p, int mode) {
     const Kite::Rect part =
         visible_part({0, 0, image.GetWidth(), image.GetHeight()}, p, target.GetWidth(), target.GetHeight());
     if (part.width > 0 && part.height > 0) target.Blt(&image, std::max(p.x, 0), std::max(p.y, 0), part, white, mode);
@@ -319,16 +347,23 @@ struct LightingSpot::Impl {
     const bool was_software = software;
     software = !display_is_3d();
     if (software != was_software) without_torch_source = nullptr;
-    if (!software && !draw_by_mesh && (!lighting_without_torch || !lighting_with_torch)) prepare_lighting_images();
+    if (!software && !draw_by_mesh && !lighting_without_torch) prepare_lighting_images();
     calc_lighting_without_torch();
     calc_lighting_with_torch(torch_given);
   }
 
-  // The darkness around the torch's part, then that part with its hole: the
-  // same pixels as the whole darkness with the hole cut in it.
-  void draw_software(Kite::Graphics& g) {
-    Kite::MemoryImage* darkness = level_darkening ? software_without_torch() : nullptr;
-    if (darkness == nullptr || !software_built) return;
+  // The darkness without the torch that the display's pipeline draws; null
+  // before it is built.
+  Kite::MemoryImage* darkness_without_torch() {
+    if (!level_darkening || !patch_built) return nullptr;
+    return software ? software_without_torch() : lighting_without_torch.get();
+  }
+
+  // The darkness around the torch's part, then that part with the torch:
+  // the same pixels as the whole darkness with the torch in it.
+  void draw_patched(Kite::Graphics& g) {
+    Kite::MemoryImage* darkness = darkness_without_torch();
+    if (darkness == nullptr) return;
     if (torch_patch_rect.width == 0) {
       g.DrawImage(darkness, 0, 0);
       return;
@@ -342,24 +377,19 @@ struct LightingSpot::Impl {
     const ProfileScope scope("LightingSpot::draw()");
     update();
     if (software) {
-      draw_software(g);
+      draw_patched(g);
     } else if (uses_mesh()) {
       mesh.draw(g, DrawingByMesh::with_torch);
-    } else if (lighting_with_torch) {
+    } else {
       const int mode = g.GetDrawMode();
       g.SetDrawMode(multiply_mode);
-      g.DrawImage(lighting_with_torch.get(), 0, 0);
+      draw_patched(g);
       g.SetDrawMode(mode);
     }
   }
 
   std::optional<std::uint32_t> darkness_pixel(const math::Point2<int>& p) {
-    if (!software) {
-      if (!lighting_with_torch || !Kite::Rect(0, 0, lighting_width, lighting_height).Contains(p.x, p.y))
-        return std::nullopt;
-      return lighting_with_torch->GetBits()[p.y * lighting_width + p.x];
-    }
-    Kite::MemoryImage* darkness = level_darkening && software_built ? software_without_torch() : nullptr;
+    Kite::MemoryImage* darkness = uses_mesh() ? nullptr : darkness_without_torch();
     if (darkness == nullptr || !Kite::Rect(0, 0, darkness->GetWidth(), darkness->GetHeight()).Contains(p.x, p.y))
       return std::nullopt;
     if (torch_patch_rect.Contains(p.x, p.y))

@@ -373,7 +373,8 @@ class LightingSpotPictureTest : public LightingSpotTest {
 };
 
 // Without the mesh the 3-D display's darkness is a multiplier picture: the
-// darkness with the light added on.
+// darkness with the light added on, also where the light hangs over a corner
+// (the torch's part of the picture is cut to the screen).
 TEST_F(LightingSpotPictureTest, WithoutTheMeshTheDarknessIsAMultiplierPicture) {
   LightingSpot& lighting_spot = spot(true);
   lighting_spot.set_torch_position({700, 300});
@@ -382,6 +383,20 @@ TEST_F(LightingSpotPictureTest, WithoutTheMeshTheDarknessIsAMultiplierPicture) {
   EXPECT_TRUE(is_grey(lighting_spot.darkness_pixel({100, 100}).value_or(0), left_darkness));
   EXPECT_TRUE(is_grey(lighting_spot.darkness_pixel({710, 300}).value_or(0), right_darkness + light_value(42, 32)));
   EXPECT_TRUE(is_grey(lighting_spot.darkness_pixel({700, 300}).value_or(0), 255));
+
+  lighting_spot.set_torch_position({1020, 5});
+  draw();
+  const std::pair<math::Point2<int>, int> expected[] = {
+      {{1023, 0}, std::min(255, right_darkness + light_value(35, 27))},
+      {{1020, 5}, 255},
+      {{989, 5}, right_darkness + light_value(1, 32)},
+      {{987, 5}, right_darkness},
+      {{1020, 36}, right_darkness + light_value(32, 63)},
+      {{1020, 37}, right_darkness},
+      {{700, 300}, right_darkness},
+      {{100, 767}, left_darkness}};
+  for (const auto& [point, value] : expected)
+    EXPECT_TRUE(is_grey(lighting_spot.darkness_pixel(point).value_or(0), value)) << point.x << ", " << point.y;
 }
 
 TEST_F(LightingSpotTest, DarknessControlDrawsTheDarknessAndTakesNoInput) {
