@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -99,11 +100,13 @@ void ConvertGreyRow(const JSAMPLE* samples, std::uint32_t* out, int width) {
   }
 }
 
-// After the file ends, libjpeg would go on making every remaining row out of
-// nothing, which a short file declaring a large picture turns into seconds of
-// work. A picture read in one pass stops at the end of the band of rows after
-// the one being decoded when the data ended (upsampling looks one band ahead);
-// the rest stays transparent black.
+// After the file ends, libjpeg goes on making every remaining row out of
+// blocks without data, which a short file declaring a large picture turns
+// into seconds of work. Those blocks are flat, so the rows they make are all
+// alike: a picture read in one pass is decoded up to a band of rows past the
+// data (the block being read when the data ended sits at most one band ahead
+// of the output, and upsampling blends each band with its neighbours), and
+// the last row decoded is copied into the rest, as libjpeg would make them.
 class EarlyEnd {
  public:
   explicit EarlyEnd(j_decompress_ptr info)
@@ -112,7 +115,7 @@ class EarlyEnd {
 
   bool Reached() {
     if (!mSinglePass || !SourceEnded(mInfo)) return false;
-    if (mStopAt == 0) mStopAt = (mInfo->output_scanline / mBand + 2) * mBand;
+    if (mStopAt == 0) mStopAt = (mInfo->output_scanline / mBand + 3) * mBand;
     return mInfo->output_scanline >= mStopAt;
   }
 
@@ -122,6 +125,14 @@ class EarlyEnd {
   bool mSinglePass;
   JDIMENSION mStopAt = 0;
 };
+
+// Rows from `first` on become copies of the row above it.
+void RepeatRowDown(Image& image, JDIMENSION first) {
+  const std::size_t width = static_cast<std::size_t>(image.GetWidth());
+  const std::uint32_t* last = image.GetBits() + (first - 1) * width;
+  for (std::size_t y = first; y < static_cast<std::size_t>(image.GetHeight()); ++y)
+    std::copy(last, last + width, image.GetBits() + y * width);
+}
 
 // Colour pictures come out of libjpeg as blue, green, red and 0xFF bytes,
 // which are the words themselves; grey ones go through a row of samples.
@@ -143,7 +154,10 @@ void DecodeRows(JpegRead& read) {
                                                   info->output_width, 1);
   EarlyEnd earlyEnd(info);
   while (info->output_scanline < info->output_height) {
-    if (earlyEnd.Reached()) return;
+    if (earlyEnd.Reached()) {
+      RepeatRowDown(*read.image, info->output_scanline);
+      return;
+    }
     std::uint32_t* out = read.image->GetBits() + static_cast<std::size_t>(info->output_scanline) * width;
     JSAMPROW row = grey ? samples[0] : reinterpret_cast<JSAMPROW>(out);
     if (jpeg_read_scanlines(info, &row, 1) != 1) break;

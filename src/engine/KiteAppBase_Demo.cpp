@@ -3,8 +3,10 @@
 // file and the command line that chooses the mode.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/KiteAppBase.hpp"
 #include "engine/RandomGenerator.hpp"
@@ -437,6 +439,18 @@ void KiteAppBase::SaveDemoFile() {
 
 // ---- The command line ----------------------------------------------------------------
 
+namespace {
+
+// A number given on the command line, held within the int range (where atoi
+// would be undefined past it).
+int CommandLineInt(const std::string& value) {
+  const long long parsed = std::strtoll(value.c_str(), nullptr, 10);
+  return static_cast<int>(
+      std::clamp<long long>(parsed, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
 void KiteAppBase::ParseCommandLine(const std::string& name, const std::string& value) {
   if (name == "-play") {
     playingDemo = true;
@@ -446,15 +460,17 @@ void KiteAppBase::ParseCommandLine(const std::string& name, const std::string& v
     playingDemo = false;
   } else if (name == "-recnum") {
     // Numbered demos are counted where they are written: the user's folder.
-    int keep = std::atoi(value.c_str());
+    int keep = CommandLineInt(value);
     if (keep < 1) keep = defaultRecordedDemos;
-    const int number = GetLastDemoNumber(UserFolderPath(demoFilePrefix), keep, true) + 1;
+    // In 64 bits: the newest demo may already carry the highest int.
+    const std::int64_t number = std::int64_t{GetLastDemoNumber(UserFolderPath(demoFilePrefix), keep, true)} + 1;
     demoFileName = UserFolderPath(demoFilePrefix + std::to_string(number) + ".dmo");
     recordingDemo = true;
     playingDemo = false;
   } else if (name == "-playnum") {
-    const int back = std::max(std::atoi(value.c_str()) - 1, 0);
-    const int number = GetLastDemoNumber(UserFolderPath(demoFilePrefix), back, false) - back;
+    const int asked = CommandLineInt(value);
+    const int back = asked > 1 ? asked - 1 : 0;
+    const std::int64_t number = std::int64_t{GetLastDemoNumber(UserFolderPath(demoFilePrefix), back, false)} - back;
     demoFileName = UserFolderPath(demoFilePrefix + std::to_string(number) + ".dmo");
     playingDemo = true;
     recordingDemo = false;

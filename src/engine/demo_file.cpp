@@ -1,6 +1,7 @@
 #include "engine/demo_file.hpp"
 
 #include <cstdlib>
+#include <limits>
 #include <set>
 
 #include "engine/path_utilities.hpp"
@@ -104,7 +105,9 @@ int GetLastDemoNumber(const std::string& prefix, int count, bool deleteOldest) {
     const char* number = found.name + leaf.size();
     char* end = nullptr;
     const long value = std::strtol(number, &end, 10);
-    if (end != number) numbers.insert(static_cast<int>(value));
+    // A number past the int range is no demo number this program writes.
+    if (end != number && value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
+      numbers.insert(static_cast<int>(value));
   }
   platform::find_close(search);
   if (numbers.empty()) return 0;

@@ -60,11 +60,15 @@ class BothPathsTest : public PresentedFramesTest, public ::testing::WithParamInt
     Configure("debug", "threads_enabled=\"false\"");
     ConfigureUser("screen", std::string("full_screen=\"false\" acceleration_3d=\"") +
                                 (GetParam() == Display::direct3d ? "true" : "false") + "\"");
+    ConfigureMore();
     Start();
     ASSERT_EQ(app->Is3DAccelerated(), GetParam() == Display::direct3d);
     ASSERT_NE(screens().change_effect(), nullptr) << "the packed game has its screen change";
     screens().change_effect()->set_enabled(false);
   }
+
+  // A test's own settings over the fixture's, before the start.
+  virtual void ConfigureMore() {}
 
   bool Software() const { return GetParam() == Display::software; }
 

@@ -30,6 +30,7 @@
 #include "gui/screens/LevelFailedScreen.hpp"
 #include "gui/screens/LevelTaskScreen.hpp"
 #include "gui/screens/LoadingScreen.hpp"
+#include "gui/screens/LogoScreen.hpp"
 #include "gui/screens/MainMenuScreen.hpp"
 #include "gui/screens/MessageBoxScreen.hpp"
 #include "gui/screens/NewPlayerScreen.hpp"
@@ -199,6 +200,51 @@ TEST_P(GoldenFrames, ASecondBeachLevelAndItsFailedCard) {
   PlayFor(3000);
   Check("level_frame_failed");
 }
+
+// The shipped logos at the start, each in the middle of its hold: the
+// publisher's, then the developer's. A step of a quarter of a second (the
+// fader moves on by one step per drawn frame) keeps the 3-D path's frames few.
+class GoldenLogos : public GoldenFrames {
+ protected:
+  void ConfigureMore() override {
+    Configure("screen", "show_logo=\"true\"");
+    Configure("app", "dt=\"0.25\"");
+  }
+  // Frames of one step each: 2 s of fading in, 2 s held, 2 s of fading out per logo.
+  void StepFrames(int count) {
+    for (int i = 0; i < count; ++i) {
+      app->UpdateAfter(250);
+      PresentFrame();
+    }
+  }
+};
+
+TEST_P(GoldenLogos, ThePublishersThenTheDevelopersLogoFadeInAndAreHeld) {
+  // The first step that pushes the logo screen also steps it.
+  for (int i = 0; i < 4 && top<LogoScreen>() == nullptr; ++i) StepFrames(1);
+  ASSERT_NE(top<LogoScreen>(), nullptr);
+  StepFrames(3);
+  const RgbaPicture halfway = PresentedFrame();
+  StepFrames(8);
+  ASSERT_NE(top<LogoScreen>(), nullptr);
+  Check("logo_publisher");
+  // A second into its fade-in the logo stands at half its strength over black.
+  const RgbaPicture held = PresentedFrame();
+  for (std::size_t byte = 0; byte < 3; ++byte) {
+    const std::size_t at = (100u * 1024u + 512u) * 4u + byte;
+    EXPECT_NEAR(halfway.rgba[at], held.rgba[at] / 2, 2) << "channel " << byte;
+  }
+  StepFrames(24);
+  ASSERT_NE(top<LogoScreen>(), nullptr);
+  Check("logo_developer");
+  StepFrames(12);
+  EXPECT_NE(top<LogoScreen>(), nullptr) << "the developer's logo still fading out";
+  StepFrames(2);
+  EXPECT_NE(top<LoadingScreen>(), nullptr) << "six seconds a logo, then loading";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPaths, GoldenLogos, ::testing::Values(Display::software, Display::direct3d),
+                         screens_test::DisplayName);
 
 INSTANTIATE_TEST_SUITE_P(BothPaths, GoldenFrames, ::testing::Values(Display::software, Display::direct3d),
                          screens_test::DisplayName);

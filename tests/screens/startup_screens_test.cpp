@@ -85,6 +85,15 @@ TEST_F(LogoScreenTest, PublishersComeBeforeDevelopersEachInNameOrderAndOtherFile
       << "a name with both markers is a developer's";
 }
 
+// The archives list their names upper-cased: the markers are found in any case.
+TEST_F(LogoScreenTest, MarkersAreFoundInNamesOfAnyCase) {
+  const std::string folder = "data-logo/corvalen07/en/";
+  for (const char* name : {"DEVELOPER.PNG", "Publisher.png", "README.TXT"}) Picture(folder + name, red);
+  StartWithLogo();
+  EXPECT_EQ(corva::tidewell::gui::collect_logo_files(),
+            (std::vector<std::string>{folder + "Publisher.png", folder + "DEVELOPER.PNG"}));
+}
+
 TEST_F(LogoScreenTest, WithoutMarkedFilesInTheLanguageFolderTheLogoFolderItselfIsSearched) {
   world.write("data-logo/corvalen07/en/readme.txt", "not a logo");
   Picture("data-logo/developer.png", red);
@@ -257,20 +266,29 @@ TEST_F(LoadingScreenTest, OneResourceLoadsPerDrawnFrameAndTheStripTravelsFromSta
     EXPECT_TRUE(screens().pop_queued()) << "the screen has queued its own pop before the handler runs";
   });
   // The group counts as loaded one update after its last resource, and the
-  // completion runs one update later still.
+  // manager reports it on the update after that: in the fifth drawing, which
+  // still draws the whole frame.
   const int expected_x[] = {200, 300, 400, 400, 400};
   for (const int x : expected_x) {
+    EXPECT_EQ(calls, 0);
     DrawScreen();
     EXPECT_EQ(ProgressX(green), x);
     EXPECT_TRUE(NearRgb(RgbAt(picture, x, 195), green)) << "the strip stays on the start point's row";
     EXPECT_TRUE(NearRgb(RgbAt(picture, 610, 610), blue)) << "the logo";
   }
-  EXPECT_EQ(calls, 0) << "the completion runs in the next tick, outside the drawing";
-  app->UpdateAfter(20);
-  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(calls, 1) << "the completion runs in the drawing that finds the group loaded";
   Play(100);
   EXPECT_EQ(calls, 1) << "no second call";
   EXPECT_FALSE(screens().contains(*screen));
+}
+
+// A handler that raises inside the drawing is reported from the next tick,
+// as a failed resource is.
+TEST_F(LoadingScreenTest, AHandlerThatFailsIsReportedFromTheTick) {
+  StartLoading({}, "<sprite. path=\"images/green.png\"/>");
+  Push([] { throw std::runtime_error("no main menu"); });
+  for (int frame = 0; frame < 3; ++frame) EXPECT_NO_THROW(DrawScreen());
+  EXPECT_THROW(app->UpdateAfter(20), std::runtime_error);
 }
 
 TEST_F(LoadingScreenTest, ThePercentageIsTruncatedAndSitsLeftOfTheStripCentredOnIt) {

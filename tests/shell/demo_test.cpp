@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/demo_file.hpp"
 #include "engine/demo_playback_keys.hpp"
@@ -197,6 +199,33 @@ TEST_F(DemoFilesTest, PlayNumCountsBackFromTheNewest) {
   EXPECT_TRUE(app.playingDemo);
   app.ParseCommandLine("-playnum", "1");
   EXPECT_EQ(app.demoFileName, user + "kiteapp4.dmo");
+}
+
+// Numbers at the ends of the int range, given or found among the demos, name
+// a file without overflowing; names whose number is past the range are not
+// demos of this program.
+TEST_F(DemoFilesTest, NumbersAtTheEndsOfTheIntRangeNameTheirDemoWithoutOverflow) {
+  struct Case {
+    std::vector<std::string> numbers;  // of the demos in the folder
+    const char* option;
+    const char* value;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {{"1", "4"}, "-playnum", "-2147483648", "kiteapp4.dmo"},
+      {{"1", "4"}, "-playnum", "99999999999", "kiteapp-2147483642.dmo"},
+      {{"4", "99999999999"}, "-playnum", "1", "kiteapp4.dmo"},
+      {{"-2147483648"}, "-playnum", "3", "kiteapp-2147483650.dmo"},
+      {{"4", "2147483647"}, "-recnum", "10", "kiteapp2147483648.dmo"},
+      {{"4"}, "-recnum", "-2147483648", "kiteapp5.dmo"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(user);
+    std::filesystem::create_directories(user);
+    for (const std::string& number : c.numbers) test_support::write_file(user + "kiteapp" + number + ".dmo", "d");
+    app.ParseCommandLine(c.option, c.value);
+    EXPECT_EQ(app.demoFileName, user + c.expected) << c.option << " " << c.value;
+  }
 }
 
 TEST_F(DemoFilesTest, ADemoFileNameIsTakenInTheUserFolderUnlessItIsRooted) {

@@ -202,18 +202,46 @@ TEST_F(ImageLibTest, JpegWriterDropsAlpha) {
   EXPECT_TRUE(NearlyEqual(image->GetBits()[0], 0xFFC08040, 4)) << std::hex << image->GetBits()[0];
 }
 
-TEST_F(ImageLibTest, JpegEndingEarlyStillDecodes) {
-  const std::string good = picture_fixtures::JpegBytes(picture_fixtures::Gradient(64, 64), picture_fixtures::JpegKind::rgb);
-  Write("short.jpg", good.substr(0, good.size() * 2 / 3));
-  const auto image = ImageLib::ReadJPEGImage(folder.file("short.jpg"));
-  ASSERT_NE(image, nullptr);
-  EXPECT_EQ(image->GetHeight(), 64);
+// A file cut short decodes as libjpeg's own tools decode it: the rows the
+// data never reached come out as the decoder makes them from blocks without
+// data (opaque mid grey), not as holes.
+TEST_F(ImageLibTest, JpegEndingEarlyDecodesAsLibjpegDoes) {
+  using picture_fixtures::JpegKind;
+  using picture_fixtures::JpegLayout;
+  struct Case {
+    const char* name;
+    int width;
+    int height;
+    JpegKind kind;
+    JpegLayout layout;
+  };
+  const Case cases[] = {
+      {"4:2:0", 96, 200, JpegKind::rgb, {}},
+      {"4:2:0, odd size", 83, 157, JpegKind::rgb, {}},
+      {"4:4:4", 64, 120, JpegKind::rgb, {1, 1, 0}},
+      {"4:2:2", 64, 120, JpegKind::rgb, {2, 1, 0}},
+      {"4:4:0", 64, 120, JpegKind::rgb, {1, 2, 0}},
+      {"grey", 64, 130, JpegKind::grey, {}},
+      {"4:2:0, restarts", 96, 200, JpegKind::rgb, {2, 2, 1}},
+  };
+  for (const Case& c : cases) {
+    const std::string whole = picture_fixtures::JpegBytes(picture_fixtures::Gradient(c.width, c.height), c.kind, c.layout);
+    const std::size_t scan = whole.find("\xFF\xDA");
+    ASSERT_NE(scan, std::string::npos);
+    for (const double kept : {0.0, 0.1, 0.35, 0.5, 0.8, 0.97}) {
+      const std::size_t cut = scan + 14 + static_cast<std::size_t>(kept * static_cast<double>(whole.size() - scan - 14));
+      const std::string bytes = whole.substr(0, cut);
+      Write("short.jpg", bytes);
+      const auto image = ImageLib::ReadJPEGImage(folder.file("short.jpg"));
+      ASSERT_NE(image, nullptr) << c.name << " cut at " << cut;
+      EXPECT_EQ(Bits(*image), picture_fixtures::JpegDecodedByLibjpeg(bytes).argb) << c.name << " cut at " << cut;
+    }
+  }
 }
 
 // libjpeg makes the rows after the end of a short file out of nothing; a few
-// hundred bytes declaring the largest picture would cost seconds and the
-// memory of every row. The band the data reaches is kept, the rest is left
-// transparent black without being worked on.
+// hundred bytes declaring the largest picture would cost seconds of decoding.
+// The bands the data reaches are decoded, the rest is copied, not decoded.
 TEST_F(ImageLibTest, JpegEndingEarlyCostsOnlyWhatItsDataHolds) {
   std::string bytes = picture_fixtures::JpegBytes(picture_fixtures::Gradient(16, 16), picture_fixtures::JpegKind::rgb);
   const std::size_t frame = bytes.find("\xFF\xC0");
@@ -227,11 +255,12 @@ TEST_F(ImageLibTest, JpegEndingEarlyCostsOnlyWhatItsDataHolds) {
   const std::uint64_t before = platform::process_memory_bytes();
   const auto image = ImageLib::ReadJPEGImage(folder.file("short.jpg"));
   ASSERT_NE(image, nullptr);
-  EXPECT_TRUE(test_support::ResidentGrowthBelow(before, 64u << 20));  // the whole would be 256 MB
+  // The picture's own 256 MB, filled, and little besides.
+  EXPECT_TRUE(test_support::ResidentGrowthBelow(before, (256u + 64u) << 20));
   ASSERT_EQ(image->GetWidth(), 8192);
   ASSERT_EQ(image->GetHeight(), 8192);
   EXPECT_EQ(image->GetBits()[0] >> 24, 0xFFu);
-  EXPECT_EQ(image->GetBits()[std::size_t{8192} * 8192 - 1], 0u);
+  EXPECT_EQ(image->GetBits()[std::size_t{8192} * 8192 - 1], 0xFF808080u);
 }
 
 TEST_F(ImageLibTest, UnreadableJpegGivesNothing) {

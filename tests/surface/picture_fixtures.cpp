@@ -94,7 +94,7 @@ std::string PngBytes(const Pixels& pixels, PngKind kind) {
   return bytes;
 }
 
-std::string JpegBytes(const Pixels& pixels, JpegKind kind) {
+std::string JpegBytes(const Pixels& pixels, JpegKind kind, const JpegLayout& layout) {
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
@@ -108,6 +108,11 @@ std::string JpegBytes(const Pixels& pixels, JpegKind kind) {
   info.in_color_space = kind == JpegKind::grey ? JCS_GRAYSCALE : kind == JpegKind::cmyk ? JCS_CMYK : JCS_RGB;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, 95, TRUE);
+  if (kind == JpegKind::rgb) {
+    info.comp_info[0].h_samp_factor = layout.lumaWidth;
+    info.comp_info[0].v_samp_factor = layout.lumaHeight;
+  }
+  info.restart_in_rows = layout.restartRows;
   jpeg_start_compress(&info, TRUE);
   std::vector<JSAMPLE> row;
   for (int y = 0; y < pixels.height; ++y) {
@@ -129,6 +134,31 @@ std::string JpegBytes(const Pixels& pixels, JpegKind kind) {
   std::string bytes(reinterpret_cast<const char*>(memory), size);
   std::free(memory);
   return bytes;
+}
+
+Pixels JpegDecodedByLibjpeg(const std::string& bytes) {
+  jpeg_decompress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  jpeg_read_header(&info, TRUE);
+  jpeg_start_decompress(&info);
+  Pixels pixels{static_cast<int>(info.output_width), static_cast<int>(info.output_height), {}};
+  std::vector<JSAMPLE> row(static_cast<std::size_t>(info.output_width) * info.output_components);
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_read_scanlines(&info, rows, 1);
+    for (std::size_t x = 0; x < info.output_width; ++x) {
+      const JSAMPLE* sample = &row[x * info.output_components];
+      const std::uint32_t r = sample[0], g = sample[info.output_components == 1 ? 0 : 1],
+                          b = sample[info.output_components == 1 ? 0 : 2];
+      pixels.argb.push_back(0xFF000000u | r << 16 | g << 8 | b);
+    }
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return pixels;
 }
 
 std::string Jpeg2000Bytes(const Pixels& pixels, bool jp2, bool alpha) {

@@ -24,7 +24,18 @@ enum class PngKind { rgba, rgb, grey, palette_with_transparency, rgba16, rgba_in
 std::string PngBytes(const Pixels& pixels, PngKind kind);
 
 enum class JpegKind { rgb, grey, cmyk };
-std::string JpegBytes(const Pixels& pixels, JpegKind kind);
+// How a colour picture is laid out: the luma's sampling factors over the
+// chroma's (2 × 2 is libjpeg's default, 4:2:0) and a restart marker every so
+// many rows of blocks (0: none).
+struct JpegLayout {
+  int lumaWidth = 2;
+  int lumaHeight = 2;
+  int restartRows = 0;
+};
+std::string JpegBytes(const Pixels& pixels, JpegKind kind, const JpegLayout& layout = {});
+// The picture as libjpeg decodes it with its defaults (opaque words), the way
+// its own tools do; a stream that ends early gets the end-of-image code.
+Pixels JpegDecodedByLibjpeg(const std::string& bytes);
 
 // Lossless JPEG 2000: a bare codestream (jp2 false) or a JP2 file; with alpha
 // a fourth component carries it.

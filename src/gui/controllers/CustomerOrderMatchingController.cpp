@@ -1,6 +1,7 @@
 #include "gui/controllers/CustomerOrderMatchingController.hpp"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,15 +20,21 @@ namespace corva::tidewell::gui {
 
 namespace {
 
-// The seller holds one item that the customer would take for the order's
-// first request: its name, and its id when the request names one.
+bool carries(const logic::ItemSystem& carried, const std::string& wanted,
+             const std::string& (logic::Item::*field)() const) {
+  return std::any_of(carried.begin(), carried.end(),
+                     [&](const std::shared_ptr<logic::Item>& item) { return ((*item).*field)() == wanted; });
+}
+
+// The order's first request can be served from what the seller carries: an
+// item of its name and, when it names one, an item of its id. The two need
+// not be one item.
 bool is_ready(const logic::CustomerOrder& order, const logic::ItemSystem& carried) {
   const logic::CustomerRequest* request = order.first_request();
   if (request == nullptr || request->requirement().empty()) return false;
   const logic::CustomerRequestTags& wanted = request->requirement();
-  return std::any_of(carried.begin(), carried.end(), [&](const std::shared_ptr<logic::Item>& item) {
-    return item->name() == wanted.first_tag() && (wanted.item_id().empty() || item->id() == wanted.item_id());
-  });
+  return carries(carried, wanted.first_tag(), &logic::Item::name) &&
+         (wanted.item_id().empty() || carries(carried, wanted.item_id(), &logic::Item::id));
 }
 
 }  // namespace

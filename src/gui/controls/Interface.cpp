@@ -34,6 +34,7 @@
 #include "gui/renderers/ProgressBarSpot.hpp"
 #include "gui/screens/gui_utils.hpp"
 #include "gui/screens/sound_cues.hpp"
+#include "gui/screens/text_params.hpp"
 #include "logic/BonusKind.hpp"
 #include "logic/CustomerBonusBase.hpp"
 #include "logic/MissionBase.hpp"
@@ -285,9 +286,7 @@ struct Interface::Impl {
     bonus = new_bonus;
     const std::string name = logic::bonus::name_of(bonus->kind());
     kite::Skin& skin = *kite::properties_skin();
-    std::string path = skin.value(bonus_icon_path, "path", "");
-    if (const std::size_t at = path.find(bonus_kind_key); at != std::string::npos)
-      path.replace(at, bonus_kind_key.size(), name);
+    const std::string path = apply_text_params(skin.value(bonus_icon_path, "path", ""), {{bonus_kind_key, name}});
     place_image(bonus_icon, path.empty() ? nullptr : skin.get_image(core::data_path(path)),
                 skin.position(bonus_icon_path));
     const std::string kind_position = bonus_icon_path + "/positions/" + name;

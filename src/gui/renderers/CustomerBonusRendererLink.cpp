@@ -4,8 +4,8 @@
 
 #include "core/data_paths.hpp"
 #include "corva/kite/gui/Skin.hpp"
-#include "corva/replace_all.hpp"
 #include "engine/MemoryImage.hpp"
+#include "gui/screens/text_params.hpp"
 #include "logic/BonusKind.hpp"
 #include "logic/Building.hpp"
 #include "logic/Customer.hpp"
@@ -19,8 +19,8 @@ namespace {
 const std::string skin_root = "root/game/customer-bonus";
 
 std::shared_ptr<Kite::MemoryImage> bonus_image(kite::Skin& skin, logic::bonus::BonusKind kind) {
-  std::string path = skin.value(skin_root, "path", "");
-  replace_all(path, "%bonus-kind%", logic::bonus::name_of(kind));
+  const std::string path =
+      apply_text_params(skin.value(skin_root, "path", ""), {{"%bonus-kind%", logic::bonus::name_of(kind)}});
   return skin.get_image(core::data_path(path));
 }
 

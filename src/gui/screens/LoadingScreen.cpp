@@ -73,7 +73,7 @@ std::shared_ptr<kite::a3d::AnimationRender> make_water_render(const std::string&
 struct LoadingScreen::Impl {
   explicit Impl(LoadingScreen& screen)
       : screen(screen),
-        loading(*screen.screen_system().resource_manager(), loaded_group, [this] { complete = true; },
+        loading(*screen.screen_system().resource_manager(), loaded_group, [this] { on_loaded(); },
                 kite::config_keys::screen_loading_tick.value()) {
     kite::skin()->load_resources(own_group);
     init_text_spot(screen_path + "/loading-title", title);
@@ -143,6 +143,7 @@ struct LoadingScreen::Impl {
   void draw(Kite::Graphics& g) {
     for (const auto& render : water) render->render(g);
     if (failure) return;
+    // Loading, and the completion that the last resource brings, run here.
     // A failure is kept for the next tick: raising inside the drawing would
     // leave the frame half drawn.
     try {
@@ -158,21 +159,20 @@ struct LoadingScreen::Impl {
     logo.draw(&g);
   }
 
-  // Outside the drawing: a failed load goes on to the program's error
-  // report; completion pops the screen, then calls the handler, once.
-  void tick() {
-    if (failure) std::rethrow_exception(std::exchange(failure, nullptr));
-    if (!complete || notified) return;
-    notified = true;
+  // The pop is queued, so the screen draws this frame to its end.
+  void on_loaded() {
     screen.screen_system().pop_screen();
-    if (on_loaded) on_loaded();
+    if (on_loaded_handler) on_loaded_handler();
+  }
+
+  // Outside the drawing: a failure goes on to the program's error report.
+  void report_failure() {
+    if (failure) std::rethrow_exception(std::exchange(failure, nullptr));
   }
 
   LoadingScreen& screen;
   kite::LoadingManager loading;
-  std::function<void()> on_loaded;
-  bool complete = false;
-  bool notified = false;
+  std::function<void()> on_loaded_handler;
   std::exception_ptr failure;
   kite::StringSpot title;
   kite::StringSpot percentage;
@@ -199,12 +199,17 @@ void LoadingScreen::calculate() {
   const float dt = static_cast<float>(screen_system().frame_time_ms()) / 1000.0f;
   impl_->progress.update(dt);
   for (const auto& render : impl_->water) render->update(dt);
-  impl_->tick();
+  impl_->report_failure();
 }
 
 void LoadingScreen::on_draw(Kite::Graphics& g) { impl_->draw(g); }
 
-void LoadingScreen::set_on_loaded(std::function<void()> handler) { impl_->on_loaded = std::move(handler); }
+void LoadingScreen::on_after_detach() {
+  BasicScreen::on_after_detach();
+  impl_->report_failure();
+}
+
+void LoadingScreen::set_on_loaded(std::function<void()> handler) { impl_->on_loaded_handler = std::move(handler); }
 
 std::unique_ptr<LoadingScreen> create_loading_screen(ScreenSystem& system) {
   return std::make_unique<LoadingScreen>(system);

@@ -19,11 +19,14 @@ class LoadingScreen : public BasicScreen {
 
   // Loading begins when the screen is first shown.
   void on_shown() override;
-  // Completes the loading (pop, then handler) and reports a failed load,
-  // both outside the drawing.
+  // Advances the animations and reports a failure of the last drawing.
   void calculate() override;
-  // Draws, and advances the loading by one budget.
+  // Draws, advances the loading by one budget and, once everything is
+  // loaded, completes it: queues the screen's pop, then calls the handler.
   void on_draw(Kite::Graphics& g) override;
+  // A handler that failed in the drawing is reported here, its pop having
+  // taken the screen off the stack before its next tick.
+  void on_after_detach() override;
 
   // Called after loading completes, once the screen has queued its own pop.
   void set_on_loaded(std::function<void()> handler);

@@ -4,6 +4,7 @@
 
 #include "core/data_paths.hpp"
 #include "core/list_directory.hpp"
+#include "core/lower_case.hpp"
 #include "corva/kite/gui/Skin.hpp"
 #include "engine/MemoryImage.hpp"
 #include "gui/screens/ScreenSystem.hpp"
@@ -16,16 +17,18 @@ const char* const logo_root_folder = "data-logo";
 const char* const developer_marker = "developer";
 const char* const publisher_marker = "publisher";
 
-// The marked pictures of one folder: publishers first, then developers.
+// The marked pictures of one folder: publishers first, then developers. The
+// archives list their names upper-cased, so the markers are found in any case.
 std::vector<std::string> collect_from(const std::string& folder) {
   std::vector<std::string> names;
   core::list_directory(folder + "/*.*", names);
   std::vector<std::string> publishers;
   std::vector<std::string> developers;
   for (const std::string& name : names) {
-    if (name.find(developer_marker) != std::string::npos) {
+    const std::string lower = core::lower_case(name);
+    if (lower.find(developer_marker) != std::string::npos) {
       developers.push_back(folder + "/" + name);
-    } else if (name.find(publisher_marker) != std::string::npos) {
+    } else if (lower.find(publisher_marker) != std::string::npos) {
       publishers.push_back(folder + "/" + name);
     }
   }

@@ -17,9 +17,11 @@ TextParams& set_text_param(TextParams& params, const std::string& key, const std
 TextParams& set_text_param_int(TextParams& params, const std::string& key, std::int32_t value);
 
 // The text with every occurrence of each key replaced by its value, keys in
-// map order, so a value holding a later key is replaced again. The search
-// for one key goes on after each inserted value, so a value that holds its
-// own key is inserted once rather than replaced for ever.
+// map order, so a value holding a later key is replaced again. After each
+// replacement the key is searched again from the first character ("%k%k%"
+// with "%k%" -> "%" ends as "%"); a value that holds its own key is inserted
+// once at each occurrence instead, and a text that the replacements would
+// grow past 64 KiB keeps its remaining occurrences.
 std::string apply_text_params(std::string text, const TextParams& params);
 
 }  // namespace corva::tidewell::gui

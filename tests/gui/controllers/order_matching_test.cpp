@@ -90,18 +90,35 @@ TEST_F(CustomerOrderMatchingTest, ANewOrderIsToldAtOnce) {
   EXPECT_EQ(flag_of(customer), "ready");
 }
 
-TEST_F(CustomerOrderMatchingTest, ATaggedOrderWantsTheVeryItem) {
+// A tagged order is ready when the seller carries an item of its name and an
+// item of its id, one item or two.
+TEST_F(CustomerOrderMatchingTest, ATaggedOrderWantsItsNameAndItsIdAmongTheCarriedItems) {
+  struct Carried {
+    std::string name;
+    std::string id;
+  };
+  struct Case {
+    std::vector<Carried> carried;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {{{"souvenir", "souvenir_02"}}, "ready"},
+      {{{"souvenir", "souvenir_01"}}, "not ready"},
+      {{{"toy", "souvenir_02"}}, "not ready"},
+      {{{"souvenir", "souvenir_01"}, {"toy", "souvenir_02"}}, "ready"},
+      {{{"toy", "souvenir_02"}, {"souvenir", ""}}, "ready"},
+      {{{"toy", "souvenir_02"}, {"toy", "souvenir_01"}}, "not ready"},
+  };
   start_level();
   const auto customer = waiting_for("souvenir", "souvenir_02");
   dispatch();
-  carry("souvenir", "souvenir_01");
-  // The right id on an item of another name does not do either.
-  carry("toy", "souvenir_02");
-  matching->update(0.02f);
-  EXPECT_EQ(flag_of(customer), "not ready");
-  carry("souvenir", "souvenir_02");
-  matching->update(0.02f);
-  EXPECT_EQ(flag_of(customer), "ready");
+  for (const Case& c : cases) {
+    std::vector<std::shared_ptr<logic::Item>> items;
+    for (const Carried& item : c.carried) items.push_back(carry(item.name, item.id));
+    matching->update(0.02f);
+    EXPECT_EQ(flag_of(customer), c.expected) << c.carried.size() << " items, first " << c.carried[0].name;
+    for (const auto& item : items) game.seller()->items().remove(item);
+  }
 }
 
 TEST_F(CustomerOrderMatchingTest, ServedOrdersAreLeftAlone) {

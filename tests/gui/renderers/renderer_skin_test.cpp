@@ -87,7 +87,7 @@ TEST_F(OneNumberedLook, AVisitOfNoLengthShowsTheEndOfTheUndressing) {
 class BonusIconTest : public loader_test::LoaderTest {
  protected:
   BonusIconTest()
-      : LoaderTest("<game><customer-bonus path=\"bonus/%bonus-kind%.png\" offset=\"0 -30\"/></game>") {}
+      : LoaderTest("<game><customer-bonus path=\"bonus/%bonus-kind%/%bonus-kind%.png\" offset=\"0 -30\"/></game>") {}
 
   static logic::GameAction appeared(const std::shared_ptr<logic::Customer>& customer) {
     return {logic::customer_appeared, std::make_shared<logic::GameActionCustomerAppeared>(customer)};
@@ -113,7 +113,7 @@ TEST_F(BonusIconTest, ShownFromTheCustomersAppearanceUntilItHeadsForTheCloakroom
   EXPECT_FALSE(link.is_shown());
   link.on_game_action(appeared(customer));
   EXPECT_TRUE(link.is_shown());
-  EXPECT_TRUE(loaded_a_name_with(app, "bonus/rise-mood.png"));
+  EXPECT_TRUE(loaded_a_name_with(app, "bonus/rise-mood/rise-mood.png")) << "every occurrence replaced";
   const auto lounge = std::make_shared<logic::Building>(logic::BuildingKind(1), "lounge", 0);
   const auto cloakroom = std::make_shared<logic::Building>(logic::building_cloakroom, "cloakroom", 0);
   link.on_game_action(heads_for(customer, lounge));

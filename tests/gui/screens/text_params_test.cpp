@@ -35,6 +35,11 @@ TEST(TextParams, ReplacesEveryOccurrenceOfEachKeyInKeyOrder) {
       {"x%a%y", chained, "xendy"},
       {"x%b%y", reversed, "x%a%y"},
       {"%state%", {{"", "never"}, {"%state%", "s"}}, "s"},
+      // Each search starts again at the first character, so the value joined
+      // with the rest of the text is replaced in turn.
+      {"%k%k%", {{"%k%", "%"}}, "%"},
+      {"x%k%k%k%y", {{"%k%", "%"}}, "x%y"},
+      {"aab", {{"ab", "b"}}, "b"},
   };
   for (const Case& c : cases) EXPECT_EQ(apply_text_params(c.text, c.params), c.expected) << c.text;
 }
@@ -43,6 +48,15 @@ TEST(TextParams, ReplacesEveryOccurrenceOfEachKeyInKeyOrder) {
 TEST(TextParams, AValueHoldingItsOwnKeyIsInsertedOnceAndTheTextEnds) {
   EXPECT_EQ(apply_text_params("a/%n%/%n%", {{"%n%", "[%n%]"}}), "a/[%n%]/[%n%]");
   EXPECT_EQ(apply_text_params("%n%", {{"%n%", "%n%%n%"}}), "%n%%n%");
+}
+
+// Replacements that make the key again for ever ("aab" -> "abbaa" ->
+// "bbaabaa" ...) stop once the text would outgrow any skin value.
+TEST(TextParams, ReplacementsThatRemakeTheKeyForEverStop) {
+  const std::string text = apply_text_params("aab", {{"ab", "bbaa"}});
+  EXPECT_LE(text.size(), 1u << 16);
+  EXPECT_GT(text.size(), 1u << 15);
+  EXPECT_NE(text.find("ab"), std::string::npos);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "corva/kite/screens/TextSpot.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "corva/ProfileScope.hpp"
 #include "engine/Font.hpp"
 #include "engine/Graphics.hpp"
+#include "engine/Truncate.hpp"
 
 namespace corva::kite {
 
@@ -84,14 +87,35 @@ struct TextSpot::Impl {
     if (lines.empty()) layout();
   }
 
-  int line_x(const std::wstring& line) const {
-    const int left = owner.position().x;
-    const int width = owner.dimensions().width;
+  // In 64 bits: a spot placed near the end of the int range (a story's
+  // phrase file says where) must not overflow on its way to being skipped.
+  std::int64_t line_x(const std::wstring& line) const {
+    const std::int64_t left = owner.position().x;
+    const std::int64_t width = owner.dimensions().width;
     if (align == align_center) return left + (width - font->StringWidth(line)) / 2;
     if (align == align_right) return left + width - font->StringWidth(line);
     if (rect_align_hor == 1) return left + (width - size.width) / 2;
     if (rect_align_hor == 2) return left + width - size.width;
     return left;
+  }
+
+  std::int64_t first_baseline() const {
+    const std::int64_t height = owner.dimensions().height;
+    std::int64_t y = std::int64_t{owner.position().y} + font->mAscent;
+    if (rect_align_ver == 1) y += (height - size.height) / 2;
+    if (rect_align_ver == 2) y += height - size.height;
+    return y;
+  }
+
+  // A text whose pen lies outside the int range is on no surface: not drawn.
+  void draw_string(Kite::Graphics* g, std::int64_t x, std::int64_t y, const std::wstring& s, const Kite::Color& c,
+                   const Kite::Rect& clip) const {
+    if (!fits_int(x) || !fits_int(y)) return;
+    font->DrawString(g, static_cast<int>(x), static_cast<int>(y), s, c, clip);
+  }
+
+  static bool fits_int(std::int64_t value) {
+    return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
   }
 
   TextSpot& owner;
@@ -120,42 +144,41 @@ void TextSpot::on_draw(Kite::Graphics* g) {
   if (impl_->text.empty() || font == nullptr) return;
   impl_->ensure_layout();
   const math::Dimensions2<int> spot = dimensions();
-  int y = position().y + font->mAscent;
-  if (impl_->rect_align_ver == 1) y += (spot.height - impl_->size.height) / 2;
-  if (impl_->rect_align_ver == 2) y += spot.height - impl_->size.height;
+  std::int64_t y = impl_->first_baseline();
   int shown = impl_->shown;
   int appearing = impl_->appearing;
   Kite::Color appearing_color = impl_->color;
   appearing_color.alpha = static_cast<int>(static_cast<float>(impl_->color.alpha) * impl_->appearing_alpha_factor);
-  const Kite::Rect clip(static_cast<int>(static_cast<float>(position().x) + g->mTransX),
-                        static_cast<int>(static_cast<float>(position().y) + g->mTransY), spot.width + 1,
-                        spot.height + 1);
+  const Kite::Rect clip(Kite::TruncateToInt(static_cast<float>(position().x) + g->mTransX),
+                        Kite::TruncateToInt(static_cast<float>(position().y) + g->mTransY),
+                        Kite::SaturatingAdd(spot.width, 1), Kite::SaturatingAdd(spot.height, 1));
   for (const Line& line : impl_->lines) {
     if (shown == 0 && appearing == 0) break;
     std::wstring s = line.text;
-    int x = line.offset.x + impl_->line_x(s);
+    std::int64_t x = line.offset.x + impl_->line_x(s);
     y += line.offset.y;
     if (shown > 0) {
       const int length = static_cast<int>(s.size());
       if (shown >= length) {
-        font->DrawString(g, x, y, s, impl_->color, clip);
+        impl_->draw_string(g, x, y, s, impl_->color, clip);
         shown -= length;
         s.clear();
       } else {
         const std::wstring head = s.substr(0, shown);
-        font->DrawString(g, x, y, head, impl_->color, clip);
+        impl_->draw_string(g, x, y, head, impl_->color, clip);
         s = s.substr(shown);
-        x += font->StringWidth(head) + font->CharWidthKern(s.front(), head.back()) - font->CharWidth(s.front());
+        x += std::int64_t{font->StringWidth(head)} + font->CharWidthKern(s.front(), head.back()) -
+             font->CharWidth(s.front());
         shown = 0;
       }
     }
     if (shown == 0 && appearing > 0 && !s.empty()) {
       const int length = static_cast<int>(s.size());
       const int count = std::min(appearing, length);
-      font->DrawString(g, x, y, s.substr(0, count), appearing_color, clip);
+      impl_->draw_string(g, x, y, s.substr(0, count), appearing_color, clip);
       appearing = appearing >= length ? appearing - length : 0;
     }
-    y += font->GetHeight() + font->mLineSpacingOffset;
+    y += std::int64_t{font->GetHeight()} + font->mLineSpacingOffset;
   }
 }
 
