@@ -13,10 +13,12 @@
 // The shipped game's own frames: the real application headless on the packed
 // program folder, a fresh profile, driftwood-cove's first level with its
 // customers (the automatic player seats and serves them) and its third, the
-// search level played by torchlight. Each level plays a while, then each
-// timed frame is drawn whole as the widget manager draws it and presented,
-// one step of the game apart (the step is left out of the timing), on either
-// display in turn: five seconds of play a run, the same moments on both.
+// search level played by torchlight; and its main menu (a player named, the
+// menu's background animation playing), reached by the program's own start.
+// Each level plays a while, then each timed frame is drawn whole as the
+// widget manager draws it and presented, one step of the game apart (the step
+// is left out of the timing), on either display in turn: five seconds of play
+// a run, the same moments on both.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -35,6 +37,7 @@
 #include "engine/MemoryImage.hpp"
 #include "engine/SysFont.hpp"
 #include "engine/WidgetManager.hpp"
+#include "gui/screens/MainMenuScreen.hpp"
 #include "headless_window.hpp"
 #include "logic/game_config_keys.hpp"
 #include "platform/crt_random.hpp"
@@ -158,7 +161,7 @@ void RunFrames(benchmark::State& state, Kite::KiteAppBase& app, platform::Window
   }
 }
 
-enum class Level { day, night };
+enum class Level { day, night, menu };
 
 // Game time played before the frames are drawn (the day level's customers
 // have come and lie in their lounges, the night's lights have settled), and
@@ -166,11 +169,42 @@ enum class Level { day, night };
 constexpr float kDaySeconds = 40.0f, kNightSeconds = 10.0f, kStepSeconds = 0.02f;
 constexpr int kFramesPerRun = 250;
 
+// The shipped game on a fixture of the screens tests, its frames drawn whole and presented.
+template <class Fixture>
+class RealGame : public Fixture {
+ public:
+  RealGame() {
+    this->UsePackedGameWithoutThreads();
+  }
+  ~RealGame() override { this->TearDown(); }
+  RealGame(const RealGame&) = delete;
+  RealGame& operator=(const RealGame&) = delete;
+  void TestBody() override {}
+
+  // One step of the game.
+  virtual void Step() = 0;
+  // Whether the game is still in the state measured.
+  virtual bool Running() const = 0;
+
+  // The display asked for, its textures and tables made by a first few frames; false where it cannot be had.
+  bool Show(bool threeD) {
+    if (this->app->Is3DAccelerated() != threeD) this->app->ChangeScreenMode(true, threeD, false);
+    for (int i = 0; i < 3; ++i) Frame();
+    return this->app->Is3DAccelerated() == threeD;
+  }
+  // Every widget drawn and the frame presented; false where nothing was presented.
+  bool Frame() {
+    const int presented = this->app->presentCount;
+    this->app->widgetManager->MarkAllDirty();
+    this->PresentFrame();
+    return this->app->presentCount != presented;
+  }
+};
+
 // The game with one level of driftwood-cove running on a desktop over the whole screen.
-class RealLevel : public screens_test::SearchDesktopFixture {
+class RealLevel : public RealGame<screens_test::SearchDesktopFixture> {
  public:
   explicit RealLevel(Level level) {
-    UsePackedGameWithoutThreads();
     StartGame();
     // The game keeps no copy of what it presents; the screens tests do.
     platform::direct3d_driver().keep_presented_pictures = false;
@@ -194,34 +228,14 @@ class RealLevel : public screens_test::SearchDesktopFixture {
     app->widgetManager->AddWidget(&root.widget());
     for (float played = 0; played < (day ? kDaySeconds : kNightSeconds); played += kStepSeconds) Step();
   }
-  ~RealLevel() override { TearDown(); }
-  RealLevel(const RealLevel&) = delete;
-  RealLevel& operator=(const RealLevel&) = delete;
 
-  void TestBody() override {}
-
-  // One step of the level's game.
-  void Step() {
+  void Step() override {
     if (desktop)
       desktop->do_update(kStepSeconds);
     else
       searching->do_update(kStepSeconds);
   }
-  bool Running() const { return completed == 0 && failed == 0; }
-
-  // The display asked for, its textures and tables made by a first few frames; false where it cannot be had.
-  bool Show(bool threeD) {
-    if (app->Is3DAccelerated() != threeD) app->ChangeScreenMode(true, threeD, false);
-    for (int i = 0; i < 3; ++i) Frame();
-    return app->Is3DAccelerated() == threeD;
-  }
-  // Every widget drawn and the frame presented; false where nothing was presented.
-  bool Frame() {
-    const int presented = app->presentCount;
-    app->widgetManager->MarkAllDirty();
-    PresentFrame();
-    return app->presentCount != presented;
-  }
+  bool Running() const override { return completed == 0 && failed == 0; }
 
  private:
   // The level's pictures loaded as the game screen awaits them, by the loads' own updates: the
@@ -236,14 +250,37 @@ class RealLevel : public screens_test::SearchDesktopFixture {
   }
 };
 
-// One game at a time lives in the process, and none beside the synthetic frames' application.
-std::unique_ptr<RealLevel> current_level;
+// The game started as the program starts it, a player named, run to its main menu (whose background
+// animation plays: palms, clouds and surf) and left there; a step is the application's update.
+class RealMenu : public RealGame<screens_test::OwnScreenTest> {
+ public:
+  RealMenu() {
+    Start();
+    platform::direct3d_driver().keep_presented_pictures = false;  // as the level's
+    app->profiles()->add(std::make_shared<corva::tidewell::core::Profile>("Marina"));
+    corva::tidewell::core::Session& session = screens().session_controller()->session();
+    session.set_current_profile(app->profiles()->find("Marina"));
+    session.reset_current_profile();
+    // The loading screen loads a slice at every drawn frame.
+    RunUntil([this] { return Running(); }, 20000, true);
+    Settle();
+  }
 
-// Each run plays its level afresh, so that both displays draw the same moments.
-void BM_RealFrame(benchmark::State& state, Level level, bool threeD) {
-  current_level.reset();
-  current_level = std::make_unique<RealLevel>(level);
-  RealLevel& game = *current_level;
+  void Step() override { Tick(); }
+  bool Running() const override {
+    const auto& stack = screens().stack();
+    return !stack.empty() && dynamic_cast<corva::tidewell::gui::MainMenuScreen*>(stack.front()) != nullptr;
+  }
+};
+
+// One game at a time lives in the process, and none beside the synthetic frames' application.
+std::unique_ptr<::testing::Test> current_game;
+
+// Each run starts its game afresh, so that both displays draw the same moments.
+template <class Game>
+void RunRealFrames(benchmark::State& state, std::unique_ptr<Game> made, bool threeD) {
+  Game& game = *made;
+  current_game = std::move(made);
   if (!game.Show(threeD)) {
     state.SkipWithError("the display could not be made");
     return;
@@ -254,11 +291,19 @@ void BM_RealFrame(benchmark::State& state, Level level, bool threeD) {
     state.ResumeTiming();
     if (!game.Frame()) state.SkipWithError("the frame was not presented");
   }
-  if (!game.Running()) state.SkipWithError("the level ended while it was measured");
+  if (!game.Running()) state.SkipWithError("the game left the state measured while it was measured");
+}
+
+void BM_RealFrame(benchmark::State& state, Level level, bool threeD) {
+  current_game.reset();
+  if (level == Level::menu)
+    RunRealFrames(state, std::make_unique<RealMenu>(), threeD);
+  else
+    RunRealFrames(state, std::make_unique<RealLevel>(level), threeD);
 }
 
 void BM_Frame(benchmark::State& state, bool threeD) {
-  current_level.reset();
+  current_game.reset();
   HeadlessWindow headless("D3DBench", L"Frame", kWidth, kHeight);
   Kite::KiteAppBase& app = *headless.app;
   auto opaque = Sprite(app, 48, 0xFF2060A0u, 0xFFE0C040u);
@@ -271,7 +316,7 @@ void BM_Frame(benchmark::State& state, bool threeD) {
 }
 
 void BM_BeachFrame(benchmark::State& state, bool threeD) {
-  current_level.reset();
+  current_game.reset();
   HeadlessWindow headless("D3DBench", L"Beach", kBeachWidth, kBeachHeight);
   Kite::KiteAppBase& app = *headless.app;
   auto art = std::make_unique<BeachArt>(app);
@@ -299,13 +344,16 @@ int main(int argc, char** argv) {
   RegisterRealFrames("Software/DayLevel", Level::day, false);
   RegisterRealFrames("Ours/NightLevel3D", Level::night, true);
   RegisterRealFrames("Software/NightLevel", Level::night, false);
+  RegisterRealFrames("Ours/MainMenu3D", Level::menu, true);
+  RegisterRealFrames("Software/MainMenu", Level::menu, false);
   const std::string frames = "/iterations:" + std::to_string(kFramesPerRun);
   const int result = RunWithRatios(argc, argv,
                                    {{"Ours/Frame3D", "Software/Frame"},
                                     {"Ours/Beach3D_1024", "Software/Beach_1024"},
                                     {"Ours/DayLevel3D" + frames, "Software/DayLevel" + frames},
-                                    {"Ours/NightLevel3D" + frames, "Software/NightLevel" + frames}});
+                                    {"Ours/NightLevel3D" + frames, "Software/NightLevel" + frames},
+                                    {"Ours/MainMenu3D" + frames, "Software/MainMenu" + frames}});
   // The game ends while the engine's statics still live.
-  current_level.reset();
+  current_game.reset();
   return result;
 }

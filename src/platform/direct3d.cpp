@@ -280,6 +280,11 @@ int device_repeated_scenes(IDirect3DDevice8* device) {
   return RC::State(device).scenes.repeats;
 }
 
+int device_scenes_drawn_in_part(IDirect3DDevice8* device) {
+  D3DGuard guard(D3DLock());
+  return RC::State(device).scenes.drawn_in_part;
+}
+
 Direct3DLiveCounts live_direct3d_counts() {
   D3DGuard guard(D3DLock());
   return D3DLiveCounts();

@@ -692,6 +692,9 @@ int device_uploads(IDirect3DDevice8* device);
 // Scenes not rasterised again: each drew what the one before had drawn, onto
 // the picture that one left, which such a scene was seen to leave as it was.
 int device_repeated_scenes(IDirect3DDevice8* device);
+// Scenes rasterised only where they differed from the one before, onto the
+// picture that one left, which it was seen to leave as it was elsewhere.
+int device_scenes_drawn_in_part(IDirect3DDevice8* device);
 
 // Objects alive, to find leaks and double releases.
 struct Direct3DLiveCounts {

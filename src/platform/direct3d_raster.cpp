@@ -157,12 +157,19 @@ long Floor(double value) {
 
 class Pipeline {
  public:
-  Pipeline(D3DSurfaceMemory& target, const D3DDrawStates& states, D3DPath path) : target_(target), states_(states) {
+  Pipeline(D3DSurfaceMemory& target, const D3DDrawStates& states, D3DPath path, const RECT* clip)
+      : target_(target), states_(states) {
     const D3DVIEWPORT8& v = states.viewport;
     left_ = static_cast<int>(v.X);
     top_ = static_cast<int>(v.Y);
     right_ = static_cast<int>(std::min<std::uint64_t>(std::uint64_t{v.X} + v.Width, target.width));
     bottom_ = static_cast<int>(std::min<std::uint64_t>(std::uint64_t{v.Y} + v.Height, target.height));
+    if (clip != nullptr) {
+      left_ = std::max(left_, clip->left);
+      top_ = std::max(top_, clip->top);
+      right_ = std::min(right_, clip->right);
+      bottom_ = std::min(bottom_, clip->bottom);
+    }
     while (stages_ < 2 && states.stage[stages_][D3DTSS_COLOROP] != D3DTOP_DISABLE) ++stages_;
     flat_ = states.render[D3DRS_SHADEMODE] == D3DSHADE_FLAT;
     specular_ = states.render[D3DRS_SPECULARENABLE] != 0;
@@ -948,8 +955,9 @@ class Pipeline {
 }  // namespace
 
 void D3DRasterise(D3DSurfaceMemory& target, const D3DDrawStates& states, D3DPRIMITIVETYPE type, std::uint32_t fvf,
-                  const std::uint8_t* vertices, std::uint32_t stride, std::uint32_t count, D3DPath path) {
-  Pipeline pipeline(target, states, path);
+                  const std::uint8_t* vertices, std::uint32_t stride, std::uint32_t count, D3DPath path,
+                  const RECT* clip) {
+  Pipeline pipeline(target, states, path, clip);
   const bool transformed = (fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZRHW;
   std::vector<ScreenVertex> screen;
   screen.reserve(count);

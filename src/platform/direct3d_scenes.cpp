@@ -1,13 +1,24 @@
-// Scenes drawn again as they were. A game whose picture stands still (a menu
-// over a paused level) draws every frame anyway, the same draws onto the
-// picture the last frame left. Rasterising such a scene again gives the same
-// pixels once the scene is known to leave its picture as it finds it: the
-// same draws twice in a row, with the picture the same after each. From then
-// on each draw that matches the last scene's at its place is held back; when
-// a draw differs, or anything else touches a surface, the held-back draws are
-// rasterised first (they start from the same picture the last scene did, so
-// they give what they gave then) and the scene goes on as any other.
+// Scenes drawn again as they were, or nearly. A game whose picture stands
+// still (a menu over a paused level) draws every frame anyway, the same draws
+// onto the picture the last frame left; a menu whose clouds drift, or a level
+// whose customers walk, draws the same but for a few. Each draw touches a
+// pixel by that pixel's bytes alone, so a pixel that the same draws touch in
+// the same order as in the last scene comes out as the last scene left it,
+// where that scene is known to leave its picture as it finds it: the picture
+// has settled there. It is known of the whole picture when the same scene
+// twice left the same picture; and of a pixel that a scene drew again, with
+// the same draws over it as the last scene's, without changing its bytes.
+//
+// Once the picture has settled but for an unsettled region, every draw of a
+// scene is held back. At the scene's end its draws are matched in order with
+// the last scene's; the scene is rasterised only inside the unsettled region
+// and the bounds of the draws of either scene that found no match, and not at
+// all where every draw matched over a settled picture. When anything else
+// touches a surface first, the held-back draws are rasterised whole (they
+// start from the picture the last scene left, which is what they are drawn onto).
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -20,6 +31,13 @@ namespace {
 // The device whose scene holds draws back, if any: every call holds the
 // stand-in's one lock, so one such scene exists at a time.
 D3DDeviceState* holding = nullptr;
+
+// Draws of the other scene looked at ahead for a match, where the next two differ.
+constexpr std::size_t kLookAhead = 8;
+// Differing draws past which a scene is rasterised whole.
+constexpr std::size_t kMostChangedDraws = 512;
+// Scenes drawn whole, after a check found a picture that its scene changes, before the next check.
+constexpr int kChecksPutOff = 64;
 
 template <class T>
 bool SameBytes(const T& a, const T& b) {
@@ -37,6 +55,49 @@ bool SameDraw(const D3DSceneDraw& a, const D3DSceneDraw& b) {
          a.texture_stamps == b.texture_stamps && a.bytes == b.bytes && SameStates(a.states, b.states);
 }
 
+bool Empty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
+
+bool Overlap(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+RECT Around(const RECT& a, const RECT& b) {
+  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+              std::max(a.bottom, b.bottom)};
+}
+
+std::int64_t Area(const RECT& r) { return std::int64_t{r.right - r.left} * (r.bottom - r.top); }
+
+// The pixels a draw may write: its viewport, within the target; for pre-transformed vertices at finite
+// places, only the bounds of its vertices, a pixel wider on each side for the rounding of edges, lines and
+// points.
+RECT DrawBounds(const D3DSurfaceMemory& target, const D3DDrawStates& states, std::uint32_t fvf,
+                const std::uint8_t* vertices, std::uint32_t stride, std::uint32_t count) {
+  const D3DVIEWPORT8& v = states.viewport;
+  const RECT viewport{static_cast<int>(std::min<std::uint64_t>(v.X, target.width)),
+                      static_cast<int>(std::min<std::uint64_t>(v.Y, target.height)),
+                      static_cast<int>(std::min<std::uint64_t>(std::uint64_t{v.X} + v.Width, target.width)),
+                      static_cast<int>(std::min<std::uint64_t>(std::uint64_t{v.Y} + v.Height, target.height))};
+  if ((fvf & D3DFVF_POSITION_MASK) != D3DFVF_XYZRHW || count == 0) return viewport;
+  double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    float xy[2];
+    std::memcpy(xy, vertices + static_cast<std::size_t>(i) * stride, sizeof xy);
+    if (!std::isfinite(xy[0]) || !std::isfinite(xy[1])) return viewport;
+    left = std::min<double>(left, xy[0]);
+    right = std::max<double>(right, xy[0]);
+    top = std::min<double>(top, xy[1]);
+    bottom = std::max<double>(bottom, xy[1]);
+  }
+  auto within = [](double value, int low, int high) {
+    return static_cast<int>(std::clamp(value, static_cast<double>(low), static_cast<double>(high)));
+  };
+  return RECT{within(std::floor(left) - 1, viewport.left, viewport.right),
+              within(std::floor(top) - 1, viewport.top, viewport.bottom),
+              within(std::ceil(right) + 2, viewport.left, viewport.right),
+              within(std::ceil(bottom) + 2, viewport.top, viewport.bottom)};
+}
+
 void Rasterise(D3DSceneDraw& draw) {
   D3DRasterise(*draw.target, draw.states, draw.type, draw.fvf, draw.bytes.data(), draw.stride, draw.count);
   draw.target->stamp = D3DNewStamp();
@@ -47,6 +108,186 @@ void DrawHeldBack(D3DSceneRepeats& scenes) {
   holding = nullptr;
   for (std::size_t i = 0; i < scenes.skipped; ++i) Rasterise(scenes.current[i]);
   scenes.skipped = 0;
+}
+
+// The scene's draws inside the rectangle, in order.
+void RasteriseInside(D3DSceneRepeats& scenes, D3DSurfaceMemory& target, const RECT& rect) {
+  for (std::size_t i = 0; i < scenes.current_count; ++i) {
+    const D3DSceneDraw& draw = scenes.current[i];
+    if (Overlap(draw.bounds, rect))
+      D3DRasterise(target, draw.states, draw.type, draw.fvf, draw.bytes.data(), draw.stride, draw.count,
+                   D3DPath::fastest, &rect);
+  }
+}
+
+// The rectangle taken into the region, which stays a set of rectangles that do not overlap: one that
+// overlaps it is taken out and its bounds taken in.
+void AddToRegion(std::vector<RECT>& region, RECT rect) {
+  if (Empty(rect)) return;
+  for (std::size_t i = 0; i < region.size();) {
+    if (!Overlap(region[i], rect)) {
+      ++i;
+      continue;
+    }
+    rect = Around(rect, region[i]);
+    region[i] = region.back();
+    region.pop_back();
+    i = 0;
+  }
+  region.push_back(rect);
+}
+
+// Where the scene differs from the last: the bounds of the draws of either that the other has not at
+// the same place in the order. Both are walked together; where the next two differ, the nearest match a
+// few draws ahead in either takes up the order again, and the draws passed over differ. False when too
+// many differ to tell.
+bool FindChanges(D3DSceneRepeats& scenes) {
+  const std::vector<D3DSceneDraw>& now = scenes.current;
+  const std::vector<D3DSceneDraw>& before = scenes.last;
+  const std::size_t n = scenes.current_count, m = scenes.last_count;
+  std::vector<RECT>& region = scenes.changed;
+  region.clear();
+  std::size_t i = 0, j = 0, differing = 0;
+  auto differs = [&](const D3DSceneDraw& draw) {
+    AddToRegion(region, draw.bounds);
+    return ++differing <= kMostChangedDraws;
+  };
+  while (i < n && j < m) {
+    if (SameDraw(now[i], before[j])) {
+      ++i;
+      ++j;
+      continue;
+    }
+    std::size_t passNow = 1, passBefore = 1;  // a draw replaced by another
+    for (std::size_t d = 1; d <= kLookAhead; ++d) {
+      if (i + d < n && SameDraw(now[i + d], before[j])) {
+        passNow = d;
+        passBefore = 0;
+        break;
+      }
+      if (j + d < m && SameDraw(now[i], before[j + d])) {
+        passNow = 0;
+        passBefore = d;
+        break;
+      }
+    }
+    for (; passNow > 0; --passNow)
+      if (!differs(now[i++])) return false;
+    for (; passBefore > 0; --passBefore)
+      if (!differs(before[j++])) return false;
+  }
+  for (; i < n; ++i)
+    if (!differs(now[i])) return false;
+  for (; j < m; ++j)
+    if (!differs(before[j])) return false;
+  return true;
+}
+
+std::int64_t Area(const std::vector<RECT>& region) {
+  std::int64_t area = 0;
+  for (const RECT& rect : region) area += Area(rect);
+  return area;
+}
+
+std::int64_t Area(const D3DSurfaceMemory& target) { return std::int64_t{target.width} * target.height; }
+
+// Whether the scene differs from the last in a small part of the target (a third at most), found by FindChanges.
+bool ChangesLittle(D3DSceneRepeats& scenes, const D3DSurfaceMemory& target) {
+  return FindChanges(scenes) && Area(scenes.changed) * 3 <= Area(target);
+}
+
+// Calls `each(rect, y, row, kept, bytes)` for each row of each rectangle of the region: the row's first
+// pixel in the target, the place of its bytes among those kept (the rectangles' rows one after
+// another) and their count.
+template <class Each>
+void ForEachRow(D3DSurfaceMemory& target, const std::vector<RECT>& region, Each each) {
+  const std::size_t pixelBytes = D3DBytesPerPixel(target.format);
+  std::size_t kept = 0;
+  for (const RECT& rect : region) {
+    const std::size_t rowBytes = static_cast<std::size_t>(rect.right - rect.left) * pixelBytes;
+    for (int y = rect.top; y < rect.bottom; ++y, kept += rowBytes)
+      each(rect, y, target.Row(static_cast<std::uint32_t>(y)) + static_cast<std::size_t>(rect.left) * pixelBytes,
+           kept, rowBytes);
+  }
+}
+
+// The region's pixels, kept aside.
+void Keep(D3DSceneRepeats& scenes, D3DSurfaceMemory& target, const std::vector<RECT>& region) {
+  const std::size_t bytes = static_cast<std::size_t>(Area(region)) * D3DBytesPerPixel(target.format);
+  if (scenes.saved.size() < bytes) scenes.saved.resize(bytes);
+  ForEachRow(target, region, [&](const RECT&, int, const std::uint8_t* row, std::size_t kept, std::size_t bytes) {
+    std::memcpy(scenes.saved.data() + kept, row, bytes);
+  });
+}
+
+// Where the region kept aside no longer holds the bytes kept, leaving out the changed region: the bounds
+// of such pixels in each rectangle of the region, added to `moved`.
+void FindMoved(D3DSceneRepeats& scenes, D3DSurfaceMemory& target, const std::vector<RECT>& region,
+               std::vector<RECT>& moved) {
+  const std::size_t pixelBytes = D3DBytesPerPixel(target.format);
+  const RECT* current = nullptr;
+  RECT found{};
+  std::vector<std::pair<int, int>> covered;  // the changed region's columns on a row
+  auto flush = [&] {
+    if (current != nullptr) moved.push_back(found);
+  };
+  ForEachRow(target, region, [&](const RECT& rect, int y, const std::uint8_t* row, std::size_t kept, std::size_t) {
+    if (&rect != current) {
+      flush();
+      current = &rect;
+      found = RECT{rect.right, rect.bottom, rect.left, rect.top};  // empty until a pixel is found
+    }
+    covered.clear();
+    for (const RECT& r : scenes.changed)
+      if (r.top <= y && y < r.bottom && r.left < rect.right && rect.left < r.right)
+        covered.emplace_back(std::max(r.left, rect.left), std::min(r.right, rect.right));
+    std::sort(covered.begin(), covered.end());
+    auto compare = [&](int from, int to) {
+      const std::size_t at = static_cast<std::size_t>(from - rect.left) * pixelBytes;
+      if (from >= to || std::memcmp(row + at, scenes.saved.data() + kept + at,
+                                    static_cast<std::size_t>(to - from) * pixelBytes) == 0)
+        return;
+      found = Around(found, RECT{from, y, to, y + 1});
+    };
+    int x = rect.left;
+    for (const auto& [left, right] : covered) {
+      compare(x, left);
+      x = std::max(x, right);
+    }
+    compare(x, rect.right);
+  });
+  flush();
+}
+
+// A scene whose every draw was held back, onto a picture that the last scene leaves as it finds it
+// outside the unsettled region: rasterised inside the region and where it differs from the last, if that
+// is a small part, and false, having drawn nothing, where it differs in more. What it draws again of the
+// unsettled region, it leaves as it found it where the draws are the last scene's, and there the picture
+// has settled.
+bool DrawnWhereChanged(D3DSceneRepeats& scenes, D3DSurfaceMemory& target) {
+  using Phase = D3DSceneRepeats::Phase;
+  if (!ChangesLittle(scenes, target)) return false;
+  holding = nullptr;
+  scenes.skipped = 0;
+  if (scenes.changed.empty() && scenes.unsettled.empty()) {
+    ++scenes.repeats;  // the picture stands
+    return true;
+  }
+  ++scenes.drawn_in_part;
+  std::vector<RECT> drawn = scenes.changed;
+  for (const RECT& rect : scenes.unsettled) AddToRegion(drawn, rect);
+  Keep(scenes, target, scenes.unsettled);
+  for (const RECT& rect : drawn) RasteriseInside(scenes, target, rect);
+  target.stamp = D3DNewStamp();
+  std::vector<RECT> moved;
+  FindMoved(scenes, target, scenes.unsettled, moved);
+  scenes.unsettled = scenes.changed;
+  for (const RECT& rect : moved) AddToRegion(scenes.unsettled, rect);
+  if (Area(scenes.unsettled) * 2 > Area(target)) {  // no picture settles here
+    scenes.phase = Phase::changing;
+    scenes.checks_put_off = kChecksPutOff;
+  }
+  return true;
 }
 
 bool SameAsLast(const D3DSceneRepeats& scenes) {
@@ -69,7 +310,34 @@ std::uint64_t PictureHash(const D3DSurfaceMemory& picture) {
   return hash;
 }
 
+// What a scene rasterised whole leaves known of its picture. The same scene as the last repeats onto its
+// own picture once the picture stays as it was. One that differs from the last in a small part may leave
+// a picture that it leaves as it finds it but where it differs (a background under a few moving things):
+// now and then the next scene is held back to see, all of the picture unsettled.
+D3DSceneRepeats::Phase PhaseAfterWhole(D3DSceneRepeats& scenes, D3DSurfaceMemory& target) {
+  using Phase = D3DSceneRepeats::Phase;
+  if (!scenes.one_target) return Phase::changing;
+  scenes.unsettled.clear();
+  if (SameAsLast(scenes)) {
+    const std::uint64_t hash = PictureHash(target);
+    const Phase phase = scenes.phase != Phase::changing && hash == scenes.picture_hash ? Phase::steady : Phase::repeated;
+    scenes.picture_hash = hash;
+    return phase;
+  }
+  if (scenes.checks_put_off > 0) {
+    --scenes.checks_put_off;
+    return Phase::changing;
+  }
+  if (!ChangesLittle(scenes, target)) return Phase::changing;
+  scenes.unsettled.push_back(RECT{0, 0, static_cast<int>(target.width), static_cast<int>(target.height)});
+  return Phase::steady;
+}
+
 bool HoldsBack(const D3DSceneRepeats& scenes) { return scenes.phase == D3DSceneRepeats::Phase::steady; }
+
+bool Reads(const D3DDrawStates& states, const D3DSurfaceMemory& target) {
+  return std::find(states.textures.begin(), states.textures.end(), &target) != states.textures.end();
+}
 
 }  // namespace
 
@@ -102,10 +370,9 @@ bool D3DSceneHoldsBack(D3DDeviceState& device, D3DSurfaceMemory& target, const D
   draw.stride = stride;
   draw.count = count;
   draw.bytes.assign(vertices, vertices + static_cast<std::size_t>(count) * stride);
-  if (&target != scenes.current.front().target) scenes.one_target = false;
-  const std::size_t at = scenes.current_count - 1;
-  if (HoldsBack(scenes) && scenes.one_target && scenes.skipped == at && at < scenes.last_count &&
-      SameDraw(draw, scenes.last[at])) {
+  draw.bounds = DrawBounds(target, states, fvf, vertices, stride, count);
+  if (&target != scenes.current.front().target || Reads(states, target)) scenes.one_target = false;
+  if (HoldsBack(scenes) && scenes.one_target && scenes.skipped == scenes.current_count - 1) {
     ++scenes.skipped;
     holding = &device;
     return true;
@@ -117,27 +384,15 @@ bool D3DSceneHoldsBack(D3DDeviceState& device, D3DSurfaceMemory& target, const D
 
 void D3DSceneEnds(D3DDeviceState& device, D3DSurfaceMemory& target) {
   D3DSceneRepeats& scenes = device.scenes;
-  using Phase = D3DSceneRepeats::Phase;
-  const bool whole_repeat = scenes.skipped > 0 && scenes.skipped == scenes.current_count &&
-                            scenes.current_count == scenes.last_count;
-  if (whole_repeat) {
-    // Every draw was the last scene's, onto the picture it left: that picture stands.
-    scenes.skipped = 0;
-    holding = nullptr;
-    ++scenes.repeats;
-  } else {
+  // A scene that ends on another target than the one it drew into is none that could repeat.
+  if (scenes.current_count == 0 || scenes.current.front().target != &target) scenes.one_target = false;
+  const bool allHeldBack = scenes.skipped > 0 && scenes.skipped == scenes.current_count && scenes.one_target;
+  if (!allHeldBack || !DrawnWhereChanged(scenes, target)) {
     if (scenes.skipped > 0) DrawHeldBack(scenes);
-    if (!scenes.one_target || scenes.current_count == 0 || !SameAsLast(scenes)) {
-      scenes.phase = Phase::changing;
-    } else {
-      // The same scene as the last: it repeats onto its own picture once the picture stays as it was.
-      const std::uint64_t hash = PictureHash(target);
-      scenes.phase = scenes.phase != Phase::changing && hash == scenes.picture_hash ? Phase::steady : Phase::repeated;
-      scenes.picture_hash = hash;
-    }
-    std::swap(scenes.last, scenes.current);
-    scenes.last_count = scenes.current_count;
+    scenes.phase = PhaseAfterWhole(scenes, target);
   }
+  std::swap(scenes.last, scenes.current);
+  scenes.last_count = scenes.current_count;
   scenes.current_count = 0;
   scenes.end_target = &target;
   scenes.end_stamp = target.stamp;

@@ -162,23 +162,31 @@ struct D3DSceneDraw {
   std::uint32_t stride = 0;
   std::uint32_t count = 0;
   std::vector<std::uint8_t> bytes;
+  RECT bounds{};  // the pixels of the target it may write
 };
 
-// The scenes a device draws, as far as a scene that repeats the one before
-// onto the picture that one left is concerned (direct3d_scenes.cpp): once
-// such a scene has been seen to leave the picture as it found it, the same
-// scene again is not rasterised.
+// The scenes a device draws, as far as a scene that repeats the one before,
+// or differs from it in a few draws, onto the picture that one left is
+// concerned (direct3d_scenes.cpp): once the picture is known to be one that
+// the last scene leaves as it finds it, the same scene again is not
+// rasterised, and a scene that differs is rasterised only where it differs.
 struct D3DSceneRepeats {
   enum class Phase { changing, repeated, steady };
   std::vector<D3DSceneDraw> last, current;  // slots used again; the counts say how many hold draws
   std::size_t last_count = 0, current_count = 0;
-  std::size_t skipped = 0;  // draws of this scene held back while it matched the last
-  bool one_target = true;   // this scene has drawn into one target only
+  std::size_t skipped = 0;  // draws of this scene held back
+  bool one_target = true;   // this scene has drawn into one target only, which none of its draws reads
   Phase phase = Phase::changing;
   std::uint64_t picture_hash = 0;         // of the target after the last repeated scene
   const D3DSurfaceMemory* end_target = nullptr;
   std::uint64_t end_stamp = 0;            // the target's stamp when the last scene ended
+  std::vector<RECT> changed;              // where this scene differs from the last
+  // Where the picture is not known to be one that the last scene leaves as it finds it (in the steady phase).
+  std::vector<RECT> unsettled;
+  std::vector<std::uint8_t> saved;        // pixels of the unsettled region as they were before a scene
+  int checks_put_off = 0;                 // scenes drawn whole before the picture is looked at again
   int repeats = 0;                        // scenes not rasterised again
+  int drawn_in_part = 0;                  // scenes rasterised only where they differ from the last
 };
 
 // The states a draw saw, shared by the journal's draws until one of them changes.
@@ -424,9 +432,10 @@ bool D3DSceneHoldsBack(D3DDeviceState& device, D3DSurfaceMemory& target, const D
 void D3DSceneEnds(D3DDeviceState& device, D3DSurfaceMemory& target);
 
 // Draws primitives of `count` vertices of the format, `stride` bytes apart,
-// into the render target with the states.
+// into the render target with the states; only inside `clip`, when given.
+// A pixel is given the same bytes wherever the clip lies.
 void D3DRasterise(D3DSurfaceMemory& target, const D3DDrawStates& states, D3DPRIMITIVETYPE type, std::uint32_t fvf,
                   const std::uint8_t* vertices, std::uint32_t stride, std::uint32_t count,
-                  D3DPath path = D3DPath::fastest);
+                  D3DPath path = D3DPath::fastest, const RECT* clip = nullptr);
 
 }  // namespace platform

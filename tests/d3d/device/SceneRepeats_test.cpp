@@ -124,4 +124,139 @@ TEST_F(SceneRepeats, ASurfaceTouchedInsideAHeldBackSceneSeesTheDrawsBeforeIt) {
   back->Release();
 }
 
+// Scenes of a 64 x 48 target that differ from the last in a few draws: a
+// device that draws them where they differ must leave the bytes of one that
+// draws every scene whole (its picture touched before each scene, so that
+// none counts as a repeat), whether or not the picture settles.
+class ScenesDrawnInPart : public d3d_test::DeviceTest {
+ protected:
+  static constexpr int kWidth = 64, kHeight = 48;
+
+  void SetUp() override {
+    ASSERT_TRUE(MakeDevice(kWidth, kHeight));
+    D3DPRESENT_PARAMETERS parameters = Parameters(kWidth, kHeight);
+    ASSERT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
+                                &parameters, &whole),
+              D3D_OK);
+    for (IDirect3DDevice8* d : {device, whole}) {
+      d->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+      d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+      d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+      d->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+      d->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+      d->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
+      d->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
+      d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+      d->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+      d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+      d->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    }
+  }
+  void TearDown() override {
+    for (IDirect3DTexture8* texture : whole_textures) texture->Release();
+    if (whole != nullptr) {
+      EXPECT_EQ(whole->Release(), 0u);
+    }
+  }
+
+  // A texture of the same texels on both devices; its index.
+  std::size_t BothTextures(std::uint32_t width, std::uint32_t height, const std::vector<std::uint32_t>& argb) {
+    std::swap(device, whole);
+    whole_textures.push_back(Texture(width, height, argb));
+    textures.pop_back();
+    std::swap(device, whole);
+    Texture(width, height, argb);
+    return textures.size() - 1;
+  }
+  // Texels written into both devices' texture of that index.
+  void Rewrite(std::size_t texture, std::size_t width, const std::vector<std::uint32_t>& argb) {
+    for (IDirect3DTexture8* t : {textures[texture], whole_textures[texture]}) {
+      D3DLOCKED_RECT locked;
+      ASSERT_EQ(t->LockRect(0, &locked, nullptr, 0), D3D_OK);
+      for (std::size_t y = 0; y < argb.size() / width; ++y)
+        std::memcpy(static_cast<std::uint8_t*>(locked.pBits) + y * static_cast<std::size_t>(locked.Pitch),
+                    argb.data() + y * width, width * 4);
+      ASSERT_EQ(t->UnlockRect(0), D3D_OK);
+    }
+  }
+
+  // A draw of a scene: a quad, with a texture of BothTextures or none.
+  struct Sprite {
+    std::vector<TLVertex> quad;
+    int texture = -1;
+  };
+
+  // The scene on both devices, the whole one's picture touched first; true where both leave the same bytes.
+  ::testing::AssertionResult Scene(const std::vector<Sprite>& sprites) {
+    const D3DRECT none{0, 0, 0, 0};
+    whole->Clear(1, &none, D3DCLEAR_TARGET, 0, 1.0f, 0);
+    for (IDirect3DDevice8* d : {device, whole}) {
+      const std::vector<IDirect3DTexture8*>& own = d == device ? textures : whole_textures;
+      d->BeginScene();
+      d->SetVertexShader(d3d_test::kTLFormat);
+      for (const Sprite& sprite : sprites) {
+        d->SetTexture(0, sprite.texture < 0 ? nullptr : own[static_cast<std::size_t>(sprite.texture)]);
+        d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, sprite.quad.data(), sizeof(TLVertex));
+      }
+      d->SetTexture(0, nullptr);
+      d->EndScene();
+    }
+    if (Frame().argb == back_buffer_picture(whole).argb) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the picture differs from the one drawn whole";
+  }
+
+  static std::vector<std::uint32_t> Texels(std::uint32_t count, std::uint32_t seed, std::uint32_t alpha_mask) {
+    std::vector<std::uint32_t> texels(count);
+    for (std::uint32_t& texel : texels) {
+      seed = seed * 1103515245u + 12345u;
+      texel = (seed >> 8) | alpha_mask;
+    }
+    return texels;
+  }
+
+  IDirect3DDevice8* whole = nullptr;
+  std::vector<IDirect3DTexture8*> whole_textures;
+};
+
+// A background under things that move by fractions of a pixel, one that comes and goes, one whose texels
+// change: drawn in part once the background stands, and to the same bytes.
+TEST_F(ScenesDrawnInPart, AStandingBackgroundUnderMovingThingsIsDrawnWhereTheyMove) {
+  const std::size_t ground = BothTextures(16, 16, Texels(256, 1, 0xFF000000u));
+  const std::size_t sprite = BothTextures(8, 8, Texels(64, 2, 0));
+  for (int k = 0; k < 24; ++k) {
+    SCOPED_TRACE("scene " + std::to_string(k));
+    const float f = static_cast<float>(k);
+    std::vector<Sprite> sprites{{Quad(-0.5f, -0.5f, kWidth - 0.5f, kHeight - 0.5f), static_cast<int>(ground)},
+                                {Quad(4.3f + 0.37f * f, 6.1f + 0.21f * f, 16.3f + 0.37f * f, 15.6f + 0.21f * f),
+                                 static_cast<int>(sprite)},
+                                {Quad(40.0f, 30.0f, 52.0f, 40.0f, 0x80FFFFFFu), static_cast<int>(sprite)}};
+    sprites.insert(sprites.begin() + 2, {Quad(50.0f - 0.5f * f, 2.0f, 60.0f - 0.5f * f, 9.0f, 0x9020C040u), -1});
+    if (k % 5 < 2) sprites.push_back({Quad(20.0f, 30.0f, 28.5f, 44.5f, 0xC0C02020u), -1});
+    if (k == 15) Rewrite(sprite, 8, Texels(64, 3, 0));
+    ASSERT_TRUE(Scene(sprites));
+  }
+  EXPECT_GT(device_scenes_drawn_in_part(device), 12);
+}
+
+// Under the moving quad the picture never settles: a veil blended over what the last scene left.
+TEST_F(ScenesDrawnInPart, APictureThatNeverSettlesIsStillDrawnAsWhole) {
+  for (int k = 0; k < 12; ++k) {
+    SCOPED_TRACE("scene " + std::to_string(k));
+    const float f = static_cast<float>(k);
+    ASSERT_TRUE(Scene({{Quad(-0.5f, -0.5f, kWidth - 0.5f, kHeight - 0.5f, 0x20FFFFFFu), -1},
+                       {Quad(3.0f + f, 3.0f, 9.0f + f, 9.0f, 0xFF2040FFu), -1}}));
+  }
+}
+
+// Only a corner of the picture is covered, so most pixels no draw touches; the rest settles.
+TEST_F(ScenesDrawnInPart, PixelsNoDrawTouchesKeepTheirBytes) {
+  for (int k = 0; k < 12; ++k) {
+    SCOPED_TRACE("scene " + std::to_string(k));
+    const float f = static_cast<float>(k);
+    ASSERT_TRUE(Scene({{Quad(-0.5f, -0.5f, 20.0f, 20.0f, 0xFF808080u), -1},
+                       {Quad(2.0f + 0.5f * f, 2.0f, 6.0f + 0.5f * f, 6.0f, 0x80FF0000u), -1}}));
+  }
+  EXPECT_GT(device_scenes_drawn_in_part(device), 0);
+}
+
 }  // namespace

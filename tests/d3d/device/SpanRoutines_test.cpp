@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -324,6 +325,38 @@ TEST(SpanRoutines, RandomTrianglesLeaveTheBytesOfTheGeneralPath) {
     ASSERT_TRUE(SameBytesBothWays(*target, states, type, vertices));
   }
   EXPECT_GT(triangles, 5000);
+}
+
+// A draw clipped to a rectangle gives each pixel inside it the bytes the whole draw gives it, and leaves
+// every pixel outside it as it was: where a span starts does not change what its pixels get.
+TEST(SpanRoutines, ADrawClippedToARectangleLeavesTheWholeDrawsBytesInsideIt) {
+  RandomDraws random(7);
+  for (int draw = 0; draw < 1500; ++draw) {
+    SCOPED_TRACE("draw " + std::to_string(draw));
+    const auto target = Target(random, 64, 48);
+    const auto texture = random.Chance(85) ? random.Texture() : nullptr;
+    const D3DDrawStates states = random.States(texture.get(), *target);
+    std::vector<TLVertex> vertices = random.Sprite(texture.get(), random.Colour());
+    D3DPRIMITIVETYPE type = D3DPT_TRIANGLESTRIP;
+    if (random.Chance(40)) {
+      vertices = random.Triangle(random.Colour());
+      type = random.Chance(80) ? D3DPT_TRIANGLELIST : random.OneOf({D3DPT_LINESTRIP, D3DPT_POINTLIST});
+    }
+    const int left = random.Below(64), top = random.Below(48);
+    const RECT clip{left, top, left + 1 + random.Below(64 - left), top + 1 + random.Below(48 - top)};
+    D3DSurfaceMemory whole = *target, clipped = *target;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(vertices.data());
+    const auto count = static_cast<std::uint32_t>(vertices.size());
+    D3DRasterise(whole, states, type, kTLFormat, bytes, sizeof(TLVertex), count);
+    D3DRasterise(clipped, states, type, kTLFormat, bytes, sizeof(TLVertex), count, D3DPath::fastest, &clip);
+    for (std::uint32_t y = 0; y < 48; ++y)
+      for (std::uint32_t x = 0; x < 64; ++x) {
+        const bool inside = static_cast<int>(x) >= clip.left && static_cast<int>(x) < clip.right &&
+                            static_cast<int>(y) >= clip.top && static_cast<int>(y) < clip.bottom;
+        const D3DSurfaceMemory& expected = inside ? whole : *target;
+        ASSERT_EQ(std::memcmp(clipped.Row(y) + x * 4, expected.Row(y) + x * 4, 4), 0) << "pixel " << x << ", " << y;
+      }
+  }
 }
 
 // Pairs of triangles making a parallelogram are drawn whole, whether a strip, a list or a fan gives them.
