@@ -21,9 +21,11 @@
 #include "corva/kite/screens/ChangeScreenEffect.hpp"
 #include "core/CampaignPlayer.hpp"
 #include "core/LevelInfo.hpp"
+#include "core/LevelState.hpp"
 #include "core/Profile.hpp"
 #include "core/Session.hpp"
 #include "gui/desktop/GameDesktopCommon.hpp"
+#include "gui/screens/ConfirmSavedGameScreen.hpp"
 #include "gui/screens/GameBreakScreen.hpp"
 #include "gui/screens/GameScreen.hpp"
 #include "gui/screens/LevelCompleteScreen.hpp"
@@ -141,6 +143,17 @@ TEST_P(GoldenFrames, FromLoadingToTheMainMenusCards) {
   Click(menu_button_x, exit_button_y);
   ShowsOnTop<MessageBoxScreen>();
   Check("message_box");
+
+  // A player past the first level is welcomed back: go on, start anew or stay.
+  Key(platform::VK_ESCAPE);
+  ASSERT_TRUE(OnTop<MainMenuScreen>());
+  corva::tidewell::core::Session& session = screens().session_controller()->session();
+  const auto player = session.current_profile()->find_property<corva::tidewell::core::CampaignPlayer>();
+  const std::string beach = session.first_beach_id();
+  player->set_level_state(beach, session.level(beach, 0).level_id(), corva::tidewell::core::level_state_passed);
+  Click(menu_button_x, play_button_y);
+  ShowsOnTop<ConfirmSavedGameScreen>();
+  Check("confirm_saved_game");
 }
 
 // A fresh player's first level, played from the main menu's Play: the beach

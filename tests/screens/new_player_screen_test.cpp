@@ -19,6 +19,7 @@ Content new_player_content(const std::string& edit_attributes = "max_chars=\"8\"
       edit_attributes +
       "/>"
       "<ok position=\"50; 200\" dimensions=\"120; 40\"/><cancel position=\"230; 200\" dimensions=\"120; 40\"/>"
+      "<ok-alone position=\"140; 200\"/>"
       "</new-player>";
   content.texts = "<new-player><ok label=\"OK\"/><cancel label=\"Cancel\"/></new-player>";
   content.resources = "<Resources id=\"root/new-player\">" + font_resource("root/text-buttons/menu/font") +
@@ -47,8 +48,8 @@ class NewPlayerScreenTest : public OwnScreenTest {
 TEST_F(NewPlayerScreenTest, WithoutCancelTheOkButtonStandsAloneAndEscapeDoesNothing) {
   Open(false);
   EXPECT_FALSE(card->cancel_button().is_visible());
-  // A text button is as wide as its label.
-  EXPECT_EQ(card->ok_button().position().x, (400 - card->ok_button().dimensions().width) / 2);
+  // Where the skin puts the lone button, on the card's picture with one pill.
+  EXPECT_EQ(card->ok_button().position().x, 140);
   EXPECT_EQ(card->ok_button().position().y, 200);
   EXPECT_FALSE(OkEnabled());
   Press(platform::VK_ESCAPE);

@@ -85,7 +85,7 @@ TEST_F(PerksScreenTest, EveryPerkOfTheBeachHasItsViewInItsColumn) {
                                                 core::perk_hint_recharge_time}));
   EXPECT_NE(dynamic_cast<gui::PerkSliderView*>(screen.perk_views()[0].get()), nullptr);
   EXPECT_NE(dynamic_cast<gui::PerkButtonView*>(screen.perk_views()[4].get()), nullptr);
-  EXPECT_EQ(screen.perk_views()[1]->position(), (corva::math::Point2<int>{24, 214}));
+  EXPECT_EQ(screen.perk_views()[1]->position(), (corva::math::Point2<int>{24, 250}));
   EXPECT_EQ(shown_experience(screen), L"100");
 }
 

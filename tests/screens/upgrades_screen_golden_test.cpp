@@ -1,7 +1,8 @@
 // The upgrades screen after the cove's third day, the snack hut the fourth
-// needs hovered and shown on the beach in place of the water cart, on the
-// software display and on the 3-D path:
-// tests/screens/golden/upgrades_screen_preview.png and ..._direct3d.png.
+// needs hovered and shown on the beach in place of the water cart, and the
+// decor tab, on the software display and on the 3-D path:
+// tests/screens/golden/upgrades_screen_preview.png, upgrades_screen_decors.png
+// and their ..._direct3d.png.
 //
 // After an intended change, regenerate the pictures (each path in a process
 // of its own) and look at every one:
@@ -30,27 +31,35 @@ namespace core = corva::tidewell::core;
 namespace gui = corva::tidewell::gui;
 using screens_test::Display;
 
-class UpgradesScreenGolden : public screens_test::BothPathsTest {};
+class UpgradesScreenGolden : public screens_test::BothPathsTest {
+ protected:
+  // A new player with the cove's first three days passed and 1240 coins, on
+  // the upgrades screen.
+  std::shared_ptr<gui::UpgradesScreen> OpenAfterTheThirdDay() {
+    EXPECT_TRUE(FramesUntil([this] { return top<gui::NewPlayerScreen>() != nullptr; }, 400));
+    for (wchar_t c : std::wstring(L"Marina")) app->Send(platform::WM_CHAR, static_cast<std::uintptr_t>(c), 1);
+    Key(platform::VK_RETURN);
+    core::Session& session = screens().session_controller()->session();
+    EXPECT_TRUE(FramesUntil([&] { return session.has_current_profile(); }, 100));
+    const auto player = session.current_profile()->find_property<core::CampaignPlayer>();
+    const std::string cove = "driftwood-cove";
+    for (unsigned i = 0; i < 3; ++i)
+      player->set_level_state(cove, session.level(cove, i).level_id(), core::level_state_passed);
+    session.set_current_beach(cove);
+    player->add_money(1240 - player->money());
+
+    const auto screen = std::shared_ptr<gui::UpgradesScreen>(gui::UpgradesScreen::make(screens()));
+    screens().session_controller()->change_screen(screen);
+    EXPECT_TRUE(FramesUntil([&] { return screens().top_screen() == screen.get(); }, 400));
+    Frame();
+    Frame();
+    Frame();
+    return screen;
+  }
+};
 
 TEST_P(UpgradesScreenGolden, TheNextDaysBuildingPreviewedOnTheBeach) {
-  ASSERT_TRUE(FramesUntil([this] { return top<gui::NewPlayerScreen>() != nullptr; }, 400));
-  for (wchar_t c : std::wstring(L"Marina")) app->Send(platform::WM_CHAR, static_cast<std::uintptr_t>(c), 1);
-  Key(platform::VK_RETURN);
-  core::Session& session = screens().session_controller()->session();
-  ASSERT_TRUE(FramesUntil([&] { return session.has_current_profile(); }, 100));
-  const auto player = session.current_profile()->find_property<core::CampaignPlayer>();
-  const std::string cove = "driftwood-cove";
-  for (unsigned i = 0; i < 3; ++i)
-    player->set_level_state(cove, session.level(cove, i).level_id(), core::level_state_passed);
-  session.set_current_beach(cove);
-  player->add_money(1240 - player->money());
-
-  const auto screen = std::shared_ptr<gui::UpgradesScreen>(gui::UpgradesScreen::make(screens()));
-  screens().session_controller()->change_screen(screen);
-  ASSERT_TRUE(FramesUntil([&] { return screens().top_screen() == screen.get(); }, 400));
-  Frame();
-  Frame();
-  Frame();
+  const auto screen = OpenAfterTheThirdDay();
   const gui::BuildingUpgradeButton& hut = *screen->impl().building_buttons.at(0);
   ASSERT_EQ(hut.upgrade_id(), "snack-hut");
   const auto at = hut.absolute_position();
@@ -58,6 +67,20 @@ TEST_P(UpgradesScreenGolden, TheNextDaysBuildingPreviewedOnTheBeach) {
   for (int i = 0; i < 4; ++i) Frame();
   ASSERT_FALSE(screen->impl().preview_buildings.empty());
   const std::string name = "upgrades_screen_preview";
+  EXPECT_EQ(test_support::CompareWithGolden("screens", Software() ? name : name + "_direct3d", PresentedFrame()), "");
+}
+
+// The decor tab: every price and experience plate with its number whole.
+TEST_P(UpgradesScreenGolden, TheDecorTabsPricesAndExperienceOnTheirPlates) {
+  const auto screen = OpenAfterTheThirdDay();
+  const auto tab = screen->impl().decors_tab->absolute_position();
+  MoveMouse(tab.x + 60, tab.y + 18);
+  Click(tab.x + 60, tab.y + 18);
+  for (int i = 0; i < 4; ++i) Frame();
+  ASSERT_FALSE(screen->impl().decor_buttons.empty());
+  MoveMouse(1000, 740);
+  for (int i = 0; i < 4; ++i) Frame();
+  const std::string name = "upgrades_screen_decors";
   EXPECT_EQ(test_support::CompareWithGolden("screens", Software() ? name : name + "_direct3d", PresentedFrame()), "");
 }
 

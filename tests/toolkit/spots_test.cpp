@@ -87,7 +87,8 @@ TEST_F(Spots, StringSpotMeasuresWithAMarginAndCropsToItsWidth) {
   const std::vector<SlotCall> draws = Draws(target);
   ASSERT_EQ(draws.size(), 2u);
   EXPECT_EQ(draws[0].arguments, " 50 60 (0, 0, 30, 11) #ffffffff 0");
-  EXPECT_EQ(draws[1].arguments, " 35 60 (0, 0, 30, 11) #ffffffff 0");
+  // Centred, the cache loses its margins evenly: the text's middle stays at 50.
+  EXPECT_EQ(draws[1].arguments, " 35 60 (4, 0, 30, 11) #ffffffff 0");
   // The text went into the cache once, at the margin and on the baseline.
   EXPECT_EQ(font.drawn, (std::vector<display_test::TestFont::Drawn>{{L"abc", 10, 8, Argb(255, 0, 0, 0)}}));
 }

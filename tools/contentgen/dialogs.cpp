@@ -45,8 +45,8 @@ void generate_dialogs(const ContentFolder& folder) {
   // Every question shows its answers in the same two places.
   write_dialog_frame(folder, "data/Gui/Dialogs/message-box.png", 560, 300,
                      {{60, 206, 210, Icon::check}, {290, 206, 210, Icon::exit}});
-  write_dialog_frame(folder, "data/Gui/Dialogs/confirm-saved-game.png", 620, 320,
-                     {{20, 222, 186, Icon::play}, {216, 222, 186, Icon::plus}, {412, 222, 186, Icon::exit}});
+  write_dialog_frame(folder, "data/Gui/Dialogs/confirm-saved-game.png", 720, 320,
+                     {{28, 222, 208, Icon::play}, {252, 222, 208, Icon::plus}, {476, 222, 208, Icon::exit}});
 }
 
 }  // namespace contentgen

@@ -37,15 +37,18 @@ class NewPlayerScreen::Impl {
     edit.set_on_change([this] { ok.set_enabled(is_acceptable(edit.text())); });
     ok.set_on_click([&screen] { screen.on_enter(); });
     cancel.set_on_click([&screen] { screen.on_escape(); });
-    if (!cancel_allowed) centre_ok_alone();
+    if (!cancel_allowed) show_ok_alone();
     ok.disable();
   }
 
-  // Without a cancel button the ok button stands alone in the middle.
-  void centre_ok_alone() {
-    const int x = (screen.control().dimensions().width - ok.dimensions().width) / 2;
-    ok.set_position({x, ok.position().y});
+  // Without a cancel button the ok button stands alone on the card's
+  // one-pill picture, where the skin places it.
+  void show_ok_alone() {
+    kite::ToolkitSkin& skin = kite::toolkit_skin();
+    ok.set_position(skin.position(skin_id + "/ok-alone"));
     cancel.hide();
+    lone_card = skin.node_image(skin_id + "/background-image-alone");
+    if (lone_card) screen.control().set_background_image(lone_card.get());
   }
 
   bool is_acceptable(const std::wstring& text) const {
@@ -65,6 +68,7 @@ class NewPlayerScreen::Impl {
   kite::EditBox edit;
   kite::StringPushButton ok;
   kite::StringPushButton cancel;
+  std::shared_ptr<Kite::Image> lone_card;  // the background without a cancel pill
 };
 
 NewPlayerScreen::NewPlayerScreen(ScreenSystem& system, bool cancel_allowed)

@@ -47,9 +47,13 @@ StringSpot::~StringSpot() = default;
 void StringSpot::on_draw(Kite::Graphics* g) {
   if (impl_->text.empty() || impl_->font == nullptr) return;
   Kite::MemoryImage& cache = impl_->cached_image();
-  const Kite::Rect source(0, 0, std::min(cache.GetWidth(), dimensions().width), cache.GetHeight());
+  // A centred text whose margins do not fit its box loses them evenly on
+  // both sides, so that the text itself stays in the middle.
+  const int visible = std::min(cache.GetWidth(), dimensions().width);
+  const int left = impl_->centred ? (cache.GetWidth() - visible) / 2 : 0;
+  const Kite::Rect source(left, 0, visible, cache.GetHeight());
   int x = position().x;
-  if (impl_->centred) x -= source.width / 2;
+  if (impl_->centred) x -= visible / 2;
   const int y = position().y;
   if (impl_->rotation == 0.0f) {
     g->DrawImage(&cache, x, y, source);

@@ -1,0 +1,311 @@
+// Every text of the cards measured at the shipped fonts against the place it
+// is drawn in: a button's label, drawn from its left edge, stays on the flat
+// face of a pill of its own on the card's picture (a label off every pill is
+// a text link and stays on the card); wrapped texts keep all their lines in
+// their boxes; the upgrade plates' numbers stay on their plates.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "content/content_test_support.hpp"
+#include "corva/kite/gui/Skin.hpp"
+#include "corva/kite/xml/Document.hpp"
+#include "corva/kite/xml/Node.hpp"
+#include "engine/MemoryImage.hpp"
+#include "engine/ResourceManager.hpp"
+#include "engine/SysFont.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace xml = corva::kite::xml;
+
+const std::string content_folder = CORAL_CONTENT_DIR;
+const std::string button_font = "root/text-buttons/menu/font";
+// A label keeps this much of its pill's face free beyond its last letter.
+constexpr int label_margin = 4;
+
+// The fonts of the resource lists, made as the game makes system fonts.
+class ShippedFonts {
+ public:
+  ShippedFonts() {
+    EXPECT_TRUE(manager_.ParseResourcesFile(content_folder + "/xml-en/resources_en.xml")) << manager_.GetErrorText();
+  }
+
+  Kite::Font& font(const std::string& id) {
+    std::unique_ptr<Kite::SysFont>& font = fonts_[id];
+    if (!font) {
+      const auto found = manager_.mFontMap.find(id);
+      if (found == manager_.mFontMap.end()) throw std::runtime_error("no font " + id);
+      const auto& record = static_cast<const Kite::ResourceManager::FontRes&>(*found->second);
+      if (!record.mSysFont) throw std::runtime_error("not a system font: " + id);
+      font = std::make_unique<Kite::SysFont>(record.mPath, record.mSize, record.mBold, record.mItalic, false);
+    }
+    return *font;
+  }
+
+ private:
+  Kite::ResourceManager manager_{nullptr};
+  std::map<std::string, std::unique_ptr<Kite::SysFont>> fonts_;
+};
+
+// A generated picture, read a pixel at a time.
+class Picture {
+ public:
+  explicit Picture(const std::string& path)
+      : image_(content_test::decode_picture((fs::path(GENERATED_CONTENT_DIR) / "data" / path).string() + ".png")) {}
+
+  bool loaded() const { return image_ != nullptr; }
+  int width() const { return image_->GetWidth(); }
+  std::uint32_t at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= image_->GetWidth() || y >= image_->GetHeight()) return 0;
+    return image_->GetBits()[y * image_->GetWidth() + x];
+  }
+
+  // The pill's face: turquoise, not the sand of a card.
+  bool on_pill(int x, int y) const {
+    const std::uint32_t c = at(x, y);
+    const int r = (c >> 16) & 0xff, g = (c >> 8) & 0xff, b = c & 0xff;
+    return (c >> 24) == 0xff && g > r + 40 && b > r + 40;
+  }
+
+  // The run of the colour found at (x, y) along its row: [left, right).
+  std::pair<int, int> run(int x, int y) const {
+    const std::uint32_t c = at(x, y);
+    int left = x, right = x;
+    while (left > 0 && at(left - 1, y) == c) --left;
+    while (right < width() && at(right, y) == c) ++right;
+    return {left, right};
+  }
+
+ private:
+  std::unique_ptr<Kite::MemoryImage> image_;
+};
+
+struct Label {
+  std::string button;  // the button's skin path
+  std::wstring text;
+};
+
+class CardTextFit : public ::testing::Test {
+ protected:
+  std::wstring text(const std::string& path) { return language.text(path); }
+
+  // Each label from its button's left edge on a pill of its own, or, off the
+  // pills, on the card. Returns what does not fit.
+  std::string labels_on_pills(const std::string& card, const std::string& picture_node,
+                              const std::vector<Label>& labels) {
+    std::ostringstream faults;
+    const Picture picture(layout.raw_value(card + "/" + picture_node, "path", ""));
+    if (!picture.loaded()) return card + ": no picture";
+    std::vector<std::pair<int, std::pair<int, int>>> pills;  // row and run of each label's pill
+    for (const Label& label : labels) {
+      const auto at = layout.position(label.button);
+      const int y = at.y + layout.dimensions(label.button).height / 2;
+      const int width = fonts.font(button_font).StringWidth(label.text);
+      const std::string name = label.button + " \"" + std::string(label.text.begin(), label.text.end()) + "\"";
+      if (!picture.on_pill(at.x, y)) {
+        if (at.x + width > picture.width() - 24) faults << name << " runs off the card; ";
+        continue;
+      }
+      const auto [left, right] = picture.run(at.x, y);
+      if (at.x + width + label_margin > right) faults << name << " runs " << at.x + width + label_margin - right << " px off its pill; ";
+      for (const auto& [row, other] : pills)
+        if (row == y && other == std::make_pair(left, right)) faults << name << " shares a pill; ";
+      pills.push_back({y, {left, right}});
+    }
+    return faults.str();
+  }
+
+  // The lines of a text wrapped at word boundaries into the width.
+  static int wrapped_lines(Kite::Font& font, const std::wstring& text, int width) {
+    std::wistringstream words(text);
+    std::wstring word, line;
+    int lines = 0;
+    while (words >> word) {
+      const std::wstring longer = line.empty() ? word : line + L" " + word;
+      if (!line.empty() && font.StringWidth(longer) > width) {
+        ++lines;
+        line = word;
+      } else {
+        line = longer;
+      }
+    }
+    return lines + (line.empty() ? 0 : 1);
+  }
+
+  // Returns what does not fit: a word wider than the box, or more lines than it holds.
+  static std::string fits_box(Kite::Font& font, const std::wstring& text, int width, int height) {
+    std::wistringstream words(text);
+    std::wstring word;
+    while (words >> word)
+      if (font.StringWidth(word) > width) return "a word is wider than the box";
+    const int lines = wrapped_lines(font, text, width);
+    // The last line's letters above the baseline must show; its descent may
+    // reach into the padding.
+    const int needed = lines == 0 ? 0 : (lines - 1) * font.GetLineSpacing() + font.GetAscent();
+    if (needed > height) return std::to_string(lines) + " lines need " + std::to_string(needed) + " px of " + std::to_string(height);
+    return {};
+  }
+
+  // The texts of the message box's questions: every language entry with a
+  // text and an ok label that no card of its own lays out.
+  std::vector<std::string> questions() {
+    std::vector<std::string> found;
+    const xml::Document texts(content_folder + "/xml-en/en.xml");
+    for (const xml::NodePtr& node : texts.find_node("root")->children) {
+      const std::string path = "root/" + node->name;
+      if (xml::find_node(node->children, "text") && xml::find_node(node->children, "ok") &&
+          !layout.attribute_exist(path, "position"))
+        found.push_back(path);
+    }
+    return found;
+  }
+
+  ShippedFonts fonts;
+  corva::kite::Skin common{nullptr, content_folder + "/xml/properties.xml", "en", "", true};
+  corva::kite::Skin layout{nullptr, content_folder + "/xml-en/properties_en.xml", "en", "", false};
+  corva::kite::Skin language{nullptr, "", "en", content_folder + "/xml-en/en.xml", true};
+};
+
+// Every card with a picture: the buttons it lays out and labels.
+TEST_F(CardTextFit, EveryCardsLabelsStayOnTheirOwnPills) {
+  const xml::Document skin(content_folder + "/xml-en/properties_en.xml");
+  int cards = 0;
+  for (const xml::NodePtr& card : skin.find_node("root")->children) {
+    const std::string path = "root/" + card->name;
+    if (!xml::find_node(card->children, "background-image")) continue;
+    std::vector<Label> labels;
+    for (const xml::NodePtr& child : card->children) {
+      const std::string button = path + "/" + child->name;
+      if (child->find_attribute("position") && language.has_text_attribute(button, "label"))
+        labels.push_back({button, text(button + "/@label")});
+    }
+    if (labels.empty()) continue;
+    ++cards;
+    EXPECT_EQ(labels_on_pills(path, "background-image", labels), "") << path;
+  }
+  EXPECT_GE(cards, 8);
+}
+
+// The first player's card shows ok alone, on a picture of its own.
+TEST_F(CardTextFit, TheLoneOkOfTheFirstPlayersCardStaysOnItsPill) {
+  EXPECT_EQ(labels_on_pills("root/new-player", "background-image-alone",
+                            {{"root/new-player/ok-alone", text("root/new-player/ok/@label")}}),
+            "");
+}
+
+// The message box lays out the answers of every question in the same places.
+TEST_F(CardTextFit, EveryQuestionsAnswersStayOnTheMessageBoxsPills) {
+  const std::vector<std::string> asked = questions();
+  EXPECT_GE(asked.size(), 9u);
+  for (const std::string& question : asked) {
+    const bool two = language.has_text_attribute(question + "/cancel", "label");
+    const std::string buttons = std::string("root/message-box/buttons/button-numbers-") + (two ? "2" : "1");
+    std::vector<Label> labels{{buttons + "/ok", text(question + "/ok/@label")}};
+    if (two) labels.push_back({buttons + "/cancel", text(question + "/cancel/@label")});
+    EXPECT_EQ(labels_on_pills("root/message-box", "background-image", labels), "") << question;
+  }
+}
+
+// The wrapped texts of the cards and of the tutorial's balloons.
+TEST_F(CardTextFit, EveryWrappedTextKeepsAllItsLinesInItsBox) {
+  struct Box {
+    std::string text;  // the text's path
+    std::string box;   // the layout node with the box's dimensions
+    std::string font;
+  };
+  std::vector<Box> boxes;
+  for (const std::string& question : questions())
+    boxes.push_back({question + "/text", "root/message-box/text", common.raw_value("root/message-box/text", "font", "")});
+  boxes.push_back({"root/confirm-saved-game/text", "root/confirm-saved-game/text",
+                   common.raw_value("root/confirm-saved-game/text", "font", "")});
+  boxes.push_back({"root/level-failed/description", "root/level-failed/description",
+                   common.raw_value("root/level-failed/description", "font", "")});
+  const xml::Document texts(content_folder + "/xml-en/en.xml");
+  for (const xml::NodePtr& beach : texts.find_node("root/level-task")->children)
+    for (const xml::NodePtr& level : beach->children)
+      if (level->find_attribute("label"))
+        boxes.push_back({"root/level-task/" + beach->name + "/" + level->name + "/@label", "root/level-task/description",
+                         common.raw_value("root/level-task/description", "font", "")});
+  ASSERT_GT(boxes.size(), 10u);
+  for (const Box& box : boxes) {
+    const auto size = layout.dimensions(box.box);
+    EXPECT_EQ(fits_box(fonts.font(box.font), text(box.text), size.width, size.height), "") << box.text;
+  }
+  const std::string balloon_font = layout.raw_value("root/tutorial/balloon-content/description/font", "id", "");
+  int hints = 0;
+  for (const xml::NodePtr& hint : texts.find_node("root/tutorial/actions")->children) {
+    const std::string action = "root/tutorial/actions/" + hint->name;
+    const auto size = common.dimensions(action + "/balloon/content");
+    EXPECT_EQ(fits_box(fonts.font(balloon_font), text(action + "/@label"), size.width, size.height), "") << action;
+    ++hints;
+  }
+  EXPECT_GE(hints, 20);
+}
+
+// The prices and experience of every upgrade the beaches offer, each on the
+// plate the upgrades screen draws under it: centred in its box, inside the
+// plate's white face (right of the coin or star).
+TEST_F(CardTextFit, EveryUpgradesPriceAndExperienceStaysOnItsPlate) {
+  struct Plate {
+    std::string text;   // the text's node under "root/upgrades"
+    std::string plate;  // the node naming the plate's picture
+    std::wstring shown;
+  };
+  std::vector<Plate> plates;
+  for (const auto& beach : fs::directory_iterator(content_folder + "/xml/beaches")) {
+    const xml::Document document(beach.path().string());
+    const std::function<void(const xml::Node&)> visit = [&](const xml::Node& node) {
+      const xml::Attribute* price = node.find_attribute("price");
+      if (node.name == "upgrade." && price != nullptr) {
+        if (node.find_attribute("building_id")) {
+          plates.push_back({"buildings-buttons/price", "buildings-buttons/price-background", price->second});
+        } else {
+          plates.push_back({"decors-buttons/price", "decors-buttons/price-background", price->second});
+          const std::wstring experience = node.find_attribute("experience")->second;
+          plates.push_back({"decors-buttons/experience", "decors-buttons/experience-background",
+                            language.text_with_substitutions("root/upgrades/decors-buttons/experience",
+                                                             {{L"%experience%", experience}})});
+        }
+      }
+      for (const xml::NodePtr& child : node.children) visit(*child);
+    };
+    for (const xml::NodePtr& node : document.nodes) visit(*node);
+  }
+  ASSERT_GT(plates.size(), 20u);
+  for (const Plate& plate : plates) {
+    const std::string text = "root/upgrades/" + plate.text;
+    const std::string name = text + " \"" + std::string(plate.shown.begin(), plate.shown.end()) + "\"";
+    const Picture picture(common.raw_value("root/upgrades/" + plate.plate, "path", ""));
+    ASSERT_TRUE(picture.loaded()) << plate.plate;
+    const auto box = layout.dimensions(text);
+    const auto offset = common.offset(text);
+    const int width = fonts.font(layout.raw_value(text + "/font", "id", "")).StringWidth(plate.shown);
+    EXPECT_LE(width, box.width) << name << " is wider than its box";
+    const int left = offset.x + (box.width - width) / 2, y = offset.y + box.height / 2;
+    const auto [face_left, face_right] = picture.run(offset.x + box.width / 2, y);
+    EXPECT_TRUE(left >= face_left && left + width <= face_right)
+        << name << " spans " << left << ".." << left + width << ", the plate's face " << face_left << ".." << face_right;
+  }
+}
+
+// The check itself on a known picture: the message box's pills.
+TEST_F(CardTextFit, ALabelPastItsPillOrOnAnothersPillIsCaught) {
+  const std::string ok = "root/message-box/buttons/button-numbers-2/ok";
+  const std::string cancel = "root/message-box/buttons/button-numbers-2/cancel";
+  EXPECT_EQ(labels_on_pills("root/message-box", "background-image", {{ok, L"OK"}, {cancel, L"Cancel"}}), "");
+  EXPECT_NE(labels_on_pills("root/message-box", "background-image", {{ok, L"A much too long answer"}}), "");
+  EXPECT_NE(labels_on_pills("root/message-box", "background-image", {{ok, L"OK"}, {ok, L"Cancel"}}), "");
+  Kite::Font& font = fonts.font(button_font);
+  EXPECT_EQ(fits_box(font, L"Short", 200, 40), "");
+  EXPECT_NE(fits_box(font, L"one two three four five six seven eight", 60, 40), "");
+}
+
+}  // namespace
