@@ -68,6 +68,19 @@ TEST(ConfigDocument, LoadReadsSectionsBelowTheRoot) {
   EXPECT_TRUE(document.sections.empty());
 }
 
+// A section read from nested elements is written nested, so that a user's
+// file edited that way reads back whole, with the sections after it.
+TEST(ConfigDocument, NestedSectionsAreSavedNestedAndReadBack) {
+  TempFolder folder;
+  write_file(folder.file("nested.xml"), "<root><a><b x=\"1\"/></a><root r=\"2\"/><sound volume=\"40\"/></root>");
+  ASSERT_TRUE(loaded(folder.file("nested.xml")).save(folder.file("saved.xml")));
+  const ConfigDocument saved = loaded(folder.file("saved.xml"));
+  EXPECT_EQ(saved.get<int>("a/b/@x", 0), 1);
+  EXPECT_EQ(saved.get<int>("root/@r", 0), 2);
+  EXPECT_EQ(saved.get<int>("sound/@volume", 0), 40);
+  EXPECT_EQ(saved.sections.size(), 3u);
+}
+
 TEST(ConfigDocument, TypedReadsAndWrites) {
   ConfigDocument document;
   EXPECT_EQ(document.get<int>("game/@n", 3), 3);
