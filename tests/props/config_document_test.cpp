@@ -79,6 +79,17 @@ TEST(ConfigDocument, NestedSectionsAreSavedNestedAndReadBack) {
   EXPECT_EQ(saved.get<int>("root/@r", 0), 2);
   EXPECT_EQ(saved.get<int>("sound/@volume", 0), 40);
   EXPECT_EQ(saved.sections.size(), 3u);
+
+  // Names a damaged file let through that no file can hold are left out,
+  // and what follows them still reads back.
+  ConfigDocument damaged = saved;
+  damaged.add("sound/@volume#\"x><a", "1");
+  damaged.add("0bad/@a", "1");
+  ASSERT_TRUE(damaged.save(folder.file("damaged.xml")));
+  const ConfigDocument reread = loaded(folder.file("damaged.xml"));
+  EXPECT_EQ(reread.get<int>("sound/@volume", 0), 40);
+  EXPECT_EQ(reread.get<int>("a/b/@x", 0), 1);
+  EXPECT_EQ(reread.sections.size(), 3u);
 }
 
 TEST(ConfigDocument, TypedReadsAndWrites) {

@@ -1,5 +1,7 @@
 #include "corva/kite/ConfigDocument.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <ostream>
 
 #include "corva/Exception.hpp"
@@ -65,6 +67,16 @@ std::vector<std::string> split_section(const std::string& section) {
   return elements;
 }
 
+bool is_name_start(unsigned char c) { return std::isalpha(c) || c == '_' || c == ':' || c >= 0x80; }
+
+bool is_name_char(unsigned char c) { return is_name_start(c) || std::isdigit(c) || c == '-' || c == '.'; }
+
+// Whether the text can stand as an element or attribute name in the file.
+bool is_xml_name(const std::string& text) {
+  return !text.empty() && is_name_start(static_cast<unsigned char>(text.front())) &&
+         std::all_of(text.begin(), text.end(), [](char c) { return is_name_char(static_cast<unsigned char>(c)); });
+}
+
 enum class LoadResult { unreadable, broken, complete };
 
 LoadResult load_sections(ConfigDocument& document, const std::string& path) {
@@ -114,11 +126,14 @@ bool ConfigDocument::save(const std::string& path) const {
   content.append(line_end).append("<root>").append(line_end);
   for (const auto& [section, attributes] : sections) {
     // A section read from nested elements ("a/b") is written nested again,
-    // so that the file reads back as it was.
+    // so that the file reads back as it was. A name that a damaged file let
+    // through and that no file can hold is left out, with what it names.
     const std::vector<std::string> elements = split_section(section);
+    if (!std::all_of(elements.begin(), elements.end(), is_xml_name)) continue;
     for (std::size_t i = 0; i + 1 < elements.size(); ++i) content.append("  <").append(elements[i]).append(">");
     content.append("  <").append(elements.back());
     for (const auto& [name, attribute] : attributes) {
+      if (!is_xml_name(name)) continue;
       const std::string text = xml::escape_markup(attribute.text());
       content.append(line_end).append("    ").append(name).append("=\"").append(text).append("\"");
     }
