@@ -134,32 +134,39 @@ struct TableEntry {
   std::uint32_t size = 0;
 };
 
-// The entries of an archive whose data lies inside it. False for a wrong
-// magic or version. A truncated table ends at its last whole entry, and an
-// entry reaching past the end of the file is left out, so that no read can
-// leave the mapping.
-bool ReadTable(const PakCollection& collection, std::vector<PakRecord>* records) {
+// The entries of an archive whose data lies inside it; on failure, what is
+// wrong with it in words, and no entries. An archive is whole when its
+// header is right, its table ends inside the file and every entry's data
+// lies inside the file.
+std::string ReadTable(const PakCollection& collection, std::vector<PakRecord>* records) {
   TableReader reader(collection.mapped, collection.size);
   std::uint32_t magic, version;
-  if (!reader.U32(&magic) || magic != pakMagic || !reader.U32(&version) || version != pakVersion) return false;
+  if (!reader.U32(&magic) || magic != pakMagic || !reader.U32(&version) || version != pakVersion)
+    return "it is no archive of this format (its header is wrong)";
 
   std::vector<TableEntry> entries;
   std::uint64_t offset = 0;
   for (;;) {
     std::uint8_t flags, length;
     TableEntry entry;
-    if (!reader.Byte(&flags) || (flags & pakEndOfTable)) break;
+    if (!reader.Byte(&flags)) return "its table of contents runs past the end of the file";
+    if (flags & pakEndOfTable) break;
     if (!reader.Byte(&length) || !reader.Text(length, &entry.name) || !reader.U32(&entry.size) ||
         !reader.U64(&entry.fileTime))
-      break;
+      return "its table of contents runs past the end of the file";
     entry.offset = offset;
     offset += entry.size;
     entries.push_back(std::move(entry));
   }
 
   const std::uint64_t dataStart = reader.position();
+  for (const TableEntry& entry : entries) {
+    const std::uint64_t end = dataStart + entry.offset + entry.size;
+    if (end > collection.size)
+      return "the data of " + entry.name + " ends at byte " + std::to_string(end) + ", past the end of the file (" +
+             std::to_string(collection.size) + " bytes)";
+  }
   for (TableEntry& entry : entries) {
-    if (dataStart + entry.offset + entry.size > collection.size) continue;
     // A name holding a NUL character names nothing a caller can spell, and a
     // find would report it cut short: as an empty folder name, say, which a
     // caller walking the folders would enter again and again.
@@ -172,7 +179,7 @@ bool ReadTable(const PakCollection& collection, std::vector<PakRecord>* records)
     record.size = static_cast<std::int32_t>(entry.size);
     records->push_back(std::move(record));
   }
-  return true;
+  return std::string();
 }
 
 std::string UpperCaseKey(const std::string& name) {
@@ -260,33 +267,36 @@ PakInterface::~PakInterface() {
   if (sharedPakInterface == this) sharedPakInterface = nullptr;
 }
 
-bool PakInterface::AddPakFile(const std::string& path) {
+PakMountResult PakInterface::MountPakFile(const std::string& path) {
   const platform::FileHandle file = platform::create_file(path.c_str(), platform::generic_read,
                                                           platform::file_share_read, platform::open_existing, 0);
-  if (file == platform::invalid_file_handle) return false;
+  if (file == platform::invalid_file_handle) return {PakMountResult::missing, "it cannot be opened"};
   const std::int64_t size = platform::get_file_size(file);
   const std::uint8_t* view = nullptr;
   if (size > 0 && static_cast<std::uint64_t>(size) <= pakMaxArchiveSize)
     view = platform::map_view_of_file(file, static_cast<std::size_t>(size));
   platform::close_handle(file);  // the mapping keeps the bytes
-  if (!view) return false;
+  if (!view) return {PakMountResult::damaged, "it cannot be read whole (" + std::to_string(size) + " bytes)"};
 
   auto collection = std::make_unique<PakCollection>();
   collection->mapped = view;
   collection->size = static_cast<std::uint32_t>(size);
   collection->path = path;
   std::vector<PakRecord> records;
-  if (!ReadTable(*collection, &records)) {
+  std::string damage = ReadTable(*collection, &records);
+  if (!damage.empty()) {
     platform::unmap_view_of_file(view, collection->size);
-    return false;
+    return {PakMountResult::damaged, std::move(damage)};
   }
   for (PakRecord& record : records) {
     std::string key = UpperCaseKey(record.fileName);
     table[std::move(key)] = std::move(record);
   }
   collections.push_back(std::move(collection));
-  return true;
+  return {};
 }
+
+bool PakInterface::AddPakFile(const std::string& path) { return MountPakFile(path).kind == PakMountResult::mounted; }
 
 const PakRecord* PakInterface::Lookup(const char* name) const {
   std::string key;

@@ -50,6 +50,14 @@ struct PakFindData {
   std::set<std::string> folders;  // folder names already considered
 };
 
+// What mounting an archive came to; for an archive not mounted, what is
+// wrong with it in words (for the log and the error report).
+struct PakMountResult {
+  enum Kind { mounted, missing, damaged };
+  Kind kind = mounted;
+  std::string problem;
+};
+
 // The lookup key of a file name: separators folded into single backslashes,
 // "folder\.." steps removed, ASCII letters upper-cased, and the current folder
 // dropped from an absolute name inside it. False for a key over 259
@@ -89,8 +97,12 @@ class PakInterface : public PakInterfaceBase {
   PakInterface& operator=(const PakInterface&) = delete;
 
   // Mounts an archive; its entries override same-named entries of archives
-  // mounted before. False when it cannot be opened or mapped, or its magic or
-  // version is wrong; then none of its entries are added.
+  // mounted before. An archive that cannot be opened is missing; one that
+  // cannot be mapped, has a wrong magic or version, a table that runs past
+  // the end of the file or an entry whose data does, is damaged. Neither adds
+  // any of its entries.
+  PakMountResult MountPakFile(const std::string& path);
+  // MountPakFile, answering whether the archive was mounted.
   bool AddPakFile(const std::string& path);
 
   PakFileHandle* FOpen(const char* name, const char* mode) override;

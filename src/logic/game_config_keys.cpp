@@ -3,8 +3,14 @@
 namespace corva::tidewell::logic::config_keys {
 
 // GCC runs initialisers of a lower priority first: the engine layer's keys
-// have 1000, the game's come next.
+// have 1000; the game's defaults of the layer's keys come before them, the
+// game's own keys after them.
+#define GAME_DEFAULT_OF_LAYER_KEY __attribute__((init_priority(999)))
 #define GAME_CONFIG_KEY __attribute__((init_priority(1001)))
+
+GAME_DEFAULT_OF_LAYER_KEY ConfigValueReadOnly<float> app_dt("app/@dt", 0.02f);
+GAME_DEFAULT_OF_LAYER_KEY ConfigValueReadOnly<int> screen_lx("screen/@lx", 1024);
+GAME_DEFAULT_OF_LAYER_KEY ConfigValueReadOnly<int> screen_ly("screen/@ly", 768);
 
 GAME_CONFIG_KEY ConfigValueReadOnly<std::string> beaches_dir("beaches/@dir", "Xml/beaches");
 GAME_CONFIG_KEY ConfigValueReadOnly<float> game_additional_gold_money("game/@additional_gold_money", 100.0f);

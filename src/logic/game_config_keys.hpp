@@ -14,6 +14,13 @@ namespace corva::tidewell::logic::config_keys {
 
 using kite::ConfigValueReadOnly;
 
+// The game's own defaults of keys the engine layer declares too: these
+// register before the layer's, so that a configuration file that lacks them
+// (missing or damaged) gives the game's update step and screen size.
+extern ConfigValueReadOnly<float> app_dt;
+extern ConfigValueReadOnly<int> screen_lx;
+extern ConfigValueReadOnly<int> screen_ly;
+
 extern ConfigValueReadOnly<std::string> beaches_dir;
 extern ConfigValueReadOnly<float> game_additional_gold_money;
 extern ConfigValueReadOnly<bool> game_beach_replay_enabled;

@@ -1,6 +1,5 @@
 #include "main/GameApp.hpp"
 
-#include <algorithm>
 #include <charconv>
 
 #include "core/Profiles.hpp"
@@ -11,7 +10,6 @@
 #include "corva/LogChannel.hpp"
 #include "corva/LogLevels.hpp"
 #include "corva/kite/ConfigDocument.hpp"
-#include "corva/kite/ConfigValue.hpp"
 #include "corva/kite/PropertyManagerRegistry.hpp"
 #include "corva/kite/ResourceManager.hpp"
 #include "corva/kite/app_paths.hpp"
@@ -37,6 +35,7 @@
 #include "gui/screens/MainMenuScreen.hpp"
 #include "gui/screens/ScreenSystem.hpp"
 #include "gui/screens/SessionControllerBase.hpp"
+#include "logic/game_config_keys.hpp"
 #include "main/AutomaticPlayRun.hpp"
 #include "platform/ScaledClock.hpp"
 #include "platform/termination.hpp"
@@ -46,11 +45,6 @@
 namespace corva::tidewell {
 
 static corva::LogChannel channel("GameApp", corva::log_channel_info, 0);
-
-// The game declares the update step with its own default before the
-// application layer does, so a configuration without "app/@dt" gets 0.02 s.
-__attribute__((init_priority(900))) kite::ConfigValueReadOnly<float> game_app_dt("app/@dt", 0.02f);
-static kite::ConfigValueReadOnly<std::string> saves_profiles("saves/@profiles", "saves/profiles.dat");
 
 namespace {
 
@@ -62,9 +56,6 @@ bool content_file_exists(const std::string& path) {
   return Kite::gPakInterface != nullptr && Kite::gPakInterface->FileExists(path.c_str());
 }
 
-// Volumes come from the user's own file: whatever it holds, the mixer gets a percentage.
-int volume_percent(int stored) { return std::clamp(stored, 0, 100); }
-
 std::string without_trailing_separator(std::string folder) {
   if (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
   return folder;
@@ -75,7 +66,8 @@ std::string without_trailing_separator(std::string folder) {
 GameApp::GameApp() : settings_(std::make_unique<kite::xml::Document>()) {
   companyName = company_name;
   productName = product_name;
-  if (!settings_->load("app.xml")) raise_runtime_error(CORVA_HERE, "Cannot load app.xml");
+  if (!settings_->load("app.xml"))
+    raise_runtime_error(CORVA_HERE, "The game's files are missing: app.xml. Please reinstall the game.\nCannot load app.xml");
   productVersion = kite::product_version();
   windowTitle = std::wstring(productName.begin(), productName.end());
   registryKey = std::string(company_name) + "\\" + product_name;
@@ -147,8 +139,8 @@ void GameApp::Init() {
 
   gui::Loader::create();
   install_change_effect();
-  kite::set_sound_volume(volume_percent(kite::config_keys::sound_volume.value()));
-  kite::set_music_volume(volume_percent(kite::config_keys::music_volume.value()));
+  kite::set_sound_volume(kite::config_keys::sound_volume.value());
+  kite::set_music_volume(kite::config_keys::music_volume.value());
   Kite::InitRasterTable();
   windowTitle = kite::skin()->text("root/application-title");
   platform::set_window_text(mainWindow, windowTitle);
@@ -180,7 +172,7 @@ void GameApp::set_up_skins() {
   kite::set_text_document_path(core::lang_strings_xml_path());
   kite::set_resources_path(core::resources_xml_path());
   kite::set_language_resources_path(core::lang_resources_xml_path());
-  kite::set_screen_size(kite::config_keys::screen_lx.value(), kite::config_keys::screen_ly.value());
+  kite::set_screen_size(logic::config_keys::screen_lx.value(), logic::config_keys::screen_ly.value());
   kite::create_skin(&resource_manager());
   kite::set_common_properties_path(core::properties_xml_path());
   kite::create_properties_skin(&resource_manager());
@@ -254,7 +246,7 @@ bool GameApp::is_finished() {
 }
 
 kite::ScreenSystem* GameApp::create_screen_system() {
-  profiles_ = std::make_unique<core::Profiles>(kite::product_path(saves_profiles.value()));
+  profiles_ = std::make_unique<core::Profiles>(kite::product_path(logic::config_keys::saves_profiles.value()));
   screen_system_ = std::make_unique<gui::ScreenSystem>(widgetManager.get(), &resource_manager(), *profiles_, *this);
   return screen_system_.get();
 }

@@ -1,5 +1,6 @@
 #include "main/game_main.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <string>
@@ -43,15 +44,31 @@ void report(const std::exception& error) {
 // begins to go; one that never ends is left to the exit.
 void end_background_loads() { gui::wait_for_workers(30000); }
 
+// The first line is for the player; the archive's own problem follows for
+// whoever reads the log.
+[[noreturn]] void report_unusable_archive(const std::string& name, const Kite::PakMountResult& mount) {
+  std::string shown = name;
+  std::replace(shown.begin(), shown.end(), '\\', '/');
+  const char* state = mount.kind == Kite::PakMountResult::missing ? "missing" : "damaged";
+  const std::string text = std::string("The game's files are ") + state + ": " + shown +
+                           ". Please reinstall the game.\n" + shown + ": " + mount.problem;
+  raise_runtime_error(CORVA_HERE, text.c_str());
+}
+
+void mount_whole_archive(const std::string& name) {
+  const Kite::PakMountResult mount = Kite::gPakInterface->MountPakFile(name);
+  if (mount.kind != Kite::PakMountResult::mounted) report_unusable_archive(name, mount);
+}
+
 }  // namespace
 
 void mount_archives() {
   // The language code is read from a document of the first archive.
-  Kite::gPakInterface->AddPakFile("packages\\xml.pak");
+  mount_whole_archive("packages\\xml.pak");
   const std::string language = core::language_code();
   for (const std::string& name : {"packages\\xml-" + language + ".pak", std::string("packages\\data.pak"),
                                    "packages\\data-" + language + ".pak", std::string("packages\\data-logo.pak")})
-    Kite::gPakInterface->AddPakFile(name);
+    mount_whole_archive(name);
 }
 
 int game_main() {
@@ -59,13 +76,13 @@ int game_main() {
   set_minidump_suffix(std::string("-").append(version_string()));
   ProfileScope scope("Main");
   enter_program_folder();
-  mount_archives();
-  // Narrow text (players' names among it) is in the code page of the
-  // game's language, as on a system of that language.
-  platform::use_ansi_code_page(platform::language_code_page(core::language_code()));
   platform::catch_termination_signals();
   std::unique_ptr<GameApp> app;
   try {
+    mount_archives();
+    // Narrow text (players' names among it) is in the code page of the
+    // game's language, as on a system of that language.
+    platform::use_ansi_code_page(platform::language_code_page(core::language_code()));
     // A settings file that cannot be read is reported like any other failure.
     app = std::make_unique<GameApp>();
     app->Init();

@@ -2,8 +2,8 @@
 
 namespace corva::tidewell {
 
-// Mounts the content archives of the current folder (the program's);
-// a missing archive is skipped, its paths are then read from the disk.
+// Mounts the content archives of the current folder (the program's). Every
+// one is needed whole: a missing or damaged one raises, naming it.
 void mount_archives();
 
 // The process entry: prepares the folder and the archives, runs the game and

@@ -301,7 +301,9 @@ void PatchU32(std::string& archive, std::size_t offset, std::uint32_t value) {
     archive[offset + i] = static_cast<char>(Kite::ScramblePakByte(static_cast<std::uint8_t>(value >> (8 * i))));
 }
 
-TEST_F(PakTest, DamagedArchivesReadNothingOutsideTheirFile) {
+// An archive cut short or with a table that does not fit its file is found
+// damaged when it is mounted, and none of it is used.
+TEST_F(PakTest, DamagedArchivesAreFoundWhenMountedAndNotUsed) {
   const std::vector<SourceFile> files = {{"first.txt", "first", 0}, {"second.txt", "second", 0}};
   const std::string good = Archive(files);
   const std::size_t table = 8;
@@ -319,32 +321,40 @@ TEST_F(PakTest, DamagedArchivesReadNothingOutsideTheirFile) {
   PatchU32(hugeFirst, table + 2 + 9, 0x7FFFFFF0u);
   std::string unclosed = good.substr(0, dataStart - 1);  // the table never ends
 
+  using Kite::PakMountResult;
   const struct {
     const char* what;
     std::string bytes;
-    bool mounts;
-    const char* first;
-    const char* second;
+    PakMountResult::Kind kind;
+    const char* problem;  // a part of the problem's words
   } cases[] = {
-      {"intact", good, true, "first", "second"},
-      {"bad magic", badMagic, false, "<missing>", "<missing>"},
-      {"bad version", badVersion, false, "<missing>", "<missing>"},
-      {"empty file", "", false, "<missing>", "<missing>"},
-      {"header cut", good.substr(0, 6), false, "<missing>", "<missing>"},
-      {"data cut short", good.substr(0, good.size() - 1), true, "first", "<missing>"},
-      {"no data", good.substr(0, dataStart), true, "<missing>", "<missing>"},
-      {"second size too large", hugeSecond, true, "first", "<missing>"},
-      {"first size too large", hugeFirst, true, "<missing>", "<missing>"},
-      {"table cut inside an entry", good.substr(0, secondEntry + 5), true, "<missing>", "<missing>"},
-      {"table never closed", unclosed, true, "<missing>", "<missing>"},
+      {"bad magic", badMagic, PakMountResult::damaged, "header"},
+      {"bad version", badVersion, PakMountResult::damaged, "header"},
+      {"empty file", "", PakMountResult::damaged, "(0 bytes)"},
+      {"header cut", good.substr(0, 6), PakMountResult::damaged, "header"},
+      {"data cut short", good.substr(0, good.size() - 1), PakMountResult::damaged,
+       "second.txt ends at byte 67, past the end of the file (66 bytes)"},
+      {"no data", good.substr(0, dataStart), PakMountResult::damaged, "first.txt ends at byte 61"},
+      {"second size too large", hugeSecond, PakMountResult::damaged, "second.txt"},
+      {"first size too large", hugeFirst, PakMountResult::damaged, "first.txt"},
+      {"table cut inside an entry", good.substr(0, secondEntry + 5), PakMountResult::damaged, "table of contents"},
+      {"table never closed", unclosed, PakMountResult::damaged, "table of contents"},
   };
   for (const auto& c : cases) {
     engine_test::ScopedPakInterface fresh;
     write_file("damaged.pak", c.bytes);
-    EXPECT_EQ(pak().AddPakFile("damaged.pak"), c.mounts) << c.what;
-    EXPECT_EQ(Read("first.txt"), c.first) << c.what;
-    EXPECT_EQ(Read("second.txt"), c.second) << c.what;
+    const PakMountResult mount = pak().MountPakFile("damaged.pak");
+    EXPECT_EQ(mount.kind, c.kind) << c.what;
+    EXPECT_NE(mount.problem.find(c.problem), std::string::npos) << c.what << ": " << mount.problem;
+    // Nothing of a damaged archive is mounted, not even the entries that fit.
+    EXPECT_EQ(Read("first.txt"), "<missing>") << c.what;
+    EXPECT_EQ(Read("second.txt"), "<missing>") << c.what;
   }
+  engine_test::ScopedPakInterface fresh;
+  write_file("intact.pak", good);
+  EXPECT_EQ(pak().MountPakFile("intact.pak").kind, PakMountResult::mounted);
+  EXPECT_EQ(Read("second.txt"), "second");
+  EXPECT_EQ(pak().MountPakFile("absent.pak").kind, PakMountResult::missing);
 }
 
 TEST_F(PakTest, TableReachesOnlyAsFarAsItsEntriesLet) {

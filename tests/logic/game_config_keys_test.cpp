@@ -18,6 +18,9 @@ struct Row {
   const char* key;
   const char* text;  // the default as the application file gets it
 } const game_keys[] = {
+    {"app/@dt", "0.0199999996"},
+    {"screen/@lx", "1024"},
+    {"screen/@ly", "768"},
     {"beaches/@dir", "Xml/beaches"},
     {"game/@additional_gold_money", "100"},
     {"game/@beach_replay_enabled", "false"},
@@ -64,14 +67,18 @@ struct Row {
     {"tutorial/@profile_enabled", "true"},
 };
 
-TEST(GameConfigKeys, FirstStartWritesEveryGameKeyWithItsDefault) {
+// Without a configuration file (or with one that lacks them) every game key
+// holds the game's own default, the keys the engine layer declares too
+// included.
+TEST(GameConfigKeys, EveryGameKeyMissingFromTheFileHoldsTheGamesDefault) {
   test_support::TempFolder folder;
-  const std::string path = folder.file("config.cfg.xml");
-  ASSERT_TRUE(corva::kite::sync_application_config(path));
+  corva::kite::sync_application_config(folder.file("config.cfg.xml"));
 
-  ConfigDocument written;
-  ASSERT_TRUE(written.load(path));
-  for (const Row& row : game_keys) EXPECT_EQ(written.get<std::string>(row.key, "missing"), row.text) << row.key;
+  const ConfigDocument& document = corva::kite::application_config();
+  for (const Row& row : game_keys) EXPECT_EQ(document.get<std::string>(row.key, "missing"), row.text) << row.key;
+  EXPECT_EQ(keys::app_dt.value(), 0.02f);
+  EXPECT_EQ(keys::screen_lx.value(), 1024);
+  EXPECT_EQ(keys::screen_ly.value(), 768);
   EXPECT_EQ(keys::game_level_time_k.value(), 0.25f);
   EXPECT_EQ(rival_level_time_k.value(), 0.25f);
   EXPECT_EQ(keys::levels_dir.value(), "data/levels-xml");

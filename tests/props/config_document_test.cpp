@@ -68,6 +68,30 @@ TEST(ConfigDocument, LoadReadsSectionsBelowTheRoot) {
   EXPECT_TRUE(document.sections.empty());
 }
 
+// A section read from nested elements is written nested, so that a user's
+// file edited that way reads back whole, with the sections after it.
+TEST(ConfigDocument, NestedSectionsAreSavedNestedAndReadBack) {
+  TempFolder folder;
+  write_file(folder.file("nested.xml"), "<root><a><b x=\"1\"/></a><root r=\"2\"/><sound volume=\"40\"/></root>");
+  ASSERT_TRUE(loaded(folder.file("nested.xml")).save(folder.file("saved.xml")));
+  const ConfigDocument saved = loaded(folder.file("saved.xml"));
+  EXPECT_EQ(saved.get<int>("a/b/@x", 0), 1);
+  EXPECT_EQ(saved.get<int>("root/@r", 0), 2);
+  EXPECT_EQ(saved.get<int>("sound/@volume", 0), 40);
+  EXPECT_EQ(saved.sections.size(), 3u);
+
+  // Names a damaged file let through that no file can hold are left out,
+  // and what follows them still reads back.
+  ConfigDocument damaged = saved;
+  damaged.add("sound/@volume#\"x><a", "1");
+  damaged.add("0bad/@a", "1");
+  ASSERT_TRUE(damaged.save(folder.file("damaged.xml")));
+  const ConfigDocument reread = loaded(folder.file("damaged.xml"));
+  EXPECT_EQ(reread.get<int>("sound/@volume", 0), 40);
+  EXPECT_EQ(reread.get<int>("a/b/@x", 0), 1);
+  EXPECT_EQ(reread.sections.size(), 3u);
+}
+
 TEST(ConfigDocument, TypedReadsAndWrites) {
   ConfigDocument document;
   EXPECT_EQ(document.get<int>("game/@n", 3), 3);

@@ -94,24 +94,24 @@ ConfigDocument file_document(const std::string& path) {
   return document;
 }
 
-TEST(ConfigValues, FirstStartWritesEveryApplicationKeyOnceAndTheSecondWritesNothing) {
+// The application file belongs to the installation: a start never writes
+// it, whether it is missing, lacks keys or is broken; every key it lacks
+// holds its default in memory.
+TEST(ConfigValues, ApplicationFileIsNeverWrittenAndLacksNoKeyInMemory) {
   TempFolder folder;
-  const std::string path = folder.file("config/config.cfg.xml");
-  ASSERT_TRUE(sync_application_config(path));
-
-  const ConfigDocument written = file_document(path);
+  const std::string missing = folder.file("config/config.cfg.xml");
+  sync_application_config(missing);
+  EXPECT_FALSE(std::filesystem::exists(folder.file("config")));
   for (const Row& row : key_table) {
     if (row.document == Document::application) {
-      EXPECT_EQ(written.get<std::string>(row.key, "missing"), row.text) << row.key;
-      EXPECT_EQ(count_of(written, row.key), 1) << row.key;
+      EXPECT_EQ(application_config().get<std::string>(row.key, "missing"), row.text) << row.key;
+      EXPECT_EQ(count_of(application_config(), row.key), 1) << row.key;
     } else {
-      EXPECT_FALSE(written.has(row.key)) << row.key;
+      EXPECT_FALSE(application_config().has(row.key)) << row.key;
     }
   }
-  EXPECT_EQ(count_of(written, "test/@twice"), 1);
-
-  // The values cache what the file holds; the first declaration of a key
-  // wrote its default.
+  EXPECT_EQ(count_of(application_config(), "test/@twice"), 1);
+  // The first declaration of a key wrote its default.
   EXPECT_EQ(keys::app_dt.value(), 0.032f);
   EXPECT_EQ(other_dt.value(), 0.032f);
   EXPECT_TRUE(keys::app_dt_fixed.value());
@@ -121,12 +121,20 @@ TEST(ConfigValues, FirstStartWritesEveryApplicationKeyOnceAndTheSecondWritesNoth
   EXPECT_EQ(keys::path_xml_folder.value(), "xml");
   EXPECT_EQ(declared_second.value(), 7);
 
-  // Second start: every key is there, so the file is not rewritten.
-  const std::string bytes = read_file(path);
-  const ino_t inode = inode_of(path);
-  EXPECT_FALSE(sync_application_config(path));
-  EXPECT_EQ(read_file(path), bytes);
-  EXPECT_EQ(inode_of(path), inode);
+  const std::string lacking = folder.file("lacking.cfg.xml");
+  const std::string broken = folder.file("broken.cfg.xml");
+  write_file(lacking, "<root><app dt=\"0.05\"/></root>");
+  write_file(broken, "<root><app dt=\"0.05\"/><screen lx=\"10");
+  for (const std::string& path : {lacking, broken}) {
+    const std::string bytes = read_file(path);
+    const ino_t inode = inode_of(path);
+    sync_application_config(path);
+    EXPECT_EQ(read_file(path), bytes) << path;
+    EXPECT_EQ(inode_of(path), inode) << path;
+    EXPECT_FALSE(std::filesystem::exists(path + ".bad")) << path;
+    EXPECT_EQ(keys::app_dt.value(), 0.05f) << path;
+    EXPECT_EQ(keys::screen_lx.value(), 800) << path;
+  }
 }
 
 TEST(ConfigValues, ApplicationFileValuesAreCachedAndMissingOnesAdded) {
@@ -135,29 +143,25 @@ TEST(ConfigValues, ApplicationFileValuesAreCachedAndMissingOnesAdded) {
   write_file(path,
               "<root>\n  <app dt=\"0.05\" save_window_pos=\"1\"/>\n  <debug threads_enabled=\"yes\"/>\n"
               "  <path data_folder=\"elsewhere\"/>\n</root>\n");
-  ASSERT_TRUE(sync_application_config(path));
+  sync_application_config(path);
   EXPECT_EQ(keys::app_dt.value(), 0.05f);
   EXPECT_EQ(other_dt.value(), 0.05f);
   EXPECT_TRUE(keys::app_save_window_pos.value());
   EXPECT_FALSE(keys::debug_threads_enabled.value());
   EXPECT_EQ(keys::path_data_folder.value(), "elsewhere");
 
-  const ConfigDocument written = file_document(path);
-  EXPECT_EQ(written.get<std::string>("app/@save_window_pos", ""), "1");  // kept as the file had it
-  EXPECT_EQ(written.get<std::string>("app/@dt_fixed", ""), "true");      // added
-  EXPECT_EQ(count_of(written, "app/@dt"), 1);
+  EXPECT_EQ(application_config().get<std::string>("app/@save_window_pos", ""), "1");  // kept as the file had it
+  EXPECT_EQ(application_config().get<std::string>("app/@dt_fixed", ""), "true");      // added
+  EXPECT_EQ(count_of(application_config(), "app/@dt"), 1);
 }
 
-TEST(ConfigValues, MalformedApplicationNumberStopsTheSynchronisation) {
+TEST(ConfigValues, MalformedApplicationNumberGivesTheDefault) {
   TempFolder folder;
   const std::string path = folder.file("config.cfg.xml");
-  write_file(path, "<root><screen lx=\"ten\"/></root>");
-  try {
-    sync_application_config(path);
-    ADD_FAILURE() << "no exception";
-  } catch (const std::domain_error& error) {
-    EXPECT_STREQ(error.what(), "Cannot convert value to Int");
-  }
+  write_file(path, "<root><screen lx=\"ten\" ly=\"700\"/></root>");
+  ASSERT_NO_THROW(sync_application_config(path));
+  EXPECT_EQ(keys::screen_lx.value(), 800);
+  EXPECT_EQ(keys::screen_ly.value(), 700);
 }
 
 TEST(ConfigValues, UserFileGetsItsDefaultsAndIsSavedEveryStart) {
@@ -231,6 +235,29 @@ TEST(ConfigValues, BrokenFileIsKeptAsideBeforeItIsRewritten) {
   std::filesystem::remove(user_path + ".bad");
   ASSERT_TRUE(sync_user_config(user_path, folder.file("none.xml")));
   EXPECT_FALSE(std::filesystem::exists(user_path + ".bad"));
+}
+
+// Volumes are percentages whatever the file says, and the file is saved
+// with what is used.
+TEST(ConfigValues, UserVolumesAreClampedAndWrittenBackClamped) {
+  TempFolder folder;
+  const std::string user_path = folder.file("config_user.cfg.xml");
+  const struct {
+    const char* sound;
+    const char* music;
+    int sound_used;
+    int music_used;
+  } cases[] = {{"-500", "99999", 0, 100}, {"101", "-1", 100, 0}, {"0", "100", 0, 100}, {"37", "64", 37, 64}};
+  for (const auto& c : cases) {
+    write_file(user_path,
+               std::string("<root><sound volume=\"") + c.sound + "\"/><music volume=\"" + c.music + "\"/></root>");
+    ASSERT_TRUE(sync_user_config(user_path, folder.file("none.xml")));
+    EXPECT_EQ(keys::sound_volume.value(), c.sound_used) << c.sound;
+    EXPECT_EQ(keys::music_volume.value(), c.music_used) << c.music;
+    const ConfigDocument written = file_document(user_path);
+    EXPECT_EQ(written.get<int>("sound/@volume", -1), c.sound_used) << c.sound;
+    EXPECT_EQ(written.get<int>("music/@volume", -1), c.music_used) << c.music;
+  }
 }
 
 TEST(ConfigValues, UnsavableUserFileIsReported) {

@@ -85,7 +85,7 @@ TEST_F(GameAppTest, AMissingSettingsFileIsReported) {
     screens_test::TestGameApp broken(world.folder.path());
     FAIL() << "the application was made without its settings";
   } catch (const std::runtime_error& error) {
-    EXPECT_STREQ(error.what(), "Cannot load app.xml");
+    EXPECT_STREQ(error.what(), "The game's files are missing: app.xml. Please reinstall the game.\nCannot load app.xml");
   }
 }
 

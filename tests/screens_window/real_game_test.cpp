@@ -19,6 +19,7 @@
 #include "core/Profiles.hpp"
 #include "core/TutorialPlayer.hpp"
 #include "core/save_types.hpp"
+#include "corva/kite/ConfigDocument.hpp"
 #include "display_window/x_screenshot.hpp"
 #include "platform/instance_mutex.hpp"
 #include "screens_window/game_process.hpp"
@@ -425,6 +426,37 @@ class RealGame : public ::testing::Test {
 
   std::string Output() const { return "the game's output:\n" + test_support::read_file(folder.file("output.txt")); }
 
+  // Every file of the program folder with its size and time of writing,
+  // but the log: the game logs beside its executable where it may.
+  std::map<std::string, std::string> ProgramFiles() const {
+    std::map<std::string, std::string> files;
+    const std::filesystem::path root = folder.file("game");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+      const std::string name = std::filesystem::relative(entry.path(), root).string();
+      if (entry.is_regular_file() && name != "coralvane.log" && name != "coralvane.prev.log")
+        files[name] = std::to_string(entry.file_size()) + " bytes written at " +
+                      std::to_string(entry.last_write_time().time_since_epoch().count());
+    }
+    return files;
+  }
+  // The names of the files that differ between two listings, or that only
+  // one of them has.
+  static std::string ChangedFiles(const std::map<std::string, std::string>& before,
+                                  const std::map<std::string, std::string>& after) {
+    std::string changed;
+    for (const auto& [name, state] : after) {
+      const auto kept = before.find(name);
+      if (kept == before.end() || kept->second != state) changed += name + " ";
+    }
+    for (const auto& [name, state] : before)
+      if (after.count(name) == 0) changed += name + " (gone) ";
+    return changed;
+  }
+  // The user's configuration file, where the game reads and saves it.
+  std::string UserConfigPath() const {
+    return folder.file("data/Corvalen07/Coralvane/corvalen07/config/Coralvane_user.cfg.xml");
+  }
+
   test_support::TempFolder folder;
   XInput input;
   std::unique_ptr<ChildProcess> game;
@@ -596,6 +628,79 @@ TEST_F(RealGame, ServesTheFirstGuestOfTheFirstLevelAndLeavesByTheBreakMenu) {
       ClickUntilShown(kMapMenu, "main_menu", kMenuStillParts, seconds(4), Clock::now() + seconds(20)));
   ASSERT_NO_FATAL_FAILURE(ExitFromTheMainMenu());
   EXPECT_EQ(ErrorLines(), "") << "the log has errors";
+}
+
+// The files a player may damage by hand or a broken copy may leave cut
+// short: the application configuration (to inside its first element), the
+// game's settings file, and the user's volumes of -500 and 99999. The game
+// starts laid out for its own screen of 1024 x 768 as always, plays and
+// ends; it writes nothing into its program folder, and the user's file
+// holds the volumes clamped to percentages.
+TEST_F(RealGame, DamagedSettingsStartAtTheGamesOwnSizeAndWriteNothingIntoTheProgramFolder) {
+  const std::string config = folder.file("game/config/Coralvane.cfg.xml");
+  const std::string shipped_config = test_support::read_file(config);
+  const std::size_t inside_first_element = shipped_config.find("<app dt=\"0.");
+  ASSERT_NE(inside_first_element, std::string::npos);
+  test_support::write_file(config, shipped_config.substr(0, inside_first_element + 11));
+  const std::string settings = folder.file("game/app.xml");
+  const std::string shipped_settings = test_support::read_file(settings);
+  test_support::write_file(settings, shipped_settings.substr(0, shipped_settings.find("<app") + 10));
+  test_support::write_file(UserConfigPath(), "<root><sound volume=\"-500\"/><music volume=\"99999\"/></root>");
+  const std::map<std::string, std::string> shipped = ProgramFiles();
+
+  ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer());
+  ASSERT_NO_FATAL_FAILURE(ExitFromTheMainMenu());
+
+  EXPECT_EQ(ChangedFiles(shipped, ProgramFiles()), "");
+  corva::kite::ConfigDocument user;
+  ASSERT_TRUE(user.load(UserConfigPath()));
+  EXPECT_EQ(user.get<int>("sound/@volume", -1), 0);
+  EXPECT_EQ(user.get<int>("music/@volume", -1), 100);
+}
+
+// An archive missing or cut short ends the start before any screen: the
+// error's first line tells the player in words which file is missing or
+// damaged and what to do; the program ends with -1 and writes nothing, in
+// its folder or the user's.
+TEST_F(RealGame, AMissingOrDamagedArchiveEndsTheStartNamingIt) {
+  const struct {
+    const char* archive;
+    long long cut_to;  // -1: removed
+    const char* first_line;
+  } cases[] = {
+      {"xml.pak", 60000, "The game's files are damaged: packages/xml.pak. Please reinstall the game."},
+      {"xml-en.pak", -1, "The game's files are missing: packages/xml-en.pak. Please reinstall the game."},
+      {"data.pak", -1, "The game's files are missing: packages/data.pak. Please reinstall the game."},
+      {"data.pak", 1000000, "The game's files are damaged: packages/data.pak. Please reinstall the game."},
+  };
+  const std::map<std::string, std::string> shipped = ProgramFiles();
+  std::map<std::string, std::filesystem::file_time_type> shipped_times;
+  for (const auto& c : cases)
+    shipped_times[c.archive] = std::filesystem::last_write_time(folder.file("game/packages/") + c.archive);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.archive) + " cut to " + std::to_string(c.cut_to));
+    const std::string archive = folder.file("game/packages/") + c.archive;
+    if (c.cut_to < 0)
+      std::filesystem::remove(archive);
+    else
+      std::filesystem::resize_file(archive, static_cast<std::uintmax_t>(c.cut_to));
+    const std::map<std::string, std::string> damaged = ProgramFiles();
+
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    const std::optional<int> code = game->wait_for_exit(seconds(30));
+    ASSERT_TRUE(code) << "the game did not end within 30 s\n" << Output();
+    EXPECT_EQ(*code, 255) << Output();
+    const std::string output = test_support::read_file(folder.file("output.txt"));
+    EXPECT_NE(output.find(std::string("\n") + c.first_line + "\n"), std::string::npos) << Output();
+    EXPECT_EQ(ChangedFiles(damaged, ProgramFiles()), "");
+    for (const char* user_folder : {"data", "config"})
+      EXPECT_FALSE(std::filesystem::exists(folder.file(user_folder))) << "the user's " << user_folder << " was written";
+
+    const std::string intact = std::string(CORAL_GAME_DIR) + "/packages/" + c.archive;
+    std::filesystem::copy_file(intact, archive, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::last_write_time(archive, shipped_times.at(c.archive));
+  }
+  EXPECT_EQ(ChangedFiles(shipped, ProgramFiles()), "");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "corva/kite/ConfigDocument.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <ostream>
 
 #include "corva/Exception.hpp"
@@ -55,6 +57,26 @@ T read_as(const ConfigDocument& document, const std::string& key, const T& defau
   return attribute ? static_cast<T>(*attribute) : default_value;
 }
 
+// The element names of a section path, outermost first.
+std::vector<std::string> split_section(const std::string& section) {
+  std::vector<std::string> elements;
+  std::size_t start = 0;
+  for (std::size_t slash; (slash = section.find('/', start)) != std::string::npos; start = slash + 1)
+    elements.push_back(section.substr(start, slash - start));
+  elements.push_back(section.substr(start));
+  return elements;
+}
+
+bool is_name_start(unsigned char c) { return std::isalpha(c) || c == '_' || c == ':' || c >= 0x80; }
+
+bool is_name_char(unsigned char c) { return is_name_start(c) || std::isdigit(c) || c == '-' || c == '.'; }
+
+// Whether the text can stand as an element or attribute name in the file.
+bool is_xml_name(const std::string& text) {
+  return !text.empty() && is_name_start(static_cast<unsigned char>(text.front())) &&
+         std::all_of(text.begin(), text.end(), [](char c) { return is_name_char(static_cast<unsigned char>(c)); });
+}
+
 enum class LoadResult { unreadable, broken, complete };
 
 LoadResult load_sections(ConfigDocument& document, const std::string& path) {
@@ -75,11 +97,15 @@ LoadResult load_sections(ConfigDocument& document, const std::string& path) {
   return parser.Failed() ? LoadResult::broken : LoadResult::complete;
 }
 
-// A file that could not be read completely is moved aside before it is
+// A user file that could not be read completely is moved aside before it is
 // replaced, so that nothing of it is lost to the rewrite.
 bool keep_aside_unless_complete(LoadResult result, const std::string& path) {
   if (result == LoadResult::complete) return true;
-  if (platform::keep_aside(path)) return true;
+  if (platform::keep_aside(path)) {
+    info_channel << "The user configuration file " << path << " could not be read whole; it is kept as " << path
+                 << ".bad" << std::endl;
+    return true;
+  }
   info_channel << "Cannot keep the unreadable configuration file " << path << " aside" << std::endl;
   return false;
 }
@@ -99,12 +125,21 @@ bool ConfigDocument::save(const std::string& path) const {
   std::string content = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
   content.append(line_end).append("<root>").append(line_end);
   for (const auto& [section, attributes] : sections) {
-    content.append("  <").append(section);
+    // A section read from nested elements ("a/b") is written nested again,
+    // so that the file reads back as it was. A name that a damaged file let
+    // through and that no file can hold is left out, with what it names.
+    const std::vector<std::string> elements = split_section(section);
+    if (!std::all_of(elements.begin(), elements.end(), is_xml_name)) continue;
+    for (std::size_t i = 0; i + 1 < elements.size(); ++i) content.append("  <").append(elements[i]).append(">");
+    content.append("  <").append(elements.back());
     for (const auto& [name, attribute] : attributes) {
+      if (!is_xml_name(name)) continue;
       const std::string text = xml::escape_markup(attribute.text());
       content.append(line_end).append("    ").append(name).append("=\"").append(text).append("\"");
     }
-    content.append("/>").append(line_end);
+    content.append("/>");
+    for (std::size_t i = elements.size() - 1; i-- > 0;) content.append("</").append(elements[i]).append(">");
+    content.append(line_end);
   }
   content.append("</root>").append(line_end);
   return platform::replace_file(path, content);
@@ -186,14 +221,16 @@ void ConfigDocument::set<std::string>(const std::string& key, const std::string&
   set_value(*this, key, value);
 }
 
-bool sync_application_config(const std::string& path) {
+void sync_application_config(const std::string& path) {
   ConfigDocument& document = application_config();
   const LoadResult loaded = load_sections(document, path);
   if (loaded == LoadResult::unreadable) info_channel << "Cannot load application configuration file" << std::endl;
-  // An application file that holds every key is never rewritten.
-  if (!document.sync_values()) return false;
-  return keep_aside_unless_complete(loaded, path) &&
-         save_with_folders(document, path, "Cannot save application configuration file");
+  if (loaded == LoadResult::broken)
+    info_channel << "The application configuration file " << path
+                 << " could not be read whole; the declared defaults stand in for the rest" << std::endl;
+  // The file belongs to the installation, whose folder may not be written:
+  // the keys it lacks take their defaults in memory only.
+  document.sync_values();
 }
 
 bool sync_user_config(const std::string& user_path, const std::string& fallback_path) {

@@ -81,9 +81,9 @@ ConfigDocument& user_config();
 
 // The start-up synchronisation, run once by the application layer.
 // Application document: loads it from path (an empty document when that
-// fails), synchronises its values and, when some key was missing, creates the
-// folders and saves it there. Answers whether it was saved.
-bool sync_application_config(const std::string& path);
+// fails, what could be read when the file is broken) and synchronises its
+// values, so that every key it lacks holds its default. It is never written.
+void sync_application_config(const std::string& path);
 // User document: loads it from user_path, else from fallback_path (beside the
 // program), synchronises its values, creates the folders of user_path and
 // saves it there. Answers whether it was saved.

@@ -1,5 +1,6 @@
 #include "corva/kite/ConfigValue.hpp"
 
+#include <algorithm>
 #include <ostream>
 #include <stdexcept>
 #include <utility>
@@ -19,14 +20,14 @@ bool add_default(ConfigDocument& document, const std::string& key, const T& defa
   return true;
 }
 
-// The user's file is edited by hand and by older versions; a text that is no
-// number must not stop every start, so the default takes its place.
+// Both files can be edited by hand or damaged; a text that is no number must
+// not stop every start, so the default takes its place.
 template <typename T>
 T read_or_repair(ConfigDocument& document, const std::string& key, const T& default_value) {
   try {
     return document.get<T>(key, default_value);
   } catch (const std::domain_error&) {
-    warning_channel << "The user configuration value " << key << " is not a number; the default is used" << std::endl;
+    warning_channel << "The configuration value " << key << " is not a number; the default is used" << std::endl;
     document.set<T>(key, default_value);
     return default_value;
   }
@@ -48,7 +49,7 @@ template <typename T>
 bool ConfigValueReadOnly<T>::sync() {
   ConfigDocument& document = application_config();
   const bool added = add_default(document, this->key_, this->default_);
-  this->value_ = document.get<T>(this->key_, this->default_);
+  this->value_ = read_or_repair(document, this->key_, this->default_);
   return added;
 }
 
@@ -57,11 +58,26 @@ UserConfigValueReadOnly<T>::UserConfigValueReadOnly(const char* key, T default_v
     : CachedConfigValue<T>(user_config(), key, std::move(default_value)) {}
 
 template <typename T>
+UserConfigValueReadOnly<T>::UserConfigValueReadOnly(const char* key, T default_value, T lowest, T highest)
+    : CachedConfigValue<T>(user_config(), key, std::move(default_value)), range_(std::pair(lowest, highest)) {}
+
+template <typename T>
 bool UserConfigValueReadOnly<T>::sync() {
   ConfigDocument& document = user_config();
   add_default(document, this->key_, this->default_);
   this->value_ = read_or_repair(document, this->key_, this->default_);
+  if (range_) keep_in_range(document);
   return true;
+}
+
+template <typename T>
+void UserConfigValueReadOnly<T>::keep_in_range(ConfigDocument& document) {
+  const T kept = std::clamp(this->value_, range_->first, range_->second);
+  if (kept == this->value_) return;
+  warning_channel << "The user configuration value " << this->key_ << " (" << this->value_
+                  << ") is out of its range; " << kept << " is used" << std::endl;
+  this->value_ = kept;
+  document.set<T>(this->key_, kept);
 }
 
 template <typename T>

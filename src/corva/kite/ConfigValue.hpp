@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace corva::kite {
 
@@ -35,7 +37,8 @@ class CachedConfigValue : public BasicConfigValue {
 
 // A value of the application document. sync() writes the default when the
 // key is missing, then caches the key's value; it answers whether the default
-// was written.
+// was written. A number that cannot be read is logged and replaced by the
+// default.
 template <typename T>
 class ConfigValueReadOnly : public CachedConfigValue<T> {
  public:
@@ -51,7 +54,15 @@ template <typename T>
 class UserConfigValueReadOnly : public CachedConfigValue<T> {
  public:
   UserConfigValueReadOnly(const char* key, T default_value);
+  // A value kept within lowest..highest: one outside is logged and replaced
+  // by the nearer bound, in the document too, so the file is saved with it.
+  UserConfigValueReadOnly(const char* key, T default_value, T lowest, T highest);
   bool sync() override;
+
+ private:
+  void keep_in_range(ConfigDocument& document);
+
+  std::optional<std::pair<T, T>> range_;
 };
 
 // A writable user setting: it only makes sure the key exists; code reads and

@@ -1,12 +1,23 @@
 #include "corva/kite/PropertyManagerRegistry.hpp"
 
 #include "corva/kite/KitePropertyManager.hpp"
+#include "engine/PakInterface.hpp"
 
 namespace corva::kite {
 
 namespace {
+
 PropertyManagerRegistry* published_registry = nullptr;
+
+// A file that an archive holds is the installation's content: a save would
+// land in the program folder beside the archive, whose entry still wins on
+// the next read.
+bool held_by_archives(const std::string& file_name) {
+  Kite::PakInterface* archives = Kite::GetSharedPakInterface();
+  return archives != nullptr && archives->IsInPak(file_name.c_str());
 }
+
+}  // namespace
 
 PropertyManagerRegistry::PropertyManagerRegistry() = default;
 
@@ -15,7 +26,7 @@ PropertyManagerRegistry::~PropertyManagerRegistry() = default;
 void PropertyManagerRegistry::load(const std::string& id, const std::string& file_name) {
   auto manager = std::make_shared<KitePropertyManager>();
   manager->open(file_name);
-  if (read_only_) {
+  if (read_only_ || held_by_archives(file_name)) {
     manager->set_read_only();
   }
   managers_[id] = std::move(manager);

@@ -26,7 +26,8 @@ class PropertyManagerRegistry {
   PropertyManagerRegistry& operator=(const PropertyManagerRegistry&) = delete;
 
   // Reads the file into a new manager kept under the id, replacing (and so
-  // releasing) a manager that had the id.
+  // releasing) a manager that had the id. A file held by the mounted
+  // archives is never written.
   void load(const std::string& id, const std::string& file_name);
   KitePropertyManager* properties_of(const std::string& id) const;
   // From now on no manager of the registry writes its file.

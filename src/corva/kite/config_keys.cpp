@@ -21,8 +21,8 @@ namespace config_keys {
 // GCC runs initialisers of a lower priority before those of the default one.
 #define CORVA_CONFIG_KEY __attribute__((init_priority(1000)))
 
-// The game's units once declared this key too, with 0.02: the application
-// layer's step of 32 ms is the one default.
+// A program may declare this key and the screen size first with defaults of
+// its own (the game does: 20 ms, 1024 x 768).
 CORVA_CONFIG_KEY ConfigValueReadOnly<float> app_dt("app/@dt", 0.032f);
 CORVA_CONFIG_KEY ConfigValueReadOnly<bool> app_dt_fixed("app/@dt_fixed", true);
 CORVA_CONFIG_KEY ConfigValueReadOnly<int> app_mouse_hover_time("app/@mouse_hover_time", -1);
@@ -50,7 +50,8 @@ CORVA_CONFIG_KEY ConfigValueReadOnly<int> lighting_spot_software_lighting_color_
     "LightingSpot/@software_lighting_color_threshold", 30);
 CORVA_CONFIG_KEY ConfigValueReadOnly<float> music_music_fadein_speed("music/@music_fadein_speed", 0.006f);
 CORVA_CONFIG_KEY ConfigValueReadOnly<float> music_music_fadeout_speed("music/@music_fadeout_speed", 0.006f);
-CORVA_CONFIG_KEY UserConfigValueReadOnly<int> music_volume("music/@volume", 30);
+// Volumes are percentages.
+CORVA_CONFIG_KEY UserConfigValueReadOnly<int> music_volume("music/@volume", 30, 0, 100);
 CORVA_CONFIG_KEY ConfigValueReadOnly<std::string> path_data_folder("path/@data_folder", "Data");
 CORVA_CONFIG_KEY ConfigValueReadOnly<std::string> path_xml_folder("path/@xml_folder", "xml");
 CORVA_CONFIG_KEY UserConfigValue<bool> screen_acceleration_3d("screen/@acceleration_3d", true);
@@ -65,7 +66,7 @@ CORVA_CONFIG_KEY ConfigValueReadOnly<int> screen_loading_tick("screen/@loading_t
 CORVA_CONFIG_KEY ConfigValueReadOnly<int> screen_lx("screen/@lx", 800);
 CORVA_CONFIG_KEY ConfigValueReadOnly<int> screen_ly("screen/@ly", 600);
 CORVA_CONFIG_KEY ConfigValueReadOnly<bool> screen_show_logo("screen/@show_logo", true);
-CORVA_CONFIG_KEY UserConfigValueReadOnly<int> sound_volume("sound/@volume", 100);
+CORVA_CONFIG_KEY UserConfigValueReadOnly<int> sound_volume("sound/@volume", 100, 0, 100);
 
 }  // namespace config_keys
 }  // namespace corva::kite

@@ -36,6 +36,7 @@
 namespace {
 
 using app_test::LayerApp;
+using corva::kite::application_config;
 using corva::kite::user_config;
 using test_support::read_file;
 
@@ -236,12 +237,14 @@ TEST_F(AppTest, ShutDownDeletesTheWidgetsButLeavesTheEnginesDialogsToTheEngine) 
   EXPECT_EQ(deleted, 2);
 }
 
+// The application document lives in memory only: the program's folder is
+// never written.
 TEST_F(AppTest, StartSyncsBothDocumentsAndShutDownSavesTheUserDocument) {
   Start();
   const std::string application_file = world.file("config/config.cfg.xml");
   const std::string user_file = ProductFile(world, "config/config_user.cfg.xml");
-  ASSERT_TRUE(std::filesystem::exists(application_file));
-  EXPECT_NE(read_file(application_file).find("dt=\"0.0320000015\""), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(application_file));
+  EXPECT_EQ(application_config().get<std::string>("app/@dt", ""), "0.0320000015");
   ASSERT_TRUE(std::filesystem::exists(user_file));
   user_config().set<int>("sound/@volume", 42);
   app.reset();
