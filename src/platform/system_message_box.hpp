@@ -20,7 +20,7 @@ bool show_system_message_box(WindowHandle owner, const char* text, const char* c
 // a line anywhere) into lines of at most box_line_chars characters, and at
 // most box_max_lines lines: of a longer text the first lines and the last
 // three, with "..." between them.
-inline constexpr std::size_t box_line_chars = 80;
+inline constexpr std::size_t box_line_chars = 64;
 inline constexpr std::size_t box_max_lines = 30;
 std::string fit_box_text(const std::string& text);
 

@@ -35,11 +35,12 @@ TEST(SystemMessageBox, TheTextIsWrappedIntoLinesThatFitTheScreen) {
       {"short lines stay as they are", "First line\n\nlast line\r\n", {"First line", "", "last line"}},
       {"a long line breaks at blanks",
        words,
-       {"The game's files are damaged: packages/xml.pak. Please reinstall the game. Then",
-        "start it again, and it will go on where you left it. "}},
+       {"The game's files are damaged: packages/xml.pak. Please reinstall",
+        "the game. Then start it again, and it will go on where you left", "it. "}},
       {"a path breaks after a separator, a long name anywhere",
        "The log file: " + path,
-       {"The log file:", "/home/someone/", std::string(80, 'p'), std::string(40, 'p') + "/Coralvane/coralvane.log"}},
+       {"The log file:", "/home/someone/", std::string(64, 'p'), std::string(56, 'p') + "/",
+        "Coralvane/coralvane.log"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -105,7 +105,8 @@ class SavedFiles : public ::testing::Test {
     ASSERT_TRUE(input.can_fake_input()) << "the X server lacks the XTest extension";
     if (!std::filesystem::is_directory(kUserDisk) || !enter_own_mount_namespace())
       GTEST_SKIP() << "no mount namespace of its own, or no " << kUserDisk << " to mount on, here";
-    std::filesystem::copy(CORAL_GAME_DIR, folder.file("game"), std::filesystem::copy_options::recursive);
+    program_folder = folder.file("game");
+    std::filesystem::copy(CORAL_GAME_DIR, program_folder, std::filesystem::copy_options::recursive);
   }
   void TearDown() override {
     game.reset();
@@ -132,15 +133,14 @@ class SavedFiles : public ::testing::Test {
     ASSERT_EQ(::mount(nullptr, kDataHome.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0);
   }
 
-  void StartGame(const std::string& program) {
+  void StartGame() {
     const std::map<std::string, std::string> variables = {
         {"SDL_VIDEODRIVER", "x11"},        {"SDL_AUDIODRIVER", "dummy"},
         {"HOME", folder.file("home")},     {"XDG_CONFIG_HOME", folder.file("config")},
         {"XDG_DATA_HOME", kDataHome},      {"XDG_CACHE_HOME", folder.file("cache")}};
-    game = std::make_unique<ChildProcess>(program, variables, folder.file("output.txt"));
+    game = std::make_unique<ChildProcess>(program_folder + "/coralvane", variables, folder.file("output.txt"));
     ASSERT_TRUE(game->started());
   }
-  void StartGame() { StartGame(folder.file("game/coralvane")); }
 
   std::vector<std::uint32_t> Frame() {
     const unsigned long window = input.window_of(game->pid());
@@ -201,12 +201,13 @@ class SavedFiles : public ::testing::Test {
     EXPECT_EQ(*code, 0) << Output();
   }
 
-  std::string Log() const { return test_support::read_file(folder.file("game/coralvane.log")); }
+  std::string Log() const { return test_support::read_file(program_folder + "/coralvane.log"); }
   std::string Output() const { return "the game's output:\n" + test_support::read_file(folder.file("output.txt")); }
 
   test_support::TempFolder folder;
   XInput input;
   std::unique_ptr<ChildProcess> game;
+  std::string program_folder;
   bool mounted = false;
 };
 
@@ -282,16 +283,17 @@ TEST_F(SavedFiles, DamagedSavedPlayersAreToldAndKeptUnderANameOfTheirOwn) {
 TEST_F(SavedFiles, TheErrorBoxFitsTheScreenSpeaksToThePlayerAndClosesOnAStopSignal) {
   ASSERT_NO_FATAL_FAILURE(MountUserDisk(1024 * 1024));
   // A long folder name makes the log's path longer than any screen is wide.
-  const std::string program_folder = folder.file(std::string(150, 'c'));
-  std::filesystem::rename(folder.file("game"), program_folder);
+  const std::string long_folder = folder.file(std::string(150, 'c'));
+  std::filesystem::rename(program_folder, long_folder);
+  program_folder = long_folder;
   std::filesystem::remove(program_folder + "/app.xml");
-  ASSERT_NO_FATAL_FAILURE(StartGame(program_folder + "/coralvane"));
+  ASSERT_NO_FATAL_FAILURE(StartGame());
 
   std::optional<ScreenRect> box;
   const Clock::time_point deadline = Clock::now() + seconds(30);
   while (!(box = mapped_window_titled("Coralvane")) && Clock::now() < deadline && !game->has_ended())
     std::this_thread::sleep_for(milliseconds(200));
-  ASSERT_TRUE(box) << "no error box\n" << Output();
+  ASSERT_TRUE(box) << "no error box\n" << Output() << Log();
   const std::optional<ScreenRect> screen = screen_rect();
   ASSERT_TRUE(screen);
   EXPECT_GE(box->x, 0);

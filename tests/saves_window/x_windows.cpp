@@ -12,11 +12,13 @@ struct DisplayCloser {
 };
 using Connection = std::unique_ptr<Display, DisplayCloser>;
 
+// The window's name as its bytes, whatever encoding it is kept in (SDL's
+// boxes keep it as UTF-8, which XFetchName does not give).
 std::string title_of(Display* display, Window window) {
-  char* name = nullptr;
-  if (XFetchName(display, window, &name) == 0 || name == nullptr) return {};
-  std::string title(name);
-  XFree(name);
+  XTextProperty name{};
+  if (XGetWMName(display, window, &name) == 0 || name.value == nullptr) return {};
+  std::string title(reinterpret_cast<const char*>(name.value), name.nitems);
+  XFree(name.value);
   return title;
 }
 
