@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "core/Profile.hpp"
+#include "core/SaveTrouble.hpp"
 #include "core/save_types.hpp"
+#include "corva/Exception.hpp"
 #include "corva/File.hpp"
 #include "corva/LogChannel.hpp"
-#include "corva/io/Failure.hpp"
 #include "corva/io/IArcStream.hpp"
 #include "corva/io/OStringStream.hpp"
 #include "corva/io/containers.hpp"
@@ -39,9 +40,12 @@ struct Profiles::Impl {
   // Set when a file that failed to load could not be kept aside: a save over
   // it would lose what it still holds.
   bool file_must_stay = false;
+  mutable SaveTrouble trouble;
 
   void keep_damaged_file_aside();
+  void leave_unreadable_file();
   void read_file();
+  bool write_file();
 };
 
 Profiles::Profiles(const std::string& path) : impl_(std::make_unique<Impl>()) {
@@ -49,15 +53,11 @@ Profiles::Profiles(const std::string& path) : impl_(std::make_unique<Impl>()) {
   load();
 }
 
-Profiles::~Profiles() {
-  try {
-    save();
-  } catch (const std::exception& failure) {
-    error_channel << "Cannot save profiles to " << impl_->path << ": " << failure.what() << std::endl;
-  }
-}
+Profiles::~Profiles() { save(); }
 
 const std::string& Profiles::path() const { return impl_->path; }
+
+SaveTrouble& Profiles::trouble() const { return impl_->trouble; }
 
 void Profiles::Impl::read_file() {
   corva::io::IArcStream stream;
@@ -67,9 +67,13 @@ void Profiles::Impl::read_file() {
   stream >> profiles;
 }
 
+// Each damaged file gets a name of its own: a later damage never replaces
+// an earlier one.
 void Profiles::Impl::keep_damaged_file_aside() {
-  if (platform::keep_aside(path)) {
-    error_channel << "The damaged profiles file is kept as " << path << ".bad" << std::endl;
+  const std::string kept = platform::keep_aside_numbered(path);
+  trouble.players_unreadable(path, kept);
+  if (!kept.empty()) {
+    error_channel << "The damaged profiles file is kept as " << kept << std::endl;
     return;
   }
   file_must_stay = true;
@@ -77,10 +81,19 @@ void Profiles::Impl::keep_damaged_file_aside() {
                 << std::endl;
 }
 
+// A file that cannot even be opened (its permission lost) is not damaged:
+// it stays where it is, and nothing is saved over it.
+void Profiles::Impl::leave_unreadable_file() {
+  file_must_stay = true;
+  trouble.players_unreadable(path, {});
+  error_channel << "Cannot open the profiles file " << path << "; it will not be saved over" << std::endl;
+}
+
 void Profiles::load() {
   link_save_types();
   impl_->file_must_stay = false;
   if (!corva::file_exists(impl_->path.c_str())) return;
+  if (corva::File probe; !probe.open(impl_->path.c_str(), corva::file_mode::in)) return impl_->leave_unreadable_file();
   try {
     impl_->read_file();
   } catch (const std::exception& failure) {
@@ -92,21 +105,32 @@ void Profiles::load() {
   channel << "Loaded " << impl_->profiles.size() << " profiles from " << impl_->path << std::endl;
 }
 
-void Profiles::save() {
-  if (!corva::create_path_directories(impl_->path)) {
-    error_channel << "Cannot create the folder of " << impl_->path << "; the profiles are not saved" << std::endl;
-    return;
-  }
+bool Profiles::save() {
   if (impl_->file_must_stay) {
     error_channel << "The profiles are not saved over the unreadable " << impl_->path << std::endl;
-    return;
+    return false;
   }
-  corva::io::OStringStream stream(profiles_exception_mask);
-  stream << file_version << impl_->profiles;
-  if (!platform::replace_file(impl_->path, stream.str())) {
-    const std::string message = "Cannot save profiles to " + impl_->path;
-    corva::raise<corva::io::Failure>(CORVA_HERE, message.c_str());
+  if (impl_->write_file()) return true;
+  impl_->trouble.save_failed(impl_->path);
+  return false;
+}
+
+bool Profiles::Impl::write_file() {
+  if (!corva::create_path_directories(path)) {
+    error_channel << "Cannot create the folder of " << path << " (" << corva::SystemException().what()
+                  << "); the profiles are not saved" << std::endl;
+    return false;
   }
+  try {
+    corva::io::OStringStream stream(profiles_exception_mask);
+    stream << file_version << profiles;
+    if (platform::replace_file(path, stream.str())) return true;
+    error_channel << "Cannot save profiles to " << path << " (" << corva::SystemException().what() << ")"
+                  << std::endl;
+  } catch (const std::exception& failure) {
+    error_channel << "Cannot save profiles to " << path << ": " << failure.what() << std::endl;
+  }
+  return false;
 }
 
 bool Profiles::empty() const { return impl_->profiles.empty(); }

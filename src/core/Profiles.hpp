@@ -7,6 +7,7 @@
 namespace corva::tidewell::core {
 
 class Profile;
+class SaveTrouble;
 
 // Every player profile of the installation and the one file that stores them
 // all. The list reads the file when it is made and writes it when it goes;
@@ -14,13 +15,15 @@ class Profile;
 //
 // A save never rewrites the file in place: the whole list is written to a new
 // file beside it, flushed, and renamed over the old one, so a failed save
-// leaves the previous file as it was. A file that fails to load is kept aside
-// as "<path>.bad" before anything can be saved over it.
+// leaves the previous file as it was. A file that fails to load is kept
+// aside under a name of its own ("<path>.bad", "<path>.bad-2", ...) before
+// anything can be saved over it. A save that fails never ends the game: it is
+// logged, noted for the player (trouble()) and tried again at the next save.
 class Profiles {
  public:
   // Stores the path and loads the file.
   explicit Profiles(const std::string& path);
-  // Saves; a failure of that save is logged, never thrown.
+  // Saves; a failure of that save is logged.
   ~Profiles();
 
   Profiles(const Profiles&) = delete;
@@ -29,12 +32,16 @@ class Profiles {
   // Replaces the list with the file's content when the file exists. A damaged
   // file keeps the profiles read completely before the damage.
   void load();
-  // Writes the whole list. A folder of the path that cannot be created writes
-  // nothing and raises nothing (it is logged as an error); a file that cannot
-  // be written raises corva::io::Failure and leaves the old file in place.
-  void save();
+  // Writes the whole list; false when it could not (a folder that cannot be
+  // made, a file that cannot be written, an unreadable file that must stay):
+  // the reason is logged, the failure noted in trouble(), the old file left
+  // as it was. Never raises.
+  bool save();
 
   const std::string& path() const;
+  // What the player is still to be told about the saved files; the other
+  // save files of the player note their failures here too.
+  SaveTrouble& trouble() const;
 
   bool empty() const;
   std::size_t size() const;

@@ -23,6 +23,7 @@
 #include "core/NormalLevelDescriptor.hpp"
 #include "core/Profile.hpp"
 #include "core/Profiles.hpp"
+#include "core/SaveTrouble.hpp"
 #include "core/ResultsManager.hpp"
 #include "core/Session.hpp"
 #include "core/SessionStateControllerBase.hpp"
@@ -63,14 +64,16 @@ std::string last_logged_profile_path() {
   return kite::product_path(logic::config_keys::saves_last_logged_profile.value());
 }
 
-// The record is made in memory and replaces the old file whole.
-void replace_last_logged_profile(const std::string& path, const std::string& name) {
+// The record is made in memory and replaces the old file whole; false when
+// it could not, with the reason logged.
+bool replace_last_logged_profile(const std::string& path, const std::string& name) {
   io::OStringStream stream(save_exception_mask);
   stream.write_int32(0);
   stream.write_sized(name.data(), name.size());
-  if (!platform::replace_file(path, stream.str())) {
-    throw io::Failure(("Cannot replace " + path).c_str());
-  }
+  if (platform::replace_file(path, stream.str())) return true;
+  error_channel << "Cannot save the last logged profile to " << path << " (" << SystemException().what() << ")"
+                << std::endl;
+  return false;
 }
 
 // The first upgrade of a list after the owned one (-1: none owned). A stored
@@ -365,14 +368,16 @@ void Session_Impl_::print_profile_info(const CampaignPlayer& player) const {
 // Layout: the stream header, int32 version 0, the name as int32 length and
 // bytes.
 
+// A failure is the player's to know, never the end of the game.
 void Session_Impl_::write_last_logged_profile(const std::string& name) const {
   const std::string path = last_logged_profile_path();
   if (!create_path_directories(path)) {
-    error_channel << "Cannot create the folder of " << path << "; the last logged profile is not saved"
-                    << std::endl;
-    return;
+    error_channel << "Cannot create the folder of " << path << " (" << SystemException().what()
+                  << "); the last logged profile is not saved" << std::endl;
+    profiles_->trouble().save_failed(path);
+  } else if (!replace_last_logged_profile(path, name)) {
+    profiles_->trouble().save_failed(path);
   }
-  replace_last_logged_profile(path, name);
 }
 
 std::string Session_Impl_::last_logged_profile() const { return read_last_logged_profile(); }

@@ -1,9 +1,7 @@
 #include "corva/ErrorReport.hpp"
 
 #include "corva/LogChannel.hpp"
-#include "corva/LogFileBuf.hpp"
 #include "corva/LogStream.hpp"
-#include "corva/Mutex.hpp"
 #include "platform/message_box.hpp"
 
 #include <array>
@@ -61,12 +59,7 @@ std::string report_text(const char* message, const char* details) {
   if (message != nullptr) text.append(message).append("\n\n");
   // The log's lines once the log stream exists (its first record passed).
   if (has_default_log_stream()) {
-    LogFileBuf* buffer = default_log_stream()->buffer();
-    std::string file_name;
-    {
-      Mutex::Lock lock(buffer->section());
-      file_name = buffer->file_name();
-    }
+    const std::string file_name = default_log_file_name();
     text.append("Recent log entries (\"").append(file_name).append("\"):\n");
     if (!file_name.empty()) text += recent_log_lines(file_name);
     text += "\n";

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 namespace corva {
 
@@ -44,6 +45,16 @@ LogChannel& exception_channel() {
 }
 
 }  // namespace
+
+const char* source_file_name(const char* file) {
+  if (file == nullptr) return nullptr;
+  const std::string_view path(file);
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return file;
+  const std::size_t sources = path.rfind("src/");
+  if (sources != std::string_view::npos && (sources == 0 || path[sources - 1] == '/')) return file + sources + 4;
+  return file + slash + 1;
+}
 
 std::uint32_t last_system_error() { return static_cast<std::uint32_t>(errno); }
 

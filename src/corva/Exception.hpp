@@ -17,6 +17,11 @@ struct SourceLocation {
 
 #define CORVA_HERE (::corva::SourceLocation{__FILE__, __LINE__, __func__})
 
+// A compiler's source path ("/build/src/corva/File.cpp") from the source folder
+// on ("corva/File.cpp", else its last part), as logs show it: the build machine's
+// folders are nobody's business. A location written by hand ("..\\src\\x") stays.
+const char* source_file_name(const char* file);
+
 // Describes a failure cause as text, chained to an optional inner cause.
 class ErrorInfo {
  public:

@@ -21,7 +21,7 @@ LogRecord& LogRecord::operator<<(std::ostream& (*manipulator)(std::ostream&)) {
 
 LogRecord& LogRecord::operator<<(const SourceLocation& location) {
   if (!stream_) return *this;
-  if (location.file != nullptr && location.file[0] != '\0') *stream_ << location.file << '(' << location.line << ") : ";
+  if (location.file != nullptr && location.file[0] != '\0') *stream_ << source_file_name(location.file) << '(' << location.line << ") : ";
   if (location.function != nullptr && location.function[0] != '\0') *stream_ << location.function << " : ";
   return *this;
 }

@@ -45,6 +45,13 @@ bool has_default_log_stream() {
   return made_default_stream != nullptr;
 }
 
+std::string default_log_file_name() {
+  if (!has_default_log_stream()) return {};
+  LogFileBuf* buffer = default_log_stream()->buffer();
+  Mutex::Lock lock(buffer->section());
+  return buffer->file_name();
+}
+
 LogChannel& object_trace_channel() {
   static auto* stream = new LogStream(new LogFileBuf);
   static LogChannel channel(stream, log_channel_info, 0);

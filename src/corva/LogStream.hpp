@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 namespace platform {
 class CriticalSection;
@@ -48,6 +49,10 @@ class LogStream : public std::ostream {
 LogStream* default_log_stream();
 // Whether default_log_stream has been made.
 bool has_default_log_stream();
+// The file the default log stream writes to, as it was opened (in the
+// program's folder, or the user's where that is not writable); empty before
+// the stream's first record.
+std::string default_log_file_name();
 
 // The channel of the object-stream trace, bound to a stream without a file:
 // its records cost formatting only and leave no text.

@@ -30,7 +30,7 @@ int nesting = -1;
 
 std::string dialog_details(const SourceLocation& location) {
   std::string details;
-  if (location.file != nullptr && location.file[0] != '\0') details.append("File:     ").append(location.file).append("\n");
+  if (location.file != nullptr && location.file[0] != '\0') details.append("File:     ").append(source_file_name(location.file)).append("\n");
   if (location.line != 0) details.append("Line:     ").append(std::to_string(location.line)).append("\n");
   if (location.function != nullptr) details.append("Function: ").append(location.function).append("\n");
   details +=

@@ -6,9 +6,10 @@
 #include <string>
 
 #include "core/data_paths.hpp"
-#include "corva/ErrorReport.hpp"
 #include "corva/Exception.hpp"
 #include "corva/FixedPath.hpp"
+#include "corva/LogChannel.hpp"
+#include "corva/LogStream.hpp"
 #include "corva/ProfileScope.hpp"
 #include "corva/crash_dump.hpp"
 #include "corva/kite/ConfigDocument.hpp"
@@ -17,13 +18,18 @@
 #include "gui/characters/worker_threads.hpp"
 #include "gui/screens/version_string.hpp"
 #include "main/GameApp.hpp"
+#include "main/fatal_error_text.hpp"
 #include "platform/code_page.hpp"
 #include "platform/file_system.hpp"
 #include "platform/locale.hpp"
+#include "platform/message_box.hpp"
 #include "platform/process.hpp"
+#include "platform/system_message_box.hpp"
 #include "platform/termination.hpp"
 
 namespace corva::tidewell {
+
+static LogChannel error_channel("Main", log_channel_error, 0);
 
 namespace {
 
@@ -35,8 +41,22 @@ void enter_program_folder() {
   if (!folder.empty()) platform::set_current_directory(folder.c_str());
 }
 
+// The log's full path: the player may have to find it.
+std::string log_file_path() {
+  const std::string name = default_log_file_name();
+  if (name.empty() || name.front() == '/') return name;
+  return platform::current_directory() + "/" + name;
+}
+
+// The box that ends the game names what happened in the player's words; the
+// log keeps the error (its first record opens the log) and the box's text.
 void report(const std::exception& error) {
-  corva::report_error(error.what(), readable_type_name(typeid(error)).c_str(), 0, nullptr, nullptr);
+  const std::string type_name = readable_type_name(typeid(error));
+  error_channel << "The game ends after an error (" << type_name << "): " << error.what() << std::endl;
+  const std::string text = fatal_error_text(error.what(), type_name, log_file_path());
+  error_channel << "The error box says:\n" << text << std::endl;
+  platform::message_box(nullptr, text.c_str(), "Coralvane",
+                        platform::MB_OK | platform::MB_ICONERROR | platform::MB_TOPMOST | platform::MB_SETFOREGROUND);
 }
 
 // A background load still running (the game closed while a level loads)
@@ -77,6 +97,8 @@ int game_main() {
   ProfileScope scope("Main");
   enter_program_folder();
   platform::catch_termination_signals();
+  // An error before the window exists still reaches the player in a box.
+  platform::connect_system_message_boxes(nullptr);
   std::unique_ptr<GameApp> app;
   try {
     mount_archives();

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,6 +45,9 @@ bool sync_folder(const std::string& folder) {
 }
 
 const char temporary_mark[] = ".tmp";
+
+// Damaged files kept aside beside one file before it is left in place.
+constexpr int max_kept_aside = 1000;
 
 std::string file_name_of(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
@@ -159,6 +163,21 @@ bool keep_aside(const std::string& path) {
   if (::rename(file.c_str(), (file + ".bad").c_str()) != 0) return errno == ENOENT;
   forget_folder_of(file);
   return true;
+}
+
+std::string keep_aside_numbered(const std::string& path) {
+  const std::string file = disk_path(path.c_str());
+  for (int number = 1; number <= max_kept_aside; ++number) {
+    const std::string kept = file + ".bad" + (number == 1 ? std::string() : "-" + std::to_string(number));
+    // The kernel refuses to rename over a name that exists, so two programs
+    // keeping files aside at once cannot take the same name.
+    if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0) {
+      forget_folder_of(file);
+      return kept;
+    }
+    if (errno != EEXIST) return {};
+  }
+  return {};
 }
 
 bool keep_copy_aside(const std::string& path) {

@@ -21,6 +21,12 @@ bool replace_file(const std::string& path, std::string_view bytes);
 // it was moved or there is no such file.
 bool keep_aside(const std::string& path);
 
+// Renames the file at path to the first free name of path + ".bad",
+// path + ".bad-2", path + ".bad-3", ..., never over an older one, so that
+// every damaged file stays as it was found. The name it now has; empty when
+// it could not be moved (or there is no such file).
+std::string keep_aside_numbered(const std::string& path);
+
 // Copies the file at path to path + ".bad" (replacing an older one) and leaves
 // it in place: what could still be read of it stays in use, and a later save
 // cannot lose the rest.

@@ -1,7 +1,12 @@
 #include "platform/system_message_box.hpp"
 
 #include <SDL.h>
+#include <sys/types.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +14,7 @@
 #include "platform/debugger.hpp"
 #include "platform/message_box.hpp"
 #include "platform/sdl_window.hpp"
+#include "platform/termination.hpp"
 
 namespace platform {
 
@@ -45,6 +51,43 @@ std::uint32_t flags_of(unsigned type) {
   }
 }
 
+constexpr std::size_t kept_last_lines = 3;
+
+// Where a line too long for the box is best broken: after its last blank,
+// else after its last path separator, else at the box's width.
+std::size_t break_point(std::string_view line) {
+  const std::string_view head = line.substr(0, box_line_chars + 1);
+  const std::size_t blank = head.rfind(' ');
+  if (blank != std::string_view::npos && blank > 0) return blank;
+  const std::size_t separator = head.substr(0, box_line_chars).find_last_of("/\\");
+  if (separator != std::string_view::npos && separator > 0) return separator + 1;
+  return box_line_chars;
+}
+
+void append_wrapped(std::string_view line, std::vector<std::string>& lines) {
+  while (line.size() > box_line_chars) {
+    const std::size_t at = break_point(line);
+    lines.emplace_back(line.substr(0, at));
+    line.remove_prefix(at);
+    if (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+  }
+  lines.emplace_back(line);
+}
+
+// A display to show a box on before SDL's video has started: the one the
+// environment names, unless it asks for a headless driver.
+bool display_named_by_environment() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0))
+    return false;
+  return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+}
+
+bool can_show_box() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return SDL_ThreadID() == main_thread_sdl_id() && !headless_video_driver();
+  return ::gettid() == ::getpid() && display_named_by_environment();
+}
+
 WindowHandle& connected_owner() {
   static WindowHandle owner = nullptr;
   return owner;
@@ -62,11 +105,29 @@ int answer_or_log(void* owner, const char* text, const char* caption, unsigned t
 
 }  // namespace
 
+std::string fit_box_text(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream paragraphs(text);
+  for (std::string line; std::getline(paragraphs, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    append_wrapped(line, lines);
+  }
+  // The first lines say what happened, the last ones often where to look.
+  if (lines.size() > box_max_lines) {
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(box_max_lines - kept_last_lines - 1),
+                lines.end() - static_cast<std::ptrdiff_t>(kept_last_lines));
+    lines.insert(lines.end() - static_cast<std::ptrdiff_t>(kept_last_lines), "...");
+  }
+  std::string fitted;
+  for (const std::string& line : lines) fitted.append(fitted.empty() ? "" : "\n").append(line);
+  return fitted;
+}
+
 bool show_system_message_box(WindowHandle owner, const char* text, const char* caption, unsigned type, int& answer) {
-  if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_ThreadID() != main_thread_sdl_id()) return false;
-  // A headless run has nobody to answer: the caller answers for it.
-  if (headless_video_driver()) return false;
-  const std::string utf8_text = ansi_to_utf8(text != nullptr ? text : "");
+  // A headless run has nobody to answer: the caller answers for it. Nor is a
+  // box shown to a program asked to stop.
+  if (!can_show_box() || termination_requested()) return false;
+  const std::string utf8_text = ansi_to_utf8(fit_box_text(text != nullptr ? text : ""));
   const std::string utf8_caption = ansi_to_utf8(caption != nullptr ? caption : "");
   const ButtonSet set = buttons_of(type);
   const std::size_t default_index = (type & MB_DEFBUTTON2) != 0 && set.buttons.size() > 1 ? 1 : 0;
@@ -85,6 +146,7 @@ bool show_system_message_box(WindowHandle owner, const char* text, const char* c
   data.numbuttons = static_cast<int>(buttons.size());
   data.buttons = buttons.data();
   int pressed = -1;
+  const BoxChildWatch watch;
   if (SDL_ShowMessageBox(&data, &pressed) != 0) return false;
   answer = pressed < 0 ? set.escape_answer : pressed;
   return true;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "platform/window.hpp"
 
 // Message boxes shown by SDL over the program's window.
@@ -7,8 +10,19 @@ namespace platform {
 
 // Shows the box (ANSI text and caption, MB_ type flags) on the main thread and
 // stores the button pressed in answer; false when SDL cannot show one (no
-// display, or not the main thread).
+// display, or not the main thread) or a stop signal came before or while it
+// showed (the box then closes: see BoxChildWatch). Before the window exists,
+// a box shows on the display the environment names.
 bool show_system_message_box(WindowHandle owner, const char* text, const char* caption, unsigned type, int& answer);
+
+// The text as a box shows it within the smallest screen the game runs on:
+// every line broken at blanks (a path after a separator, a word longer than
+// a line anywhere) into lines of at most box_line_chars characters, and at
+// most box_max_lines lines: of a longer text the first lines and the last
+// three, with "..." between them.
+inline constexpr std::size_t box_line_chars = 64;
+inline constexpr std::size_t box_max_lines = 30;
+std::string fit_box_text(const std::string& text);
 
 // Lets every message box of the process (message_box of message_box.hpp)
 // appear over the window from now on, unless a test or a headless run has

@@ -91,11 +91,15 @@ const AllowedMiss allowed_misses[] = {
     {SkinMiss::resource, "root/new-player/edit"},
     // A message-box button's label is first read from the button layout,
     // then always replaced by the question's own label.
-    {SkinMiss::text, "root/message-box/buttons/button-numbers-[0-9]/(ok|cancel|custom)/@label"},
+    {SkinMiss::text, "root/(message-box|notice-box)/buttons/button-numbers-[0-9]/(ok|cancel|custom)/@label"},
     // Every message box has a hidden third (custom) button; none of the
     // questions shows it, so none has its label or its place.
     {SkinMiss::text, "root/[a-z-]+/custom/@label"},
     {SkinMiss::value, "root/message-box/buttons/button-numbers-[0-9]/custom/@(position|dimensions)"},
+    // A notice has only its ok button: the other two are hidden, with no
+    // label and no place.
+    {SkinMiss::value, "root/notice-box/buttons/button-numbers-1/(cancel|custom)/@(position|dimensions)"},
+    {SkinMiss::text, "root/(save-failed|players-kept-aside|players-left-in-place)/cancel/@label"},
     // Tuning every control, text and text button reads with a default that
     // is the plain case: one instance of a control, texts shown at once,
     // left and top alignment, a text button without back picture, mask or turn.
@@ -106,8 +110,8 @@ const AllowedMiss allowed_misses[] = {
     // Modal screens whose question, notice or comic says it all have no
     // caption: a caption without a rectangle is not drawn, and needs no look
     // or text.
-    {SkinMiss::value, "root/(message-box|confirm-saved-game|story|game-pause)/caption/@[a-z_]+"},
-    {SkinMiss::text, "root/(message-box|confirm-saved-game|story|game-pause)/caption"},
+    {SkinMiss::value, "root/(message-box|notice-box|confirm-saved-game|story|game-pause)/caption/@[a-z_]+"},
+    {SkinMiss::text, "root/(message-box|notice-box|confirm-saved-game|story|game-pause)/caption"},
     // Once a player logs in, the loader preloads the level's pictures (the
     // items and each beach's static obstacles), which come with the levels'
     // content and are not drawn yet.
@@ -122,6 +126,8 @@ const char* const question_ids[] = {"root/exit-confirmation",   "root/new-game-c
                                     "root/confirm-replay-beach", "root/confirm-replay-level",
                                     "root/confirm-remove-player", "root/confirm-restart-level",
                                     "root/game-break-confirmation", "root/confirm-skip-level"};
+// The notices about the saved files.
+const char* const notice_ids[] = {"root/save-failed", "root/players-kept-aside", "root/players-left-in-place"};
 
 const char* kind_name(SkinMiss kind) {
   switch (kind) {
@@ -276,6 +282,11 @@ TEST_F(ContentCoverageTest, EveryScreenFindsEverythingItReadsInThePackedContent)
     questions.push_back(gui::create_message_box_screen(
         system, question, gui::MessageBoxScreen::button_ok | gui::MessageBoxScreen::button_cancel));
   Visit(questions);
+  std::vector<std::shared_ptr<gui::BasicScreen>> notices;
+  for (const char* notice : notice_ids)
+    notices.push_back(gui::create_message_box_screen(system, notice, gui::MessageBoxScreen::button_ok,
+                                                     gui::MessageBoxScreen::notice_look));
+  Visit(notices);
   Visit(gui::create_confirm_saved_game_screen(system));
   Visit(gui::create_survey_screen(system));
   Visit(gui::create_screen_change_loading_screen(system, controller().change_screen_context()));

@@ -13,10 +13,10 @@
 #include "core/CampaignPlayer.hpp"
 #include "core/Profile.hpp"
 #include "core/Profiles.hpp"
+#include "core/SaveTrouble.hpp"
 #include "core/TutorialPlayer.hpp"
 #include "corva/Factory.hpp"
 #include "corva/LogChannel.hpp"
-#include "corva/io/Failure.hpp"
 #include "corva/io/OStream.hpp"
 #include "corva/io/counted_references.hpp"
 #include "session/record_bytes.hpp"
@@ -77,6 +77,17 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
   std::size_t count = 0;
   for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
   return count;
+}
+
+// What the damaged file that the list kept aside last holds (each keeps a
+// name of its own, which the player is told); the file is removed, so that
+// a test may damage the list's file again and again.
+std::string kept_aside(const Profiles& profiles) {
+  const auto notice = profiles.trouble().take_notice();
+  if (!notice || notice->kind != core::SaveTrouble::Kind::players_kept_aside) return "";
+  const std::string bytes = read_file(notice->where);
+  std::filesystem::remove(notice->where);
+  return bytes;
 }
 
 // A property whose factory exists only while a test writes it.
@@ -239,18 +250,60 @@ TEST(Profiles, APropertyOfAnotherClassThanItsKeyEndsTheLoadAndIsNeverCast) {
   }
 }
 
-TEST(Profiles, ADamagedFileThatCannotBeKeptAsideIsNeverSavedOver) {
+// Each damaged file keeps a name of its own; a later damage never replaces an
+// earlier one, and the player is to be told which name it got.
+TEST(Profiles, EveryDamagedFileIsKeptAsideUnderANameOfItsOwn) {
   TempFolder folder;
   const std::string path = folder.file("profiles.dat");
-  write_file(path, "damaged");
-  write_file(path + ".bad/occupied", "a folder in the way of the rename");
-  {
-    Profiles profiles(path);
-    profiles.add(player("Ann", 1));
-    EXPECT_NO_THROW(profiles.save());
+  write_file(path + ".bad", "damaged before");
+  write_file(path + ".bad-2", "damaged twice before");
+  write_file(path, "damaged now");
+  Profiles profiles(path);
+  EXPECT_TRUE(profiles.empty());
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(read_file(path + ".bad"), "damaged before");
+  EXPECT_EQ(read_file(path + ".bad-2"), "damaged twice before");
+  EXPECT_EQ(read_file(path + ".bad-3"), "damaged now");
+  const auto notice = profiles.trouble().take_notice();
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(notice->kind, core::SaveTrouble::Kind::players_kept_aside);
+  EXPECT_EQ(notice->where, path + ".bad-3");
+  EXPECT_FALSE(profiles.trouble().take_notice()) << "told once";
+}
+
+// A file that cannot be moved aside (its name has no room for ".bad"), or
+// that cannot even be opened (its permission lost), stays where it is and
+// is never saved over; the player is to be told.
+TEST(Profiles, AnUnreadableFileThatCannotBeKeptAsideIsNeverSavedOver) {
+  TempFolder folder;
+  const std::string longest_name = std::string(252, 'p');
+  const struct {
+    const char* what;
+    std::string name;
+    std::filesystem::perms permissions;
+  } cases[] = {
+      {"damaged, no room for the new name", longest_name, std::filesystem::perms::owner_all},
+      {"not readable", "profiles.dat", std::filesystem::perms::none},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = folder.file(c.name);
+    write_file(path, "damaged");
+    std::filesystem::permissions(path, c.permissions);
+    // Root reads what it likes: nothing is lost there to test.
+    if (c.permissions == std::filesystem::perms::none && ::access(path.c_str(), R_OK) == 0) continue;
+    {
+      Profiles profiles(path);
+      profiles.add(player("Ann", 1));
+      EXPECT_FALSE(profiles.save());
+      const auto notice = profiles.trouble().take_notice();
+      ASSERT_TRUE(notice);
+      EXPECT_EQ(notice->kind, core::SaveTrouble::Kind::players_left_in_place);
+      EXPECT_EQ(notice->where, path);
+    }
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     EXPECT_EQ(read_file(path), "damaged");
   }
-  EXPECT_EQ(read_file(path), "damaged");
 }
 
 // One list loads every cut in turn, from the shortest: a load that fails
@@ -278,7 +331,7 @@ TEST(Profiles, EveryTruncationLoadsTheCompleteProfilesBeforeIt) {
       ASSERT_EQ(profile->find_property<CampaignPlayer>()->money(), 10 * static_cast<int>(index + 1));
       ASSERT_NE(profile->find_property<TutorialPlayer>(), nullptr);
     }
-    ASSERT_EQ(read_file(path + ".bad"), bytes.substr(0, length));
+    ASSERT_EQ(kept_aside(profiles), bytes.substr(0, length));
     if (length == bytes.size() - 1) {
       EXPECT_EQ(profiles.size(), 2u);
     }
@@ -311,18 +364,27 @@ TEST(Profiles, CountsAndLengthsOutOfRangeFailCleanly) {
     write_file(path, c.bytes);
     Profiles profiles(path);
     EXPECT_TRUE(profiles.empty());
-    EXPECT_EQ(read_file(path + ".bad"), c.bytes);
+    EXPECT_EQ(kept_aside(profiles), c.bytes);
   }
 }
 
-TEST(Profiles, AFolderThatCannotBeMadeWritesNothingAndRaisesNothing) {
+// A save that fails never raises: the player is to be told once where the
+// progress could not go, however often the saves fail after that.
+TEST(Profiles, AFolderThatCannotBeMadeWritesNothingAndIsToldOnce) {
   TempFolder folder;
   write_file(folder.file("blocker"), "a file where a folder should be");
   const std::string path = folder.file("blocker/saves/profiles.dat");
   {
     Profiles profiles(path);
     profiles.add(player("Ann", 1));
-    EXPECT_NO_THROW(profiles.save());
+    EXPECT_FALSE(profiles.save());
+    EXPECT_FALSE(profiles.save());
+    const auto notice = profiles.trouble().take_notice();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->kind, core::SaveTrouble::Kind::save_failed);
+    EXPECT_EQ(notice->where, folder.file("blocker/saves"));
+    EXPECT_FALSE(profiles.save());
+    EXPECT_FALSE(profiles.trouble().take_notice());
   }
   EXPECT_FALSE(std::filesystem::exists(path));
 }
@@ -352,9 +414,9 @@ std::size_t files_in(const std::string& folder) {
 
 }  // namespace
 
-// A save cut short at every byte fails with corva::io::Failure and leaves the
-// previous file whole, with no temporary file beside it. The child raises the
-// limit one byte at a time until the save goes through.
+// A save cut short at every byte fails and leaves the previous file whole,
+// with no temporary file beside it. The child raises the limit one byte at a
+// time until the save goes through.
 TEST(Profiles, ASaveInterruptedAtAnyByteLeavesThePreviousFile) {
   TempFolder folder;
   const std::string path = folder.file("saves/profiles.dat");
@@ -367,12 +429,8 @@ TEST(Profiles, ASaveInterruptedAtAnyByteLeavesThePreviousFile) {
   enum { saved_after_every_failure, saved_too_early, previous_file_changed, file_left_behind };
   const int code = exit_code_in_child([&] {
     for (rlim_t limit = 0;; ++limit) {
-      try {
-        const test_support::FileSizeLimit small_disk(limit);
-        profiles.save();
-        return limit >= previous.size() ? saved_after_every_failure : saved_too_early;
-      } catch (const corva::io::Failure&) {
-      }
+      const test_support::FileSizeLimit small_disk(limit);
+      if (profiles.save()) return limit >= previous.size() ? saved_after_every_failure : saved_too_early;
       if (read_file(path) != previous) return previous_file_changed;
       if (files_in(folder.file("saves")) != 1) return file_left_behind;
     }

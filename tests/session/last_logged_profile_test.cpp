@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "corva/io/Failure.hpp"
+#include "core/Profile.hpp"
+#include "core/Profiles.hpp"
+#include "core/SaveTrouble.hpp"
 #include "corva/kite/app_paths.hpp"
 #include "session/sample_session.hpp"
 #include "support/FileSizeLimit.hpp"
@@ -65,8 +67,9 @@ TEST_F(LastLoggedProfile, FolderThatCannotBeMadeIsLoggedAndSkipped) {
       << log.text();
 }
 
-// A save cut short at any byte raises and leaves the old record whole, with
-// nothing left beside it; once there is room the new name is written.
+// A save cut short at any byte leaves the old record whole, with nothing left
+// beside it, and the player logged in all the same, to be told once that the
+// progress cannot be saved; once there is room the new name is written.
 TEST_F(LastLoggedProfile, ASaveInterruptedAtAnyByteKeepsTheOldFile) {
   sample_.log_in("Ann");
   const auto saves = std::filesystem::path(path()).parent_path();
@@ -74,11 +77,17 @@ TEST_F(LastLoggedProfile, ASaveInterruptedAtAnyByteKeepsTheOldFile) {
   for (rlim_t limit = 0; limit < ann_file.size(); ++limit) {
     {
       const test_support::FileSizeLimit small_disk(limit);
-      EXPECT_THROW(sample_.log_in("Bea"), corva::io::Failure) << limit;
+      sample_.log_in("Bea");
     }
+    EXPECT_EQ(sample_.session.current_profile()->name(), "Bea") << limit;
     EXPECT_EQ(test_support::read_file(path()), ann_file) << limit;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(saves), {}), files_before) << limit;
   }
+  const auto notice = sample_.profiles.trouble().take_notice();
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(notice->kind, corva::tidewell::core::SaveTrouble::Kind::save_failed);
+  EXPECT_EQ(notice->where, saves.string());
+  EXPECT_FALSE(sample_.profiles.trouble().take_notice()) << "told once";
   sample_.log_in("Bea");
   EXPECT_EQ(sample_.session.last_logged_profile(), "Bea");
 }

@@ -1,4 +1,5 @@
-// The frames of the modal cards: the message box and the saved game question.
+// The frames of the modal cards: the message box, the notice and the saved
+// game question.
 #include "Canvas.hpp"
 #include "ContentFolder.hpp"
 #include "Motifs.hpp"
@@ -45,6 +46,8 @@ void generate_dialogs(const ContentFolder& folder) {
   // Every question shows its answers in the same two places.
   write_dialog_frame(folder, "data/Gui/Dialogs/message-box.png", 560, 300,
                      {{60, 206, 210, Icon::check}, {290, 206, 210, Icon::exit}});
+  // A notice has room for a longer text (a folder's path) and one answer.
+  write_dialog_frame(folder, "data/Gui/Dialogs/notice-box.png", 640, 360, {{215, 266, 210, Icon::check}});
   write_dialog_frame(folder, "data/Gui/Dialogs/confirm-saved-game.png", 720, 320,
                      {{28, 222, 208, Icon::play}, {252, 222, 208, Icon::plus}, {476, 222, 208, Icon::exit}});
 }

@@ -4,16 +4,17 @@
 #include <map>
 
 #include "corva/kite/PropertyManagerRegistry.hpp"
+#include "corva/kite/gui/Skin.hpp"
 #include "corva/kite/screens/ScreenControl.hpp"
 #include "corva/kite/screens/StringPushButton.hpp"
 #include "corva/kite/screens/TextSpot.hpp"
 #include "corva/kite/screens/TextSpotProp.hpp"
+#include "corva/string_conversions.hpp"
 
 namespace corva::tidewell::gui {
 
 namespace {
 
-const std::string skin_id = "root/message-box";
 const std::string button_style = "root/text-buttons/menu";
 
 struct ButtonKind {
@@ -28,20 +29,21 @@ constexpr unsigned known_buttons =
     MessageBoxScreen::button_ok | MessageBoxScreen::button_cancel | MessageBoxScreen::button_custom;
 
 // The skin keeps one button layout per number of buttons shown.
-std::string buttons_layout_path(int button_set) {
+std::string buttons_layout_path(const std::string& look, int button_set) {
   const int shown = std::popcount(static_cast<unsigned>(button_set) & known_buttons);
-  return skin_id + "/buttons/button-numbers-" + std::to_string(shown);
+  return look + "/buttons/button-numbers-" + std::to_string(shown);
 }
 
 }  // namespace
 
 class MessageBoxScreen::Impl {
  public:
-  Impl(MessageBoxScreen& screen, const std::string& question_id, int button_set)
+  Impl(MessageBoxScreen& screen, const std::string& question_id, int button_set, const std::string& look)
       : screen(screen),
-        text(&screen.control(), skin_id + "/text", question_id + "/text", kite::lang_property_manager_id,
+        question_id(question_id),
+        text(&screen.control(), look + "/text", question_id + "/text", kite::lang_property_manager_id,
              kite::common_property_manager_id) {
-    const std::string layout = buttons_layout_path(button_set);
+    const std::string layout = buttons_layout_path(look, button_set);
     for (const ButtonKind& kind : button_kinds) {
       auto button = std::make_shared<kite::StringPushButton>(screen.control(), layout + kind.suffix, button_style,
                                                              question_id + kind.suffix);
@@ -63,17 +65,27 @@ class MessageBoxScreen::Impl {
   }
 
   MessageBoxScreen& screen;
+  const std::string question_id;
   ResultHandler result_handler;
   kite::TextSpotProp text;
   std::map<int, std::shared_ptr<kite::StringPushButton>> buttons;
 };
 
-MessageBoxScreen::MessageBoxScreen(ScreenSystem& system, const std::string& question_id, int button_set)
-    : BasicModalScreen(system, skin_id), impl_(std::make_unique<Impl>(*this, question_id, button_set)) {}
+const std::string MessageBoxScreen::question_look = "root/message-box";
+const std::string MessageBoxScreen::notice_look = "root/notice-box";
+
+MessageBoxScreen::MessageBoxScreen(ScreenSystem& system, const std::string& question_id, int button_set,
+                                   const std::string& look)
+    : BasicModalScreen(system, look), impl_(std::make_unique<Impl>(*this, question_id, button_set, look)) {}
 
 MessageBoxScreen::~MessageBoxScreen() = default;
 
 void MessageBoxScreen::set_result_handler(ResultHandler handler) { impl_->result_handler = std::move(handler); }
+
+void MessageBoxScreen::set_text_params(const TextParams& params) {
+  const std::string text = narrow_string(kite::skin()->text(impl_->question_id + "/text"));
+  impl_->text.spot().set_text(widen_string(apply_text_params(text, params)));
+}
 
 void MessageBoxScreen::on_enter() { impl_->report(button_ok); }
 
@@ -90,8 +102,8 @@ kite::StringPushButton* MessageBoxScreen::button(int value) const {
 }
 
 std::unique_ptr<MessageBoxScreen> create_message_box_screen(ScreenSystem& system, const std::string& question_id,
-                                                            int button_set) {
-  return std::make_unique<MessageBoxScreen>(system, question_id, button_set);
+                                                            int button_set, const std::string& look) {
+  return std::make_unique<MessageBoxScreen>(system, question_id, button_set, look);
 }
 
 }  // namespace corva::tidewell::gui

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gui/screens/BasicModalScreen.hpp"
+#include "gui/screens/text_params.hpp"
 
 namespace corva::kite {
 class StringPushButton;
@@ -14,7 +15,7 @@ namespace corva::tidewell::gui {
 
 // The one modal yes/no question of the game. The question id names the skin
 // node of the question's text and button labels; the look and the button
-// layout come from "root/message-box". The box only reports the chosen
+// layout come from "root/message-box" (or the notice's look). The box only reports the chosen
 // button; it never closes itself: the creator's handler pops it, then acts.
 class MessageBoxScreen : public BasicModalScreen {
  public:
@@ -25,12 +26,20 @@ class MessageBoxScreen : public BasicModalScreen {
 
   using ResultHandler = std::function<void(int)>;
 
+  // The skin node of the box's look and button layouts.
+  static const std::string question_look;
+  // A notice's: a taller card for a longer text, with only the ok button.
+  static const std::string notice_look;
+
   // Bits above the custom button's are ignored.
-  MessageBoxScreen(ScreenSystem& system, const std::string& question_id, int button_set);
+  MessageBoxScreen(ScreenSystem& system, const std::string& question_id, int button_set,
+                   const std::string& look = question_look);
   ~MessageBoxScreen() override;
 
   // An empty handler makes every choice do nothing.
   void set_result_handler(ResultHandler handler);
+  // Shows the question's text with its placeholders replaced.
+  void set_text_params(const TextParams& params);
 
   // Enter and the ok button report ok, Escape and the cancel button cancel,
   // whether or not those buttons are shown.
@@ -48,6 +57,7 @@ class MessageBoxScreen : public BasicModalScreen {
 };
 
 std::unique_ptr<MessageBoxScreen> create_message_box_screen(ScreenSystem& system, const std::string& question_id,
-                                                            int button_set);
+                                                            int button_set,
+                                                            const std::string& look = MessageBoxScreen::question_look);
 
 }  // namespace corva::tidewell::gui

@@ -1,11 +1,8 @@
 #include "gui/screens/SelectPlayerScreen.hpp"
 
-#include <exception>
-
 #include "core/Profile.hpp"
 #include "core/Profiles.hpp"
 #include "core/Session.hpp"
-#include "corva/LogChannel.hpp"
 #include "corva/kite/screens/ListBox.hpp"
 #include "corva/kite/screens/ScreenControl.hpp"
 #include "corva/kite/screens/StringPushButton.hpp"
@@ -17,8 +14,6 @@
 #include "gui/screens/SessionControllerBase.hpp"
 
 namespace corva::tidewell::gui {
-
-static LogChannel error_channel("Main.SelectPlayerScreen", log_channel_error, 0);
 
 namespace {
 
@@ -99,16 +94,8 @@ class SelectPlayerScreen::Impl {
     const auto index = static_cast<std::size_t>(line);
     if (session().current_profile() == profiles().profile_at(index)) session().reset_current_profile();
     profiles().remove_at(index);
-    save_profiles();
+    profiles().save();
     fill_list();
-  }
-
-  void save_profiles() {
-    try {
-      profiles().save();
-    } catch (const std::exception& failure) {
-      error_channel << "Cannot save the profiles after a removal: " << failure.what() << std::endl;
-    }
   }
 
   void open_new_player() {

@@ -7,6 +7,7 @@
 #include "gui/screens/ChangerScreenContext.hpp"
 #include "gui/screens/ScreenSystem.hpp"
 #include "gui/screens/SessionControllerBase_Impl_.hpp"
+#include "gui/screens/save_trouble_notice.hpp"
 
 namespace corva::tidewell::gui {
 
@@ -51,6 +52,7 @@ void SessionControllerBase::update(std::uint64_t milliseconds) {
     impl_->prune_pending = false;
   }
   if (impl_->session != nullptr) impl_->session->update(milliseconds);
+  tell_save_trouble(*this);
 }
 
 void SessionControllerBase::stop() {

@@ -44,7 +44,8 @@ class SessionControllerBase {
 
   // A screen left the stack: the list is pruned at the next update.
   void on_screen_detached();
-  // The hook, then the pruning of detached screens, then the session.
+  // The hook, then the pruning of detached screens, then the session, then
+  // what the player is still to be told about the saved files.
   void update(std::uint64_t milliseconds);
   // Forgets every pushed screen.
   void stop();

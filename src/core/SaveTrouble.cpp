@@ -1,0 +1,28 @@
+#include "core/SaveTrouble.hpp"
+
+#include "corva/paths.hpp"
+
+namespace corva::tidewell::core {
+
+void SaveTrouble::save_failed(const std::string& path) {
+  if (failed_save_told_ || failed_save_) return;
+  failed_save_ = Notice{Kind::save_failed, std::string(split_path(path).folder)};
+}
+
+void SaveTrouble::players_unreadable(const std::string& path, const std::string& kept_as) {
+  unreadable_players_ = kept_as.empty() ? Notice{Kind::players_left_in_place, path}
+                                        : Notice{Kind::players_kept_aside, kept_as};
+}
+
+std::optional<SaveTrouble::Notice> SaveTrouble::take_notice() {
+  std::optional<Notice> notice;
+  if (unreadable_players_) {
+    notice.swap(unreadable_players_);
+  } else if (failed_save_) {
+    notice.swap(failed_save_);
+    failed_save_told_ = true;
+  }
+  return notice;
+}
+
+}  // namespace corva::tidewell::core

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace corva::tidewell::core {
+
+// What went wrong with the player's saved files, kept until the interface has
+// told the player. A save that fails never ends the game: the progress stays
+// in memory, the failure is logged where it happened, and the next save tries
+// again; the player is told once, not at every save.
+class SaveTrouble {
+ public:
+  enum class Kind {
+    // A file could not be written: the player's progress is not on the disk.
+    save_failed,
+    // The saved players could not be read; the damaged file was kept under
+    // a name of its own.
+    players_kept_aside,
+    // The saved players could not be read and the file could not be moved:
+    // it stays where it was and nothing is saved over it.
+    players_left_in_place,
+  };
+  struct Notice {
+    Kind kind;
+    // The folder a failed save would have written to; the name of the kept
+    // or left file.
+    std::string where;
+  };
+
+  // A save of the file at the path failed.
+  void save_failed(const std::string& path);
+  // The saved players in the file could not be read: kept_as is the name the
+  // damaged file now has, empty when it could not be moved.
+  void players_unreadable(const std::string& path, const std::string& kept_as);
+
+  // The notice the player has not seen yet, and from now on it counts as
+  // seen. An unreadable players file is told before a failed save; a failed
+  // save is told once for the whole run.
+  std::optional<Notice> take_notice();
+
+ private:
+  std::optional<Notice> unreadable_players_;
+  std::optional<Notice> failed_save_;
+  bool failed_save_told_ = false;
+};
+
+}  // namespace corva::tidewell::core

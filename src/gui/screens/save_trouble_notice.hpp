@@ -1,0 +1,15 @@
+#pragma once
+
+namespace corva::tidewell::gui {
+
+class SessionControllerBase;
+
+// Tells the player what went wrong with the saved files (a save that failed,
+// saved players that could not be read), once the player rests on a screen
+// that waits for input (the main menu, the player cards, the campaign map,
+// the upgrades screen) and no change of screens is queued: a screen that
+// leaves by itself (a loading screen) pops the top screen, which must not be
+// the notice. Run every update.
+void tell_save_trouble(SessionControllerBase& controller);
+
+}  // namespace corva::tidewell::gui

@@ -1,0 +1,325 @@
+// The real game, as a player meets it, when its saved files go wrong: the
+// user's data folder full or read-only, the saved players damaged, and an
+// error that ends the game. The built program folder, copied, runs under the
+// virtual X server with the user's data folder on a small disk of the test's
+// own (a tmpfs in a mount namespace of its own, at a fixed path so that the
+// notices' texts are always the same); its frames are read back and compared
+// with golden pictures, and real keys answer it.
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/Profile.hpp"
+#include "core/Profiles.hpp"
+#include "core/save_types.hpp"
+#include "display_window/x_screenshot.hpp"
+#include "saves_window/x_windows.hpp"
+#include "screens_window/game_process.hpp"
+#include "screens_window/x_input.hpp"
+#include "support/GoldenPicture.hpp"
+#include "support/TempFolder.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+using namespace std::string_literals;
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+constexpr const char* kPlayer = "sandy";
+// The centre of the main menu's play button.
+constexpr struct {
+  int x, y;
+} kPlay{512, 338};
+
+// The small disk of the user's data, private to this test's namespace.
+const std::string kUserDisk = "/srv";
+const std::string kDataHome = kUserDisk + "/data";
+const std::string kSaves = kDataHome + "/Corvalen07/Coralvane/corvalen07/saves";
+
+struct Area {
+  int left, top, right, bottom;
+};
+// The main menu without its moving sky and shore (as the real game's test
+// compares it), and a card in the middle of the screen.
+const std::vector<Area> kMenuStillParts = {{0, 0, kWidth, 56}, {0, 272, kWidth, 560}, {0, 616, kWidth, kHeight}};
+const std::vector<Area> kCard = {{192, 204, 832, 564}};
+constexpr int kChannelTolerance = 24;
+constexpr double kDifferingShare = 0.002;
+
+// The last-logged-player record: the stream header, flags 2, version 0, the name.
+std::string last_logged_record(const std::string& name) {
+  const auto int32 = [](std::uint32_t value) {
+    return std::string{char(value & 0xFF), char(value >> 8 & 0xFF), char(value >> 16 & 0xFF), char(value >> 24)};
+  };
+  return "corva::io::Stream"s + int32(2) + int32(0) + int32(static_cast<std::uint32_t>(name.size())) + name;
+}
+
+// Mounts made by the test stay in a namespace of its own, never the machine's.
+bool enter_own_mount_namespace() {
+  static const bool entered = enter_own_network_namespace() && ::unshare(CLONE_NEWNS) == 0 &&
+                              ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+  return entered;
+}
+
+double differing_share(const std::vector<std::uint32_t>& shown, const test_support::RgbaPicture& golden,
+                       const std::vector<Area>& compared) {
+  if (golden.width != kWidth || golden.height != kHeight || shown.size() != std::size_t{kWidth} * kHeight) return 1.0;
+  std::size_t counted = 0, differing = 0;
+  for (const Area& area : compared)
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x) {
+        const std::size_t i = static_cast<std::size_t>(y) * kWidth + x;
+        ++counted;
+        for (int channel = 0; channel < 3; ++channel) {
+          const int value = static_cast<int>(shown[i] >> (16 - 8 * channel) & 0xFF);
+          if (std::abs(value - golden.rgba[i * 4 + channel]) > kChannelTolerance) {
+            ++differing;
+            break;
+          }
+        }
+      }
+  return counted == 0 ? 1.0 : static_cast<double>(differing) / static_cast<double>(counted);
+}
+
+class SavedFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!input.connected()) GTEST_SKIP() << "no X server: run under xvfb-run";
+    ASSERT_TRUE(input.can_fake_input()) << "the X server lacks the XTest extension";
+    if (!std::filesystem::is_directory(kUserDisk) || !enter_own_mount_namespace())
+      GTEST_SKIP() << "no mount namespace of its own, or no " << kUserDisk << " to mount on, here";
+    program_folder = folder.file("game");
+    std::filesystem::copy(CORAL_GAME_DIR, program_folder, std::filesystem::copy_options::recursive);
+  }
+  void TearDown() override {
+    game.reset();
+    if (mounted) ::umount2(kUserDisk.c_str(), MNT_DETACH);
+  }
+
+  // The user's data on a disk of that many bytes.
+  void MountUserDisk(std::size_t bytes) {
+    const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+    ASSERT_EQ(::mount("tmpfs", kUserDisk.c_str(), "tmpfs", 0, options.c_str()), 0) << "cannot mount a tmpfs";
+    mounted = true;
+    std::filesystem::create_directories(kDataHome);
+  }
+  // Fills the user's disk to the last byte.
+  void FillUserDisk() {
+    std::ofstream filler(kUserDisk + "/filler", std::ios::binary);
+    const std::string block(512, 'x');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+    }
+  }
+  // The user's data folder, as it is now, read-only (root too is refused).
+  void MakeUserDataReadOnly() {
+    ASSERT_EQ(::mount(kDataHome.c_str(), kDataHome.c_str(), nullptr, MS_BIND, nullptr), 0);
+    ASSERT_EQ(::mount(nullptr, kDataHome.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0);
+  }
+
+  void StartGame() {
+    const std::map<std::string, std::string> variables = {
+        {"SDL_VIDEODRIVER", "x11"},        {"SDL_AUDIODRIVER", "dummy"},
+        {"HOME", folder.file("home")},     {"XDG_CONFIG_HOME", folder.file("config")},
+        {"XDG_DATA_HOME", kDataHome},      {"XDG_CACHE_HOME", folder.file("cache")}};
+    game = std::make_unique<ChildProcess>(program_folder + "/coralvane", variables, folder.file("output.txt"));
+    ASSERT_TRUE(game->started());
+  }
+
+  std::vector<std::uint32_t> Frame() {
+    const unsigned long window = input.window_of(game->pid());
+    return window == 0 ? std::vector<std::uint32_t>{} : XWindowPixels(window, kWidth, kHeight);
+  }
+
+  // Polls the window until its compared parts match the golden picture
+  // (of this test's area, or of the real game's test where named so).
+  void WaitForPicture(const std::string& area, const std::string& name, const std::vector<Area>& compared,
+                      seconds limit) {
+    const std::string path = test_support::GoldenPath(area, name);
+    const Clock::time_point deadline = Clock::now() + limit;
+    if (test_support::UpdatingGolden() && area == "saves_window") {
+      std::this_thread::sleep_for(seconds(6));
+      const std::vector<std::uint32_t> shown = Frame();
+      ASSERT_EQ(shown.size(), std::size_t{kWidth} * kHeight) << "the window cannot be read\n" << Output();
+      ASSERT_TRUE(test_support::WritePng(path, Picture(shown))) << path;
+      return;
+    }
+    const std::optional<test_support::RgbaPicture> golden = test_support::ReadPng(path);
+    ASSERT_TRUE(golden) << "no golden picture " << path << "; rerun with CORAL_UPDATE_GOLDEN=1 to make it";
+    std::vector<std::uint32_t> shown;
+    double share = 1.0;
+    while (Clock::now() < deadline && !game->has_ended()) {
+      shown = Frame();
+      share = differing_share(shown, *golden, compared);
+      if (share <= kDifferingShare) return;
+      std::this_thread::sleep_for(milliseconds(200));
+    }
+    const std::string kept = std::filesystem::absolute(name + "-shown.png").string();
+    if (shown.size() == std::size_t{kWidth} * kHeight) test_support::WritePng(kept, Picture(shown));
+    FAIL() << "the window never showed " << name << ": " << share * 100 << "% differ (kept in " << kept << ")\n"
+           << Output();
+  }
+  static test_support::RgbaPicture Picture(std::vector<std::uint32_t> pixels) {
+    for (std::uint32_t& pixel : pixels) pixel |= 0xFF000000u;
+    return test_support::PictureFromArgb(pixels.data(), kWidth, kHeight);
+  }
+
+  // A new player's name typed into the card and Enter, and the main menu.
+  void TypeTheNewPlayersName() {
+    ASSERT_NO_FATAL_FAILURE(WaitForPicture("screens_window", "new_player_card", kMenuStillParts, seconds(60)));
+    input.focus(input.window_of(game->pid()));
+    input.type(kPlayer);
+    input.press("Return");
+  }
+  // A notice answered with Enter gives the main menu again.
+  void AnswerTheNoticeOverTheMenu(const std::string& notice) {
+    ASSERT_NO_FATAL_FAILURE(WaitForPicture("saves_window", notice, kMenuStillParts, seconds(30)));
+    input.press("Return");
+    ASSERT_NO_FATAL_FAILURE(WaitForPicture("screens_window", "main_menu", kMenuStillParts, seconds(20)));
+  }
+  // A stop signal ends the game in order, with the code 0.
+  void StopTheGame() {
+    ::kill(game->pid(), SIGTERM);
+    const std::optional<int> code = game->wait_for_exit(seconds(20));
+    ASSERT_TRUE(code) << "the game did not end on a stop signal\n" << Output();
+    EXPECT_EQ(*code, 0) << Output();
+  }
+
+  std::string Log() const { return test_support::read_file(program_folder + "/coralvane.log"); }
+  std::string Output() const { return "the game's output:\n" + test_support::read_file(folder.file("output.txt")); }
+
+  test_support::TempFolder folder;
+  XInput input;
+  std::unique_ptr<ChildProcess> game;
+  std::string program_folder;
+  bool mounted = false;
+};
+
+// A full disk at the first start: the new player is asked for, told once
+// that the progress cannot be saved and where it would go, and plays on; the
+// game ends normally and the reason is in the log.
+TEST_F(SavedFiles, AFullDiskAtTheFirstStartIsToldOnceAndTheGamePlaysOn) {
+  ASSERT_NO_FATAL_FAILURE(MountUserDisk(64 * 1024));
+  FillUserDisk();
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  ASSERT_NO_FATAL_FAILURE(TypeTheNewPlayersName());
+  ASSERT_NO_FATAL_FAILURE(AnswerTheNoticeOverTheMenu("save_failed_notice"));
+  ASSERT_NO_FATAL_FAILURE(StopTheGame());
+  EXPECT_FALSE(std::filesystem::exists(kSaves + "/profiles.dat"));
+  EXPECT_NE(Log().find("(No space left on device)"), std::string::npos) << Log();
+}
+
+// A read-only data folder holding a saved player: the player is logged in
+// as before, told that the progress cannot be saved, and can start a level;
+// the saved files are left exactly as they were.
+TEST_F(SavedFiles, AReadOnlyDataFolderKeepsTheSavedPlayerAndTheGamePlays) {
+  ASSERT_NO_FATAL_FAILURE(MountUserDisk(1024 * 1024));
+  corva::tidewell::core::link_save_types();
+  {
+    corva::tidewell::core::Profiles profiles(kSaves + "/profiles.dat");
+    profiles.add(std::make_shared<corva::tidewell::core::Profile>(kPlayer));
+  }
+  test_support::write_file(kSaves + "/last_logged_profile.dat", last_logged_record(kPlayer));
+  const std::string saved = test_support::read_file(kSaves + "/profiles.dat");
+  ASSERT_FALSE(saved.empty());
+  ASSERT_NO_FATAL_FAILURE(MakeUserDataReadOnly());
+
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  ASSERT_NO_FATAL_FAILURE(AnswerTheNoticeOverTheMenu("save_failed_notice"));
+  input.click(input.window_of(game->pid()), kPlay.x, kPlay.y);
+  const Clock::time_point deadline = Clock::now() + seconds(30);
+  while (Log().find("game_action_game_started") == std::string::npos && Clock::now() < deadline &&
+         !game->has_ended())
+    std::this_thread::sleep_for(milliseconds(200));
+  EXPECT_NE(Log().find("game_action_game_started"), std::string::npos) << "no level started\n" << Output();
+  ASSERT_NO_FATAL_FAILURE(StopTheGame());
+  EXPECT_EQ(test_support::read_file(kSaves + "/profiles.dat"), saved);
+  EXPECT_EQ(test_support::read_file(kSaves + "/last_logged_profile.dat"), last_logged_record(kPlayer));
+  EXPECT_NE(Log().find("(Read-only file system)"), std::string::npos) << Log();
+}
+
+// Damaged saved players: the player is told that they could not be read and
+// under which name the file was kept; an older damaged file keeps its name.
+TEST_F(SavedFiles, DamagedSavedPlayersAreToldAndKeptUnderANameOfTheirOwn) {
+  ASSERT_NO_FATAL_FAILURE(MountUserDisk(1024 * 1024));
+  const std::string older = "damaged some day before", damaged = "\x13\x37 not a players file at all";
+  test_support::write_file(kSaves + "/profiles.dat.bad", older);
+  test_support::write_file(kSaves + "/profiles.dat", damaged);
+
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  ASSERT_NO_FATAL_FAILURE(WaitForPicture("saves_window", "players_kept_aside_notice", kMenuStillParts, seconds(60)));
+  input.focus(input.window_of(game->pid()));
+  input.press("Return");
+  ASSERT_NO_FATAL_FAILURE(TypeTheNewPlayersName());
+  ASSERT_NO_FATAL_FAILURE(WaitForPicture("screens_window", "main_menu", kMenuStillParts, seconds(20)));
+  ASSERT_NO_FATAL_FAILURE(StopTheGame());
+  EXPECT_EQ(test_support::read_file(kSaves + "/profiles.dat.bad"), older);
+  EXPECT_EQ(test_support::read_file(kSaves + "/profiles.dat.bad-2"), damaged);
+  corva::tidewell::core::link_save_types();
+  EXPECT_TRUE(corva::tidewell::core::Profiles(kSaves + "/profiles.dat").contains(kPlayer));
+}
+
+// An error that ends the game (here the settings file missing, before the
+// window exists) shows a box that fits the screen, in the player's words
+// first, with the detail and the log file's path below and no path of the
+// build machine's sources; a stop signal closes it, and the game ends with
+// the failure's code.
+TEST_F(SavedFiles, TheErrorBoxFitsTheScreenSpeaksToThePlayerAndClosesOnAStopSignal) {
+  ASSERT_NO_FATAL_FAILURE(MountUserDisk(1024 * 1024));
+  // A long folder name makes the log's path longer than any screen is wide.
+  const std::string long_folder = folder.file(std::string(150, 'c'));
+  std::filesystem::rename(program_folder, long_folder);
+  program_folder = long_folder;
+  std::filesystem::remove(program_folder + "/app.xml");
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+
+  std::optional<ScreenRect> box;
+  const Clock::time_point deadline = Clock::now() + seconds(30);
+  while (!(box = mapped_window_titled("Coralvane")) && Clock::now() < deadline && !game->has_ended())
+    std::this_thread::sleep_for(milliseconds(200));
+  ASSERT_TRUE(box) << "no error box\n" << Output() << Log();
+  const std::optional<ScreenRect> screen = screen_rect();
+  ASSERT_TRUE(screen);
+  EXPECT_GE(box->x, 0);
+  EXPECT_GE(box->y, 0);
+  EXPECT_LE(box->x + box->width, screen->width);
+  EXPECT_LE(box->y + box->height, screen->height);
+
+  // The log keeps the box's text, a line of it to a line of the record.
+  const std::string log = Log();
+  const std::string box_says = log.substr(std::min(log.find("The error box says:"), log.size()));
+  std::size_t at = 0;
+  for (const std::string& line : {"The error box says:"s,
+                                  "Coralvane met an error it cannot recover from and has to close. Please start it "
+                                  "again; if this happens again, reinstall the game."s,
+                                  "Details (std::runtime_error):"s, "Cannot load app.xml"s,
+                                  "The log file: " + program_folder + "/coralvane.log"}) {
+    at = box_says.find(line, at);
+    ASSERT_NE(at, std::string::npos) << "the box does not say, in this order: " << line << "\n" << log;
+  }
+  EXPECT_EQ(log.find(CORAL_SOURCE_DIR), std::string::npos) << "a path of the build machine's sources\n" << log;
+
+  ::kill(game->pid(), SIGTERM);
+  const std::optional<int> code = game->wait_for_exit(seconds(20));
+  ASSERT_TRUE(code) << "the box did not close on a stop signal\n" << Output();
+  EXPECT_EQ(*code, 255);
+  EXPECT_FALSE(mapped_window_titled("Coralvane")) << "the box is still shown";
+}
+
+}  // namespace
