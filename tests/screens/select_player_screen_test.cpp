@@ -32,7 +32,7 @@ Content select_player_content() {
       "<cancel position=\"230; 140\" dimensions=\"120; 40\"/></button-numbers-2></buttons></message-box>";
   content.texts =
       "<select-player><ok label=\"Play\"/><new-player label=\"New\"/><remove-player label=\"Remove\"/>"
-      "</select-player><confirm-remove-player text=\"Remove this player?\"><ok label=\"Yes\"/>"
+      "</select-player><confirm-remove-player><text>Remove %name%?</text><ok label=\"Yes\"/>"
       "<cancel label=\"No\"/></confirm-remove-player>";
   const std::string button_font = font_resource("root/text-buttons/menu/font");
   content.resources = "<Resources id=\"root/select-player\">" + button_font + "</Resources><Resources id=\"Players\">" +
@@ -172,7 +172,11 @@ TEST_F(SelectPlayerScreenTest, RemovingTheFirstOfThreeMovesTheLastIntoItsPlace) 
 TEST_F(SelectPlayerScreenTest, ACancelledRemovalKeepsEveryProfile) {
   Players({"Ann", "Bob"}, "Ann");
   Open();
-  ClickRemoveAndAnswer(platform::VK_ESCAPE);
+  ClickOn(selection->remove_player_button());
+  ASSERT_NE(top<MessageBoxScreen>(), nullptr);
+  EXPECT_EQ(top<MessageBoxScreen>()->text(), L"Remove Ann?") << "the question names the selected player";
+  Press(platform::VK_ESCAPE);
+  Tick();
   EXPECT_EQ(Lines(), (std::vector<std::string>{"Ann", "Bob"}));
 }
 

@@ -521,7 +521,8 @@ class GameScreen::Impl {
     loading_shown = false;
     set_waiting_for_level(false);
     owner.screen_system().pop_screen();
-    auto notice = create_message_box_screen(owner.screen_system(), level_error_id, MessageBoxScreen::button_ok);
+    auto notice = create_message_box_screen(owner.screen_system(), level_error_id, MessageBoxScreen::button_ok,
+                                            MessageBoxScreen::notice_look);
     // The game screen is gone by the time the player answers.
     notice->set_result_handler([&system = owner.screen_system()](int) { system.pop_screen(); });
     controller->show_modal(std::move(notice));

@@ -87,6 +87,8 @@ void MessageBoxScreen::set_text_params(const TextParams& params) {
   impl_->text.spot().set_text(widen_string(apply_text_params(text, params)));
 }
 
+std::wstring MessageBoxScreen::text() const { return impl_->text.spot().text(); }
+
 void MessageBoxScreen::on_enter() { impl_->report(button_ok); }
 
 void MessageBoxScreen::on_escape() { impl_->report(button_cancel); }

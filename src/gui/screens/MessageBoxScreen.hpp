@@ -40,6 +40,8 @@ class MessageBoxScreen : public BasicModalScreen {
   void set_result_handler(ResultHandler handler);
   // Shows the question's text with its placeholders replaced.
   void set_text_params(const TextParams& params);
+  // The question's text as the box shows it.
+  std::wstring text() const;
 
   // Enter and the ok button report ok, Escape and the cancel button cancel,
   // whether or not those buttons are shown.

@@ -77,8 +77,13 @@ class SelectPlayerScreen::Impl {
   }
 
   void ask_remove() {
+    const int line = list ? list->selection() : -1;
+    if (line < 0) return;
     std::shared_ptr<MessageBoxScreen> question =
         create_message_box_screen(screen.screen_system(), remove_question, ok_cancel_buttons);
+    TextParams params;
+    question->set_text_params(
+        set_text_param(params, "%name%", profiles().profile_at(static_cast<std::size_t>(line))->name()));
     question->set_result_handler([this](int answer) {
       screen.screen_system().pop_screen();
       if (answer == MessageBoxScreen::button_ok) remove_selected();
