@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -96,6 +97,18 @@ struct Label {
 class CardTextFit : public ::testing::Test {
  protected:
   std::wstring text(const std::string& path) { return language.text(path); }
+  // A notice names a file in the player's folder: measured with a path of a usual length. The text
+  // spot breaks a word wider than its box; the path is measured broken at its slashes, which never
+  // takes fewer lines than that.
+  static std::wstring with_file_named(std::wstring shown) {
+    const std::wstring key = L"%file%";
+    if (const auto at = shown.find(key); at != std::wstring::npos)
+      shown.replace(at, key.size(), L"/ home/ marina/ .local/ share/ Tidewell/ Coralvane/ saves/ profiles.dat.bad-2");
+    return shown;
+  }
+  // The questions shown on the notice's taller card, with one answer.
+  const std::set<std::string> notices{"root/save-failed", "root/players-kept-aside", "root/players-left-in-place",
+                                      "root/level-error"};
 
   // Each label from its button's left edge on a pill of its own, or, off the
   // pills, on the card. Returns what does not fit.
@@ -222,8 +235,10 @@ TEST_F(CardTextFit, EveryWrappedTextKeepsAllItsLinesInItsBox) {
     std::string font;
   };
   std::vector<Box> boxes;
-  for (const std::string& question : questions())
-    boxes.push_back({question + "/text", "root/message-box/text", common.raw_value("root/message-box/text", "font", "")});
+  for (const std::string& question : questions()) {
+    const std::string look = notices.count(question) != 0 ? "root/notice-box" : "root/message-box";
+    boxes.push_back({question + "/text", look + "/text", common.raw_value(look + "/text", "font", "")});
+  }
   boxes.push_back({"root/confirm-saved-game/text", "root/confirm-saved-game/text",
                    common.raw_value("root/confirm-saved-game/text", "font", "")});
   boxes.push_back({"root/level-failed/description", "root/level-failed/description",
@@ -237,7 +252,7 @@ TEST_F(CardTextFit, EveryWrappedTextKeepsAllItsLinesInItsBox) {
   ASSERT_GT(boxes.size(), 10u);
   for (const Box& box : boxes) {
     const auto size = layout.dimensions(box.box);
-    EXPECT_EQ(fits_box(fonts.font(box.font), text(box.text), size.width, size.height), "") << box.text;
+    EXPECT_EQ(fits_box(fonts.font(box.font), with_file_named(text(box.text)), size.width, size.height), "") << box.text;
   }
   const std::string balloon_font = layout.raw_value("root/tutorial/balloon-content/description/font", "id", "");
   int hints = 0;

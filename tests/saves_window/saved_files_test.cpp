@@ -306,8 +306,7 @@ TEST_F(SavedFiles, TheErrorBoxFitsTheScreenSpeaksToThePlayerAndClosesOnAStopSign
   const std::string box_says = log.substr(std::min(log.find("The error box says:"), log.size()));
   std::size_t at = 0;
   for (const std::string& line : {"The error box says:"s,
-                                  "Coralvane met an error it cannot recover from and has to close. Please start it "
-                                  "again; if this happens again, reinstall the game."s,
+                                  "The game's files are missing: app.xml. Please reinstall the game."s,
                                   "Details (std::runtime_error):"s, "Cannot load app.xml"s,
                                   "The log file: " + program_folder + "/coralvane.log"}) {
     at = box_says.find(line, at);

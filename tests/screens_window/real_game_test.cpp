@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "corva/kite/ConfigDocument.hpp"
 #include "display_window/x_screenshot.hpp"
 #include "platform/instance_mutex.hpp"
+#include "saves_window/x_windows.hpp"
 #include "screens_window/game_process.hpp"
 #include "screens_window/x_input.hpp"
 #include "support/GoldenPicture.hpp"
@@ -660,8 +662,8 @@ TEST_F(RealGame, DamagedSettingsStartAtTheGamesOwnSizeAndWriteNothingIntoTheProg
 
 // An archive missing or cut short ends the start before any screen: the
 // error's first line tells the player in words which file is missing or
-// damaged and what to do; the program ends with -1 and writes nothing, in
-// its folder or the user's.
+// damaged and what to do; its box closes on a stop signal, the program ends
+// with -1 and writes nothing, in its folder or the user's.
 TEST_F(RealGame, AMissingOrDamagedArchiveEndsTheStartNamingIt) {
   const struct {
     const char* archive;
@@ -687,11 +689,14 @@ TEST_F(RealGame, AMissingOrDamagedArchiveEndsTheStartNamingIt) {
     const std::map<std::string, std::string> damaged = ProgramFiles();
 
     ASSERT_NO_FATAL_FAILURE(StartGame());
-    const std::optional<int> code = game->wait_for_exit(seconds(30));
-    ASSERT_TRUE(code) << "the game did not end within 30 s\n" << Output();
+    // The error's box waits for an answer; once it is shown a stop signal closes it.
+    ASSERT_TRUE(WaitForLog(c.first_line, 1, Clock::now() + seconds(30))) << Output();
+    ASSERT_TRUE(WaitUntil([] { return mapped_window_titled("Coralvane").has_value(); }, Clock::now() + seconds(30)))
+        << "no error box\n" << Output();
+    ::kill(game->pid(), SIGTERM);
+    const std::optional<int> code = game->wait_for_exit(seconds(20));
+    ASSERT_TRUE(code) << "the box did not close on a stop signal\n" << Output();
     EXPECT_EQ(*code, 255) << Output();
-    const std::string output = test_support::read_file(folder.file("output.txt"));
-    EXPECT_NE(output.find(std::string("\n") + c.first_line + "\n"), std::string::npos) << Output();
     EXPECT_EQ(ChangedFiles(damaged, ProgramFiles()), "");
     for (const char* user_folder : {"data", "config"})
       EXPECT_FALSE(std::filesystem::exists(folder.file(user_folder))) << "the user's " << user_folder << " was written";
