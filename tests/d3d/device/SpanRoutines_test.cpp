@@ -301,14 +301,25 @@ std::shared_ptr<D3DSurfaceMemory> Target(RandomDraws& random, std::uint32_t widt
   return target;
 }
 
+// A random 64 x 48 target, a texture drawn from it that often, and random states drawing the one onto the other.
+struct RandomSetting {
+  std::shared_ptr<D3DSurfaceMemory> target;
+  std::shared_ptr<D3DSurfaceMemory> texture;
+  D3DDrawStates states;
+};
+RandomSetting Setting(RandomDraws& random, int textured_percent) {
+  RandomSetting setting{Target(random, 64, 48), nullptr, {}};
+  if (random.Chance(textured_percent)) setting.texture = random.Texture();
+  setting.states = random.States(setting.texture.get(), *setting.target);
+  return setting;
+}
+
 TEST(SpanRoutines, RandomTrianglesLeaveTheBytesOfTheGeneralPath) {
   RandomDraws random(1);
   int triangles = 0;
   for (int draw = 0; draw < 3000; ++draw) {
     SCOPED_TRACE("draw " + std::to_string(draw));
-    const auto target = Target(random, 64, 48);
-    const auto texture = random.Chance(85) ? random.Texture() : nullptr;
-    const D3DDrawStates states = random.States(texture.get(), *target);
+    const auto [target, texture, states] = Setting(random, 85);
     const std::uint32_t colour = random.Colour();
     std::vector<TLVertex> vertices;
     D3DPRIMITIVETYPE type = D3DPT_TRIANGLELIST;
@@ -333,9 +344,7 @@ TEST(SpanRoutines, ADrawClippedToARectangleLeavesTheWholeDrawsBytesInsideIt) {
   RandomDraws random(7);
   for (int draw = 0; draw < 1500; ++draw) {
     SCOPED_TRACE("draw " + std::to_string(draw));
-    const auto target = Target(random, 64, 48);
-    const auto texture = random.Chance(85) ? random.Texture() : nullptr;
-    const D3DDrawStates states = random.States(texture.get(), *target);
+    const auto [target, texture, states] = Setting(random, 85);
     std::vector<TLVertex> vertices = random.Sprite(texture.get(), random.Colour());
     D3DPRIMITIVETYPE type = D3DPT_TRIANGLESTRIP;
     if (random.Chance(40)) {
@@ -364,9 +373,7 @@ TEST(SpanRoutines, ParallelogramsOfStripsListsAndFansLeaveTheBytesOfTheGeneralPa
   RandomDraws random(1);
   for (int draw = 0; draw < 1500; ++draw) {
     SCOPED_TRACE("draw " + std::to_string(draw));
-    const auto target = Target(random, 64, 48);
-    const auto texture = random.Chance(85) ? random.Texture() : nullptr;
-    const D3DDrawStates states = random.States(texture.get(), *target);
+    const auto [target, texture, states] = Setting(random, 85);
     const std::vector<TLVertex> strip = random.Parallelograms(random.Colour());
     ASSERT_TRUE(SameBytesBothWays(*target, states, D3DPT_TRIANGLESTRIP, strip));
     ASSERT_TRUE(SameBytesBothWays(*target, states, D3DPT_TRIANGLELIST, random.AsList(strip)));
@@ -507,9 +514,7 @@ TEST(SpanRoutines, SliversAndWideTrianglesCoverThePixelsOfTheGeneralPath) {
   for (const Case& c : cases)
     for (int draw = 0; draw < 40; ++draw) {
       SCOPED_TRACE(std::string(c.what) + ", draw " + std::to_string(draw));
-      const auto target = Target(random, 64, 48);
-      const auto texture = random.Chance(70) ? random.Texture() : nullptr;
-      D3DDrawStates states = random.States(texture.get(), *target);
+      auto [target, texture, states] = Setting(random, 70);
       states.render[D3DRS_FILLMODE] = D3DFILL_SOLID;
       std::vector<TLVertex> corners = random.Triangle(random.Colour());
       for (int i = 0; i < 3; ++i) {
