@@ -22,7 +22,7 @@
 #include "gui/controllers/ItemTrashProperty.hpp"
 #include "gui/controllers/ObjSelectorProperty.hpp"
 #include "gui/controllers/SubjectCommonProperty.hpp"
-#include "gui/screens/sound_cues.hpp"
+#include "gui/common/sound_cues.hpp"
 #include "logic/Building.hpp"
 #include "logic/BuildingKind.hpp"
 #include "logic/Buildings.hpp"

@@ -27,7 +27,7 @@
 #include "gui/characters/StoryAnimations.hpp"
 #include "gui/characters/ThreadLoaderManager.hpp"
 #include "gui/characters/image_set_files.hpp"
-#include "gui/screens/story_file_path.hpp"
+#include "gui/common/story_file_path.hpp"
 #include "logic/Building.hpp"
 
 namespace corva::tidewell::gui {

@@ -4,7 +4,7 @@
 
 #include "gui/characters/SellerAnimationActionId.hpp"
 #include "gui/controllers/SellerActionsPlayer.hpp"
-#include "gui/screens/sound_cues.hpp"
+#include "gui/common/sound_cues.hpp"
 #include "logic/Item.hpp"
 #include "logic/Seller.hpp"
 

@@ -15,7 +15,7 @@
 #include "gui/controllers/FreezeSubjectSpecialActionController.hpp"
 #include "gui/controllers/SpecialActionTable.hpp"
 #include "gui/controllers/SubjectCommonProperty.hpp"
-#include "gui/screens/sound_cues.hpp"
+#include "gui/common/sound_cues.hpp"
 #include "logic/Building.hpp"
 #include "logic/Buildings.hpp"
 #include "logic/Customer.hpp"

@@ -9,7 +9,7 @@
 #include "gui/characters/SubjectAnimationControllerBase.hpp"
 #include "gui/characters/SubjectTrajectoryControllerBase.hpp"
 #include "gui/controllers/SubjectCommonProperty.hpp"
-#include "gui/screens/sound_cues.hpp"
+#include "gui/common/sound_cues.hpp"
 #include "logic/Game.hpp"
 #include "logic/Item.hpp"
 #include "logic/ItemKind.hpp"

@@ -9,7 +9,7 @@
 #include "gui/characters/PositionsNavigator.hpp"
 #include "gui/characters/SubjectAnimationControllerBase.hpp"
 #include "gui/controllers/SubjectCommonProperty.hpp"
-#include "gui/screens/sound_cues.hpp"
+#include "gui/common/sound_cues.hpp"
 #include "logic/Cleaner.hpp"
 #include "logic/Item.hpp"
 

@@ -19,7 +19,7 @@
 #include "corva/replace_all.hpp"
 #include "corva/string_conversions.hpp"
 #include "engine/MemoryImage.hpp"
-#include "gui/screens/gui_utils.hpp"
+#include "gui/common/gui_utils.hpp"
 
 namespace corva::tidewell::gui {
 

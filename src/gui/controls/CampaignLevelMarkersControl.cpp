@@ -24,7 +24,7 @@
 #include "corva/kite/properties/PropertyHolder.hpp"
 #include "gui/controls/CustomAnimation3dButton.hpp"
 #include "gui/controls/current_campaign_player.hpp"
-#include "gui/screens/gui_utils.hpp"
+#include "gui/common/gui_utils.hpp"
 
 namespace corva::tidewell::gui {
 

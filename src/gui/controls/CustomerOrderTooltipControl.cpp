@@ -8,7 +8,7 @@
 #include "corva/kite/sound/sound_loader.hpp"
 #include "corva/kite/utils/drawing.hpp"
 #include "engine/MemoryImage.hpp"
-#include "gui/screens/sound_cues.hpp"
+#include "gui/common/sound_cues.hpp"
 #include "logic/Customer.hpp"
 #include "logic/CustomerOrder.hpp"
 #include "logic/Game.hpp"

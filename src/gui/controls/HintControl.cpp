@@ -14,7 +14,7 @@
 #include "engine/Graphics.hpp"
 #include "engine/MemoryImage.hpp"
 #include "gui/controls/CustomAnimation3dButton.hpp"
-#include "gui/screens/gui_utils.hpp"
+#include "gui/common/gui_utils.hpp"
 
 namespace corva::tidewell::gui {
 

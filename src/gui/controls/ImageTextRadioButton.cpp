@@ -11,7 +11,7 @@
 #include "engine/Rect.hpp"
 #include "engine/Transform.hpp"
 #include "gui/controls/perk_view_support.hpp"
-#include "gui/screens/CheckButtonState.hpp"
+#include "gui/common/CheckButtonState.hpp"
 
 namespace corva::tidewell::gui {
 

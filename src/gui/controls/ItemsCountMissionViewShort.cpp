@@ -6,7 +6,7 @@
 #include "corva/kite/gui/Skin.hpp"
 #include "corva/kite/properties/PropertyHolder.hpp"
 #include "gui/controls/MissionTaskSlotControl.hpp"
-#include "gui/screens/gui_utils.hpp"
+#include "gui/common/gui_utils.hpp"
 #include "logic/MissionBase.hpp"
 
 namespace corva::tidewell::gui {

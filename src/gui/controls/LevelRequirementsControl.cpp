@@ -28,7 +28,7 @@
 #include "gui/controls/box_fit.hpp"
 #include "gui/controls/current_campaign_player.hpp"
 #include "gui/controls/mission_view_support.hpp"
-#include "gui/screens/gui_utils.hpp"
+#include "gui/common/gui_utils.hpp"
 #include "logic/Building.hpp"
 
 namespace corva::tidewell::gui {

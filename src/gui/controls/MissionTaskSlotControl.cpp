@@ -16,8 +16,8 @@
 #include "gui/controls/SwellingCompleteIcon.hpp"
 #include "gui/controls/mission_view_support.hpp"
 #include "gui/renderers/BlinkingStringSpot.hpp"
-#include "gui/screens/gui_utils.hpp"
-#include "gui/screens/sound_cues.hpp"
+#include "gui/common/gui_utils.hpp"
+#include "gui/common/sound_cues.hpp"
 
 namespace corva::tidewell::gui {
 

@@ -16,7 +16,7 @@
 #include "engine/MemoryImage.hpp"
 #include "gui/characters/AnimationLoaderByPath.hpp"
 #include "gui/controls/current_campaign_player.hpp"
-#include "gui/screens/gui_utils.hpp"
+#include "gui/common/gui_utils.hpp"
 
 namespace corva::tidewell::gui {
 

@@ -17,7 +17,7 @@
 #include "gui/controls/CustomAnimation3dButton.hpp"
 #include "gui/controls/perk_steps.hpp"
 #include "gui/controls/perk_view_support.hpp"
-#include "gui/screens/gui_utils.hpp"
+#include "gui/common/gui_utils.hpp"
 
 namespace corva::tidewell::gui {
 

@@ -5,7 +5,7 @@
 #include "corva/kite/PropertyManagerRegistry.hpp"
 #include "corva/kite/properties/PropertyHolder.hpp"
 #include "gui/controls/MissionTaskSlotControl.hpp"
-#include "gui/screens/gui_utils.hpp"
+#include "gui/common/gui_utils.hpp"
 
 namespace corva::tidewell::gui {
 

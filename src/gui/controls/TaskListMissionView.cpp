@@ -7,7 +7,7 @@
 #include "engine/MemoryImage.hpp"
 #include "gui/controls/MissionTaskSlotControl.hpp"
 #include "gui/controls/mission_view_support.hpp"
-#include "gui/screens/gui_utils.hpp"
+#include "gui/common/gui_utils.hpp"
 #include "logic/TaskListMission.hpp"
 
 namespace corva::tidewell::gui {

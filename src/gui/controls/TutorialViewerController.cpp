@@ -12,7 +12,7 @@
 #include "gui/controls/TutorialViewerControl.hpp"
 #include "gui/screens/ScreenSystem.hpp"
 #include "gui/screens/SessionControllerBase.hpp"
-#include "gui/screens/sound_cues.hpp"
+#include "gui/common/sound_cues.hpp"
 
 namespace corva::tidewell::gui {
 

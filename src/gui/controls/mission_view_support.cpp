@@ -5,7 +5,7 @@
 #include "corva/kite/gui/Skin.hpp"
 #include "corva/kite/gui/skin_settings.hpp"
 #include "engine/MemoryImage.hpp"
-#include "gui/screens/text_params.hpp"
+#include "gui/common/text_params.hpp"
 
 namespace corva::tidewell::gui {
 

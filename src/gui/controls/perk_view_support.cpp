@@ -8,7 +8,7 @@
 #include "corva/kite/gui/Skin.hpp"
 #include "corva/kite/screens/BasicButton.hpp"
 #include "gui/controls/CustomAnimation3dButton.hpp"
-#include "gui/screens/gui_utils.hpp"
+#include "gui/common/gui_utils.hpp"
 
 namespace corva::tidewell::gui {
 

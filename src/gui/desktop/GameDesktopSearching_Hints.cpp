@@ -12,7 +12,7 @@
 #include "gui/controls/contour_stars.hpp"
 #include "gui/desktop/GameDesktopSearching_Impl_.hpp"
 #include "gui/renderers/AnimationSpotRenderer.hpp"
-#include "gui/screens/sound_cues.hpp"
+#include "gui/common/sound_cues.hpp"
 #include "logic/Item.hpp"
 #include "logic/SearchMissionBase.hpp"
 

@@ -19,7 +19,7 @@
 #include "gui/desktop/InterfaceSearching.hpp"
 #include "gui/desktop/ItemCursorControl.hpp"
 #include "gui/renderers/ItemTakenRenderer.hpp"
-#include "gui/screens/sound_cues.hpp"
+#include "gui/common/sound_cues.hpp"
 #include "logic/Item.hpp"
 #include "logic/ItemSystem.hpp"
 #include "logic/SearchMissionBase.hpp"

@@ -19,7 +19,7 @@
 #include "gui/desktop/click_mask_path.hpp"
 #include "gui/desktop/nearest_position.hpp"
 #include "gui/screens/ScreenSystem.hpp"
-#include "gui/screens/sound_cues.hpp"
+#include "gui/common/sound_cues.hpp"
 #include "logic/Building.hpp"
 #include "logic/Buildings.hpp"
 #include "logic/Customer.hpp"

@@ -8,7 +8,7 @@
 #include "gui/controls/Interface.hpp"
 #include "gui/desktop/GameDesktop_Impl_.hpp"
 #include "gui/renderers/ParticlesRenderer.hpp"
-#include "gui/screens/sound_cues.hpp"
+#include "gui/common/sound_cues.hpp"
 
 namespace corva::tidewell::gui {
 

@@ -11,7 +11,7 @@
 #include "gui/renderers/CustomerShadowRendererLink.hpp"
 #include "gui/renderers/RendererLinks.hpp"
 #include "gui/renderers/SubjectRenderer.hpp"
-#include "gui/screens/sound_cues.hpp"
+#include "gui/common/sound_cues.hpp"
 #include "logic/Building.hpp"
 #include "logic/Customer.hpp"
 #include "logic/CustomerRouter.hpp"

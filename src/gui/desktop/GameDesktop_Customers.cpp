@@ -33,7 +33,7 @@
 #include "gui/renderers/RendererLinks.hpp"
 #include "gui/renderers/SharkDebugRendererLink.hpp"
 #include "gui/renderers/SubjectRenderer.hpp"
-#include "gui/screens/sound_cues.hpp"
+#include "gui/common/sound_cues.hpp"
 #include "logic/Building.hpp"
 #include "logic/Buildings.hpp"
 #include "logic/Customer.hpp"

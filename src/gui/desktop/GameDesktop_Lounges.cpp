@@ -5,7 +5,7 @@
 #include "gui/renderers/ItemsRemovalAnimationRenderer.hpp"
 #include "gui/renderers/OpenLoungesReminderRenderer.hpp"
 #include "gui/renderers/OpenLoungesRenderer.hpp"
-#include "gui/screens/text_params.hpp"
+#include "gui/common/text_params.hpp"
 
 namespace corva::tidewell::gui {
 

@@ -7,7 +7,7 @@
 #include "gui/controllers/SubjectCommonProperty.hpp"
 #include "gui/controls/RecycleBinControl.hpp"
 #include "gui/desktop/GameDesktop_Impl_.hpp"
-#include "gui/screens/sound_cues.hpp"
+#include "gui/common/sound_cues.hpp"
 #include "logic/Cleaner.hpp"
 #include "logic/Item.hpp"
 #include "logic/ItemHolder.hpp"

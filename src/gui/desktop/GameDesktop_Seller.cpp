@@ -22,7 +22,7 @@
 #include "gui/desktop/GameDesktop_Impl_.hpp"
 #include "gui/desktop/nearest_position.hpp"
 #include "gui/renderers/SubjectRenderer.hpp"
-#include "gui/screens/sound_cues.hpp"
+#include "gui/common/sound_cues.hpp"
 #include "logic/Building.hpp"
 #include "logic/Buildings.hpp"
 #include "logic/Customer.hpp"

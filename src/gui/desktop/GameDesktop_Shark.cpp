@@ -25,7 +25,7 @@
 #include "gui/renderers/SharkScareStateRendererLink.hpp"
 #include "gui/renderers/SubjectRenderer.hpp"
 #include "gui/renderers/TrajectorySpotRenderer.hpp"
-#include "gui/screens/sound_cues.hpp"
+#include "gui/common/sound_cues.hpp"
 #include "logic/BuildingKind.hpp"
 #include "logic/Customer.hpp"
 #include "logic/GameAction.hpp"

@@ -9,7 +9,7 @@
 #include "gui/controllers/SubjectCommonProperty.hpp"
 #include "gui/controllers/UserEmulatorController.hpp"
 #include "gui/desktop/GameDesktop_Impl_.hpp"
-#include "gui/screens/sound_cues.hpp"
+#include "gui/common/sound_cues.hpp"
 #include "logic/BonusBase.hpp"
 #include "logic/BonusKind.hpp"
 #include "logic/Buildings.hpp"

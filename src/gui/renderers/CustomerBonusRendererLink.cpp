@@ -5,7 +5,7 @@
 #include "core/data_paths.hpp"
 #include "corva/kite/gui/Skin.hpp"
 #include "engine/MemoryImage.hpp"
-#include "gui/screens/text_params.hpp"
+#include "gui/common/text_params.hpp"
 #include "logic/BonusKind.hpp"
 #include "logic/Building.hpp"
 #include "logic/Customer.hpp"

@@ -9,7 +9,7 @@
 #include "core/data_paths.hpp"
 #include "corva/kite/gui/Skin.hpp"
 #include "engine/Graphics.hpp"
-#include "gui/screens/sound_cues.hpp"
+#include "gui/common/sound_cues.hpp"
 #include "logic/Building.hpp"
 #include "logic/Buildings.hpp"
 #include "logic/CustomerRouter.hpp"

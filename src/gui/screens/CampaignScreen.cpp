@@ -38,7 +38,7 @@
 #include "gui/screens/SessionControllerBase.hpp"
 #include "gui/screens/StoryScreen.hpp"
 #include "gui/screens/UpgradesScreen.hpp"
-#include "gui/screens/gui_utils.hpp"
+#include "gui/common/gui_utils.hpp"
 #include "logic/game_config_keys.hpp"
 
 namespace corva::tidewell::gui {

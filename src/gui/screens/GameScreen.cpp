@@ -44,7 +44,7 @@
 #include "gui/screens/ScreenSystem.hpp"
 #include "gui/screens/SessionControllerBase.hpp"
 #include "gui/screens/StoryScreen.hpp"
-#include "gui/screens/sound_cues.hpp"
+#include "gui/common/sound_cues.hpp"
 #include "logic/MissionBase.hpp"
 
 namespace corva::tidewell::gui {

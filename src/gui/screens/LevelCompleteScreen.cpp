@@ -23,7 +23,7 @@
 #include "gui/screens/LevelStatistics.hpp"
 #include "gui/screens/ScreenSystem.hpp"
 #include "gui/screens/SessionControllerBase.hpp"
-#include "gui/screens/gui_utils.hpp"
+#include "gui/common/gui_utils.hpp"
 #include "gui/screens/level_card_mission_view.hpp"
 
 namespace corva::tidewell::gui {

@@ -5,7 +5,7 @@
 #include "corva/kite/screens/StringPushButton.hpp"
 #include "corva/kite/screens/TextSpot.hpp"
 #include "corva/kite/screens/TextSpotProp.hpp"
-#include "gui/screens/sound_cues.hpp"
+#include "gui/common/sound_cues.hpp"
 
 namespace corva::tidewell::gui {
 

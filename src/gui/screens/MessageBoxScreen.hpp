@@ -5,7 +5,7 @@
 #include <string>
 
 #include "gui/screens/BasicModalScreen.hpp"
-#include "gui/screens/text_params.hpp"
+#include "gui/common/text_params.hpp"
 
 namespace corva::kite {
 class StringPushButton;

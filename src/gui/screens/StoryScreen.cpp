@@ -26,7 +26,7 @@
 #include "gui/screens/ScreenChangeLoadingScreen.hpp"
 #include "gui/screens/ScreenSystem.hpp"
 #include "gui/screens/SessionControllerBase.hpp"
-#include "gui/screens/story_file_path.hpp"
+#include "gui/common/story_file_path.hpp"
 
 namespace corva::tidewell::gui {
 

@@ -38,7 +38,7 @@
 #include "gui/screens/SessionControllerBase.hpp"
 #include "gui/screens/StoryScreen.hpp"
 #include "gui/screens/UpgradesScreen_Impl_.hpp"
-#include "gui/screens/gui_utils.hpp"
+#include "gui/common/gui_utils.hpp"
 
 namespace corva::tidewell::gui {
 

@@ -21,8 +21,8 @@
 #include "gui/controls/DecorUpgradeButton.hpp"
 #include "gui/controls/current_campaign_player.hpp"
 #include "gui/screens/UpgradesScreen_Impl_.hpp"
-#include "gui/screens/gui_utils.hpp"
-#include "gui/screens/sound_cues.hpp"
+#include "gui/common/gui_utils.hpp"
+#include "gui/common/sound_cues.hpp"
 #include "logic/Building.hpp"
 
 namespace corva::tidewell::gui {

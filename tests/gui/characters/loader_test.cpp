@@ -14,7 +14,7 @@
 #include "gui/characters/Loader.hpp"
 #include "gui/characters/StoryAnimations.hpp"
 #include "gui/characters/loader_fixture.hpp"
-#include "gui/screens/story_file_path.hpp"
+#include "gui/common/story_file_path.hpp"
 #include "session/sample_session.hpp"
 #include "support/TempFolder.hpp"
 

@@ -1,4 +1,4 @@
-#include "gui/screens/gui_utils.hpp"
+#include "gui/common/gui_utils.hpp"
 
 #include <cstdio>
 

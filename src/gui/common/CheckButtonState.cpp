@@ -1,4 +1,4 @@
-#include "gui/screens/CheckButtonState.hpp"
+#include "gui/common/CheckButtonState.hpp"
 
 namespace corva::tidewell::gui {
 

@@ -1,6 +1,6 @@
 // The GUI utilities: sound cues from the common skin, tooltips, position
 // holders, check-button state names and the small conversions.
-#include "gui/screens/gui_utils.hpp"
+#include "gui/common/gui_utils.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include "corva/kite/screens/TextTooltip.hpp"
 #include "corva/kite/screens/ToolkitHost.hpp"
 #include "engine/KiteAppBase.hpp"
-#include "gui/screens/CheckButtonState.hpp"
-#include "gui/screens/sound_cues.hpp"
+#include "gui/common/CheckButtonState.hpp"
+#include "gui/common/sound_cues.hpp"
 #include "props/registry_fixture.hpp"
 #include "support/QuietSoundManager.hpp"
 #include "support/TempFolder.hpp"

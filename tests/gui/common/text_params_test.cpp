@@ -1,5 +1,5 @@
 // Text parameters: filling the map and replacing placeholders in map order.
-#include "gui/screens/text_params.hpp"
+#include "gui/common/text_params.hpp"
 
 #include <gtest/gtest.h>
 

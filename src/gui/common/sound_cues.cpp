@@ -1,4 +1,4 @@
-#include "gui/screens/sound_cues.hpp"
+#include "gui/common/sound_cues.hpp"
 
 #include "corva/kite/gui/skin_settings.hpp"
 #include "corva/kite/screens/ToolkitHost.hpp"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "gui/screens/text_params.hpp"
+#include "gui/common/text_params.hpp"
 
 namespace corva::tidewell::gui {
 

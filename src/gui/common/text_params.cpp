@@ -1,4 +1,4 @@
-#include "gui/screens/text_params.hpp"
+#include "gui/common/text_params.hpp"
 
 #include "corva/replace_all.hpp"
 

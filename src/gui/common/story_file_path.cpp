@@ -1,4 +1,4 @@
-#include "gui/screens/story_file_path.hpp"
+#include "gui/common/story_file_path.hpp"
 
 #include "core/data_paths.hpp"
 #include "engine/pak_file.hpp"
