@@ -3,11 +3,14 @@
 // follows them, seating them closes it, the drinks hint keeps the mouse to
 // the cart while it highlights the ordered item, and the drink's click
 // closes it. The balloon over the level is a golden picture on both display
-// paths: tests/screens/golden/tutorial_balloon.png and ..._direct3d.png.
+// paths: tests/screens/golden/tutorial_balloon.png and ..._direct3d.png; so is
+// the break menu's leave question over the level with the hint's arrow, the
+// seller's balloon and the drinks game showing: leave_question_over_level.png
+// and ..._direct3d.png.
 //
 // After an intended change, regenerate the pictures (each path in a process
-// of its own) and look at both:
-//   CORAL_UPDATE_GOLDEN=1 ctest --test-dir <build> -R TutorialDesktop
+// of its own) and look at them:
+//   CORAL_UPDATE_GOLDEN=1 ctest --test-dir <build> -R 'TutorialDesktop|LeaveQuestionOverTheFirstLevel'
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,7 +23,10 @@
 #include "core/TutorialAction.hpp"
 #include "core/TutorialManager.hpp"
 #include "corva/kite/screens/Tooltip.hpp"
+#include "engine/WidgetManager.hpp"
 #include "gui/controllers/ObjRendererProperty.hpp"
+#include "gui/controllers/MiniGameControl.hpp"
+#include "gui/controls/SubjectItemsTooltipControl.hpp"
 #include "gui/controls/TutorialBalloon.hpp"
 #include "gui/controls/TutorialTrackingViewerControl.hpp"
 #include "gui/controls/TutorialViewerControl.hpp"
@@ -29,15 +35,20 @@
 #include "gui/renderers/BasicRenderer.hpp"
 #include "gui/renderers/HighlightBuildingsItemsRenderer.hpp"
 #include "gui/renderers/RendererManager.hpp"
+#include "gui/screens/GameBreakScreen.hpp"
 #include "gui/screens/GameScreen.hpp"
+#include "gui/screens/MessageBoxScreen.hpp"
 #include "logic/Customer.hpp"
 #include "logic/CustomerOrder.hpp"
 #include "logic/ItemKind.hpp"
 #include "logic/CustomerRouter.hpp"
 #include "logic/Game.hpp"
+#include "logic/ItemSystem.hpp"
+#include "logic/Seller.hpp"
 #include "screens/both_paths_fixture.hpp"
 #include "screens/game_desktop_fixture.hpp"
 #include "screens/support/screens_test_support.hpp"
+#include "support/GoldenPicture.hpp"
 #include "support/TempFolder.hpp"
 
 namespace {
@@ -212,7 +223,91 @@ TEST_F(TutorialDesktopAutomaticPlay, TheFirstLevelEndsAsWithoutTheTutorial) {
   EXPECT_NE(trace.find("level complete, " + end.str() + " "), std::string::npos) << end.str() << "\n" << trace;
 }
 
+
+// The break menu's leave question over the first level while the seller
+// carries the drink, its drinks game is open beside the cart and the next
+// hint rests with its arrow, all of them outside the question's card: the
+// question's fill dims them with the rest of the level, so that nothing
+// outside the card is brighter than the fill lets white through.
+class LeaveQuestionOverTheFirstLevel : public TutorialDesktop {
+ protected:
+  void ConfigureMore() override { Configure("game", "minigames_probability=\"1\""); }
+
+  // A screen just shown takes no clicks until its fade-in's overlay is gone.
+  void FadedIn() {
+    for (int i = 0; i < 3; ++i) Frame();
+  }
+
+  // The first control of the kind anywhere in the screen's widget tree, so
+  // that it is found whichever parent it was given.
+  template <class T>
+  T* Find() const {
+    return Find<T>(app->widgetManager->children);
+  }
+  template <class T>
+  static T* Find(const Kite::WidgetContainer::WidgetList& widgets) {
+    for (Kite::Widget* widget : widgets) {
+      if (auto* found = dynamic_cast<T*>(corva::kite::Control::control_of_widget(widget))) return found;
+      if (T* found = Find<T>(widget->children)) return found;
+    }
+    return nullptr;
+  }
+
+  // The brightest channel of the frame outside the rectangle.
+  static int BrightestOutside(const test_support::RgbaPicture& frame, Point at, corva::kite::Control::Dimensions size) {
+    int brightest = 0;
+    for (int y = 0; y < frame.height; ++y)
+      for (int x = 0; x < frame.width; ++x) {
+        if (x >= at.x && x < at.x + size.width && y >= at.y && y < at.y + size.height) continue;
+        const std::size_t pixel = (static_cast<std::size_t>(y) * frame.width + x) * 4;
+        for (std::size_t channel = 0; channel < 3; ++channel)
+          brightest = std::max(brightest, static_cast<int>(frame.rgba[pixel + channel]));
+      }
+    return brightest;
+  }
+};
+
+TEST_P(LeaveQuestionOverTheFirstLevel, DimsTheSellersBalloonTheDrinksGameAndTheHintsArrow) {
+  GameDesktop* desktop = FirstLevelUpToTheFirstOrder();
+  ASSERT_NE(desktop, nullptr);
+  ASSERT_NE(DrinksHint(*desktop), nullptr);
+  const Point button = Highlight(*desktop)->positions().front();
+  ClickOn({button.x + 20, button.y + 20});
+  const logic::ItemSystem& held = desktop->game().seller()->items();
+  ASSERT_TRUE(UpdatesUntil([&] { return held.find("mineral-water") != nullptr; }, 30 * seconds));
+  TutorialViewerControl* hint = Landed<TutorialViewerControl>("seller-take-building-item");
+  ASSERT_NE(hint, nullptr);
+  const auto* balloon = Find<SubjectItemsTooltipControl>();
+  const auto* game = Find<MiniGameControl>();
+  ASSERT_TRUE(balloon && balloon->is_visible()) << "the seller's balloon shows the drink";
+  ASSERT_NE(game, nullptr) << "the drinks game is open";
+
+  Key(platform::VK_ESCAPE);
+  ASSERT_TRUE(FramesUntil([this] { return top<GameBreakScreen>() != nullptr; }, 100));
+  FadedIn();
+  Click(512, 520);  // the break menu's leave button
+  MessageBoxScreen* question = nullptr;
+  ASSERT_TRUE(FramesUntil([&] { return (question = top<MessageBoxScreen>()) != nullptr; }, 100));
+  FadedIn();
+  const Point card = question->control().absolute_position();
+  const auto card_size = question->control().dimensions();
+  for (const corva::kite::Control* shown : {static_cast<const corva::kite::Control*>(balloon),
+                                            static_cast<const corva::kite::Control*>(game)})
+    ASSERT_LT(shown->absolute_position().x, card.x) << "partly left of the card";
+  ASSERT_LT(hint->balloon().balloon()->position().y, card.y) << "the hint and its arrow above the card";
+
+  const test_support::RgbaPicture frame = PresentedFrame();
+  const int fill_alpha = static_cast<int>(question->fade_alpha() * 255.0f + 0.5f);
+  ASSERT_GT(fill_alpha, 0);
+  // Either path may round a blend up by a step.
+  EXPECT_LE(BrightestOutside(frame, card, card_size), 255 - fill_alpha + 1) << "something of the level is undimmed";
+  const std::string name = Software() ? "leave_question_over_level" : "leave_question_over_level_direct3d";
+  EXPECT_EQ(test_support::CompareWithGolden("screens", name, frame), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(BothPaths, TutorialDesktop, ::testing::Values(Display::software, Display::direct3d),
                          screens_test::DisplayName);
+INSTANTIATE_TEST_SUITE_P(BothPaths, LeaveQuestionOverTheFirstLevel,
+                         ::testing::Values(Display::software, Display::direct3d), screens_test::DisplayName);
 
 }  // namespace
