@@ -110,6 +110,11 @@ const std::vector<Area> kNameCard = {{256, 238, 762, 522}};
 // The break menu's card, and its question's, over the paused level.
 const std::vector<Area> kBreakMenuCard = {{300, 182, 718, 578}};
 const std::vector<Area> kQuestionCard = {{240, 242, 778, 518}};
+// The question's whole card with its border, and the brightest a channel of
+// the level beside it may be: the question's fill, black at a quarter, lets
+// no more of white through.
+constexpr Area kQuestionWholeCard{234, 236, 782, 522};
+constexpr int kBrightestBesideTheQuestion = 191;
 // The campaign map without its drifting clouds, its boat and the arrow that
 // bobs over the next level: the title, the beach cards and the bottom bar.
 const std::vector<Area> kMapStillParts = {{336, 25, 690, 68},   {45, 115, 478, 290}, {130, 290, 478, 350},
@@ -156,6 +161,19 @@ double differing_share(const std::vector<std::uint32_t>& shown, const test_suppo
         if (differs_from_golden(shown[i], &golden.rgba[i * 4])) ++differing;
       }
   return counted == 0 ? 1.0 : static_cast<double>(differing) / static_cast<double>(counted);
+}
+
+// The brightest channel of the frame outside the area and the cursor's.
+int brightest_outside(const std::vector<std::uint32_t>& shown, const Area& excluded, const Area& cursor) {
+  if (shown.size() != std::size_t{kWidth} * kHeight) return 255;
+  int brightest = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      if (excluded.holds(x, y) || cursor.holds(x, y)) continue;
+      for (int channel = 0; channel < 3; ++channel)
+        brightest = std::max(brightest, channel_of(shown[static_cast<std::size_t>(y) * kWidth + x], channel));
+    }
+  return brightest;
 }
 
 test_support::RgbaPicture picture_of(const std::vector<std::uint32_t>& pixels) {
@@ -600,8 +618,9 @@ TEST_F(RealGame, ClosingTheWindowInALevelEndsTheGameWithThePlayerSaved) {
 
 // The first level as a player plays it: the drinks fetched from the cart,
 // a guest walking past clicked and seated, the guest's order clicked and
-// served; then the break menu, its exit back to the campaign map, the map's
-// menu button and the main menu's exit. The log holds no error.
+// served; then the break menu, its leave question (the level beside its card
+// dimmed whole), its exit back to the campaign map, the map's menu button and
+// the main menu's exit. The log holds no error.
 TEST_F(RealGame, ServesTheFirstGuestOfTheFirstLevelAndLeavesByTheBreakMenu) {
   ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer());
   Click(kPlay.x, kPlay.y);
@@ -624,6 +643,10 @@ TEST_F(RealGame, ServesTheFirstGuestOfTheFirstLevelAndLeavesByTheBreakMenu) {
   ASSERT_NO_FATAL_FAILURE(WaitForPicture("break_menu", kBreakMenuCard, seconds(2), Clock::now() + seconds(20)));
   ASSERT_NO_FATAL_FAILURE(
       ClickUntilShown(kLeaveLevel, "leave_question", kQuestionCard, seconds(2), Clock::now() + seconds(20)));
+  // The seller's balloon and the hint's arrow lie beside the card: dimmed too.
+  EXPECT_LE(brightest_outside(Frame(), kQuestionWholeCard, cursor_area(pointer.x, pointer.y)),
+            kBrightestBesideTheQuestion)
+      << "something of the level shows undimmed beside the leave question";
   input.press("Return");
   ASSERT_NO_FATAL_FAILURE(WaitForPicture("campaign_map", kMapStillParts, seconds(4), Clock::now() + seconds(30)));
   ASSERT_NO_FATAL_FAILURE(
