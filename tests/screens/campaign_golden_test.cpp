@@ -16,6 +16,9 @@
 #include "core/LevelInfo.hpp"
 #include "core/Profile.hpp"
 #include "core/Session.hpp"
+#include "gui/controls/CampaignLevelMarkersControl.hpp"
+#include "gui/controls/CampaignMarkerState.hpp"
+#include "gui/controls/CustomAnimation3dButton.hpp"
 #include "gui/screens/CampaignScreen.hpp"
 #include "gui/screens/SessionControllerBase.hpp"
 #include "screens/both_paths_fixture.hpp"
@@ -54,6 +57,32 @@ TEST_P(CampaignScreenGolden, TheMapOfAPlayerOnTheFirstBeach) {
   PlayFor(1500);
   const std::string name = "campaign_map";
   EXPECT_EQ(test_support::CompareWithGolden("screens", Software() ? name : name + "_direct3d", PresentedFrame()), "");
+}
+
+// The first level's gold marker shines from 0.4 s on the map: its glint
+// sweeps over the star once, and the marker then stays as it is until its
+// shine starts again (at 2.6 s its time goes back to 0, at 3.0 s it runs
+// again); a glint coming round by itself before then would show as a white
+// sliver at the left of the star.
+TEST_P(CampaignScreenGolden, TheGoldMarkersGlintSweepsOnceAShine) {
+  LogInMarina();
+  screens().session_controller()->change_screen(create_campaign_screen(screens()));
+  CampaignScreen* map = nullptr;
+  ASSERT_TRUE(FramesUntil([&] { return (map = top<CampaignScreen>()) != nullptr; }, 100));
+  const CampaignLevelMarkersControl::Marker& first = map->markers()->built_markers().front();
+  ASSERT_EQ(first.state, CampaignMarkerState::complete_gold);
+  const auto at = first.button->absolute_position();
+  const auto size = first.button->dimensions();
+  const auto marker = [&] { return test_support::Cropped(PresentedFrame(), at.x, at.y, size.width, size.height); };
+  PlayFor(700);
+  const test_support::RgbaPicture sweeping = marker();
+  PlayFor(800);
+  const test_support::RgbaPicture swept = marker();
+  EXPECT_NE(test_support::FirstDifference(sweeping, swept), "") << "the glint sweeps over the star";
+  for (int elapsed = 1500; elapsed < 2800; elapsed += 60) {
+    PlayFor(60);
+    ASSERT_EQ(test_support::FirstDifference(marker(), swept), "") << "at " << elapsed + 60 << " ms";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPaths, CampaignScreenGolden, ::testing::Values(Display::software, Display::direct3d),

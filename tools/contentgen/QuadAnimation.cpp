@@ -23,8 +23,14 @@ std::vector<std::string> rotation_about_z(float angle) {
   return floats({0.0f, 0.0f, std::sin(-angle / 2), std::cos(-angle / 2)});
 }
 
+// A controller of a quad that holds its end clamps its time to its keys.
+void hold_end_of(DescriptionNode& controller, const Quad& quad) {
+  if (quad.hold_end) controller.add("mode", {"0"});
+}
+
 void add_transformation(DescriptionNode& object, const Quad& quad, float depth) {
   DescriptionNode& transformation = object.add("transformation");
+  if (!quad.position.empty() || !quad.angle.empty() || !quad.scale.empty()) hold_end_of(transformation, quad);
   transformation.add("position", floats({quad.x, -quad.y, depth}));
   if (!quad.position.empty()) {
     DescriptionNode& track = transformation.add("position_track");
@@ -74,7 +80,7 @@ void add_material(DescriptionNode& object, const Quad& quad) {
   if (quad.scroll_u.empty()) return;
   map.add("wrap", {"true", "false"});
   DescriptionNode& controller = map.add("controller", {"texture_transformation"});
-  if (quad.hold_end) controller.add("mode", {"0"});
+  hold_end_of(controller, quad);
   add_scalar_track(controller.add("channel", {"offset_u"}), quad.scroll_u);
 }
 
@@ -85,7 +91,11 @@ DescriptionNode object_of(const Quad& quad, float depth) {
   add_transformation(object, quad, depth);
   add_mesh(object, quad);
   add_material(object, quad);
-  if (!quad.visibility.empty()) add_scalar_track(object.add("controller", {"visibility"}), quad.visibility);
+  if (!quad.visibility.empty()) {
+    DescriptionNode& visibility = object.add("controller", {"visibility"});
+    hold_end_of(visibility, quad);
+    add_scalar_track(visibility, quad.visibility);
+  }
   return object;
 }
 

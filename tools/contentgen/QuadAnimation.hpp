@@ -18,8 +18,8 @@ struct PointKey {
 
 // One textured rectangle of an animation, in screen pixels (y down). The
 // picture's pivot point sits at the position; rotation and scale turn and
-// grow it about that point. Tracks loop over their keys; a quad without
-// tracks stands still.
+// grow it about that point. Tracks loop over their keys unless the quad holds
+// its end; a quad without tracks stands still.
 struct Quad {
   std::string name;
   std::string texture;  // file name beside the animation file
@@ -35,7 +35,7 @@ struct Quad {
   std::vector<ScalarKey> visibility{};  // 0 to 1
   std::vector<ScalarKey> scroll_u{};    // texture offset across; the texture repeats
   float repeat_u = 1;                   // times the texture spans the width
-  bool hold_end = false;                // the texture scroll stops at its last key instead of starting over
+  bool hold_end = false;                // every track stops at its last key instead of starting over
 };
 
 // A point of the animation that the game asks for by name (where an effect

@@ -250,8 +250,10 @@ void write_markers(const ContentFolder& folder) {
   draw_icon(complete, Icon::check, marker_centre, marker_centre, palette::palm_dark);
   write_marker(folder, "complete", complete, marker_quad("complete"));
 
-  // Gold: a glint sweeps over the star once in two seconds; at time 0 it is
-  // out of sight, so a gold marker waiting for its turn shows no glint.
+  // Gold: a glint sweeps over the star once, out of sight at time 0 and from
+  // its end on. The map starts each marker's shine anew itself, and a marker
+  // shines on while the gold markers after it start theirs: a glint that came
+  // round by itself would show again, cut off at the left of the star.
   Canvas gold(marker_size, marker_size);
   marker_disc(gold, palette::sun, palette::wood_dark);
   draw_icon(gold, Icon::star, marker_centre, marker_centre, palette::white);
@@ -261,6 +263,7 @@ void write_markers(const ContentFolder& folder) {
   Quad shine{.name = "glint", .texture = "glint.png", .width = 12, .height = marker_size};
   shine.position = {{0, 4, 0}, {0.6f, 28, 0}, {2.0f, 28, 0}};
   shine.visibility = {{0, 0}, {0.05f, 1}, {0.55f, 1}, {0.6f, 0}, {2.0f, 0}};
+  shine.hold_end = true;
   write_marker(folder, "complete-gold", gold, marker_quad("complete-gold"), {shine});
 
   // The level to play: coral with the play sign, breathing.
