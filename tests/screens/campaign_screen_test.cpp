@@ -168,6 +168,27 @@ TEST_F(CampaignScreenTest, TheCurrentLevelsMarkerPlaysToo) {
   EXPECT_TRUE(RunUntil([this] { return top<gui::GameScreen>() != nullptr; }, 2000, true));
 }
 
+// The map comes with the arrow, though its markers and buttons are made
+// while it shows, and keeps it over the beach; the hand shows over its menu
+// button and goes again when the mouse leaves it.
+TEST_F(CampaignScreenTest, TheMapComesWithTheArrowAndTheHandOnlyOverItsButtons) {
+  StartQuietlyWithPlayer();
+  const gui::CampaignScreen& map = ShowMap();
+  EXPECT_EQ(app->GetCursor(), 0);
+  const auto over = [this](const corva::kite::Control& control) {
+    const auto at = control.absolute_position();
+    const auto size = control.dimensions();
+    MoveMouse(at.x + size.width / 2, at.y + size.height / 2);
+    Tick();
+    return app->GetCursor();
+  };
+  EXPECT_EQ(over(*map.markers()->built_markers().back().button), 0) << "a level out of reach";
+  EXPECT_EQ(over(*map.menu_button()), 1);
+  MoveMouse(600, 600);
+  Tick();
+  EXPECT_EQ(app->GetCursor(), 0);
+}
+
 TEST_F(CampaignScreenTest, PlayPassesThroughTheUpgradesWhenSomethingCanBeBought) {
   StartQuietlyWithPlayer();
   Pass(cove, 0);

@@ -152,6 +152,23 @@ TEST_F(Buttons, MaskedButtonTakesOnlyOpaquePixelsAndDrivesTheHand) {
   EXPECT_FALSE(button.is_pressed());
 }
 
+// A button made while its screen shows leaves the cursor as it is; the
+// widget manager shows the hand while the mouse is over it, and the arrow
+// again once the mouse has left it.
+TEST_F(Buttons, TheWidgetsHandShowsOnlyWhileTheMouseIsOverTheButton) {
+  BasicButton made(a.control(), "made");
+  made.set_position({50, 50});
+  made.set_dimensions({20, 20});
+  EXPECT_EQ(app.GetCursor(), 0) << "made with the mouse elsewhere";
+  manager().MouseMove(55, 55);
+  EXPECT_EQ(app.GetCursor(), 1);
+  manager().MouseMove(100, 100);
+  EXPECT_EQ(app.GetCursor(), 0);
+  made.clear_hand_cursor();
+  manager().MouseMove(55, 55);
+  EXPECT_EQ(app.GetCursor(), 0) << "no hand over a control that has none";
+}
+
 TEST_F(Buttons, HidingOrDisablingResetsTheHandAndDeactivates) {
   button.use_own_hand_cursor();
   MoveMouse(15, 15);

@@ -208,7 +208,10 @@ void Control::set_enabled(bool enabled) {
 }
 
 bool Control::is_enabled() const { return !impl_->disabled; }
-void Control::set_hand_cursor(bool hand) { impl_->ShowHandCursor(hand); }
+// Only the flag: the widget manager shows the hand while the mouse is over the
+// widget and takes it back when the mouse leaves. Setting the cursor here
+// would show the hand wherever the mouse is, and nothing would take it back.
+void Control::set_hand_cursor(bool hand) { impl_->showsHandCursor = hand; }
 
 void Control::request_redraw() { impl_->MarkDirty(); }
 

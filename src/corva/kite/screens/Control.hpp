@@ -103,6 +103,7 @@ class Control : public VitalityInformer {
   void set_enabled(bool enabled);
   void disable() { set_enabled(false); }
   bool is_enabled() const;
+  // Whether the widget manager shows the hand while the mouse is over the control.
   void set_hand_cursor(bool hand);
   void clear_hand_cursor() { set_hand_cursor(false); }
   void request_redraw();
