@@ -424,10 +424,10 @@ void SpanSse2(const D3DSpanState& state, const std::uint32_t* texels, const std:
   SpanRow<4, Color, Alpha, Blend>(state, texels, diffuse, keep, dest, n);
 }
 
-// The span of the blends worked a block at a time, its blocks as wide as the processor's vectors.
+// The span of the blends worked a block at a time, its blocks as wide as the vectors asked for.
 template <D3DSpanSource Color, D3DSpanSource Alpha, D3DSpanBlend Blend>
-D3DSpanRoutine Widest() {
-  switch (widest_vectors()) {
+D3DSpanRoutine Widest(VectorWidth width) {
+  switch (width) {
     case VectorWidth::avx512: return SpanAvx512<Color, Alpha, Blend>;
     case VectorWidth::avx2: return SpanAvx2<Color, Alpha, Blend>;
     default: return SpanSse2<Color, Alpha, Blend>;
@@ -435,32 +435,32 @@ D3DSpanRoutine Widest() {
 }
 
 template <D3DSpanSource Color, D3DSpanSource Alpha>
-D3DSpanRoutine ChooseBlend(D3DSpanBlend blend) {
+D3DSpanRoutine ChooseBlend(D3DSpanBlend blend, VectorWidth width) {
   switch (blend) {
     case D3DSpanBlend::none: return SpanSse2<Color, Alpha, D3DSpanBlend::none>;
-    case D3DSpanBlend::alpha: return Widest<Color, Alpha, D3DSpanBlend::alpha>();
-    case D3DSpanBlend::additive: return Widest<Color, Alpha, D3DSpanBlend::additive>();
-    case D3DSpanBlend::multiply: return Widest<Color, Alpha, D3DSpanBlend::multiply>();
+    case D3DSpanBlend::alpha: return Widest<Color, Alpha, D3DSpanBlend::alpha>(width);
+    case D3DSpanBlend::additive: return Widest<Color, Alpha, D3DSpanBlend::additive>(width);
+    case D3DSpanBlend::multiply: return Widest<Color, Alpha, D3DSpanBlend::multiply>(width);
     default: return SpanSse2<Color, Alpha, D3DSpanBlend::general>;
   }
 }
 
 template <D3DSpanSource Color>
-D3DSpanRoutine ChooseAlpha(D3DSpanSource alpha, D3DSpanBlend blend) {
+D3DSpanRoutine ChooseAlpha(D3DSpanSource alpha, D3DSpanBlend blend, VectorWidth width) {
   switch (alpha) {
-    case D3DSpanSource::texture: return ChooseBlend<Color, D3DSpanSource::texture>(blend);
-    case D3DSpanSource::diffuse: return ChooseBlend<Color, D3DSpanSource::diffuse>(blend);
-    default: return ChooseBlend<Color, D3DSpanSource::product>(blend);
+    case D3DSpanSource::texture: return ChooseBlend<Color, D3DSpanSource::texture>(blend, width);
+    case D3DSpanSource::diffuse: return ChooseBlend<Color, D3DSpanSource::diffuse>(blend, width);
+    default: return ChooseBlend<Color, D3DSpanSource::product>(blend, width);
   }
 }
 
 }  // namespace
 
-D3DSpanRoutine D3DChooseSpan(D3DSpanSource color, D3DSpanSource alpha, D3DSpanBlend blend) {
+D3DSpanRoutine D3DChooseSpan(D3DSpanSource color, D3DSpanSource alpha, D3DSpanBlend blend, VectorWidth width) {
   switch (color) {
-    case D3DSpanSource::texture: return ChooseAlpha<D3DSpanSource::texture>(alpha, blend);
-    case D3DSpanSource::diffuse: return ChooseAlpha<D3DSpanSource::diffuse>(alpha, blend);
-    default: return ChooseAlpha<D3DSpanSource::product>(alpha, blend);
+    case D3DSpanSource::texture: return ChooseAlpha<D3DSpanSource::texture>(alpha, blend, width);
+    case D3DSpanSource::diffuse: return ChooseAlpha<D3DSpanSource::diffuse>(alpha, blend, width);
+    default: return ChooseAlpha<D3DSpanSource::product>(alpha, blend, width);
   }
 }
 

@@ -638,5 +638,74 @@ TEST(SpanRoutines, RowsOfOneColourAreBlendedAsThePixelsAlone) {
   }
 }
 
+// Rows of texels and diffuse colours combined and blended a block of pixels at
+// a time, at every width the processor has: every combination of texel,
+// diffuse colour and product under the blends over, additive and multiplying,
+// at lengths and offsets that end inside a block or on one, with runs of
+// clear and opaque texels and the alphas beside them, diffuse colours of
+// black, white and those alphas, pixels the row leaves out, the alpha test's
+// tables and targets with alpha or without, come out as the general blend's
+// pixel by pixel.
+TEST(SpanRoutines, BlocksOfEveryWidthAreCombinedAndBlendedAsThePixelsAlone) {
+  struct Blend {
+    D3DSpanBlend blend;
+    std::uint32_t source_blend, dest_blend;
+  };
+  const Blend blends[] = {{D3DSpanBlend::alpha, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
+                          {D3DSpanBlend::additive, D3DBLEND_SRCALPHA, D3DBLEND_ONE},
+                          {D3DSpanBlend::multiply, D3DBLEND_ZERO, D3DBLEND_SRCCOLOR}};
+  const D3DSpanSource sources[] = {D3DSpanSource::texture, D3DSpanSource::diffuse, D3DSpanSource::product};
+  const int lengths[] = {1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 33, 64, 100};
+  RandomDraws random(1);
+  // An alpha at the edges of the arithmetic, or any, and a colour of it with channels of 0, 255 or any.
+  const auto alpha = [&] { return random.OneOf<std::uint32_t>({0, 1, 254, 255, 128, std::uint32_t(random.Below(256))}); };
+  const auto colour = [&](std::uint32_t a) {
+    std::uint32_t word = a << 24;
+    for (int shift = 0; shift < 24; shift += 8)
+      word |= random.OneOf<std::uint32_t>({0, 255, std::uint32_t(random.Below(256))}) << shift;
+    return word;
+  };
+  for (VectorWidth width : {VectorWidth::sse2, VectorWidth::avx2, VectorWidth::avx512}) {
+    if (width > widest_vectors()) continue;
+    for (const Blend& b : blends)
+      for (D3DSpanSource color : sources)
+        for (D3DSpanSource alphaSource : sources)
+          for (int n : lengths)
+            for (int offset : {0, 1, 3})
+              for (int row = 0; row < 4; ++row) {
+                SCOPED_TRACE(testing::Message() << "width " << static_cast<int>(width) << ", blend "
+                                                << static_cast<int>(b.blend) << ", colour " << static_cast<int>(color)
+                                                << ", alpha " << static_cast<int>(alphaSource) << ", " << n
+                                                << " pixels at " << offset << ", row " << row);
+                const std::size_t size = static_cast<std::size_t>(n + offset);
+                std::vector<std::uint32_t> texels(size), diffuse(size, colour(alpha()));
+                // Runs of one alpha, long enough to fill blocks, or alphas texel by texel.
+                const int longest = random.OneOf({1, 4, 40});
+                for (std::size_t i = 0; i < size;) {
+                  const std::uint32_t a = alpha();
+                  for (int run = 1 + random.Below(longest); run > 0 && i < size; --run) texels[i++] = colour(a);
+                }
+                if (random.Chance(50))  // a triangle's shading, else one colour
+                  for (std::uint32_t& word : diffuse) word = colour(alpha());
+                D3DSpanState state = RandomSpanState(random);
+                state.source_blend = b.source_blend;
+                state.dest_blend = b.dest_blend;
+                std::vector<std::uint8_t> flags(size, 1);
+                D3DKeep keep{flags.data()};
+                if (random.Chance(25))
+                  for (std::size_t i = 0; i < size; ++i)
+                    if (random.Chance(20)) keep.Drop(static_cast<int>(i));
+                const std::uint32_t* rowTexels = random.Chance(15) ? nullptr : texels.data() + offset;  // white
+                const D3DKeep rowKeep{keep.flags + offset, keep.all};
+                std::vector<std::uint32_t> expected = RandomDestination(random, size), actual = expected;
+                D3DChooseSpan(color, alphaSource, D3DSpanBlend::general)(state, rowTexels, diffuse.data() + offset,
+                                                                         rowKeep, expected.data() + offset, n);
+                D3DChooseSpan(color, alphaSource, b.blend, width)(state, rowTexels, diffuse.data() + offset, rowKeep,
+                                                                  actual.data() + offset, n);
+                ASSERT_EQ(actual, expected);
+              }
+  }
+}
+
 }  // namespace
 }  // namespace d3d_test
