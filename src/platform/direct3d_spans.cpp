@@ -222,12 +222,11 @@ template <class Lanes>
   return (x + 1 + (x >> 8)) >> 8;
 }
 
-// Each pixel's alpha in all four of its bytes (by shifts, which every width does lane by lane).
+// Each pixel's alpha in all four of its bytes, by a product that every width works lane by lane (the
+// compiler turns shifts and ors of bytes into a shuffle that it then works a channel at a time).
 template <class Words>
 [[gnu::always_inline]] inline Words SpreadAlpha(const Words& words) {
-  Words alpha = words >> 24;
-  alpha |= alpha << 8;
-  return alpha | alpha << 16;
+  return (words >> 24) * 0x01010101u;
 }
 
 // The channels of a block as Pick takes them from its texels and diffuse colours; a product is rounded
