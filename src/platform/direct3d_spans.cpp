@@ -311,32 +311,30 @@ template <int Pixels, D3DSpanSource Color, D3DSpanSource Alpha, D3DSpanBlend Ble
   Store(dest, writtenBits == kAll ? out : (written ? out : before));
 }
 
-// Copies the groups of four opaque texels from the first on and tells how
-// many it copied. A run that opens with such a group goes on a cache line at
-// a time, one test for sixteen texels, as a background's rows are mostly one
-// long run; a sprite's short runs stay on groups of four, tested no more often.
-inline int CopyOpaqueRun(const std::uint32_t* texels, std::uint32_t* dest, int n) {
-  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  auto load = [texels](int i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i)); };
-  auto store = [dest](int i, __m128i four) { _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), four); };
-  auto allOpaque = [&](__m128i words) {
-    return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(words, opaque), opaque)) == 0xFFFF;
-  };
+// Copies the blocks of opaque texels from the first on and tells how many
+// texels it copied. A run that opens with such a block goes on four blocks at
+// a time, one test for them all, as a background's rows are mostly one long
+// run; a sprite's short runs stay on single blocks, tested no more often.
+template <int Pixels>
+[[gnu::always_inline]] inline int CopyOpaqueRun(const std::uint32_t* texels, std::uint32_t* dest, int n) {
+  using Words = typename ColourBlock<Pixels>::Words;
+  auto opaque = [](const Words& words) { return AlphasAre(words, 255) == (1 << Pixels) - 1; };
   int i = 0;
-  if (n >= 4 && allOpaque(load(0))) {
-    for (; i + 16 <= n; i += 16) {
-      const __m128i a = load(i), b = load(i + 4), c = load(i + 8), d = load(i + 12);
-      if (!allOpaque(_mm_and_si128(_mm_and_si128(a, b), _mm_and_si128(c, d)))) break;
-      store(i, a);
-      store(i + 4, b);
-      store(i + 8, c);
-      store(i + 12, d);
+  if (n >= Pixels && opaque(Load<Words>(texels))) {
+    for (; i + 4 * Pixels <= n; i += 4 * Pixels) {
+      const Words a = Load<Words>(texels + i), b = Load<Words>(texels + i + Pixels),
+                  c = Load<Words>(texels + i + 2 * Pixels), d = Load<Words>(texels + i + 3 * Pixels);
+      if (!opaque(a & b & c & d)) break;
+      Store(dest + i, a);
+      Store(dest + i + Pixels, b);
+      Store(dest + i + 2 * Pixels, c);
+      Store(dest + i + 3 * Pixels, d);
     }
   }
-  for (; i + 4 <= n; i += 4) {
-    const __m128i four = load(i);
-    if (!allOpaque(four)) break;
-    store(i, four);
+  for (; i + Pixels <= n; i += Pixels) {
+    const Words block = Load<Words>(texels + i);
+    if (!opaque(block)) break;
+    Store(dest + i, block);
   }
   return i;
 }
@@ -371,7 +369,7 @@ template <int Pixels, D3DSpanSource Color, D3DSpanSource Alpha, D3DSpanBlend Ble
     while (i + Pixels <= n) {
       const Group group = GroupOf<Pixels>(texels + i);
       if (group == Group::opaque) {
-        i += CopyOpaqueRun(texels + i, dest + i, n - i);
+        i += CopyOpaqueRun<Pixels>(texels + i, dest + i, n - i);
         continue;
       }
       if constexpr (Blend == D3DSpanBlend::alpha) {

@@ -559,20 +559,28 @@ std::vector<std::uint32_t> RandomDestination(RandomDraws& random, std::size_t n)
   return dest;
 }
 
-std::vector<std::uint32_t> DrawnAsTheyStand(const D3DSpanState& state, D3DSpanBlend blend,
+// The widths of block the processor has.
+std::vector<VectorWidth> Widths() {
+  std::vector<VectorWidth> widths;
+  for (VectorWidth width : {VectorWidth::sse2, VectorWidth::avx2, VectorWidth::avx512})
+    if (width <= widest_vectors()) widths.push_back(width);
+  return widths;
+}
+
+std::vector<std::uint32_t> DrawnAsTheyStand(const D3DSpanState& state, D3DSpanBlend blend, VectorWidth width,
                                             const std::vector<std::uint32_t>& texels, std::vector<std::uint32_t> dest) {
   const std::vector<std::uint32_t> diffuse(texels.size(), 0xFFFFFFFFu);
   std::vector<std::uint8_t> flags(texels.size(), 1);
-  D3DChooseSpan(D3DSpanSource::texture, D3DSpanSource::texture, blend)(state, texels.data(), diffuse.data(),
-                                                                       D3DKeep{flags.data()}, dest.data(),
-                                                                       static_cast<int>(texels.size()));
+  D3DChooseSpan(D3DSpanSource::texture, D3DSpanSource::texture, blend, width)(
+      state, texels.data(), diffuse.data(), D3DKeep{flags.data()}, dest.data(), static_cast<int>(texels.size()));
   return dest;
 }
 
 // A sprite's rows blended over the target: runs of clear texels (their colour
 // bits set or not) of every length and offset, between opaque and half-clear
 // ones, leave the destination as the pixels one by one do, but for the alpha
-// bits of a target without alpha where the alpha test lets a clear texel through.
+// bits of a target without alpha where the alpha test lets a clear texel
+// through; at every width of block the processor has.
 TEST(SpanRoutines, ClearRunsOfEveryLengthAreBlendedAsThePixelsAlone) {
   RandomDraws random(1);
   for (int row = 0; row < 2000; ++row) {
@@ -588,19 +596,21 @@ TEST(SpanRoutines, ClearRunsOfEveryLengthAreBlendedAsThePixelsAlone) {
     }
     const D3DSpanState state = RandomSpanState(random);
     const std::vector<std::uint32_t> dest = RandomDestination(random, texels.size());
-    ASSERT_EQ(DrawnAsTheyStand(state, D3DSpanBlend::alpha, texels, dest), PixelByPixel(state, true, texels, dest));
+    for (VectorWidth width : Widths())
+      ASSERT_EQ(DrawnAsTheyStand(state, D3DSpanBlend::alpha, width, texels, dest), PixelByPixel(state, true, texels, dest))
+          << "width " << static_cast<int>(width);
   }
 }
 
 // Rows of a texture drawn as they stand, over or in place of the target: long
-// runs of opaque texels, as a background's, are copied a cache line at a time;
+// runs of opaque texels, as a background's, are copied four blocks at a time;
 // runs of every length, broken by clear and half-clear texels at every offset,
-// must come out as the pixels one by one would.
+// must come out as the pixels one by one would, at every width of block.
 TEST(SpanRoutines, OpaqueRunsOfEveryLengthAreCopiedAsThePixelsAlone) {
   RandomDraws random(1);
   for (int row = 0; row < 2000; ++row) {
     SCOPED_TRACE("row " + std::to_string(row));
-    const int n = random.OneOf({1, 3, 4, 15, 16, 17, 31, 64, 200, 1024});
+    const int n = random.OneOf({1, 3, 4, 15, 16, 17, 31, 63, 64, 65, 200, 1024});
     const int longest = random.OneOf({1, 5, 16, 40, 2000});
     std::vector<std::uint32_t> texels(static_cast<std::size_t>(n)), dest(texels.size());
     for (int i = 0; i < n;) {
@@ -614,8 +624,9 @@ TEST(SpanRoutines, OpaqueRunsOfEveryLengthAreCopiedAsThePixelsAlone) {
     const D3DSpanState state = RandomSpanState(random);
     const bool blended = random.Chance(70);
     const D3DSpanBlend blend = blended ? D3DSpanBlend::alpha : D3DSpanBlend::none;
-    ASSERT_EQ(DrawnAsTheyStand(state, blend, texels, dest), PixelByPixel(state, blended, texels, dest))
-        << "blended " << blended;
+    for (VectorWidth width : Widths())
+      ASSERT_EQ(DrawnAsTheyStand(state, blend, width, texels, dest), PixelByPixel(state, blended, texels, dest))
+          << "blended " << blended << ", width " << static_cast<int>(width);
   }
 }
 
@@ -665,8 +676,7 @@ TEST(SpanRoutines, BlocksOfEveryWidthAreCombinedAndBlendedAsThePixelsAlone) {
       word |= random.OneOf<std::uint32_t>({0, 255, std::uint32_t(random.Below(256))}) << shift;
     return word;
   };
-  for (VectorWidth width : {VectorWidth::sse2, VectorWidth::avx2, VectorWidth::avx512}) {
-    if (width > widest_vectors()) continue;
+  for (VectorWidth width : Widths()) {
     for (const Blend& b : blends)
       for (D3DSpanSource color : sources)
         for (D3DSpanSource alphaSource : sources)
