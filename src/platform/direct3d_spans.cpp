@@ -175,6 +175,11 @@ struct ColourBlock<16> {
   typedef std::uint16_t Channels __attribute__((vector_size(128)));
 };
 
+template <int Pixels>
+using BlockWords = typename ColourBlock<Pixels>::Words;
+template <int Pixels>
+using BlockChannels = typename ColourBlock<Pixels>::Channels;
+
 // Which lanes of four, eight or sixteen are set, a bit each.
 inline int LanesSet(__m128i lanes) { return _mm_movemask_ps(_mm_castsi128_ps(lanes)); }
 [[gnu::target("avx2")]] inline int LanesSet(const __m256i& lanes) {
@@ -204,16 +209,14 @@ template <class Vector>
 }
 
 template <int Pixels>
-[[gnu::always_inline]] inline typename ColourBlock<Pixels>::Channels ChannelsOf(const typename ColourBlock<Pixels>::Words& words) {
-  using Block = ColourBlock<Pixels>;
-  return __builtin_convertvector((typename Block::Bytes)words, typename Block::Channels);
+[[gnu::always_inline]] inline BlockChannels<Pixels> ChannelsOf(const BlockWords<Pixels>& words) {
+  return __builtin_convertvector((typename ColourBlock<Pixels>::Bytes)words, BlockChannels<Pixels>);
 }
 
 // Channels of at most 255 back to words.
 template <int Pixels>
-[[gnu::always_inline]] inline typename ColourBlock<Pixels>::Words WordsOf(const typename ColourBlock<Pixels>::Channels& channels) {
-  using Block = ColourBlock<Pixels>;
-  return (typename Block::Words)__builtin_convertvector(channels, typename Block::Bytes);
+[[gnu::always_inline]] inline BlockWords<Pixels> WordsOf(const BlockChannels<Pixels>& channels) {
+  return (BlockWords<Pixels>)__builtin_convertvector(channels, typename ColourBlock<Pixels>::Bytes);
 }
 
 // x / 255 in each lane, for x up to 255·255 + 127: (x + 1 + (x >> 8)) >> 8.
@@ -244,13 +247,14 @@ template <D3DSpanSource Source, class Channels>
 // BlendChannel's quotient as d·255 divides by 255 exactly; a multiplying one
 // (d·s + 127) / 255.
 template <int Pixels, D3DSpanBlend Blend>
-[[gnu::always_inline]] inline typename ColourBlock<Pixels>::Words BlendWords(
-    const typename ColourBlock<Pixels>::Words& source, const typename ColourBlock<Pixels>::Words& dest) {
-  using Channels = typename ColourBlock<Pixels>::Channels;
+[[gnu::always_inline]] inline BlockWords<Pixels> BlendWords(const BlockWords<Pixels>& source,
+                                                          const BlockWords<Pixels>& dest) {
+  using Channels = BlockChannels<Pixels>;
   const Channels s = ChannelsOf<Pixels>(source), d = ChannelsOf<Pixels>(dest);
   if constexpr (Blend == D3DSpanBlend::multiply) return WordsOf<Pixels>(DivideBy255(s * d + 127));
   const Channels alpha = ChannelsOf<Pixels>(SpreadAlpha(source));
-  if constexpr (Blend == D3DSpanBlend::alpha) return WordsOf<Pixels>(DivideBy255(s * alpha + d * (255 - alpha) + 127));
+  if constexpr (Blend == D3DSpanBlend::alpha)
+    return WordsOf<Pixels>(DivideBy255(s * alpha + d * (255 - alpha) + 127));
   const Channels sum = DivideBy255(s * alpha + 127) + d, full = Channels{} + 255;
   return WordsOf<Pixels>(sum > full ? full : sum);
 }
@@ -258,10 +262,10 @@ template <int Pixels, D3DSpanBlend Blend>
 // Which pixels of a block are kept and pass the alpha test, all bits of a lane each; `keep` null where
 // all are kept.
 template <int Pixels>
-[[gnu::always_inline]] inline typename ColourBlock<Pixels>::Words WrittenLanes(const D3DSpanState& state,
-                                                                               const typename ColourBlock<Pixels>::Words& source,
-                                                                               const std::uint8_t* keep) {
-  using Words = typename ColourBlock<Pixels>::Words;
+[[gnu::always_inline]] inline BlockWords<Pixels> WrittenLanes(const D3DSpanState& state,
+                                                             const BlockWords<Pixels>& source,
+                                                             const std::uint8_t* keep) {
+  using Words = BlockWords<Pixels>;
   if (keep == nullptr && state.passes_above_clear) {
     if (state.passes[0] != 0) return ~Words{};
     return (Words)(source >> 24 != 0);
@@ -283,9 +287,8 @@ template <int Pixels, D3DSpanSource Color, D3DSpanSource Alpha, D3DSpanBlend Ble
 [[gnu::always_inline]] inline void BlendBlock(const D3DSpanState& state, const std::uint32_t* texels,
                                               const std::uint32_t* diffuse, const std::uint8_t* keep,
                                               std::uint32_t* dest) {
-  using Block = ColourBlock<Pixels>;
-  using Words = typename Block::Words;
-  using Channels = typename Block::Channels;
+  using Words = BlockWords<Pixels>;
+  using Channels = BlockChannels<Pixels>;
   constexpr int kAll = (1 << Pixels) - 1;
   // Without a texture stage 0 reads white.
   const Words t = texels != nullptr ? Load<Words>(texels) : ~Words{};
@@ -317,7 +320,7 @@ template <int Pixels, D3DSpanSource Color, D3DSpanSource Alpha, D3DSpanBlend Ble
 // run; a sprite's short runs stay on single blocks, tested no more often.
 template <int Pixels>
 [[gnu::always_inline]] inline int CopyOpaqueRun(const std::uint32_t* texels, std::uint32_t* dest, int n) {
-  using Words = typename ColourBlock<Pixels>::Words;
+  using Words = BlockWords<Pixels>;
   auto opaque = [](const Words& words) { return AlphasAre(words, 255) == (1 << Pixels) - 1; };
   int i = 0;
   if (n >= Pixels && opaque(Load<Words>(texels))) {
@@ -343,7 +346,7 @@ enum class Group { opaque, clear, mixed };
 
 template <int Pixels>
 [[gnu::always_inline]] inline Group GroupOf(const std::uint32_t* texels) {
-  using Words = typename ColourBlock<Pixels>::Words;
+  using Words = BlockWords<Pixels>;
   constexpr int kAll = (1 << Pixels) - 1;
   const Words words = Load<Words>(texels);
   if (AlphasAre(words, 255) == kAll) return Group::opaque;
@@ -473,16 +476,15 @@ namespace {
 template <int Pixels>
 [[gnu::always_inline]] inline int ConstantOverBlocks(const D3DSpanState& state, std::uint32_t color,
                                                      std::uint32_t* dest, int n) {
-  using Block = ColourBlock<Pixels>;
   const std::uint32_t alpha = color >> 24;
-  typename Block::Channels share, rest;
+  BlockChannels<Pixels> share, rest;
   for (int k = 0; k < Pixels * 4; ++k) {  // a pixel's bytes are its blue, green, red and alpha
     share[k] = static_cast<std::uint16_t>((color >> (8 * (k % 4)) & 0xFFu) * alpha + 127);
     rest[k] = static_cast<std::uint16_t>(255 - alpha);
   }
   int i = 0;
   for (; i + Pixels <= n; i += Pixels) {
-    const typename Block::Words under = Load<typename Block::Words>(dest + i) | state.read_mask;
+    const BlockWords<Pixels> under = Load<BlockWords<Pixels>>(dest + i) | state.read_mask;
     Store(dest + i, WordsOf<Pixels>(DivideBy255(ChannelsOf<Pixels>(under) * rest + share)) | state.write_mask);
   }
   return i;

@@ -597,7 +597,8 @@ TEST(SpanRoutines, ClearRunsOfEveryLengthAreBlendedAsThePixelsAlone) {
     const D3DSpanState state = RandomSpanState(random);
     const std::vector<std::uint32_t> dest = RandomDestination(random, texels.size());
     for (VectorWidth width : Widths())
-      ASSERT_EQ(DrawnAsTheyStand(state, D3DSpanBlend::alpha, width, texels, dest), PixelByPixel(state, true, texels, dest))
+      ASSERT_EQ(DrawnAsTheyStand(state, D3DSpanBlend::alpha, width, texels, dest),
+                PixelByPixel(state, true, texels, dest))
           << "width " << static_cast<int>(width);
   }
 }
@@ -669,11 +670,13 @@ TEST(SpanRoutines, BlocksOfEveryWidthAreCombinedAndBlendedAsThePixelsAlone) {
   const int lengths[] = {1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 33, 64, 100};
   RandomDraws random(1);
   // An alpha at the edges of the arithmetic, or any, and a colour of it with channels of 0, 255 or any.
-  const auto alpha = [&] { return random.OneOf<std::uint32_t>({0, 1, 254, 255, 128, std::uint32_t(random.Below(256))}); };
+  const auto alpha = [&] {
+    return random.OneOf<std::uint32_t>({0, 1, 254, 255, 128, static_cast<std::uint32_t>(random.Below(256))});
+  };
   const auto colour = [&](std::uint32_t a) {
     std::uint32_t word = a << 24;
     for (int shift = 0; shift < 24; shift += 8)
-      word |= random.OneOf<std::uint32_t>({0, 255, std::uint32_t(random.Below(256))}) << shift;
+      word |= random.OneOf<std::uint32_t>({0, 255, static_cast<std::uint32_t>(random.Below(256))}) << shift;
     return word;
   };
   for (VectorWidth width : Widths()) {
