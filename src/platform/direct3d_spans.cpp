@@ -5,9 +5,15 @@
 #include <cmath>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/processor.hpp"
+
+// The block helpers pass whole vectors, each always inlined into a routine built for its width; nothing
+// of this file that passes a vector is seen outside it, so no call crosses the calling conventions the
+// warning is about.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace platform {
 
@@ -145,213 +151,9 @@ inline void Pixel(const D3DSpanState& state, std::uint32_t t, std::uint32_t d, s
   dest = out | state.write_mask;
 }
 
-// x / 255 in each 16-bit lane, for x up to 255·255 + 127.
-inline __m128i DivideBy255(__m128i x) {
-  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
-}
-
-// The alpha, additive and multiplying blends of four pixels at once, two
-// pixels to a register in 16-bit lanes, by the arithmetic of Over and
-// BlendChannel: a blend over is (s·a + d·(255 − a) + 127) / 255 per channel;
-// an additive one is min(255, d + (s·a + 127) / 255), which is BlendChannel's
-// quotient as d·255 divides by 255 exactly; a multiplying one (d·s + 127) / 255.
-template <D3DSpanBlend Blend>
-inline __m128i BlendPair(__m128i s, __m128i d) {
-  if constexpr (Blend == D3DSpanBlend::multiply)
-    return DivideBy255(_mm_add_epi16(_mm_mullo_epi16(s, d), _mm_set1_epi16(127)));
-  const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
-  __m128i x = _mm_add_epi16(_mm_mullo_epi16(s, alpha), _mm_set1_epi16(127));
-  if constexpr (Blend == D3DSpanBlend::alpha)
-    x = _mm_add_epi16(x, _mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), alpha)));
-  return DivideBy255(x);
-}
-
-// The channels of four pixels as Pick takes them from their texels and diffuse colours; a product is
-// rounded as D3DProduct rounds it.
-template <D3DSpanSource Source>
-inline __m128i PickFour(__m128i texels, __m128i diffuse) {
-  if constexpr (Source == D3DSpanSource::texture) return texels;
-  if constexpr (Source == D3DSpanSource::diffuse) return diffuse;
-  const __m128i zero = _mm_setzero_si128(), rounding = _mm_set1_epi16(127);
-  auto product = [&](__m128i t, __m128i d) { return DivideBy255(_mm_add_epi16(_mm_mullo_epi16(t, d), rounding)); };
-  return _mm_packus_epi16(product(_mm_unpacklo_epi8(texels, zero), _mm_unpacklo_epi8(diffuse, zero)),
-                          product(_mm_unpackhi_epi8(texels, zero), _mm_unpackhi_epi8(diffuse, zero)));
-}
-
-// Which of four texels' pixels are kept and pass the alpha test, a bit each; `keep` null where all are kept.
-inline int WrittenFour(const D3DSpanState& state, __m128i texels, const std::uint8_t* keep) {
-  if (keep == nullptr && state.passes_above_clear) {
-    if (state.passes[0] != 0) return 0xF;
-    const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(texels, _mm_set1_epi32(static_cast<int>(0xFF000000u))),
-                                          _mm_setzero_si128());
-    return ~_mm_movemask_ps(_mm_castsi128_ps(clear)) & 0xF;
-  }
-  alignas(16) std::uint32_t words[4];
-  _mm_store_si128(reinterpret_cast<__m128i*>(words), texels);
-  int written = 0;
-  for (int k = 0; k < 4; ++k)
-    written |= ((keep == nullptr || keep[k] != 0) && state.passes[words[k] >> 24] != 0) ? 1 << k : 0;
-  return written;
-}
-
-template <D3DSpanSource Color, D3DSpanSource Alpha, D3DSpanBlend Blend>
-inline void BlendFour(const D3DSpanState& state, const std::uint32_t* texels, const std::uint32_t* diffuse,
-                      const std::uint8_t* keep, std::uint32_t* dest) {
-  __m128i s;
-  constexpr bool kTexelsAsTheyStand = Color == D3DSpanSource::texture && Alpha == D3DSpanSource::texture;
-  if (kTexelsAsTheyStand && texels != nullptr) {
-    // The texels are the source as they stand: only the alpha test to look up.
-    s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels));
-  } else {
-    // Without a texture stage 0 reads white.
-    const __m128i t = texels != nullptr ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels))
-                                        : _mm_set1_epi32(-1);
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(diffuse));
-    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    if constexpr (Color == Alpha)
-      s = PickFour<Color>(t, d);
-    else
-      s = _mm_or_si128(_mm_andnot_si128(alphaBits, PickFour<Color>(t, d)),
-                       _mm_and_si128(alphaBits, PickFour<Alpha>(t, d)));
-  }
-  const int written = WrittenFour(state, s, keep);
-  if (written == 0) return;
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i under = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dest)),
-                                     _mm_set1_epi32(static_cast<int>(state.read_mask)));
-  const __m128i low = BlendPair<Blend>(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(under, zero));
-  const __m128i high = BlendPair<Blend>(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(under, zero));
-  __m128i out = _mm_packus_epi16(low, high);
-  if constexpr (Blend == D3DSpanBlend::additive) out = _mm_adds_epu8(out, under);
-  out = _mm_or_si128(out, _mm_set1_epi32(static_cast<int>(state.write_mask)));
-  if (written == 0xF) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dest), out);
-    return;
-  }
-  alignas(16) std::uint32_t blended[4];
-  _mm_store_si128(reinterpret_cast<__m128i*>(blended), out);
-  for (int k = 0; k < 4; ++k)
-    if ((written >> k & 1) != 0) dest[k] = blended[k];
-}
-
-// Copies the groups of four opaque texels from the first on and tells how
-// many it copied. A run that opens with such a group goes on a cache line at
-// a time, one test for sixteen texels, as a background's rows are mostly one
-// long run; a sprite's short runs stay on groups of four, tested no more often.
-inline int CopyOpaqueRun(const std::uint32_t* texels, std::uint32_t* dest, int n) {
-  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  auto load = [texels](int i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i)); };
-  auto store = [dest](int i, __m128i four) { _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), four); };
-  auto allOpaque = [&](__m128i words) {
-    return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(words, opaque), opaque)) == 0xFFFF;
-  };
-  int i = 0;
-  if (n >= 4 && allOpaque(load(0))) {
-    for (; i + 16 <= n; i += 16) {
-      const __m128i a = load(i), b = load(i + 4), c = load(i + 8), d = load(i + 12);
-      if (!allOpaque(_mm_and_si128(_mm_and_si128(a, b), _mm_and_si128(c, d)))) break;
-      store(i, a);
-      store(i + 4, b);
-      store(i + 8, c);
-      store(i + 12, d);
-    }
-  }
-  for (; i + 4 <= n; i += 4) {
-    const __m128i four = load(i);
-    if (!allOpaque(four)) break;
-    store(i, four);
-  }
-  return i;
-}
-
-enum class Group { opaque, clear, mixed };
-
-inline Group GroupOf(const std::uint32_t* texels) {
-  const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  const __m128i alphas = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(texels)), alphaBits);
-  if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, alphaBits)) == 0xFFFF) return Group::opaque;
-  if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, _mm_setzero_si128())) == 0xFFFF) return Group::clear;
-  return Group::mixed;
-}
-
-template <D3DSpanSource Color, D3DSpanSource Alpha, D3DSpanBlend Blend>
-void Span(const D3DSpanState& state, const std::uint32_t* texels, const std::uint32_t* diffuse,
-          const D3DKeep& keep, std::uint32_t* dest, int n) {
-  constexpr bool kTexelsAsTheyStand = Color == D3DSpanSource::texture && Alpha == D3DSpanSource::texture &&
-                                      (Blend == D3DSpanBlend::alpha || Blend == D3DSpanBlend::none);
-  int i = 0;
-  if (kTexelsAsTheyStand && texels != nullptr && state.passes[255] != 0 && keep.all) {
-    // Groups of four opaque texels are copied as they stand (they already carry the alpha a target
-    // without alpha is written with). Under a blend over, a group of clear ones leaves the destination
-    // as it is, but for the alpha bits of a target without alpha where the alpha test lets a clear
-    // texel through; a sprite's margins are mostly such groups. The rest are blended four at a time.
-    const std::uint32_t masks = state.read_mask | state.write_mask;
-    const bool marks = state.passes[0] != 0 && masks != 0;
-    while (i + 4 <= n) {
-      const Group group = GroupOf(texels + i);
-      if (group == Group::opaque) {
-        i += CopyOpaqueRun(texels + i, dest + i, n - i);
-        continue;
-      }
-      if constexpr (Blend == D3DSpanBlend::alpha) {
-        if (group == Group::clear) {
-          if (marks)
-            for (int k = 0; k < 4; ++k) dest[i + k] |= masks;
-        } else {
-          BlendFour<Color, Alpha, Blend>(state, texels + i, diffuse + i, nullptr, dest + i);
-        }
-      } else {
-        for (int k = 0; k < 4; ++k) Pixel<Color, Alpha, Blend>(state, texels[i + k], diffuse[i + k], 1, dest[i + k]);
-      }
-      i += 4;
-    }
-  } else if constexpr (Blend == D3DSpanBlend::alpha || Blend == D3DSpanBlend::additive ||
-                       Blend == D3DSpanBlend::multiply) {
-    for (; i + 4 <= n; i += 4)
-      BlendFour<Color, Alpha, Blend>(state, texels != nullptr ? texels + i : nullptr, diffuse + i,
-                                     keep.all ? nullptr : keep.flags + i, dest + i);
-  }
-  for (; i < n; ++i)
-    Pixel<Color, Alpha, Blend>(state, texels != nullptr ? texels[i] : 0xFFFFFFFFu, diffuse[i], keep.flags[i], dest[i]);
-}
-
-template <D3DSpanSource Color, D3DSpanSource Alpha>
-D3DSpanRoutine ChooseBlend(D3DSpanBlend blend) {
-  switch (blend) {
-    case D3DSpanBlend::none: return Span<Color, Alpha, D3DSpanBlend::none>;
-    case D3DSpanBlend::alpha: return Span<Color, Alpha, D3DSpanBlend::alpha>;
-    case D3DSpanBlend::additive: return Span<Color, Alpha, D3DSpanBlend::additive>;
-    case D3DSpanBlend::multiply: return Span<Color, Alpha, D3DSpanBlend::multiply>;
-    default: return Span<Color, Alpha, D3DSpanBlend::general>;
-  }
-}
-
-template <D3DSpanSource Color>
-D3DSpanRoutine ChooseAlpha(D3DSpanSource alpha, D3DSpanBlend blend) {
-  switch (alpha) {
-    case D3DSpanSource::texture: return ChooseBlend<Color, D3DSpanSource::texture>(blend);
-    case D3DSpanSource::diffuse: return ChooseBlend<Color, D3DSpanSource::diffuse>(blend);
-    default: return ChooseBlend<Color, D3DSpanSource::product>(blend);
-  }
-}
-
-}  // namespace
-
-D3DSpanRoutine D3DChooseSpan(D3DSpanSource color, D3DSpanSource alpha, D3DSpanBlend blend) {
-  switch (color) {
-    case D3DSpanSource::texture: return ChooseAlpha<D3DSpanSource::texture>(alpha, blend);
-    case D3DSpanSource::diffuse: return ChooseAlpha<D3DSpanSource::diffuse>(alpha, blend);
-    default: return ChooseAlpha<D3DSpanSource::product>(alpha, blend);
-  }
-}
-
-namespace {
-
-// One colour blended over a row, as Pixel blends it: the colour's share of
-// every channel, c·a + 127, is the same for all pixels and worked out once,
-// which leaves a multiply and an add to each. A screen-wide veil is such a
-// row after row, drawn at every frame of a change of screens, so the row goes
-// a block of pixels at a time, as wide as the processor's vectors.
+// Blocks of pixels as wide as the processor's vectors: their words, their
+// bytes (a pixel's are its blue, green, red and alpha) and those bytes
+// widened to 16 bits, where products of two channels fit.
 template <int Pixels>
 struct ColourBlock;
 template <>
@@ -373,27 +175,317 @@ struct ColourBlock<16> {
   typedef std::uint16_t Channels __attribute__((vector_size(128)));
 };
 
+template <int Pixels>
+using BlockWords = typename ColourBlock<Pixels>::Words;
+template <int Pixels>
+using BlockChannels = typename ColourBlock<Pixels>::Channels;
+
+// Which lanes of four, eight or sixteen are set, a bit each.
+inline int LanesSet(__m128i lanes) { return _mm_movemask_ps(_mm_castsi128_ps(lanes)); }
+[[gnu::target("avx2")]] inline int LanesSet(const __m256i& lanes) {
+  return _mm256_movemask_ps(_mm256_castsi256_ps(lanes));
+}
+[[gnu::target("avx512f")]] inline int LanesSet(const __m512i& lanes) {
+  return _mm512_cmplt_epi32_mask(lanes, _mm512_setzero_si512());
+}
+
+template <class Words>
+[[gnu::always_inline]] inline int LanesOf(const Words& lanes) {
+  if constexpr (sizeof(Words) == 16) return LanesSet(reinterpret_cast<const __m128i&>(lanes));
+  if constexpr (sizeof(Words) == 32) return LanesSet(reinterpret_cast<const __m256i&>(lanes));
+  if constexpr (sizeof(Words) == 64) return LanesSet(reinterpret_cast<const __m512i&>(lanes));
+}
+
+template <class Vector>
+[[gnu::always_inline]] inline Vector Load(const std::uint32_t* words) {
+  Vector vector;
+  std::memcpy(&vector, words, sizeof vector);
+  return vector;
+}
+
+template <class Vector>
+[[gnu::always_inline]] inline void Store(std::uint32_t* words, const Vector& vector) {
+  std::memcpy(words, &vector, sizeof vector);
+}
+
+template <int Pixels>
+[[gnu::always_inline]] inline BlockChannels<Pixels> ChannelsOf(const BlockWords<Pixels>& words) {
+  return __builtin_convertvector((typename ColourBlock<Pixels>::Bytes)words, BlockChannels<Pixels>);
+}
+
+// Channels of at most 255 back to words.
+template <int Pixels>
+[[gnu::always_inline]] inline BlockWords<Pixels> WordsOf(const BlockChannels<Pixels>& channels) {
+  return (BlockWords<Pixels>)__builtin_convertvector(channels, typename ColourBlock<Pixels>::Bytes);
+}
+
+// x / 255 in each lane, for x up to 255·255 + 127: (x + 1 + (x >> 8)) >> 8.
+template <class Lanes>
+[[gnu::always_inline]] inline Lanes DivideBy255(const Lanes& x) {
+  return (x + 1 + (x >> 8)) >> 8;
+}
+
+// Each pixel's alpha in all four of its bytes, by a product that every width works lane by lane (the
+// compiler turns shifts and ors of bytes into a shuffle that it then works a channel at a time).
+template <class Words>
+[[gnu::always_inline]] inline Words SpreadAlpha(const Words& words) {
+  return (words >> 24) * 0x01010101u;
+}
+
+// The channels of a block as Pick takes them from its texels and diffuse colours; a product is rounded
+// as D3DProduct rounds it.
+template <D3DSpanSource Source, class Channels>
+[[gnu::always_inline]] inline Channels PickBlock(const Channels& texels, const Channels& diffuse) {
+  if constexpr (Source == D3DSpanSource::texture) return texels;
+  if constexpr (Source == D3DSpanSource::diffuse) return diffuse;
+  return DivideBy255(texels * diffuse + 127);
+}
+
+// The alpha, additive and multiplying blends of a block, by the arithmetic of
+// Over and BlendChannel: a blend over is (s·a + d·(255 − a) + 127) / 255 per
+// channel; an additive one is min(255, d + (s·a + 127) / 255), which is
+// BlendChannel's quotient as d·255 divides by 255 exactly; a multiplying one
+// (d·s + 127) / 255.
+template <int Pixels, D3DSpanBlend Blend>
+[[gnu::always_inline]] inline BlockWords<Pixels> BlendWords(const BlockWords<Pixels>& source,
+                                                          const BlockWords<Pixels>& dest) {
+  using Channels = BlockChannels<Pixels>;
+  const Channels s = ChannelsOf<Pixels>(source), d = ChannelsOf<Pixels>(dest);
+  if constexpr (Blend == D3DSpanBlend::multiply) return WordsOf<Pixels>(DivideBy255(s * d + 127));
+  const Channels alpha = ChannelsOf<Pixels>(SpreadAlpha(source));
+  if constexpr (Blend == D3DSpanBlend::alpha)
+    return WordsOf<Pixels>(DivideBy255(s * alpha + d * (255 - alpha) + 127));
+  const Channels sum = DivideBy255(s * alpha + 127) + d, full = Channels{} + 255;
+  return WordsOf<Pixels>(sum > full ? full : sum);
+}
+
+// Which pixels of a block are kept and pass the alpha test, all bits of a lane each; `keep` null where
+// all are kept.
+template <int Pixels>
+[[gnu::always_inline]] inline BlockWords<Pixels> WrittenLanes(const D3DSpanState& state,
+                                                             const BlockWords<Pixels>& source,
+                                                             const std::uint8_t* keep) {
+  using Words = BlockWords<Pixels>;
+  if (keep == nullptr && state.passes_above_clear) {
+    if (state.passes[0] != 0) return ~Words{};
+    return (Words)(source >> 24 != 0);
+  }
+  Words lanes;
+  for (int k = 0; k < Pixels; ++k)
+    lanes[k] = (keep == nullptr || keep[k] != 0) && state.passes[source[k] >> 24] != 0 ? ~0u : 0u;
+  return lanes;
+}
+
+// The lanes of a block whose alphas are all `alpha`, a bit each.
+template <class Words>
+[[gnu::always_inline]] inline int AlphasAre(const Words& words, std::uint32_t alpha) {
+  return LanesOf((Words)((words & 0xFF000000u) == alpha << 24));
+}
+
+// A block of pixels combined and blended as Pixel does it pixel by pixel.
+template <int Pixels, D3DSpanSource Color, D3DSpanSource Alpha, D3DSpanBlend Blend>
+[[gnu::always_inline]] inline void BlendBlock(const D3DSpanState& state, const std::uint32_t* texels,
+                                              const std::uint32_t* diffuse, const std::uint8_t* keep,
+                                              std::uint32_t* dest) {
+  using Words = BlockWords<Pixels>;
+  using Channels = BlockChannels<Pixels>;
+  constexpr int kAll = (1 << Pixels) - 1;
+  // Without a texture stage 0 reads white.
+  const Words t = texels != nullptr ? Load<Words>(texels) : ~Words{};
+  // Clear texels give clear pixels: where the alpha test drops them all, the block is left as it is.
+  if (Alpha != D3DSpanSource::diffuse && state.passes[0] == 0 && AlphasAre(t, 0) == kAll) return;
+  Words s = t;
+  if constexpr (Color != D3DSpanSource::texture || Alpha != D3DSpanSource::texture) {
+    const Channels texelChannels = ChannelsOf<Pixels>(t), diffuseChannels = ChannelsOf<Pixels>(Load<Words>(diffuse));
+    s = WordsOf<Pixels>(PickBlock<Color>(texelChannels, diffuseChannels));
+    if constexpr (Color != Alpha)
+      s = (s & 0x00FFFFFFu) | (WordsOf<Pixels>(PickBlock<Alpha>(texelChannels, diffuseChannels)) & 0xFF000000u);
+  }
+  const Words written = WrittenLanes<Pixels>(state, s, keep);
+  const int writtenBits = LanesOf(written);
+  if (writtenBits == 0) return;
+  const Words before = Load<Words>(dest), under = before | state.read_mask;
+  Words out;
+  if (Blend == D3DSpanBlend::alpha && AlphasAre(s, 255) == kAll)
+    out = s;  // an opaque source blends to itself
+  else
+    out = BlendWords<Pixels, Blend>(s, under);
+  out |= state.write_mask;
+  Store(dest, writtenBits == kAll ? out : (written ? out : before));
+}
+
+// Copies the blocks of opaque texels from the first on and tells how many
+// texels it copied. A run that opens with such a block goes on four blocks at
+// a time, one test for them all, as a background's rows are mostly one long
+// run; a sprite's short runs stay on single blocks, tested no more often.
+template <int Pixels>
+[[gnu::always_inline]] inline int CopyOpaqueRun(const std::uint32_t* texels, std::uint32_t* dest, int n) {
+  using Words = BlockWords<Pixels>;
+  auto opaque = [](const Words& words) { return AlphasAre(words, 255) == (1 << Pixels) - 1; };
+  int i = 0;
+  if (n >= Pixels && opaque(Load<Words>(texels))) {
+    for (; i + 4 * Pixels <= n; i += 4 * Pixels) {
+      const Words a = Load<Words>(texels + i), b = Load<Words>(texels + i + Pixels),
+                  c = Load<Words>(texels + i + 2 * Pixels), d = Load<Words>(texels + i + 3 * Pixels);
+      if (!opaque(a & b & c & d)) break;
+      Store(dest + i, a);
+      Store(dest + i + Pixels, b);
+      Store(dest + i + 2 * Pixels, c);
+      Store(dest + i + 3 * Pixels, d);
+    }
+  }
+  for (; i + Pixels <= n; i += Pixels) {
+    const Words block = Load<Words>(texels + i);
+    if (!opaque(block)) break;
+    Store(dest + i, block);
+  }
+  return i;
+}
+
+enum class Group { opaque, clear, mixed };
+
+template <int Pixels>
+[[gnu::always_inline]] inline Group GroupOf(const std::uint32_t* texels) {
+  using Words = BlockWords<Pixels>;
+  constexpr int kAll = (1 << Pixels) - 1;
+  const Words words = Load<Words>(texels);
+  if (AlphasAre(words, 255) == kAll) return Group::opaque;
+  if (AlphasAre(words, 0) == kAll) return Group::clear;
+  return Group::mixed;
+}
+
+// A row a block of `Pixels` at a time, its last pixels in blocks of four and one by one.
+template <int Pixels, D3DSpanSource Color, D3DSpanSource Alpha, D3DSpanBlend Blend>
+[[gnu::always_inline]] inline void SpanRow(const D3DSpanState& state, const std::uint32_t* texels,
+                                           const std::uint32_t* diffuse, const D3DKeep& keep, std::uint32_t* dest,
+                                           int n) {
+  constexpr bool kTexelsAsTheyStand = Color == D3DSpanSource::texture && Alpha == D3DSpanSource::texture &&
+                                      (Blend == D3DSpanBlend::alpha || Blend == D3DSpanBlend::none);
+  int i = 0;
+  if (kTexelsAsTheyStand && texels != nullptr && state.passes[255] != 0 && keep.all) {
+    // Groups of opaque texels are copied as they stand (they already carry the alpha a target without
+    // alpha is written with). Under a blend over, a group of clear ones leaves the destination as it
+    // is, but for the alpha bits of a target without alpha where the alpha test lets a clear texel
+    // through; a sprite's margins are mostly such groups. The rest are blended a block at a time.
+    const std::uint32_t masks = state.read_mask | state.write_mask;
+    const bool marks = state.passes[0] != 0 && masks != 0;
+    while (i + Pixels <= n) {
+      const Group group = GroupOf<Pixels>(texels + i);
+      if (group == Group::opaque) {
+        i += CopyOpaqueRun<Pixels>(texels + i, dest + i, n - i);
+        continue;
+      }
+      if constexpr (Blend == D3DSpanBlend::alpha) {
+        if (group == Group::clear) {
+          if (marks)
+            for (int k = 0; k < Pixels; ++k) dest[i + k] |= masks;
+        } else {
+          BlendBlock<Pixels, Color, Alpha, Blend>(state, texels + i, diffuse + i, nullptr, dest + i);
+        }
+      } else {
+        for (int k = 0; k < Pixels; ++k)
+          Pixel<Color, Alpha, Blend>(state, texels[i + k], diffuse[i + k], 1, dest[i + k]);
+      }
+      i += Pixels;
+    }
+  } else if constexpr (Blend == D3DSpanBlend::alpha || Blend == D3DSpanBlend::additive ||
+                       Blend == D3DSpanBlend::multiply) {
+    for (; i + Pixels <= n; i += Pixels)
+      BlendBlock<Pixels, Color, Alpha, Blend>(state, texels != nullptr ? texels + i : nullptr, diffuse + i,
+                                              keep.all ? nullptr : keep.flags + i, dest + i);
+  }
+  if constexpr (Pixels > 4) {
+    const D3DKeep rest{keep.flags + i, keep.all};
+    SpanRow<4, Color, Alpha, Blend>(state, texels != nullptr ? texels + i : nullptr, diffuse + i, rest, dest + i,
+                                    n - i);
+  } else {
+    for (; i < n; ++i)
+      Pixel<Color, Alpha, Blend>(state, texels != nullptr ? texels[i] : 0xFFFFFFFFu, diffuse[i], keep.flags[i],
+                                 dest[i]);
+  }
+}
+
+template <D3DSpanSource Color, D3DSpanSource Alpha, D3DSpanBlend Blend>
+[[gnu::target("avx512f,avx512bw")]] void SpanAvx512(const D3DSpanState& state, const std::uint32_t* texels,
+                                                    const std::uint32_t* diffuse, const D3DKeep& keep,
+                                                    std::uint32_t* dest, int n) {
+  SpanRow<16, Color, Alpha, Blend>(state, texels, diffuse, keep, dest, n);
+}
+
+template <D3DSpanSource Color, D3DSpanSource Alpha, D3DSpanBlend Blend>
+[[gnu::target("avx2")]] void SpanAvx2(const D3DSpanState& state, const std::uint32_t* texels,
+                                      const std::uint32_t* diffuse, const D3DKeep& keep, std::uint32_t* dest, int n) {
+  SpanRow<8, Color, Alpha, Blend>(state, texels, diffuse, keep, dest, n);
+}
+
+template <D3DSpanSource Color, D3DSpanSource Alpha, D3DSpanBlend Blend>
+void SpanSse2(const D3DSpanState& state, const std::uint32_t* texels, const std::uint32_t* diffuse,
+              const D3DKeep& keep, std::uint32_t* dest, int n) {
+  SpanRow<4, Color, Alpha, Blend>(state, texels, diffuse, keep, dest, n);
+}
+
+// The span of the blends worked a block at a time, its blocks as wide as the vectors asked for.
+template <D3DSpanSource Color, D3DSpanSource Alpha, D3DSpanBlend Blend>
+D3DSpanRoutine Widest(VectorWidth width) {
+  switch (width) {
+    case VectorWidth::avx512: return SpanAvx512<Color, Alpha, Blend>;
+    case VectorWidth::avx2: return SpanAvx2<Color, Alpha, Blend>;
+    default: return SpanSse2<Color, Alpha, Blend>;
+  }
+}
+
+template <D3DSpanSource Color, D3DSpanSource Alpha>
+D3DSpanRoutine ChooseBlend(D3DSpanBlend blend, VectorWidth width) {
+  switch (blend) {
+    case D3DSpanBlend::none: return SpanSse2<Color, Alpha, D3DSpanBlend::none>;
+    case D3DSpanBlend::alpha: return Widest<Color, Alpha, D3DSpanBlend::alpha>(width);
+    case D3DSpanBlend::additive: return Widest<Color, Alpha, D3DSpanBlend::additive>(width);
+    case D3DSpanBlend::multiply: return Widest<Color, Alpha, D3DSpanBlend::multiply>(width);
+    default: return SpanSse2<Color, Alpha, D3DSpanBlend::general>;
+  }
+}
+
+template <D3DSpanSource Color>
+D3DSpanRoutine ChooseAlpha(D3DSpanSource alpha, D3DSpanBlend blend, VectorWidth width) {
+  switch (alpha) {
+    case D3DSpanSource::texture: return ChooseBlend<Color, D3DSpanSource::texture>(blend, width);
+    case D3DSpanSource::diffuse: return ChooseBlend<Color, D3DSpanSource::diffuse>(blend, width);
+    default: return ChooseBlend<Color, D3DSpanSource::product>(blend, width);
+  }
+}
+
+}  // namespace
+
+D3DSpanRoutine D3DChooseSpan(D3DSpanSource color, D3DSpanSource alpha, D3DSpanBlend blend, VectorWidth width) {
+  switch (color) {
+    case D3DSpanSource::texture: return ChooseAlpha<D3DSpanSource::texture>(alpha, blend, width);
+    case D3DSpanSource::diffuse: return ChooseAlpha<D3DSpanSource::diffuse>(alpha, blend, width);
+    default: return ChooseAlpha<D3DSpanSource::product>(alpha, blend, width);
+  }
+}
+
+namespace {
+
+// One colour blended over a row, as Pixel blends it: the colour's share of
+// every channel, c·a + 127, is the same for all pixels and worked out once,
+// which leaves a multiply and an add to each. A screen-wide veil is such a
+// row after row, drawn at every frame of a change of screens, so the row goes
+// a block of pixels at a time, as wide as the processor's vectors.
+
 // Blends the whole blocks of the row's start and tells how many pixels they held.
 template <int Pixels>
 [[gnu::always_inline]] inline int ConstantOverBlocks(const D3DSpanState& state, std::uint32_t color,
                                                      std::uint32_t* dest, int n) {
-  using Block = ColourBlock<Pixels>;
   const std::uint32_t alpha = color >> 24;
-  typename Block::Channels share, rest;
+  BlockChannels<Pixels> share, rest;
   for (int k = 0; k < Pixels * 4; ++k) {  // a pixel's bytes are its blue, green, red and alpha
     share[k] = static_cast<std::uint16_t>((color >> (8 * (k % 4)) & 0xFFu) * alpha + 127);
     rest[k] = static_cast<std::uint16_t>(255 - alpha);
   }
   int i = 0;
   for (; i + Pixels <= n; i += Pixels) {
-    typename Block::Words words;
-    std::memcpy(&words, dest + i, sizeof words);
-    words |= state.read_mask;
-    typename Block::Channels x =
-        __builtin_convertvector((typename Block::Bytes)words, typename Block::Channels) * rest + share;
-    x = (x + 1 + (x >> 8)) >> 8;  // x / 255, as DivideBy255
-    words = (typename Block::Words)__builtin_convertvector(x, typename Block::Bytes) | state.write_mask;
-    std::memcpy(dest + i, &words, sizeof words);
+    const BlockWords<Pixels> under = Load<BlockWords<Pixels>>(dest + i) | state.read_mask;
+    Store(dest + i, WordsOf<Pixels>(DivideBy255(ChannelsOf<Pixels>(under) * rest + share)) | state.write_mask);
   }
   return i;
 }
@@ -646,12 +738,6 @@ const std::uint32_t* Point(const D3DFetch& fetch, double u, double du, double v,
 // Sets the lanes of `settled` whose pixel's mix needs no arithmetic: every mix of one texel is that
 // texel, and every mix of clear texels is clear, which is all that counts of it where a clear pixel's
 // colour goes unseen. For four pixels a register or eight.
-// Which lanes of four or eight are set, a bit each.
-inline int LanesSet(__m128i lanes) { return _mm_movemask_ps(_mm_castsi128_ps(lanes)); }
-[[gnu::target("avx2")]] inline int LanesSet(const __m256i& lanes) {
-  return _mm256_movemask_ps(_mm256_castsi256_ps(lanes));
-}
-
 template <class Register>
 [[gnu::always_inline]] inline int Settle(const Register (&corners)[4], bool clearColourUnseen, Register& settled) {
   typedef std::uint32_t Lanes __attribute__((vector_size(sizeof(Register))));

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "platform/direct3d_state.hpp"
+#include "platform/processor.hpp"
 
 namespace platform {
 
@@ -84,7 +85,10 @@ struct D3DKeep {
 using D3DSpanRoutine = void (*)(const D3DSpanState& state, const std::uint32_t* texels,
                                 const std::uint32_t* diffuse, const D3DKeep& keep, std::uint32_t* dest, int n);
 
-D3DSpanRoutine D3DChooseSpan(D3DSpanSource color, D3DSpanSource alpha, D3DSpanBlend blend);
+// The blends work a block of pixels at a time, as wide as the vectors asked for (which the processor
+// must have): the widest it has unless a test asks for each.
+D3DSpanRoutine D3DChooseSpan(D3DSpanSource color, D3DSpanSource alpha, D3DSpanBlend blend,
+                             VectorWidth width = widest_vectors());
 
 // A row of one colour (no texture), every pixel kept.
 void D3DFillSpan(const D3DSpanState& state, D3DSpanBlend blend, std::uint32_t color, std::uint32_t* dest, int n);

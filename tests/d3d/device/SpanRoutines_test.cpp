@@ -559,20 +559,28 @@ std::vector<std::uint32_t> RandomDestination(RandomDraws& random, std::size_t n)
   return dest;
 }
 
-std::vector<std::uint32_t> DrawnAsTheyStand(const D3DSpanState& state, D3DSpanBlend blend,
+// The widths of block the processor has.
+std::vector<VectorWidth> Widths() {
+  std::vector<VectorWidth> widths;
+  for (VectorWidth width : {VectorWidth::sse2, VectorWidth::avx2, VectorWidth::avx512})
+    if (width <= widest_vectors()) widths.push_back(width);
+  return widths;
+}
+
+std::vector<std::uint32_t> DrawnAsTheyStand(const D3DSpanState& state, D3DSpanBlend blend, VectorWidth width,
                                             const std::vector<std::uint32_t>& texels, std::vector<std::uint32_t> dest) {
   const std::vector<std::uint32_t> diffuse(texels.size(), 0xFFFFFFFFu);
   std::vector<std::uint8_t> flags(texels.size(), 1);
-  D3DChooseSpan(D3DSpanSource::texture, D3DSpanSource::texture, blend)(state, texels.data(), diffuse.data(),
-                                                                       D3DKeep{flags.data()}, dest.data(),
-                                                                       static_cast<int>(texels.size()));
+  D3DChooseSpan(D3DSpanSource::texture, D3DSpanSource::texture, blend, width)(
+      state, texels.data(), diffuse.data(), D3DKeep{flags.data()}, dest.data(), static_cast<int>(texels.size()));
   return dest;
 }
 
 // A sprite's rows blended over the target: runs of clear texels (their colour
 // bits set or not) of every length and offset, between opaque and half-clear
 // ones, leave the destination as the pixels one by one do, but for the alpha
-// bits of a target without alpha where the alpha test lets a clear texel through.
+// bits of a target without alpha where the alpha test lets a clear texel
+// through; at every width of block the processor has.
 TEST(SpanRoutines, ClearRunsOfEveryLengthAreBlendedAsThePixelsAlone) {
   RandomDraws random(1);
   for (int row = 0; row < 2000; ++row) {
@@ -588,19 +596,22 @@ TEST(SpanRoutines, ClearRunsOfEveryLengthAreBlendedAsThePixelsAlone) {
     }
     const D3DSpanState state = RandomSpanState(random);
     const std::vector<std::uint32_t> dest = RandomDestination(random, texels.size());
-    ASSERT_EQ(DrawnAsTheyStand(state, D3DSpanBlend::alpha, texels, dest), PixelByPixel(state, true, texels, dest));
+    for (VectorWidth width : Widths())
+      ASSERT_EQ(DrawnAsTheyStand(state, D3DSpanBlend::alpha, width, texels, dest),
+                PixelByPixel(state, true, texels, dest))
+          << "width " << static_cast<int>(width);
   }
 }
 
 // Rows of a texture drawn as they stand, over or in place of the target: long
-// runs of opaque texels, as a background's, are copied a cache line at a time;
+// runs of opaque texels, as a background's, are copied four blocks at a time;
 // runs of every length, broken by clear and half-clear texels at every offset,
-// must come out as the pixels one by one would.
+// must come out as the pixels one by one would, at every width of block.
 TEST(SpanRoutines, OpaqueRunsOfEveryLengthAreCopiedAsThePixelsAlone) {
   RandomDraws random(1);
   for (int row = 0; row < 2000; ++row) {
     SCOPED_TRACE("row " + std::to_string(row));
-    const int n = random.OneOf({1, 3, 4, 15, 16, 17, 31, 64, 200, 1024});
+    const int n = random.OneOf({1, 3, 4, 15, 16, 17, 31, 63, 64, 65, 200, 1024});
     const int longest = random.OneOf({1, 5, 16, 40, 2000});
     std::vector<std::uint32_t> texels(static_cast<std::size_t>(n)), dest(texels.size());
     for (int i = 0; i < n;) {
@@ -614,8 +625,9 @@ TEST(SpanRoutines, OpaqueRunsOfEveryLengthAreCopiedAsThePixelsAlone) {
     const D3DSpanState state = RandomSpanState(random);
     const bool blended = random.Chance(70);
     const D3DSpanBlend blend = blended ? D3DSpanBlend::alpha : D3DSpanBlend::none;
-    ASSERT_EQ(DrawnAsTheyStand(state, blend, texels, dest), PixelByPixel(state, blended, texels, dest))
-        << "blended " << blended;
+    for (VectorWidth width : Widths())
+      ASSERT_EQ(DrawnAsTheyStand(state, blend, width, texels, dest), PixelByPixel(state, blended, texels, dest))
+          << "blended " << blended << ", width " << static_cast<int>(width);
   }
 }
 
@@ -635,6 +647,76 @@ TEST(SpanRoutines, RowsOfOneColourAreBlendedAsThePixelsAlone) {
     const std::vector<std::uint32_t> expected = PixelByPixel(state, blended, std::vector<std::uint32_t>(n, color), dest);
     D3DFillSpan(state, blended ? D3DSpanBlend::alpha : D3DSpanBlend::none, color, dest.data(), static_cast<int>(n));
     ASSERT_EQ(dest, expected) << "alpha " << alpha << " blended " << blended;
+  }
+}
+
+// Rows of texels and diffuse colours combined and blended a block of pixels at
+// a time, at every width the processor has: every combination of texel,
+// diffuse colour and product under the blends over, additive and multiplying,
+// at lengths and offsets that end inside a block or on one, with runs of
+// clear and opaque texels and the alphas beside them, diffuse colours of
+// black, white and those alphas, pixels the row leaves out, the alpha test's
+// tables and targets with alpha or without, come out as the general blend's
+// pixel by pixel.
+TEST(SpanRoutines, BlocksOfEveryWidthAreCombinedAndBlendedAsThePixelsAlone) {
+  struct Blend {
+    D3DSpanBlend blend;
+    std::uint32_t source_blend, dest_blend;
+  };
+  const Blend blends[] = {{D3DSpanBlend::alpha, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
+                          {D3DSpanBlend::additive, D3DBLEND_SRCALPHA, D3DBLEND_ONE},
+                          {D3DSpanBlend::multiply, D3DBLEND_ZERO, D3DBLEND_SRCCOLOR}};
+  const D3DSpanSource sources[] = {D3DSpanSource::texture, D3DSpanSource::diffuse, D3DSpanSource::product};
+  const int lengths[] = {1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 33, 64, 100};
+  RandomDraws random(1);
+  // An alpha at the edges of the arithmetic, or any, and a colour of it with channels of 0, 255 or any.
+  const auto alpha = [&] {
+    return random.OneOf<std::uint32_t>({0, 1, 254, 255, 128, static_cast<std::uint32_t>(random.Below(256))});
+  };
+  const auto colour = [&](std::uint32_t a) {
+    std::uint32_t word = a << 24;
+    for (int shift = 0; shift < 24; shift += 8)
+      word |= random.OneOf<std::uint32_t>({0, 255, static_cast<std::uint32_t>(random.Below(256))}) << shift;
+    return word;
+  };
+  for (VectorWidth width : Widths()) {
+    for (const Blend& b : blends)
+      for (D3DSpanSource color : sources)
+        for (D3DSpanSource alphaSource : sources)
+          for (int n : lengths)
+            for (int offset : {0, 1, 3})
+              for (int row = 0; row < 4; ++row) {
+                SCOPED_TRACE(testing::Message() << "width " << static_cast<int>(width) << ", blend "
+                                                << static_cast<int>(b.blend) << ", colour " << static_cast<int>(color)
+                                                << ", alpha " << static_cast<int>(alphaSource) << ", " << n
+                                                << " pixels at " << offset << ", row " << row);
+                const std::size_t size = static_cast<std::size_t>(n + offset);
+                std::vector<std::uint32_t> texels(size), diffuse(size, colour(alpha()));
+                // Runs of one alpha, long enough to fill blocks, or alphas texel by texel.
+                const int longest = random.OneOf({1, 4, 40});
+                for (std::size_t i = 0; i < size;) {
+                  const std::uint32_t a = alpha();
+                  for (int run = 1 + random.Below(longest); run > 0 && i < size; --run) texels[i++] = colour(a);
+                }
+                if (random.Chance(50))  // a triangle's shading, else one colour
+                  for (std::uint32_t& word : diffuse) word = colour(alpha());
+                D3DSpanState state = RandomSpanState(random);
+                state.source_blend = b.source_blend;
+                state.dest_blend = b.dest_blend;
+                std::vector<std::uint8_t> flags(size, 1);
+                D3DKeep keep{flags.data()};
+                if (random.Chance(25))
+                  for (std::size_t i = 0; i < size; ++i)
+                    if (random.Chance(20)) keep.Drop(static_cast<int>(i));
+                const std::uint32_t* rowTexels = random.Chance(15) ? nullptr : texels.data() + offset;  // white
+                const D3DKeep rowKeep{keep.flags + offset, keep.all};
+                std::vector<std::uint32_t> expected = RandomDestination(random, size), actual = expected;
+                D3DChooseSpan(color, alphaSource, D3DSpanBlend::general)(state, rowTexels, diffuse.data() + offset,
+                                                                         rowKeep, expected.data() + offset, n);
+                D3DChooseSpan(color, alphaSource, b.blend, width)(state, rowTexels, diffuse.data() + offset, rowKeep,
+                                                                  actual.data() + offset, n);
+                ASSERT_EQ(actual, expected);
+              }
   }
 }
 
