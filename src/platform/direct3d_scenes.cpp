@@ -264,6 +264,24 @@ void FindMoved(D3DSceneRepeats& scenes, D3DSurfaceMemory& target, const std::vec
 // is a small part, and false, having drawn nothing, where it differs in more. What it draws again of the
 // unsettled region, it leaves as it found it where the draws are the last scene's, and there the picture
 // has settled.
+// Rectangles of changes past which they are taken as their bounds: each is read and sent on its own.
+constexpr std::size_t kMostChangeRectangles = 16;
+
+// The region a scene rasterised in part, between the target's stamps `before` and `after`, taken into the
+// changes: added where they end at `before`, else in their place.
+void NoteChanges(D3DSceneRepeats& scenes, std::uint64_t before, std::uint64_t after, const std::vector<RECT>& drawn) {
+  if (scenes.changes_to != before) {
+    scenes.changes.clear();
+    scenes.changes_from = before;
+  }
+  scenes.changes_to = after;
+  for (const RECT& rect : drawn) AddToRegion(scenes.changes, rect);
+  if (scenes.changes.size() <= kMostChangeRectangles) return;
+  RECT bounds = scenes.changes.front();
+  for (const RECT& rect : scenes.changes) bounds = Around(bounds, rect);
+  scenes.changes.assign(1, bounds);
+}
+
 bool DrawnWhereChanged(D3DSceneRepeats& scenes, D3DSurfaceMemory& target) {
   using Phase = D3DSceneRepeats::Phase;
   if (!ChangesLittle(scenes, target)) return false;
@@ -278,7 +296,9 @@ bool DrawnWhereChanged(D3DSceneRepeats& scenes, D3DSurfaceMemory& target) {
   for (const RECT& rect : scenes.unsettled) AddToRegion(drawn, rect);
   Keep(scenes, target, scenes.unsettled);
   for (const RECT& rect : drawn) RasteriseInside(scenes, target, rect);
+  const std::uint64_t before = target.stamp;
   target.stamp = D3DNewStamp();
+  NoteChanges(scenes, before, target.stamp, drawn);
   std::vector<RECT> moved;
   FindMoved(scenes, target, scenes.unsettled, moved);
   scenes.unsettled = scenes.changed;
@@ -396,6 +416,15 @@ void D3DSceneEnds(D3DDeviceState& device, D3DSurfaceMemory& target) {
   scenes.current_count = 0;
   scenes.end_target = &target;
   scenes.end_stamp = target.stamp;
+}
+
+const std::vector<RECT>* D3DSceneChangesSince(const D3DSceneRepeats& scenes, std::uint64_t since, std::uint64_t now) {
+  return scenes.changes_from == since && scenes.changes_to == now ? &scenes.changes : nullptr;
+}
+
+void D3DSceneChangesShown(D3DSceneRepeats& scenes, std::uint64_t now) {
+  scenes.changes.clear();
+  scenes.changes_from = scenes.changes_to = now;
 }
 
 void D3DSurfacesTouched() {
