@@ -16,6 +16,8 @@
 // all where every draw matched over a settled picture. When anything else
 // touches a surface first, the held-back draws are rasterised whole (they
 // start from the picture the last scene left, which is what they are drawn onto).
+// What scenes rasterised in part is kept until the picture is shown, so that a
+// present reads back and sends only that.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -259,11 +261,6 @@ void FindMoved(D3DSceneRepeats& scenes, D3DSurfaceMemory& target, const std::vec
   flush();
 }
 
-// A scene whose every draw was held back, onto a picture that the last scene leaves as it finds it
-// outside the unsettled region: rasterised inside the region and where it differs from the last, if that
-// is a small part, and false, having drawn nothing, where it differs in more. What it draws again of the
-// unsettled region, it leaves as it found it where the draws are the last scene's, and there the picture
-// has settled.
 // Rectangles of changes past which they are taken as their bounds: each is read and sent on its own.
 constexpr std::size_t kMostChangeRectangles = 16;
 
@@ -282,6 +279,11 @@ void NoteChanges(D3DSceneRepeats& scenes, std::uint64_t before, std::uint64_t af
   scenes.changes.assign(1, bounds);
 }
 
+// A scene whose every draw was held back, onto a picture that the last scene leaves as it finds it
+// outside the unsettled region: rasterised inside the region and where it differs from the last, if that
+// is a small part, and false, having drawn nothing, where it differs in more. What it draws again of the
+// unsettled region, it leaves as it found it where the draws are the last scene's, and there the picture
+// has settled.
 bool DrawnWhereChanged(D3DSceneRepeats& scenes, D3DSurfaceMemory& target) {
   using Phase = D3DSceneRepeats::Phase;
   if (!ChangesLittle(scenes, target)) return false;
