@@ -98,29 +98,34 @@ void CopyRow(const std::uint32_t* in, std::uint32_t* out, std::uint32_t* copy, s
 
 }  // namespace
 
-void D3DReadPicture(const D3DSurfaceMemory& memory, D3DPicture* picture, std::uint32_t* copy, int copyPitch) {
+void D3DReadPicture(const D3DSurfaceMemory& memory, D3DPicture* picture, std::uint32_t* copy, int copyPitch,
+                    const RECT* inside) {
   if (picture != nullptr) {
     picture->width = static_cast<int>(memory.width);
     picture->height = static_cast<int>(memory.height);
     picture->argb.resize(static_cast<std::size_t>(memory.width) * memory.height);
   }
   if (picture == nullptr && copy == nullptr) return;
+  const RECT all{0, 0, static_cast<int>(memory.width), static_cast<int>(memory.height)};
+  const RECT& rect = inside != nullptr ? *inside : all;
+  const auto left = static_cast<std::uint32_t>(rect.left);
+  const auto width = static_cast<std::uint32_t>(rect.right - rect.left);
   const bool words = memory.format == D3DFMT_A8R8G8B8 || memory.format == D3DFMT_X8R8G8B8;
   const std::uint32_t opaque = memory.format == D3DFMT_A8R8G8B8 ? 0 : 0xFF000000u;
-  for (std::uint32_t y = 0; y < memory.height; ++y) {
+  for (auto y = static_cast<std::uint32_t>(rect.top); y < static_cast<std::uint32_t>(rect.bottom); ++y) {
     std::uint32_t* copyRow =
         copy != nullptr ? reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(copy) +
-                                                           static_cast<std::ptrdiff_t>(y) * copyPitch)
+                                                           static_cast<std::ptrdiff_t>(y - rect.top) * copyPitch)
                         : nullptr;
     // Without a picture the window's row is the one written.
-    std::uint32_t* out = picture != nullptr ? picture->argb.data() + static_cast<std::size_t>(y) * memory.width
+    std::uint32_t* out = picture != nullptr ? picture->argb.data() + static_cast<std::size_t>(y) * memory.width + left
                                             : std::exchange(copyRow, nullptr);
     if (words) {
-      CopyRow(reinterpret_cast<const std::uint32_t*>(memory.Row(y)), out, copyRow, memory.width, opaque);
+      CopyRow(reinterpret_cast<const std::uint32_t*>(memory.Row(y)) + left, out, copyRow, width, opaque);
       continue;
     }
-    for (std::uint32_t x = 0; x < memory.width; ++x) out[x] = memory.Texel(x, y);
-    if (copyRow != nullptr) std::memcpy(copyRow, out, static_cast<std::size_t>(memory.width) * 4);
+    for (std::uint32_t x = 0; x < width; ++x) out[x] = memory.Texel(left + x, y);
+    if (copyRow != nullptr) std::memcpy(copyRow, out, static_cast<std::size_t>(width) * 4);
   }
 }
 

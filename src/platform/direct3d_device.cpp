@@ -459,6 +459,19 @@ bool CopyRect(const D3DSurfaceMemory& from, const RECT& rect, D3DSurfaceMemory& 
   return true;
 }
 
+// The back buffer shown in the window that showed it last by what changed since: nothing is read where
+// nothing changed, only the region scenes rasterised where nothing else wrote it; false where it must be
+// read whole.
+bool ShowChanges(D3DDeviceState& device, const D3DSurfaceMemory& back, WindowHandle window) {
+  const int width = static_cast<int>(back.width), height = static_cast<int>(back.height);
+  if (back.stamp == device.shown_stamp) return show_again_in_window(window, width, height);
+  const std::vector<RECT>* changes = D3DSceneChangesSince(device.scenes, device.shown_stamp, back.stamp);
+  return changes != nullptr &&
+         show_changes_in_window(window, width, height, *changes, [&](const RECT& rect, std::uint32_t* argb, int pitch) {
+           D3DReadPicture(back, nullptr, argb, pitch, &rect);
+         });
+}
+
 }  // namespace
 
 IDirect3DDevice8::IDirect3DDevice8(std::shared_ptr<D3DDeviceState> state) : state_(std::move(state)) {
@@ -598,14 +611,14 @@ HRESULT IDirect3DDevice8::Present(const RECT* source, const RECT* dest, WindowHa
       read = true;
     };
     const int width = static_cast<int>(back.width), height = static_cast<int>(back.height);
-    // A picture the window already holds is not read again.
-    const bool unchanged = kept == nullptr && window == device.shown_window && back.stamp == device.shown_stamp;
-    const bool shown = (unchanged && show_again_in_window(window, width, height)) ||
+    // A kept picture is read whole, and so is one for another window than the last.
+    const bool shown = (kept == nullptr && window == device.shown_window && ShowChanges(device, back, window)) ||
                        show_in_window(window, width, height, fill);
     if (shown) {
       ++device.uploads;
       device.shown_window = window;
       device.shown_stamp = back.stamp;
+      D3DSceneChangesShown(device.scenes, back.stamp);
     }
   }
   if (!read && kept != nullptr) D3DReadPicture(back, kept);

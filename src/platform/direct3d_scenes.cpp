@@ -16,6 +16,8 @@
 // all where every draw matched over a settled picture. When anything else
 // touches a surface first, the held-back draws are rasterised whole (they
 // start from the picture the last scene left, which is what they are drawn onto).
+// What scenes rasterised in part is kept until the picture is shown, so that a
+// present reads back and sends only that.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -259,6 +261,24 @@ void FindMoved(D3DSceneRepeats& scenes, D3DSurfaceMemory& target, const std::vec
   flush();
 }
 
+// Rectangles of changes past which they are taken as their bounds: each is read and sent on its own.
+constexpr std::size_t kMostChangeRectangles = 16;
+
+// The region a scene rasterised in part, between the target's stamps `before` and `after`, taken into the
+// changes: added where they end at `before`, else in their place.
+void NoteChanges(D3DSceneRepeats& scenes, std::uint64_t before, std::uint64_t after, const std::vector<RECT>& drawn) {
+  if (scenes.changes_to != before) {
+    scenes.changes.clear();
+    scenes.changes_from = before;
+  }
+  scenes.changes_to = after;
+  for (const RECT& rect : drawn) AddToRegion(scenes.changes, rect);
+  if (scenes.changes.size() <= kMostChangeRectangles) return;
+  RECT bounds = scenes.changes.front();
+  for (const RECT& rect : scenes.changes) bounds = Around(bounds, rect);
+  scenes.changes.assign(1, bounds);
+}
+
 // A scene whose every draw was held back, onto a picture that the last scene leaves as it finds it
 // outside the unsettled region: rasterised inside the region and where it differs from the last, if that
 // is a small part, and false, having drawn nothing, where it differs in more. What it draws again of the
@@ -278,7 +298,9 @@ bool DrawnWhereChanged(D3DSceneRepeats& scenes, D3DSurfaceMemory& target) {
   for (const RECT& rect : scenes.unsettled) AddToRegion(drawn, rect);
   Keep(scenes, target, scenes.unsettled);
   for (const RECT& rect : drawn) RasteriseInside(scenes, target, rect);
+  const std::uint64_t before = target.stamp;
   target.stamp = D3DNewStamp();
+  NoteChanges(scenes, before, target.stamp, drawn);
   std::vector<RECT> moved;
   FindMoved(scenes, target, scenes.unsettled, moved);
   scenes.unsettled = scenes.changed;
@@ -396,6 +418,15 @@ void D3DSceneEnds(D3DDeviceState& device, D3DSurfaceMemory& target) {
   scenes.current_count = 0;
   scenes.end_target = &target;
   scenes.end_stamp = target.stamp;
+}
+
+const std::vector<RECT>* D3DSceneChangesSince(const D3DSceneRepeats& scenes, std::uint64_t since, std::uint64_t now) {
+  return scenes.changes_from == since && scenes.changes_to == now ? &scenes.changes : nullptr;
+}
+
+void D3DSceneChangesShown(D3DSceneRepeats& scenes, std::uint64_t now) {
+  scenes.changes.clear();
+  scenes.changes_from = scenes.changes_to = now;
 }
 
 void D3DSurfacesTouched() {

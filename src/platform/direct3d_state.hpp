@@ -145,9 +145,11 @@ bool D3DInside(const RECT& rect, const D3DSurfaceMemory& surface);
 D3DPicture D3DPictureOf(const D3DSurfaceMemory& memory);
 // The same into a picture whose memory is used again (a frame presented each
 // frame), when one is given; and, when `copy` is given, into its rows
-// `copyPitch` bytes apart in the same pass.
+// `copyPitch` bytes apart in the same pass. Only the pixels inside `inside`
+// when it is given (a rectangle inside the surface): `copy` then holds the
+// rectangle's first pixel, and a picture given keeps its other pixels.
 void D3DReadPicture(const D3DSurfaceMemory& memory, D3DPicture* picture, std::uint32_t* copy = nullptr,
-                    int copyPitch = 0);
+                    int copyPitch = 0, const RECT* inside = nullptr);
 
 enum class Cooperation { ok, lost, not_reset };
 
@@ -185,6 +187,10 @@ struct D3DSceneRepeats {
   std::vector<RECT> unsettled;
   std::vector<std::uint8_t> saved;        // pixels of the unsettled region as they were before a scene
   int checks_put_off = 0;                 // scenes drawn whole before the picture is looked at again
+  // Where scenes rasterised in part have written their target since its stamp was `changes_from`, up to
+  // its stamp `changes_to`: between those two stamps its picture changed only there.
+  std::vector<RECT> changes;
+  std::uint64_t changes_from = 0, changes_to = 0;
   int repeats = 0;                        // scenes not rasterised again
   int drawn_in_part = 0;                  // scenes rasterised only where they differ from the last
 };
@@ -430,6 +436,12 @@ bool D3DSceneHoldsBack(D3DDeviceState& device, D3DSurfaceMemory& target, const D
                        D3DPRIMITIVETYPE type, std::uint32_t fvf, const std::uint8_t* vertices, std::uint32_t stride,
                        std::uint32_t count);
 void D3DSceneEnds(D3DDeviceState& device, D3DSurfaceMemory& target);
+// Where a target whose stamp is `now` may differ from its picture of stamp `since`: the region that scenes
+// rasterised in part wrote in between; null when anything else wrote it then (or the stamps are another
+// target's). The region is counted again from the target's picture as it is at stamp `now` once it is
+// shown (D3DSceneChangesShown).
+const std::vector<RECT>* D3DSceneChangesSince(const D3DSceneRepeats& scenes, std::uint64_t since, std::uint64_t now);
+void D3DSceneChangesShown(D3DSceneRepeats& scenes, std::uint64_t now);
 
 // Draws primitives of `count` vertices of the format, `stride` bytes apart,
 // into the render target with the states; only inside `clip`, when given.

@@ -28,6 +28,9 @@ struct Screen {
   SDL_Texture* texture = nullptr;
   SDL_Surface* staging = nullptr;  // the picture where the window's surface differs in size or layout
   SDL_Surface* filled = nullptr;   // the window's surface that holds the last picture, written directly
+  // The server may have lost what the window showed (it was exposed, resized or restored) since a picture
+  // last went to it whole.
+  bool exposed = false;
   int width = 0;
   int height = 0;
 };
@@ -112,17 +115,27 @@ bool MakeTexture(Screen& screen, int width, int height) {
   return true;
 }
 
-bool ShowByRenderer(Screen& screen, int width, int height,
-                    const std::function<void(std::uint32_t* argb, int pitch)>& fill) {
-  if (!MakeTexture(screen, width, height)) return false;
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(screen.texture, nullptr, &pixels, &pitch) != 0) return false;
-  fill(static_cast<std::uint32_t*>(pixels), pitch);
-  SDL_UnlockTexture(screen.texture);
+// The texture drawn over the whole window.
+void PresentTexture(Screen& screen) {
   SDL_RenderClear(screen.renderer);
   SDL_RenderCopy(screen.renderer, screen.texture, nullptr, nullptr);
   SDL_RenderPresent(screen.renderer);
+}
+
+// The texture's pixels inside the rectangle (all of them for none), written by `fill`.
+bool FillTexture(Screen& screen, const SDL_Rect* rect, const std::function<void(std::uint32_t* argb, int pitch)>& fill) {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(screen.texture, rect, &pixels, &pitch) != 0) return false;
+  fill(static_cast<std::uint32_t*>(pixels), pitch);
+  SDL_UnlockTexture(screen.texture);
+  return true;
+}
+
+bool ShowByRenderer(Screen& screen, int width, int height,
+                    const std::function<void(std::uint32_t* argb, int pitch)>& fill) {
+  if (!MakeTexture(screen, width, height) || !FillTexture(screen, nullptr, fill)) return false;
+  PresentTexture(screen);
   return true;
 }
 
@@ -144,6 +157,13 @@ SDL_Surface* StagingOf(Screen& screen, int width, int height) {
   return screen.staging;
 }
 
+// The window's surface sent to the display whole, which repairs whatever the server lost of it.
+bool UpdateWholeSurface(SDL_Window* window, Screen& screen) {
+  if (SDL_UpdateWindowSurface(window) != 0) return false;
+  screen.exposed = false;
+  return true;
+}
+
 // The picture written into the window's surface, where it has the size and
 // layout; else into a staging surface that is then stretched over the whole
 // window, as a renderer's copy would.
@@ -159,23 +179,53 @@ bool ShowOnSurface(SDL_Window* window, Screen& screen, int width, int height,
   SDL_UnlockSurface(target);
   if (direct) screen.filled = surface;
   if (!direct && SDL_BlitScaled(target, nullptr, surface, nullptr) != 0) return false;
-  return SDL_UpdateWindowSurface(window) == 0;
+  return UpdateWholeSurface(window, screen);
+}
+
+// Whether the renderer's texture, or the window's surface, still holds the
+// last picture.
+bool HoldsLastPicture(SDL_Window* window, const Screen& screen, int width, int height) {
+  if (screen.renderer != nullptr) return screen.texture != nullptr && screen.width == width && screen.height == height;
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  return surface != nullptr && surface == screen.filled && surface->w == width && surface->h == height;
 }
 
 // The last picture shown again without writing it: a renderer copies its
-// texture once more; the window's surface, where it still holds the picture
-// (it is remade when the window changes size), is shown as it is.
+// texture once more; the window's surface is shown as it is.
 bool ShowAgain(SDL_Window* window, Screen& screen, int width, int height) {
+  if (!HoldsLastPicture(window, screen, width, height)) return false;
+  if (screen.renderer == nullptr) return UpdateWholeSurface(window, screen);
+  PresentTexture(screen);
+  return true;
+}
+
+SDL_Rect SdlRect(const ScreenRect& rect) {
+  return SDL_Rect{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+// The last picture with the rectangles written anew: a renderer updates them in its texture and copies
+// it whole, as ever; the window's surface sends only them to the display, where it still shows the rest.
+bool ShowChanges(SDL_Window* window, Screen& screen, int width, int height, const std::vector<ScreenRect>& changed,
+                 const std::function<void(const ScreenRect& rect, std::uint32_t* argb, int pitch)>& fill) {
+  if (!HoldsLastPicture(window, screen, width, height)) return false;
   if (screen.renderer != nullptr) {
-    if (screen.texture == nullptr || screen.width != width || screen.height != height) return false;
-    SDL_RenderClear(screen.renderer);
-    SDL_RenderCopy(screen.renderer, screen.texture, nullptr, nullptr);
-    SDL_RenderPresent(screen.renderer);
+    for (const ScreenRect& rect : changed) {
+      const SDL_Rect area = SdlRect(rect);
+      if (!FillTexture(screen, &area, [&](std::uint32_t* argb, int pitch) { fill(rect, argb, pitch); })) return false;
+    }
+    PresentTexture(screen);
     return true;
   }
-  SDL_Surface* surface = SDL_GetWindowSurface(window);
-  if (surface == nullptr || surface != screen.filled || surface->w != width || surface->h != height) return false;
-  return SDL_UpdateWindowSurface(window) == 0;
+  SDL_Surface* surface = screen.filled;
+  if (screen.exposed || SDL_LockSurface(surface) != 0) return false;
+  std::vector<SDL_Rect> areas;
+  for (const ScreenRect& rect : changed) {
+    auto* row = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(rect.top) * surface->pitch;
+    fill(rect, reinterpret_cast<std::uint32_t*>(row) + rect.left, surface->pitch);
+    areas.push_back(SdlRect(rect));
+  }
+  SDL_UnlockSurface(surface);
+  return SDL_UpdateWindowSurfaceRects(window, areas.data(), static_cast<int>(areas.size())) == 0;
 }
 
 bool Show(SDL_Window* window, Screen& screen, int width, int height,
@@ -301,6 +351,25 @@ Steady::duration RefreshPeriod(SDL_Window* window) {
   return std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(1.0 / hertz));
 }
 
+// A window event after which the server may no longer show what was sent to the window, which is then
+// sent whole again; or after which its surface is remade, which then holds no picture. Window events
+// come from the main thread's pump.
+int NoteWindowEvent(void*, SDL_Event* event) {
+  if (event->type != SDL_WINDOWEVENT || !on_screen_thread()) return 0;
+  const auto found = screens().find(SDL_GetWindowFromID(event->window.windowID));
+  if (found == screens().end()) return 0;
+  switch (event->window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED: found->second.exposed = true; break;
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED: found->second.filled = nullptr; break;
+    default: break;
+  }
+  return 0;
+}
+
 // The first frame on a window system chooses the path for the process; a
 // window made later takes the same one.
 Screen& ScreenOf(SDL_Window* window, int width, int height,
@@ -309,6 +378,9 @@ Screen& ScreenOf(SDL_Window* window, int width, int height,
   Screen& screen = found->second;
   if (!made) return screen;
   add_window_destroy_hook(Forget);
+  // Once: the events' watchers go when the windowing stops.
+  SDL_DelEventWatch(NoteWindowEvent, nullptr);
+  SDL_AddEventWatch(NoteWindowEvent, nullptr);
   Presenting& state = presenting();
   if (headless_video_driver()) return screen;  // nobody sees it: the surface, as cheap as anything
   if (state.choice.path == PresentPath::automatic) {
@@ -333,6 +405,16 @@ void WaitForRefresh() {
   std::this_thread::sleep_until(*state.last_shown + least);
 }
 
+// A frame shown by `show`, at most one a refresh on a window system.
+template <class ShowFrame>
+bool Paced(ShowFrame show) {
+  const bool paced = !headless_video_driver();
+  if (paced) WaitForRefresh();
+  if (!show()) return false;
+  if (paced) presenting().last_shown = Steady::now();
+  return true;
+}
+
 }  // namespace
 
 void set_present_path_wish(PresentPath wish) { presenting().wish = wish; }
@@ -349,22 +431,22 @@ bool show_in_window(WindowHandle window, int width, int height,
   SDL_Window* sdl = sdl_window(window);
   if (sdl == nullptr || width <= 0 || height <= 0) return false;
   Screen& screen = ScreenOf(sdl, width, height, fill);
-  const bool paced = !headless_video_driver();
-  if (paced) WaitForRefresh();
-  if (!Show(sdl, screen, width, height, fill)) return false;
-  if (paced) presenting().last_shown = Steady::now();
-  return true;
+  return Paced([&] { return Show(sdl, screen, width, height, fill); });
 }
 
 bool show_again_in_window(WindowHandle window, int width, int height) {
   SDL_Window* sdl = sdl_window(window);
   const auto found = screens().find(sdl);
   if (sdl == nullptr || found == screens().end()) return false;
-  const bool paced = !headless_video_driver();
-  if (paced) WaitForRefresh();
-  if (!ShowAgain(sdl, found->second, width, height)) return false;
-  if (paced) presenting().last_shown = Steady::now();
-  return true;
+  return Paced([&] { return ShowAgain(sdl, found->second, width, height); });
+}
+
+bool show_changes_in_window(WindowHandle window, int width, int height, const std::vector<ScreenRect>& changed,
+                            const std::function<void(const ScreenRect& rect, std::uint32_t* argb, int pitch)>& fill) {
+  SDL_Window* sdl = sdl_window(window);
+  const auto found = screens().find(sdl);
+  if (sdl == nullptr || found == screens().end()) return false;
+  return Paced([&] { return ShowChanges(sdl, found->second, width, height, changed, fill); });
 }
 
 }  // namespace platform

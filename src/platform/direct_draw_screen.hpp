@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/window.hpp"
 
@@ -47,6 +48,16 @@ bool show_in_window(WindowHandle window, int width, int height,
 // Shows the picture last shown in the window again, when the window still
 // holds it, at the same pace; false when it must be filled anew.
 bool show_again_in_window(WindowHandle window, int width, int height);
+
+// Shows a picture that differs from the one last shown in the window only
+// inside the rectangles `changed` (inside the picture, not overlapping): only
+// they are written, `fill` being given each one, where its first pixel goes
+// and the pitch, and only they are sent to the display, at the same pace.
+// False, having shown nothing, when the window may no longer hold the last
+// picture whole (it was exposed, resized or restored since, or its surface
+// was remade): the picture must then be shown whole.
+bool show_changes_in_window(WindowHandle window, int width, int height, const std::vector<ScreenRect>& changed,
+                            const std::function<void(const ScreenRect& rect, std::uint32_t* argb, int pitch)>& fill);
 
 // Shows the primaries that other threads changed since (the message pass calls it).
 void show_pending_screens();

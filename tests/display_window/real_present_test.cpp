@@ -14,6 +14,8 @@
 #include "engine/DDInterface.hpp"
 #include "engine/Graphics.hpp"
 #include "engine/KiteAppBase.hpp"
+#include "d3d/device/device_test_support.hpp"
+#include "platform/direct3d.hpp"
 #include "platform/direct_draw.hpp"
 #include "platform/direct_draw_screen.hpp"
 #include "platform/sdl_window.hpp"
@@ -174,6 +176,120 @@ TEST(DisplayRealWindowPacing, AFrameIsShownAtMostOnceARefresh) {
   const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
   EXPECT_GE(taken.count(), kFrames * 0.9 / 60.0);
   platform::destroy_window(window);
+}
+
+// The Direct3D device presenting into the real window frames of a level's
+// kind: a background and a still sprite, and a sprite that moves a few pixels
+// a frame, which the device redraws and presents only where it moved. The X
+// server's copy of the window must be the whole back buffer after every present.
+class Direct3DRealWindow : public ::testing::Test {
+ protected:
+  static constexpr int kSide = 160;
+
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    platform::set_present_path_wish(WishedPath());
+    platform::direct3d_driver() = platform::Direct3DDriverSettings{};
+    platform::register_window_class("D3DRealPresent", 0, platform::default_window_procedure);
+    window = platform::create_window(0, "D3DRealPresent", L"D3D", platform::WS_POPUP | platform::WS_CAPTION, 20,
+                                     20, kSide, kSide);
+    ASSERT_NE(window, nullptr);
+    platform::show_window(window, platform::SW_SHOW);
+    d3d = platform::Direct3DCreate8(platform::D3D_SDK_VERSION);
+    platform::D3DPRESENT_PARAMETERS parameters;
+    parameters.Windowed = 1;
+    parameters.SwapEffect = platform::D3DSWAPEFFECT_DISCARD;
+    ASSERT_EQ(d3d->CreateDevice(0, platform::D3DDEVTYPE_HAL, window, platform::D3DCREATE_SOFTWARE_VERTEXPROCESSING,
+                                &parameters, &device),
+              platform::D3D_OK);
+    device->SetTextureStageState(0, platform::D3DTSS_COLOROP, platform::D3DTOP_SELECTARG2);
+    device->SetTextureStageState(0, platform::D3DTSS_COLORARG2, platform::D3DTA_DIFFUSE);
+  }
+
+  void TearDown() override {
+    if (device != nullptr) device->Release();
+    if (d3d != nullptr) d3d->Release();
+    platform::destroy_window(window);
+  }
+
+  // A frame with the moving sprite `x` pixels from the left, presented once the window's events are handled.
+  void Present(int x) {
+    ASSERT_EQ(device->BeginScene(), platform::D3D_OK);
+    device->SetVertexShader(d3d_test::kTLFormat);
+    const float left = static_cast<float>(x);
+    for (const auto& quad : {d3d_test::Quad(0, 0, kSide, kSide, 0xFF2060A0), d3d_test::Quad(10, 10, 40, 40, 0xFFE0C020),
+                             d3d_test::Quad(left, 100, left + 20, 130, 0xFFC03010)})
+      ASSERT_EQ(device->DrawPrimitiveUP(platform::D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof(d3d_test::TLVertex)),
+                platform::D3D_OK);
+    ASSERT_EQ(device->EndScene(), platform::D3D_OK);
+    platform::Message message;
+    while (platform::peek_message(message, true)) platform::dispatch_message(message);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), platform::D3D_OK);
+  }
+
+  // The back buffer as the window shows it, 0x00RRGGBB.
+  std::vector<std::uint32_t> Frame() {
+    std::vector<std::uint32_t> pixels = platform::back_buffer_picture(device).argb;
+    for (std::uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
+    return pixels;
+  }
+
+  std::vector<std::uint32_t> Shown() { return WindowPixels(platform::sdl_window(window), kSide, kSide); }
+
+  // Moves the sprite on, frame by frame, until the window shows the whole frame or a second has passed
+  // (the server's events take their time); false when it never did.
+  bool PresentUntilWhole(int& x) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    do {
+      Present(++x);
+      if (Shown() == Frame()) return true;
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+  }
+
+  platform::WindowHandle window = nullptr;
+  platform::IDirect3D8* d3d = nullptr;
+  platform::IDirect3DDevice8* device = nullptr;
+};
+
+TEST_F(Direct3DRealWindow, EveryPresentLeavesTheWholeFrameInTheWindow) {
+  // The window is mapped and exposed once the server has answered.
+  int x = 0;
+  Present(x);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (Shown() != Frame() && std::chrono::steady_clock::now() < deadline) Present(x);
+  ASSERT_EQ(Shown(), Frame());
+  const int drawn_in_part = platform::device_scenes_drawn_in_part(device);
+  for (int frame = 0; frame < 12; ++frame) {
+    Present(x += 3);
+    ASSERT_EQ(Shown(), Frame()) << "frame " << frame;
+  }
+  EXPECT_GT(platform::device_scenes_drawn_in_part(device), drawn_in_part);
+  EXPECT_EQ(platform::present_choice().path, ExpectedPath()) << platform::present_choice().reason;
+}
+
+// What the server lost of the window, or a back buffer written otherwise than
+// by a scene drawn in part, is presented whole. Through the window's surface a
+// present sends only what moved: pixels painted over behind the window's back
+// stay until then. A renderer draws all of its picture every time.
+TEST_F(Direct3DRealWindow, AnExposedWindowOrAClearedBackBufferIsPresentedWhole) {
+  constexpr std::uint32_t kPaint = 0x00FF00FF;
+  constexpr std::size_t kStill = 20 * kSide + 20;  // a pixel of the still sprite
+  int x = 0;
+  ASSERT_TRUE(PresentUntilWhole(x));
+  for (int frame = 0; frame < 4; ++frame) Present(x += 3);
+  ASSERT_TRUE(PaintOverWindow(platform::sdl_window(window), kPaint));
+  Present(x += 3);
+  const bool by_surface = platform::present_choice().path == platform::PresentPath::window_surface;
+  EXPECT_EQ(Shown()[kStill], by_surface ? kPaint : Frame()[kStill]);
+
+  ASSERT_TRUE(ExposeWindow(platform::sdl_window(window)));
+  EXPECT_TRUE(PresentUntilWhole(x)) << "after the window was exposed";
+
+  ASSERT_TRUE(PaintOverWindow(platform::sdl_window(window), kPaint));
+  device->Clear(0, nullptr, platform::D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  Present(x += 3);
+  EXPECT_EQ(Shown(), Frame()) << "after a clear";
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, DisplayRealWindow,

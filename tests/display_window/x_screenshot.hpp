@@ -11,3 +11,11 @@ struct SDL_Window;
 std::vector<std::uint32_t> WindowPixels(SDL_Window* window, int width, int height);
 // The same for any window of the X server's, by its id (another process's too).
 std::vector<std::uint32_t> XWindowPixels(unsigned long window, int width, int height);
+
+// Paints the whole window 0x00RRGGBB behind its program's back, as the server
+// leaves a window that another passed over, without telling it (no expose
+// event); false when the window is not an X one.
+bool PaintOverWindow(SDL_Window* window, std::uint32_t rgb);
+// Has the server tell the window that all of it must be drawn again (an
+// expose event), as uncovering it would.
+bool ExposeWindow(SDL_Window* window);
