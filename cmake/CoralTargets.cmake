@@ -61,13 +61,16 @@ function(coral_test_pch_owner name)
   target_precompile_headers(${name} PRIVATE ${CORAL_TEST_PRECOMPILED_HEADERS})
 endfunction()
 
-# On the precompiled header GCC 12 warns falsely of copies out of bounds
-# inside std::string (not when a file includes the same headers itself), in
-# files that only join strings; the sanitizer builds check the bounds instead.
+# On a precompiled header GCC 12 no longer keeps its bounds and overflow
+# warnings out of the standard library's inlined code: files that only join
+# strings get false alarms inside std::string that the same headers included
+# by the file itself do not raise. The tests do without those four warnings;
+# the sanitizer builds check bounds at run time, and src/ keeps them all.
 function(coral_use_test_pch target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_precompile_headers(${target} REUSE_FROM coral_test_pch)
-    target_compile_options(${target} PRIVATE -Wno-array-bounds)
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread
+                                             -Wno-restrict)
   else()
     target_precompile_headers(${target} PRIVATE ${CORAL_TEST_PRECOMPILED_HEADERS})
   endif()
