@@ -24,9 +24,9 @@ function(coral_library name dir)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
-# The headers nearly every test file includes: GoogleTest and the standard
-# library took about half of each test file's compile time, so they are
-# compiled once (coral_test_pch) and every suite reuses the result. The C
+# The headers nearly every test file includes: parsing GoogleTest and the
+# standard library was a quarter to a half of each test file's compile time,
+# so they are compiled once (coral_test_pch) and every suite reuses them. The C
 # library's headers stay out: they put names such as trunc in the global
 # namespace, where they clash with the tests' own.
 set(CORAL_TEST_PRECOMPILED_HEADERS
@@ -34,9 +34,9 @@ set(CORAL_TEST_PRECOMPILED_HEADERS
     <functional> <map> <memory> <optional> <set> <sstream> <stdexcept> <string> <thread> <utility> <vector>)
 
 # What every test program's own files are compiled with. In RelWithDebInfo they
-# keep line tables only (-g1): full debug information was nearly half of the
-# compile and link time of the template-heavy tests, and a failure still shows
-# file and line; src/ keeps full -g.
+# keep line tables only (-g1): full debug information was a fifth of the
+# compile time of the template-heavy tests and most of their link time, and a
+# failure still shows file and line; src/ keeps full -g.
 function(coral_test_compile_options target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
 endfunction()
@@ -45,7 +45,7 @@ endfunction()
 # GCC accepts it in every suite (their extra definitions name nothing the
 # header uses), except where a definition the standard headers read differs:
 # SDL's flags define _REENTRANT, so the suites that link SDL reuse a header of
-# their own. Other compilers check definitions strictly: there each suite
+# their own. Other compilers may check definitions strictly: there each suite
 # compiles its own.
 function(coral_test_pch)
   coral_test_pch_owner(coral_test_pch)
