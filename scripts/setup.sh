@@ -25,6 +25,7 @@ packages=(
   python3        # run.sh turns the X server's screen dumps into PNG files with it
   libxtst-dev    # the real game's test gives it real key and mouse events through the X server
   strace procps  # the kill test holds the game inside a save to kill it there, and finds its process
+  lld            # links the many test programs far faster than the default linker (used where found)
 )
 # The fuzz preset only: clang with libFuzzer and the sanitizer runtimes.
 if [ "${1:-}" = "--fuzz" ]; then
