@@ -96,6 +96,18 @@ void CopyRow(const std::uint32_t* in, std::uint32_t* out, std::uint32_t* copy, s
   }
 }
 
+// The same into a window's memory, which this process does not read again: written past the caches,
+// so that a frame's rows neither fetch the window's lines first nor push the device's out.
+void StreamRow(const std::uint32_t* in, std::uint32_t* out, std::uint32_t n, std::uint32_t opaque) {
+  std::uint32_t x = 0;
+  for (; x < n && reinterpret_cast<std::uintptr_t>(out + x) % 16 != 0; ++x) out[x] = in[x] | opaque;
+  const __m128i bits = _mm_set1_epi32(static_cast<int>(opaque));
+  for (; x + 4 <= n; x += 4)
+    _mm_stream_si128(reinterpret_cast<__m128i*>(out + x),
+                     _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x)), bits));
+  for (; x < n; ++x) out[x] = in[x] | opaque;
+}
+
 }  // namespace
 
 void D3DReadPicture(const D3DSurfaceMemory& memory, D3DPicture* picture, std::uint32_t* copy, int copyPitch,
@@ -121,12 +133,17 @@ void D3DReadPicture(const D3DSurfaceMemory& memory, D3DPicture* picture, std::ui
     std::uint32_t* out = picture != nullptr ? picture->argb.data() + static_cast<std::size_t>(y) * memory.width + left
                                             : std::exchange(copyRow, nullptr);
     if (words) {
-      CopyRow(reinterpret_cast<const std::uint32_t*>(memory.Row(y)) + left, out, copyRow, width, opaque);
+      const auto* in = reinterpret_cast<const std::uint32_t*>(memory.Row(y)) + left;
+      if (picture == nullptr)
+        StreamRow(in, out, width, opaque);
+      else
+        CopyRow(in, out, copyRow, width, opaque);
       continue;
     }
     for (std::uint32_t x = 0; x < width; ++x) out[x] = memory.Texel(left + x, y);
     if (copyRow != nullptr) std::memcpy(copyRow, out, static_cast<std::size_t>(width) * 4);
   }
+  _mm_sfence();  // the streamed rows reach memory before the window system is told to read them
 }
 
 D3DPicture D3DPictureOf(const D3DSurfaceMemory& memory) {

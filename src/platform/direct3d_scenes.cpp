@@ -198,9 +198,8 @@ bool ChangesLittle(D3DSceneRepeats& scenes, const D3DSurfaceMemory& target) {
   return FindChanges(scenes) && Area(scenes.changed) * 3 <= Area(target);
 }
 
-// Calls `each(rect, y, row, kept, bytes)` for each row of each rectangle of the region: the row's first
-// pixel in the target, the place of its bytes among those kept (the rectangles' rows one after
-// another) and their count.
+// Calls `each(rect, y, row, kept)` for each row of each rectangle of the region: the row's first pixel
+// in the target and the place of its bytes among those kept (the rectangles' rows one after another).
 template <class Each>
 void ForEachRow(D3DSurfaceMemory& target, const std::vector<RECT>& region, Each each) {
   const std::size_t pixelBytes = D3DBytesPerPixel(target.format);
@@ -209,17 +208,42 @@ void ForEachRow(D3DSurfaceMemory& target, const std::vector<RECT>& region, Each 
     const std::size_t rowBytes = static_cast<std::size_t>(rect.right - rect.left) * pixelBytes;
     for (int y = rect.top; y < rect.bottom; ++y, kept += rowBytes)
       each(rect, y, target.Row(static_cast<std::uint32_t>(y)) + static_cast<std::size_t>(rect.left) * pixelBytes,
-           kept, rowBytes);
+           kept);
   }
 }
 
-// The region's pixels, kept aside.
-void Keep(D3DSceneRepeats& scenes, D3DSurfaceMemory& target, const std::vector<RECT>& region) {
-  const std::size_t bytes = static_cast<std::size_t>(Area(region)) * D3DBytesPerPixel(target.format);
-  if (scenes.saved.size() < bytes) scenes.saved.resize(bytes);
-  ForEachRow(target, region, [&](const RECT&, int, const std::uint8_t* row, std::size_t kept, std::size_t bytes) {
-    std::memcpy(scenes.saved.data() + kept, row, bytes);
+// Calls `each(rect, from, to, y, row, kept)` for each stretch of each row of the region that the changed
+// region leaves out: its columns [from, to) on row y, the row's first pixel in the target and the
+// place of its bytes among those kept (the rectangles' rows one after another). Only there can the
+// picture be checked: inside the changed region it is drawn anew.
+template <class Each>
+void ForEachUnchanged(D3DSceneRepeats& scenes, D3DSurfaceMemory& target, const std::vector<RECT>& region, Each each) {
+  std::vector<std::pair<int, int>> covered;  // the changed region's columns on a row
+  ForEachRow(target, region, [&](const RECT& rect, int y, std::uint8_t* row, std::size_t kept) {
+    covered.clear();
+    for (const RECT& r : scenes.changed)
+      if (r.top <= y && y < r.bottom && r.left < rect.right && rect.left < r.right)
+        covered.emplace_back(std::max(r.left, rect.left), std::min(r.right, rect.right));
+    std::sort(covered.begin(), covered.end());
+    int x = rect.left;
+    for (const auto& [left, right] : covered) {
+      if (x < left) each(rect, x, left, y, row, kept);
+      x = std::max(x, right);
+    }
+    if (x < rect.right) each(rect, x, rect.right, y, row, kept);
   });
+}
+
+// The region's pixels outside the changed region, kept aside.
+void Keep(D3DSceneRepeats& scenes, D3DSurfaceMemory& target, const std::vector<RECT>& region) {
+  const std::size_t pixelBytes = D3DBytesPerPixel(target.format);
+  const std::size_t bytes = static_cast<std::size_t>(Area(region)) * pixelBytes;
+  if (scenes.saved.size() < bytes) scenes.saved.resize(bytes);
+  ForEachUnchanged(scenes, target, region,
+                   [&](const RECT& rect, int from, int to, int, const std::uint8_t* row, std::size_t kept) {
+                     const std::size_t at = static_cast<std::size_t>(from - rect.left) * pixelBytes;
+                     std::memcpy(scenes.saved.data() + kept + at, row + at, static_cast<std::size_t>(to - from) * pixelBytes);
+                   });
 }
 
 // Where the region kept aside no longer holds the bytes kept, leaving out the changed region: the bounds
@@ -227,38 +251,19 @@ void Keep(D3DSceneRepeats& scenes, D3DSurfaceMemory& target, const std::vector<R
 void FindMoved(D3DSceneRepeats& scenes, D3DSurfaceMemory& target, const std::vector<RECT>& region,
                std::vector<RECT>& moved) {
   const std::size_t pixelBytes = D3DBytesPerPixel(target.format);
-  const RECT* current = nullptr;
-  RECT found{};
-  std::vector<std::pair<int, int>> covered;  // the changed region's columns on a row
-  auto flush = [&] {
-    if (current != nullptr) moved.push_back(found);
-  };
-  ForEachRow(target, region, [&](const RECT& rect, int y, const std::uint8_t* row, std::size_t kept, std::size_t) {
-    if (&rect != current) {
-      flush();
-      current = &rect;
-      found = RECT{rect.right, rect.bottom, rect.left, rect.top};  // empty until a pixel is found
-    }
-    covered.clear();
-    for (const RECT& r : scenes.changed)
-      if (r.top <= y && y < r.bottom && r.left < rect.right && rect.left < r.right)
-        covered.emplace_back(std::max(r.left, rect.left), std::min(r.right, rect.right));
-    std::sort(covered.begin(), covered.end());
-    auto compare = [&](int from, int to) {
-      const std::size_t at = static_cast<std::size_t>(from - rect.left) * pixelBytes;
-      if (from >= to || std::memcmp(row + at, scenes.saved.data() + kept + at,
-                                    static_cast<std::size_t>(to - from) * pixelBytes) == 0)
-        return;
-      found = Around(found, RECT{from, y, to, y + 1});
-    };
-    int x = rect.left;
-    for (const auto& [left, right] : covered) {
-      compare(x, left);
-      x = std::max(x, right);
-    }
-    compare(x, rect.right);
-  });
-  flush();
+  std::vector<RECT> found(region.size());
+  for (std::size_t i = 0; i < region.size(); ++i)  // empty until a pixel is found
+    found[i] = RECT{region[i].right, region[i].bottom, region[i].left, region[i].top};
+  ForEachUnchanged(scenes, target, region,
+                   [&](const RECT& rect, int from, int to, int y, const std::uint8_t* row, std::size_t kept) {
+                     const std::size_t at = static_cast<std::size_t>(from - rect.left) * pixelBytes;
+                     if (std::memcmp(row + at, scenes.saved.data() + kept + at,
+                                     static_cast<std::size_t>(to - from) * pixelBytes) == 0)
+                       return;
+                     RECT& bounds = found[static_cast<std::size_t>(&rect - region.data())];
+                     bounds = Around(bounds, RECT{from, y, to, y + 1});
+                   });
+  moved.insert(moved.end(), found.begin(), found.end());
 }
 
 // Rectangles of changes past which they are taken as their bounds: each is read and sent on its own.
