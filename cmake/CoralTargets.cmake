@@ -84,10 +84,14 @@ function(coral_use_test_sdl_pch target)
   endif()
 endfunction()
 
-# coral_test_suite(NAME LABEL DIR [DEPENDS lib...]): one GoogleTest program per folder,
-# every test labelled with the area so that `ctest -L LABEL` runs one area.
+# coral_test_suite(NAME LABEL DIR [UNITY] [DEPENDS lib...]): one GoogleTest program per folder,
+# every test labelled with the area so that `ctest -L LABEL` runs one area. UNITY compiles the
+# suite's files eight to a unit: each file alone paid a second or two of loading the precompiled
+# header and compiled again the inline code of the fixtures and GoogleTest that its neighbours
+# share (a third of the tests' compile time was left). The files of such a suite keep the names of
+# their file-local helpers apart, and share a helper two of them need through the suite's support.
 function(coral_test_suite name label dir)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY" "" "DEPENDS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT sources)
     return()  # an area whose first tests are still to come
@@ -97,6 +101,9 @@ function(coral_test_suite name label dir)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} coral_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   coral_test_compile_options(${name})
   coral_use_test_pch(${name})
+  if(ARG_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   gtest_discover_tests(${name}
     PROPERTIES LABELS ${label}
     DISCOVERY_MODE PRE_TEST

@@ -43,6 +43,8 @@ std::string description_of(const Animation& animation) {
   return a3dtool::print_description({a3dtool::describe_animation(animation, {}, {})});
 }
 
+std::string animation_of(const std::string& parts) { return "animation {\n" + parts + "}\n"; }
+
 std::string file_of(const std::string& description) {
   const a3dtool::DescribedAnimation made = described(description);
   return corva::kite::a3d::animation_file(*made.animation, made.format);

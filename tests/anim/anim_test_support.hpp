@@ -51,6 +51,9 @@ std::string description_of(const Animation& animation);
 // The ".a3d" file of a description, in the format it names.
 std::string file_of(const std::string& description);
 
+// An animation description holding the given parts.
+std::string animation_of(const std::string& parts);
+
 // A whole ".a3d" file read as the loader reads one (current or legacy stream,
 // by its header).
 std::unique_ptr<Animation> read_animation(const std::string& bytes);

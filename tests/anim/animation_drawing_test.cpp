@@ -13,6 +13,7 @@
 namespace {
 
 using anim_test::Animation;
+using anim_test::animation_of;
 using corva::kite::a3d::Map;
 
 // A textured quad of size × size with its top-left corner at (x, y) of the
@@ -27,7 +28,6 @@ std::string quad(const std::string& name, float x, float y, float z, float size,
          "      map {\n        texture t.png\n      }\n    }\n  }\n";
 }
 
-std::string animation_of(const std::string& parts) { return "animation {\n" + parts + "}\n"; }
 
 // A 4 × 4 texture of two colours in a checker of 2 × 2 cells.
 std::shared_ptr<Kite::MemoryImage> checker(std::uint32_t first, std::uint32_t second, int size = 4) {

@@ -8,6 +8,7 @@
 namespace {
 
 using anim_test::Animation;
+using anim_test::animation_of;
 using corva::RefPtr;
 using corva::kite::a3d::Object;
 using corva::math::Matrix4;
@@ -42,7 +43,6 @@ std::string triangle(const std::string& name, const std::string& more = "", cons
          "  }\n";
 }
 
-std::string animation_of(const std::string& parts) { return "animation {\n" + parts + "}\n"; }
 
 TEST(AnimationTime, OneTimeIsEvaluatedOnceUntilInvalidated) {
   auto animation = loaded(animation_of(triangle("a")));

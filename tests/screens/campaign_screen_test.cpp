@@ -41,7 +41,7 @@ namespace core = corva::tidewell::core;
 namespace gui = corva::tidewell::gui;
 using State = gui::CampaignMarkerState;
 
-const std::string cove = "driftwood-cove";
+const std::string cove_id = "driftwood-cove";
 const std::string bay = "lantern-bay";
 
 // Lies over the map while the player is "away" (a level, the upgrades).
@@ -104,29 +104,29 @@ TEST_F(CampaignScreenTest, AFreshPlayerSeesTheFirstBeachWithItsFirstLevelToPlay)
   EXPECT_EQ(States(map), (std::vector<State>{State::available, State::not_available, State::not_available,
                                              State::not_available, State::not_available}));
   EXPECT_EQ(map.markers()->current_marker(), map.markers()->built_markers()[0].button.get());
-  EXPECT_EQ(session().current_beach_id(), cove);
+  EXPECT_EQ(session().current_beach_id(), cove_id);
   EXPECT_EQ(map.money()->money_text(), std::to_wstring(campaign().money()));
   EXPECT_EQ(map.requirements(), nullptr) << "the requirements panel is off by default";
 }
 
 TEST_F(CampaignScreenTest, MarkersShowEachLevelsResultAndTheLevelAfterThem) {
   StartQuietlyWithPlayer();
-  Pass(cove, 0, true);
-  Pass(cove, 1);
+  Pass(cove_id, 0, true);
+  Pass(cove_id, 1);
   const gui::CampaignScreen& map = ShowMap();
   EXPECT_EQ(States(map), (std::vector<State>{State::complete_gold, State::complete, State::available,
                                              State::not_available, State::not_available}));
-  EXPECT_EQ(session().current_level_id(), level(cove, 2)) << "the map opened the level after the passes";
+  EXPECT_EQ(session().current_level_id(), level(cove_id, 2)) << "the map opened the level after the passes";
   EXPECT_EQ(map.money()->level_text(), L"3");
 }
 
 TEST_F(CampaignScreenTest, AFinishedBeachOffersItsReplayWhichRestartsItOnlyWhenConfirmed) {
   Configure("game", "beach_replay_enabled=\"true\"");
   StartQuietlyWithPlayer();
-  CompleteBeach(cove);
+  CompleteBeach(cove_id);
   campaign().set_beach_state(bay, core::beach_state_open);
   campaign().set_level_state(bay, level(bay, 0), core::level_state_open);
-  campaign().set_current_beach(cove);
+  campaign().set_current_beach(cove_id);
   gui::CampaignScreen& map = ShowMap();
   EXPECT_EQ(map.beach_button_count(), 2u);
   ASSERT_EQ(map.replay_button_count(), 1u);
@@ -140,15 +140,15 @@ TEST_F(CampaignScreenTest, AFinishedBeachOffersItsReplayWhichRestartsItOnlyWhenC
   Press(platform::VK_ESCAPE);
   RunFor(400, true);
   EXPECT_EQ(top<gui::CampaignScreen>(), &map);
-  EXPECT_EQ(campaign().beach_state(cove), core::beach_state_complete) << "cancel only closes the question";
+  EXPECT_EQ(campaign().beach_state(cove_id), core::beach_state_complete) << "cancel only closes the question";
 
   ClickOn(map.replay_button(0));
   RunFor(400, true);
   ASSERT_NE(top<gui::MessageBoxScreen>(), nullptr);
   Press(platform::VK_RETURN);
   RunFor(400, true);
-  EXPECT_EQ(campaign().beach_state(cove), core::beach_state_open);
-  EXPECT_EQ(session().current_beach_id(), cove);
+  EXPECT_EQ(campaign().beach_state(cove_id), core::beach_state_open);
+  EXPECT_EQ(session().current_beach_id(), cove_id);
   EXPECT_EQ(map.replay_button_count(), 0u) << "rebuilt at once";
   EXPECT_EQ(States(map)[0], State::available);
 }
@@ -191,14 +191,14 @@ TEST_F(CampaignScreenTest, TheMapComesWithTheArrowAndTheHandOnlyOverItsButtons) 
 
 TEST_F(CampaignScreenTest, PlayPassesThroughTheUpgradesWhenSomethingCanBeBought) {
   StartQuietlyWithPlayer();
-  Pass(cove, 0);
+  Pass(cove_id, 0);
   gui::CampaignScreen& map = ShowMap();
   ClickOn(*map.play_button());
   EXPECT_TRUE(RunUntil([this] { return top<gui::UpgradesScreen>() != nullptr; }, 2000, true))
       << "passing the first level makes its beach's next upgrades available";
 }
 
-// Driftwood cove's fourth level needs a building a fresh player lacks: with
+// Driftwood cove_id's fourth level needs a building a fresh player lacks: with
 // the third level passed the panel shows it and leads to the upgrades.
 TEST_F(CampaignScreenTest, TheRequirementsPanelShowsOnlyWhatTheNextLevelLacksAndLeadsToTheUpgrades) {
   Configure("game", "level_requirements_control_enabled=\"true\"");
@@ -207,7 +207,7 @@ TEST_F(CampaignScreenTest, TheRequirementsPanelShowsOnlyWhatTheNextLevelLacksAnd
   ASSERT_NE(map.requirements(), nullptr);
   EXPECT_FALSE(map.requirements()->is_visible()) << "the first level requires nothing";
 
-  for (unsigned index = 0; index < 3; ++index) Pass(cove, index);
+  for (unsigned index = 0; index < 3; ++index) Pass(cove_id, index);
   GoAwayAndBack([] {});
   ASSERT_NE(map.requirements(), nullptr);
   ASSERT_TRUE(map.requirements()->is_visible());
@@ -246,11 +246,11 @@ TEST_F(CampaignScreenTest, TheMoneysPerksButtonOpensThePerksWhoseOkComesBackAndP
 TEST_F(CampaignScreenTest, ExperienceGainedAwayOpensThePerksOnceTheFirstLevelIsPassed) {
   StartQuietlyWithPlayer();
   ShowMap();
-  GoAwayAndBack([this] { campaign().add_decor_experience(cove, 10); });
+  GoAwayAndBack([this] { campaign().add_decor_experience(cove_id, 10); });
   EXPECT_NE(top<gui::CampaignScreen>(), nullptr) << "not before the first pass";
 
-  Pass(cove, 0);
-  GoAwayAndBack([this] { campaign().add_decor_experience(cove, 10); });
+  Pass(cove_id, 0);
+  GoAwayAndBack([this] { campaign().add_decor_experience(cove_id, 10); });
   EXPECT_NE(top<gui::PerksScreen>(), nullptr);
 }
 
@@ -258,14 +258,14 @@ TEST_F(CampaignScreenTest, ExperienceGainedAwayOpensThePerksOnceTheFirstLevelIsP
 // be revealed, so the progress is kept from the last look.
 TEST_F(CampaignScreenTest, AProgressStepReachedAwayIsRevealedOnReturn) {
   StartQuietlyWithPlayer();
-  campaign().set_campaign_progress_index(cove, 1);
+  campaign().set_campaign_progress_index(cove_id, 1);
   const gui::CampaignScreen& map = ShowMap();
-  EXPECT_EQ(map.progress()->settled_steps(cove), 1);
+  EXPECT_EQ(map.progress()->settled_steps(cove_id), 1);
   EXPECT_EQ(map.progress()->appearing_step(), -1);
-  GoAwayAndBack([this] { campaign().set_campaign_progress_index(cove, 2); });
+  GoAwayAndBack([this] { campaign().set_campaign_progress_index(cove_id, 2); });
   EXPECT_EQ(map.progress()->appearing_step(), 1) << "fails when every rebuild forgets what was shown";
   RunFor(2000);
-  EXPECT_EQ(map.progress()->settled_steps(cove), 2);
+  EXPECT_EQ(map.progress()->settled_steps(cove_id), 2);
 }
 
 // No player (or a player whose campaign is not entered yet) leaves the map
@@ -299,11 +299,11 @@ TEST_F(CampaignScreenTest, AMapIsBuiltOnlyOnceTheCampaignIsEntered) {
 // current: the stored one stays and the map still shows.
 TEST_F(CampaignScreenTest, AProfileWithNoOpenBeachKeepsItsBeachAndShowsTheMap) {
   StartQuietlyWithPlayer();
-  CompleteBeach(cove);
+  CompleteBeach(cove_id);
   CompleteBeach(bay);
   const gui::CampaignScreen& map = ShowMap();
   EXPECT_EQ(map.beach_button_count(), 2u);
-  EXPECT_EQ(session().current_beach_id(), cove);
+  EXPECT_EQ(session().current_beach_id(), cove_id);
 }
 
 }  // namespace

@@ -52,7 +52,6 @@ namespace logic = corva::tidewell::logic;
 namespace kite = corva::kite;
 using corva::math::Point2;
 
-constexpr float frame_time = 0.05f;
 const LevelId seller_cleans{"driftwood-cove", 0};
 const LevelId woman_cleans{"driftwood-cove", 3};
 const LevelId robot_cleans{"lantern-bay", 3};

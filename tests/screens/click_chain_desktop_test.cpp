@@ -29,7 +29,6 @@ namespace {
 
 namespace logic = corva::tidewell::logic;
 
-constexpr float frame_time = 0.05f;
 // Driftwood cove's first level plays without the chain; the tests that
 // serve there switch it on as the start of a level with the chain does.
 const LevelId first_level{"driftwood-cove", 0};

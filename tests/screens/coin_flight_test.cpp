@@ -39,7 +39,7 @@ using Vector = CoinRenderer::Point;
 
 const std::string payment = "root/coin-renderer";
 const std::string chain_added = "root/effects/click-chain-added";
-const LevelId first_level{"driftwood-cove", 0};
+const LevelId flight_level{"driftwood-cove", 0};
 
 // Sets a value of the common skin as the property editor would.
 void EditSkin(const std::string& path, const std::string& name, const std::string& value) {
@@ -208,7 +208,7 @@ class CoinFlightDesktopTest : public GameDesktopFixture {
   void StartOn(bool use_3d) {
     ConfigureUser("screen", std::string("full_screen=\"false\" acceleration_3d=\"") + (use_3d ? "true" : "false") + "\"");
     StartGame();
-    StartLevel(first_level);
+    StartLevel(flight_level);
   }
   int Coins() const { return CountOf<CoinRenderer>(); }
   // The renderers advanced and drawn as in a frame, with the level itself

@@ -46,7 +46,7 @@ using corva::tidewell::AutomaticPlayRun;
 
 // Far beyond the whole campaign with every level failed twice: a run that
 // stops getting anywhere fails here (game time, in updates of 20 ms).
-constexpr int update_limit = 50 * 60 * 200;
+constexpr int campaign_update_limit = 50 * 60 * 200;
 
 const char* NameOf(core::BeachState state) {
   switch (state) {
@@ -127,7 +127,7 @@ TEST_P(EndToEndCampaign, TheAutomaticPlayGoesThroughTheCampaignFromAFreshProfile
   std::size_t reported = 0;
   // Each level's end is stored before its card shows: read at its line
   // (the completed campaign is started over afterwards).
-  const bool over = Drive(*run, update_limit, [&] {
+  const bool over = Drive(*run, campaign_update_limit, [&] {
     const std::string output = lines.str();
     if (output.find("Automatic play of ", reported) == std::string::npos) return false;
     reported = output.size();
@@ -137,7 +137,7 @@ TEST_P(EndToEndCampaign, TheAutomaticPlayGoesThroughTheCampaignFromAFreshProfile
   // A level given up on is in the trace: the golden holds how far the
   // campaign gets.
   const std::string trace = lines.str() + "profiles.dat after the last level:\n" + saved;
-  EXPECT_TRUE(over) << "still playing after " << update_limit << " updates\n" << trace;
+  EXPECT_TRUE(over) << "still playing after " << campaign_update_limit << " updates\n" << trace;
 
   const std::string path = GoldenPath();
   if (test_support::UpdatingGolden()) {

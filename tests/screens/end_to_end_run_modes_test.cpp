@@ -31,7 +31,7 @@ namespace logic = corva::tidewell::logic;
 using corva::tidewell::AutomaticPlayMode;
 using corva::tidewell::AutomaticPlayRun;
 
-constexpr int update_limit = 50 * 60 * 30;
+constexpr int run_update_limit = 50 * 60 * 30;
 
 class EndToEndRunModes : public EndToEndTest {
  protected:
@@ -42,7 +42,7 @@ class EndToEndRunModes : public EndToEndTest {
   bool Play(AutomaticPlayMode mode, const CutShort& cut_short,
             const std::function<bool()>& until = [] { return false; }) {
     run = MakeRun(mode);
-    return Drive(*run, update_limit, [&] {
+    return Drive(*run, run_update_limit, [&] {
       if (auto* level = InALevel(); level != nullptr && level->desktop() != nullptr)
         cut_short(*level->desktop()->mission());
       return until();

@@ -3,6 +3,7 @@
 // built over a bare root control and started.
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -23,6 +24,14 @@ namespace screens_test {
 
 namespace core = corva::tidewell::core;
 namespace gui = corva::tidewell::gui;
+
+// The step of the desktop tests' frames, in seconds.
+constexpr float frame_time = 0.05f;
+
+// How far a point of the desktop lies from a pixel.
+inline float Distance(const corva::math::Point2<float>& a, const corva::math::Point2<int>& b) {
+  return std::hypot(a.x - static_cast<float>(b.x), a.y - static_cast<float>(b.y));
+}
 
 struct LevelId {
   std::string beach;

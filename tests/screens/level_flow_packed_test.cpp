@@ -37,7 +37,7 @@ namespace core = corva::tidewell::core;
 namespace gui = corva::tidewell::gui;
 
 const std::string beach = "driftwood-cove";
-const std::string first_level = "level-01";
+const std::string first_level_name = "level-01";
 
 class LevelFlowPackedTest : public OwnScreenTest {
  protected:
@@ -91,9 +91,9 @@ TEST_F(LevelFlowPackedTest, TheFirstLevelEndedByTheTuningKeyIsStoredWithItsRewar
 
   const auto saved = saved_campaign();
   ASSERT_NE(saved, nullptr);
-  EXPECT_EQ(saved->level_state(beach, first_level), core::level_state_passed);
+  EXPECT_EQ(saved->level_state(beach, first_level_name), core::level_state_passed);
   const auto result =
-      std::dynamic_pointer_cast<core::CampaignLevelResult>(saved->level_result(beach, first_level));
+      std::dynamic_pointer_cast<core::CampaignLevelResult>(saved->level_result(beach, first_level_name));
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(result->value(), core::level_result_gold_time) << "ended within the gold time";
   const auto& figures = game()->statistics();
@@ -113,7 +113,7 @@ TEST_F(LevelFlowPackedTest, ClosingTheProgramMidLevelKeepsTheProfileFromBeforeTh
   const auto saved = saved_campaign();
   ASSERT_NE(saved, nullptr);
   EXPECT_EQ(saved->money(), money_before);
-  EXPECT_NE(saved->level_state(beach, first_level), core::level_state_passed);
+  EXPECT_NE(saved->level_state(beach, first_level_name), core::level_state_passed);
 }
 
 // A level whose desktop cannot be made (a factory that makes none stands

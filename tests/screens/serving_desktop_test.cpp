@@ -46,7 +46,6 @@ namespace {
 
 namespace logic = corva::tidewell::logic;
 
-constexpr float frame_time = 0.05f;
 
 class ServingDesktopTest : public GameDesktopFixture {
  protected:
@@ -92,9 +91,6 @@ class ServingDesktopTest : public GameDesktopFixture {
   std::shared_ptr<Visitors> arrivals;
 };
 
-float Distance(const corva::math::Point2<float>& a, const corva::math::Point2<int>& b) {
-  return std::hypot(a.x - static_cast<float>(b.x), a.y - static_cast<float>(b.y));
-}
 
 // A new customer stands at one end of the walkway, walks along it, and has
 // its controllers, its picture with the order balloon and its click box.

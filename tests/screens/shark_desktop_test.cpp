@@ -46,7 +46,6 @@ namespace logic = corva::tidewell::logic;
 namespace kite = corva::kite;
 using Point = corva::math::Point2<int>;
 
-constexpr float frame_time = 0.05f;
 const LevelId shark_level{"driftwood-cove", 4};
 
 // Keeps the customers that come and the bonuses of sharks that come and
@@ -155,9 +154,6 @@ class SharkDesktopTest : public GameDesktopFixture {
 
 Point PointOf(const kite::PositionsPath::Point& point) { return {point.x, point.y}; }
 
-float Distance(const corva::math::Point2<float>& a, const Point& b) {
-  return std::hypot(a.x - static_cast<float>(b.x), a.y - static_cast<float>(b.y));
-}
 
 // The level as it is played: the fin runs while the shark waits, then the
 // shark swims with its views; clicked to its limit it dives, is finished

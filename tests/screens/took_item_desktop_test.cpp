@@ -44,7 +44,6 @@ namespace {
 
 namespace logic = corva::tidewell::logic;
 
-constexpr float frame_time = 0.05f;
 
 class TookItemDesktopTest : public GameDesktopFixture {
  protected:

@@ -56,7 +56,6 @@ namespace {
 namespace logic = corva::tidewell::logic;
 namespace kite = corva::kite;
 
-constexpr float frame_time = 0.05f;
 const LevelId seller_cleans{"driftwood-cove", 0};
 // The level's cleaner is the robot, when the player owns one.
 const LevelId robot_cleans{"lantern-bay", 3};

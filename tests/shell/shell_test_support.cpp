@@ -39,6 +39,8 @@ class FakeCanvas : public Kite::PanelCanvas {
 
 }  // namespace
 
+platform::LRESULT Ignore(platform::WindowHandle, std::uint32_t, platform::WPARAM, platform::LPARAM) { return 0; }
+
 bool FakeWidgets::UpdateFrame() {
   journal.push_back("update " + std::to_string(app->updateCount));
   WidgetManager::UpdateFrame();

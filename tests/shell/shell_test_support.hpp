@@ -12,6 +12,7 @@
 #include "engine/WidgetManager.hpp"
 #include "platform/ManualClock.hpp"
 #include "platform/message_box.hpp"
+#include "platform/window.hpp"
 #include "support/TempFolder.hpp"
 
 namespace shell_test {
@@ -113,5 +114,8 @@ class ShellTest : public testing::Test {
   std::string previousDirectory;
   platform::MessageBoxHook previousHook;
 };
+
+// A window procedure that handles nothing.
+platform::LRESULT Ignore(platform::WindowHandle, std::uint32_t, platform::WPARAM, platform::LPARAM);
 
 }  // namespace shell_test

@@ -12,8 +12,6 @@ namespace {
 
 using namespace platform;
 
-LRESULT Ignore(WindowHandle, std::uint32_t, WPARAM, LPARAM) { return 0; }
-
 constexpr std::uint32_t kColours[] = {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0};
 
 // A framed 4 × 4 window on SDL's dummy driver, whose only renderer would draw

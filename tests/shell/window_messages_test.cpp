@@ -15,8 +15,6 @@ namespace {
 
 using namespace platform;
 
-LRESULT Ignore(WindowHandle, std::uint32_t, WPARAM, LPARAM) { return 0; }
-
 // A framed window of a class that wants double clicks, and the messages that
 // SDL's events become for it.
 class WindowMessagesTest : public ShellTest {

@@ -30,8 +30,8 @@ using namespace toolkit_test;
 using display_test::Argb;
 using Drawn = display_test::TestFont::Drawn;
 
-constexpr const char* lang = lang_property_manager_id;
-constexpr const char* common = common_property_manager_id;
+constexpr const char* lang_manager = lang_property_manager_id;
+constexpr const char* common_manager = common_property_manager_id;
 constexpr int ctrl = 1, shift = 2;
 
 class TextSpotProps : public ToolkitTest {
@@ -45,7 +45,7 @@ class TextSpotProps : public ToolkitTest {
   }
 
   std::unique_ptr<TextSpotProp> Make(const std::string& text_id = "menu/title") {
-    return std::make_unique<TextSpotProp>(&root.control(), "root/info/title", text_id, common, lang);
+    return std::make_unique<TextSpotProp>(&root.control(), "root/info/title", text_id, common_manager, lang_manager);
   }
 
   std::vector<Drawn> Draw(TextSpotProp& text) {
@@ -77,23 +77,23 @@ TEST_F(TextSpotProps, TheLookComesFromBothPropertyFilesAndFollowsEdits) {
   } aligns[] = {{"right", 45}, {"", 45}, {"middle", 45}, {"left", 5}, {"center", 25}};
   for (const auto& a : aligns) {
     SCOPED_TRACE("align " + a.align);
-    files.edit(lang, "root/info/title", "align", a.align);
+    files.edit(lang_manager, "root/info/title", "align", a.align);
     EXPECT_EQ(Draw(*text).at(0).x, a.x) << "other texts leave the alignment";
   }
-  files.edit(lang, "root/info/title", "align", "left");
-  files.edit(common, "root/info/title", "rect_alignment_hor", "right");
-  files.edit(common, "root/info/title", "rect_alignment_ver", "top");
-  files.edit(common, "root/info/title", "position", "0; 0");
-  files.edit(lang, "root/info/title", "color", "1; 2; 3; 4");
+  files.edit(lang_manager, "root/info/title", "align", "left");
+  files.edit(common_manager, "root/info/title", "rect_alignment_hor", "right");
+  files.edit(common_manager, "root/info/title", "rect_alignment_ver", "top");
+  files.edit(common_manager, "root/info/title", "position", "0; 0");
+  files.edit(lang_manager, "root/info/title", "color", "1; 2; 3; 4");
   EXPECT_EQ(Draw(*text), (std::vector<Drawn>{{L"Hello", 40, 8, Argb(4, 1, 2, 3)}}));
 }
 
 TEST_F(TextSpotProps, AFreshGroupAndAMissingTextGetTheirDefaults) {
   PropertyFiles files("");
   auto text = Make("menu/missing");
-  EXPECT_EQ(files.value(common, "root/info/title", "dimensions"), "50; 50");
-  EXPECT_EQ(files.value(lang, "root/info/title", "align"), "left");
-  EXPECT_EQ(files.value(lang, "root/info/title", "color"), "0; 0; 0; 255");
+  EXPECT_EQ(files.value(common_manager, "root/info/title", "dimensions"), "50; 50");
+  EXPECT_EQ(files.value(lang_manager, "root/info/title", "align"), "left");
+  EXPECT_EQ(files.value(lang_manager, "root/info/title", "color"), "0; 0; 0; 255");
   ASSERT_EQ(host.language.texts.count("menu/missing"), 1U) << "the entry is created";
   EXPECT_EQ(Stored("menu/missing"), L"");
   EXPECT_EQ(text->spot().font(), nullptr);
@@ -107,9 +107,9 @@ TEST_F(TextSpotProps, FontsComeFromResourcesThenFromFiles) {
   EXPECT_EQ(text->spot().font(), file_font.get());
   file_font.reset();
   EXPECT_NE(text->spot().font()->StringWidth(L"ab"), 0) << "the loader keeps the file font alive";
-  files.edit(lang, "root/info/title", "font", "no such font");
+  files.edit(lang_manager, "root/info/title", "font", "no such font");
   EXPECT_NE(text->spot().font(), &font) << "an unknown name leaves the font";
-  files.edit(lang, "root/info/title", "font", "plain");
+  files.edit(lang_manager, "root/info/title", "font", "plain");
   EXPECT_EQ(text->spot().font(), &font);
 }
 
@@ -131,7 +131,7 @@ TEST_F(TextSpotProps, TextAppearsStepByStepAndAStepEndsOnlyAfterItsTime) {
   EXPECT_FLOAT_EQ(spot.appearing_alpha_factor(), 0.25f);
   EXPECT_TRUE(text->is_complete());
 
-  files.edit(lang, "root/info/title", "time_appear", "0");
+  files.edit(lang_manager, "root/info/title", "time_appear", "0");
   text->update(1.0f);
   EXPECT_EQ(spot.shown_chars(), 6) << "turned off, the counts stay as the last step left them";
   EXPECT_EQ(text->time_appear(), 0.0f);
@@ -177,7 +177,7 @@ TEST_F(TextSpotProps, TheRectangleHolderSitsInItsOwnersScreen) {
   EXPECT_TRUE(holder.is_selectable());
   holder.set_position({30, 40});
   EXPECT_EQ(text->spot().position(), corva::math::Point2<int>(30, 40));
-  EXPECT_EQ(files.value(common, "root/info/title", "position"), "30; 40");
+  EXPECT_EQ(files.value(common_manager, "root/info/title", "position"), "30; 40");
   text.reset();
   EXPECT_TRUE(editing.editor.holders().empty()) << "the holder leaves the editor with its text";
 }

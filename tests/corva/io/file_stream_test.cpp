@@ -24,7 +24,6 @@ namespace {
 
 constexpr int write_mode = corva::file_mode::out | corva::file_mode::trunc;
 constexpr int save_mask = Stream::badbit | Stream::failbit | Stream::skipbit;
-const char* const point_name = "struct corva_test::Point";
 
 class FileStreams : public ::testing::Test {
  protected:

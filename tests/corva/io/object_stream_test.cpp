@@ -26,7 +26,6 @@ using test_support::write_file;
 
 namespace {
 
-const char* const point_name = "struct corva_test::Point";
 const char* const holder_name = "struct corva_test::Holder";
 
 // A small graph: values, a string, a holder whose two pointers name one point

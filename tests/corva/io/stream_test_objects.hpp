@@ -26,6 +26,9 @@ struct Point : corva::io::Object {
   std::int32_t y = 0;
 };
 
+// The name a stream writes for a Point's type.
+constexpr const char* point_name = "struct corva_test::Point";
+
 // Owns `first`; `second` is either null or the same object as `first`.
 struct Holder : corva::io::Object {
   ~Holder() override { delete first; }

@@ -38,8 +38,8 @@ using Point = PositionsPath::Point;
 using Points = std::vector<Point>;
 using Pixels = std::vector<std::pair<Point, std::uint32_t>>;
 
-constexpr std::uint32_t red = 0xFFFF0000;
-constexpr std::uint32_t green = 0xFF00FF00;
+constexpr std::uint32_t red_pixel = 0xFFFF0000;
+constexpr std::uint32_t green_pixel = 0xFF00FF00;
 
 std::shared_ptr<Kite::MemoryImage> picture(int width, int height, const Pixels& pixels) {
   auto image = std::make_shared<Kite::MemoryImage>();
@@ -69,11 +69,11 @@ TEST(PositionsMap, OrdersByXWhenColoursDifferAndKeepsScanOrderOtherwise) {
   const std::vector<Case> cases = {
       {"nothing set", {}, {}},
       {"one colour: scan order, even where a lower point lies further left",
-       {{Point(5, 0), red}, {Point(1, 3), red}, {Point(3, 1), red}},
+       {{Point(5, 0), red_pixel}, {Point(1, 3), red_pixel}, {Point(3, 1), red_pixel}},
        {Point(5, 0), Point(3, 1), Point(1, 3)}},
-      {"two colours: by x", {{Point(5, 0), red}, {Point(1, 3), green}}, {Point(1, 3), Point(5, 0)}},
+      {"two colours: by x", {{Point(5, 0), red_pixel}, {Point(1, 3), green_pixel}}, {Point(1, 3), Point(5, 0)}},
       {"two colours in one column: top to bottom",
-       {{Point(2, 0), green}, {Point(2, 3), red}, {Point(0, 2), red}},
+       {{Point(2, 0), green_pixel}, {Point(2, 3), red_pixel}, {Point(0, 2), red_pixel}},
        {Point(0, 2), Point(2, 0), Point(2, 3)}},
       {"a clear pixel with colour bits is a point", {{Point(4, 2), 0x00FF0000}}, {Point(4, 2)}},
   };
@@ -82,7 +82,7 @@ TEST(PositionsMap, OrdersByXWhenColoursDifferAndKeepsScanOrderOtherwise) {
 
 TEST(PositionsMap, RefusesMissingAndOversizedPicturesKeepingItsPath) {
   PositionsMap map;
-  map.create(picture(4, 4, {{Point(1, 1), red}}));
+  map.create(picture(4, 4, {{Point(1, 1), red_pixel}}));
   EXPECT_EQ(session_test::failure_of([&] { map.create(nullptr); }),
             "Attempt to create positions map from invalid image");
   EXPECT_EQ(session_test::failure_of([&] { map.create(picture(1, 8193, {})); }),
@@ -145,7 +145,7 @@ std::string trailer(std::uint64_t fingerprint) {
 class PositionsCacheFile : public ::testing::Test {
  protected:
   std::shared_ptr<Kite::MemoryImage> image =
-      picture(6, 4, {{Point(5, 0), red}, {Point(1, 3), green}, {Point(1, 1), red}});
+      picture(6, 4, {{Point(5, 0), red_pixel}, {Point(1, 3), green_pixel}, {Point(1, 1), red_pixel}});
   std::uint64_t fingerprint = picture_fingerprint(*image);
 
   bool read(const std::string& bytes, PositionsPath& path, std::string& why) const {
@@ -254,8 +254,8 @@ class PositionsLevelStart : public ::testing::Test {
     test_support::write_file(folder.path() + "/resources.xml", resource_list);
     app.resourceManager->ParseResourcesFile(folder.path() + "/resources.xml");
     app.pictures["data/positions/customers"] = customers;
-    app.pictures["data/positions/shark"] = picture(4, 4, {{Point(0, 0), red}});
-    app.pictures["data/positions/tail"] = picture(4, 4, {{Point(3, 3), red}});
+    app.pictures["data/positions/shark"] = picture(4, 4, {{Point(0, 0), red_pixel}});
+    app.pictures["data/positions/tail"] = picture(4, 4, {{Point(3, 3), red_pixel}});
     Loader::create();
   }
   ~PositionsLevelStart() override { Loader::destroy(); }
@@ -278,7 +278,7 @@ class PositionsLevelStart : public ::testing::Test {
   loader_test::DataFolders data_folders;
   loader_test::Skins skins;
   test_support::TempFolder cache;
-  std::shared_ptr<Kite::MemoryImage> customers = picture(8, 2, {{Point(6, 0), red}, {Point(2, 1), green}});
+  std::shared_ptr<Kite::MemoryImage> customers = picture(8, 2, {{Point(6, 0), red_pixel}, {Point(2, 1), green_pixel}});
   const Points scanned = {Point(2, 1), Point(6, 0)};
   corva::math::Point2<int> offset;
 };
@@ -287,20 +287,20 @@ TEST_F(PositionsLevelStart, TheFirstStartScansAndWritesTheCacheWhichTheNextStart
   EXPECT_EQ(load_customers(), scanned);
   EXPECT_EQ(offset, corva::math::Point2<int>(5, 7));
   const std::string written = test_support::read_file(customers_file());
-  EXPECT_EQ(written, positions_cache_bytes(path_of(8, 2, {{Point(6, 0), red}, {Point(2, 1), green}}),
+  EXPECT_EQ(written, positions_cache_bytes(path_of(8, 2, {{Point(6, 0), red_pixel}, {Point(2, 1), green_pixel}}),
                                            picture_fingerprint(*customers)));
   EXPECT_FALSE(std::filesystem::exists(folder.path() + "/data/Gui/Positions/cove-customers.pmap"));
   EXPECT_TRUE(std::filesystem::exists(cache_file("Gui/Positions/shark")));
   EXPECT_TRUE(std::filesystem::exists(cache_file("Gui/Positions/shark-tail")));
 
   // A file made from this picture is believed over the scan.
-  const PositionsPath cached = path_of(8, 2, {{Point(1, 1), red}, {Point(0, 0), red}});
+  const PositionsPath cached = path_of(8, 2, {{Point(1, 1), red_pixel}, {Point(0, 0), red_pixel}});
   test_support::write_file(customers_file(), positions_cache_bytes(cached, picture_fingerprint(*customers)));
   EXPECT_EQ(load_customers(), points_of(cached));
 }
 
 TEST_F(PositionsLevelStart, AShippedFileServesWhenTheUserHasNone) {
-  const PositionsPath shipped = path_of(8, 2, {{Point(7, 1), red}});
+  const PositionsPath shipped = path_of(8, 2, {{Point(7, 1), red_pixel}});
   test_support::write_file(folder.path() + "/data/Gui/Positions/cove-customers.pmap",
                            positions_cache_bytes(shipped, picture_fingerprint(*customers)));
   EXPECT_EQ(load_customers(), Points{Point(7, 1)});
@@ -308,8 +308,8 @@ TEST_F(PositionsLevelStart, AShippedFileServesWhenTheUserHasNone) {
 
 TEST_F(PositionsLevelStart, StaleOrDamagedFilesAreRebuiltFromThePicture) {
   const std::vector<std::pair<const char*, std::string>> cases = {
-      {"made from an older picture", positions_cache_bytes(path_of(8, 2, {{Point(0, 0), red}}),
-                                                           picture_fingerprint(*picture(8, 2, {{Point(0, 0), red}})))},
+      {"made from an older picture", positions_cache_bytes(path_of(8, 2, {{Point(0, 0), red_pixel}}),
+                                                           picture_fingerprint(*picture(8, 2, {{Point(0, 0), red_pixel}})))},
       {"cut short", int32s({0, 8, 2, 5, 1})},
       {"a huge count", int32s({0, 8, 2, 0x40000000})},
   };
@@ -319,7 +319,7 @@ TEST_F(PositionsLevelStart, StaleOrDamagedFilesAreRebuiltFromThePicture) {
     EXPECT_EQ(load_customers(), scanned) << what;
     EXPECT_NE(log.text().find("passed over"), std::string::npos) << what;
     EXPECT_EQ(test_support::read_file(customers_file()),
-              positions_cache_bytes(path_of(8, 2, {{Point(6, 0), red}, {Point(2, 1), green}}),
+              positions_cache_bytes(path_of(8, 2, {{Point(6, 0), red_pixel}, {Point(2, 1), green_pixel}}),
                                     picture_fingerprint(*customers)))
         << what;
   }
@@ -329,7 +329,7 @@ TEST_F(PositionsLevelStart, StaleOrDamagedFilesAreRebuiltFromThePicture) {
 // read without decoding the picture, and changed bytes make it stale.
 TEST_F(PositionsLevelStart, APictureFileIsKnownByItsBytesAndNotDecodedOnACacheHit) {
   test_support::write_file(folder.path() + "/data/positions/customers.png", "first bytes");
-  const PositionsPath cached = path_of(8, 2, {{Point(1, 1), red}});
+  const PositionsPath cached = path_of(8, 2, {{Point(1, 1), red_pixel}});
   test_support::write_file(customers_file(), positions_cache_bytes(cached, picture_files_fingerprint({"first bytes"})));
   EXPECT_EQ(load_customers(), points_of(cached));
   EXPECT_FALSE(Loader::instance()->is_loaded("customer-path")) << "the picture was decoded";
@@ -337,7 +337,7 @@ TEST_F(PositionsLevelStart, APictureFileIsKnownByItsBytesAndNotDecodedOnACacheHi
   test_support::write_file(folder.path() + "/data/positions/customers.png", "other bytes");
   EXPECT_EQ(load_customers(), scanned);
   EXPECT_EQ(test_support::read_file(customers_file()),
-            positions_cache_bytes(path_of(8, 2, {{Point(6, 0), red}, {Point(2, 1), green}}),
+            positions_cache_bytes(path_of(8, 2, {{Point(6, 0), red_pixel}, {Point(2, 1), green_pixel}}),
                                   picture_files_fingerprint({"other bytes"})));
 }
 

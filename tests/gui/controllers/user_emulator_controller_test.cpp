@@ -32,7 +32,7 @@
 namespace corva::tidewell::gui {
 namespace {
 
-constexpr float frame_time = 0.02f;
+constexpr float emulator_frame_time = 0.02f;
 
 class UserEmulatorControllerTest : public customers_test::LevelTest {
  protected:
@@ -50,10 +50,10 @@ class UserEmulatorControllerTest : public customers_test::LevelTest {
   // Frames as the desktop runs them: the queued actions go to the game, then
   // to the listener, and the player is updated.
   void run_for(float seconds) {
-    for (float t = 0; t < seconds - frame_time / 2; t += frame_time) {
+    for (float t = 0; t < seconds - emulator_frame_time / 2; t += emulator_frame_time) {
       for (const logic::GameAction& action : this->frame()) emulator.on_game_action(action);
-      elapsed += frame_time;
-      emulator.update(frame_time);
+      elapsed += emulator_frame_time;
+      emulator.update(emulator_frame_time);
     }
   }
 
@@ -92,7 +92,7 @@ TEST_F(UserEmulatorControllerTest, PicksAWaitingCustomerAfterOneSecondThenEveryH
   const auto second = add_customer();
   run_for(2.01f);
   ASSERT_EQ(picks.size(), 3u);
-  EXPECT_NEAR(picks[0].at, 1.0f, frame_time + 0.001f) << "in the frame that reaches 1 s";
+  EXPECT_NEAR(picks[0].at, 1.0f, emulator_frame_time + 0.001f) << "in the frame that reaches 1 s";
   EXPECT_NEAR(picks[1].at - picks[0].at, 0.5f, 0.001f);
   EXPECT_NEAR(picks[2].at - picks[1].at, 0.5f, 0.001f);
   for (const Pick& pick : picks) EXPECT_TRUE(pick.customer == first || pick.customer == second);
@@ -179,7 +179,7 @@ TEST_F(UserEmulatorControllerTest, WithNobodyWaitingNothingIsPickedYetTheTimerKe
   add_customer();
   run_for(0.35f);
   ASSERT_EQ(picks.size(), 1u) << "the pick of the running half second, not one at once";
-  EXPECT_NEAR(picks[0].at, 1.5f, frame_time + 0.001f);
+  EXPECT_NEAR(picks[0].at, 1.5f, emulator_frame_time + 0.001f);
 }
 
 TEST_F(UserEmulatorControllerTest, EveryNewOrderIsSelectedInTheFrameItArrives) {
@@ -187,7 +187,7 @@ TEST_F(UserEmulatorControllerTest, EveryNewOrderIsSelectedInTheFrameItArrives) {
   const auto second = add_customer();
   game.add_action(logic::make_game_action_customer_generate_order(second));
   game.add_action(logic::make_game_action_customer_generate_order(first));
-  run_for(frame_time);
+  run_for(emulator_frame_time);
   EXPECT_EQ(orders, (std::vector<std::shared_ptr<logic::Customer>>{second, first}));
 }
 

@@ -24,7 +24,7 @@ namespace kite = corva::kite;
 using minigame_test::base_path;
 using minigame_test::set_property;
 
-constexpr int bad = 0, so_so = 1, good = 2;
+constexpr int bad_score = 0, so_so_score = 1, good_score = 2;
 
 class MiniGameZoneClickTest : public OwnScreenTest {
  protected:
@@ -72,11 +72,11 @@ TEST_F(MiniGameZoneClickTest, TheZoneIsTheMaskColourUnderTheNodeClampedIntoTheMa
   EXPECT_EQ(game->zone(), -1) << "no zone before the first update";
   game->update(0);
   EXPECT_EQ(game->arrow_point(), (corva::math::Point2<int>{-20, 30}));
-  EXPECT_EQ(game->zone(), bad) << "left of the mask: column 0, red; below it: the last row";
+  EXPECT_EQ(game->zone(), bad_score) << "left of the mask: column 0, red; below it: the last row";
   const struct {
     int x;
     int zone;
-  } cases[] = {{3, bad}, {12, so_so}, {20, good}, {25, so_so}, {29, good}, {33, bad}, {37, good}, {39, good}, {75, good}};
+  } cases[] = {{3, bad_score}, {12, so_so_score}, {20, good_score}, {25, so_so_score}, {29, good_score}, {33, bad_score}, {37, good_score}, {39, good_score}, {75, good_score}};
   for (const auto& c : cases) {
     MoveNodeTo(*game, c.x);
     EXPECT_EQ(game->arrow_point().x, c.x);
