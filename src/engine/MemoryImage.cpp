@@ -219,6 +219,23 @@ void MemoryImage::NoteBitsChanged() {
   mRLAdditive.reset();
 }
 
+void MemoryImage::NoteBitsChangedIn(const Rect& rect) {
+  const bool scanned = !mBitsDirty;
+  NoteBitsChanged();
+  mChangedPart = rect.Intersection(Rect(0, 0, mWidth, mHeight));
+  mChangedPartCount = mChangeCount;
+  if (!scanned || mForced || !mBits) return;
+  for (int y = mChangedPart.y; y < mChangedPart.y + mChangedPart.height; ++y)
+    ScanAlphaRun(mBits.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(mWidth) + mChangedPart.x,
+                 static_cast<std::size_t>(mChangedPart.width), mHasTrans, mHasAlpha);
+  mBitsDirty = false;
+}
+
+std::optional<Rect> MemoryImage::ChangedSince(std::int32_t count) const {
+  if (mChangedPartCount != mChangeCount || count != mChangeCount - 1) return std::nullopt;
+  return mChangedPart;
+}
+
 void MemoryImage::ScanAlpha() {
   if (!mBitsDirty || mForced) return;
   // Block by block, stopping once both are found: a sprite's clear border
