@@ -34,6 +34,8 @@ namespace {
 // The device whose scene holds draws back, if any: every call holds the
 // stand-in's one lock, so one such scene exists at a time.
 D3DDeviceState* holding = nullptr;
+// Resources freed so far: a texture a draw of this scene read is there while none was freed since it began.
+std::uint64_t resources_freed = 0;
 
 // Draws of the other scene looked at ahead for a match, where the next two differ.
 constexpr std::size_t kLookAhead = 8;
@@ -260,22 +262,28 @@ RECT PixelsReading(const D3DSceneDraw& draw, const TexelPlacing& placing, const 
               within(std::ceil(y1) + kTexelReach, b.top, b.bottom)};
 }
 
+// Whether the rule of rewritten texels holds for the draw: its stage-0 texture is still there (no resource
+// was freed since the scene began), clamped, and placed by pre-transformed triangles.
+bool ReadsClampedTexture(const D3DSceneRepeats& scenes, const D3DSceneDraw& draw) {
+  const auto& stage = draw.states.stage[0];
+  return resources_freed == scenes.freed_before && stage[D3DTSS_ADDRESSU] == D3DTADDRESS_CLAMP &&
+         stage[D3DTSS_ADDRESSV] == D3DTADDRESS_CLAMP && PreTransformedTriangles(draw);
+}
+
 // Where a draw that differs from the last one's only in the texels the program rewrote in its stage-0
 // texture may draw other pixels: where it reads what the locks since the last one's wrote, for a draw
 // that places its clamped texture by one placing; its bounds otherwise.
-void AddWhereRewrittenTexelsFall(std::vector<RECT>& region, const D3DSceneDraw& now, const D3DSceneDraw& before) {
-  const D3DSurfaceMemory& texture = *now.states.textures[0];
-  const auto& stage = now.states.stage[0];
-  const bool clamped = stage[D3DTSS_ADDRESSU] == D3DTADDRESS_CLAMP && stage[D3DTSS_ADDRESSV] == D3DTADDRESS_CLAMP;
-  const std::vector<TexelPoint> points = clamped && PreTransformedTriangles(now) ? TexelPoints(now)
-                                                                                 : std::vector<TexelPoint>{};
+void AddWhereRewrittenTexelsFall(D3DSceneRepeats& scenes, const D3DSceneDraw& now, const D3DSceneDraw& before) {
+  const std::vector<TexelPoint> points =
+      ReadsClampedTexture(scenes, now) ? TexelPoints(now) : std::vector<TexelPoint>{};
   const std::optional<TexelPlacing> placing = points.empty() ? std::nullopt : PlacingOf(points);
   std::vector<RECT> written;
-  if (!placing || !D3DWrittenBetween(texture, before.texture_stamps[0], now.texture_stamps[0], written)) {
-    AddToRegion(region, now.bounds);
+  if (!placing ||
+      !D3DWrittenBetween(*now.states.textures[0], before.texture_stamps[0], now.texture_stamps[0], written)) {
+    AddToRegion(scenes.changed, now.bounds);
     return;
   }
-  for (const RECT& texels : written) AddToRegion(region, PixelsReading(now, *placing, points, texels));
+  for (const RECT& texels : written) AddToRegion(scenes.changed, PixelsReading(now, *placing, points, texels));
 }
 
 // Where the scene differs from the last: the bounds of the draws of either that the other has not at
@@ -300,7 +308,7 @@ bool FindChanges(D3DSceneRepeats& scenes) {
       continue;
     }
     if (Stage0Rewritten(now[i], before[j])) {
-      AddWhereRewrittenTexelsFall(region, now[i++], before[j++]);
+      AddWhereRewrittenTexelsFall(scenes, now[i++], before[j++]);
       if (++differing > kMostChangedDraws) return false;
       continue;
     }
@@ -517,6 +525,7 @@ void D3DSceneBegins(D3DDeviceState& device, D3DSurfaceMemory& target) {
   scenes.current_count = 0;
   scenes.skipped = 0;
   scenes.one_target = true;
+  scenes.freed_before = resources_freed;
   // Anything drawn into the picture between the scenes ends a run of repeats.
   if (&target != scenes.end_target || target.stamp != scenes.end_stamp) scenes.phase = D3DSceneRepeats::Phase::changing;
 }
@@ -572,6 +581,8 @@ void D3DSceneChangesShown(D3DSceneRepeats& scenes, std::uint64_t now) {
   scenes.changes.clear();
   scenes.changes_from = scenes.changes_to = now;
 }
+
+void D3DResourceFreed() { ++resources_freed; }
 
 void D3DSurfacesTouched() {
   if (holding != nullptr) DrawHeldBack(holding->scenes);

@@ -67,6 +67,8 @@ std::uint64_t D3DNewStamp();
 // a repeating scene held back are rasterised (direct3d_scenes.cpp).
 void D3DSurfacesTouched();
 void D3DSceneForget(const D3DDeviceState& device);
+// Counts a resource freed: a scene whose draws read textures freed since it began reads no more of them.
+void D3DResourceFreed();
 
 // What the program's locks of a surface wrote since a stamp the surface had: each lock's rectangle (the
 // whole surface for a lock without one) and the stamp it left. A lock that finds another stamp than the
@@ -194,6 +196,7 @@ struct D3DSceneRepeats {
   std::vector<D3DSceneDraw> last, current;  // slots used again; the counts say how many hold draws
   std::size_t last_count = 0, current_count = 0;
   std::size_t skipped = 0;  // draws of this scene held back
+  std::uint64_t freed_before = 0;  // resources freed before this scene began
   bool one_target = true;   // this scene has drawn into one target only, which none of its draws reads
   Phase phase = Phase::changing;
   std::uint64_t picture_hash = 0;         // of the target after the last repeated scene
@@ -354,6 +357,7 @@ struct D3DReferenceCount {
   static void DeleteWhenFree(Object* object) {
     if (object->references_ != 0 || object->holds_ != 0) return;
     D3DSurfacesTouched();  // a held-back draw may read it
+    D3DResourceFreed();
     delete object;
   }
   // The program's references to a resource. While it holds one, the

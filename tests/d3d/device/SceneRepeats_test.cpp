@@ -102,6 +102,34 @@ TEST_F(SceneRepeats, ATextureWrittenBetweenScenesIsDrawnAgain) {
   device->SetTexture(0, nullptr);
 }
 
+// A texture rewritten in part between scenes and freed inside the last, after
+// a draw read it: the scene's end no longer looks at it (the sanitizers' builds
+// tell a read of freed memory).
+TEST_F(SceneRepeats, ATextureFreedInsideASceneIsNotLookedAtAfterwards) {
+  IDirect3DTexture8* texture = nullptr;
+  ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
+  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  device->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
+  device->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
+  const std::vector<TLVertex> quad = Quad(-0.5f, -0.5f, 7.5f, 7.5f);
+  for (int i = 0; i < 6; ++i) {
+    const RECT part{1, 1, 2, 2};
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(texture->LockRect(0, &locked, &part, 0), D3D_OK);
+    std::memcpy(locked.pBits, i % 2 == 0 ? &kGreen : &kBlue, 4);
+    ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+    ASSERT_EQ(device->BeginScene(), D3D_OK);
+    device->SetVertexShader(d3d_test::kTLFormat);
+    device->SetTexture(0, texture);
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof(TLVertex)), D3D_OK);
+    device->SetTexture(0, nullptr);
+    if (i == 5) EXPECT_EQ(texture->Release(), 0u);
+    ASSERT_EQ(device->EndScene(), D3D_OK);
+    EXPECT_EQ(At(2, 2), i % 2 == 0 ? kGreen : kBlue) << "scene " << i;
+  }
+}
+
 // Whatever reads or writes a surface inside a scene comes after the draws
 // held back before it.
 TEST_F(SceneRepeats, ASurfaceTouchedInsideAHeldBackSceneSeesTheDrawsBeforeIt) {
