@@ -115,8 +115,8 @@ TEST_F(ImageTextures, ChangedPixelsAreUploadedIntoTheSameTextures) {
 }
 
 // A change noted with its rectangle reaches the textures through that rectangle alone (a pixel written
-// outside it unnoted stays out), padding included; anything more than the one change since the last
-// upload, or alpha that asks for another format, uploads everything again.
+// outside it unnoted stays out), padding included, and so do the few changes noted so since the last
+// upload; a change noted without its rectangle, or alpha that asks for another format, uploads everything.
 TEST_F(ImageTextures, APartNotedChangedIsUploadedAlone) {
   auto image = MakeImage(300, 40, 0xFF102030u);
   image->mTextureFlags = 0;
@@ -143,8 +143,18 @@ TEST_F(ImageTextures, APartNotedChangedIsUploadedAlone) {
   EXPECT_EQ(texel(1, 44, 40), 0xFF00FF00u) << "the padding row";
   EXPECT_EQ(texel(0, 249, 39), ground);
 
-  // Two changes since the upload: everything again.
-  image->NoteBitsChangedIn(Rect(0, 0, 1, 1));
+  // Two changes since the upload, both noted with their rectangles: both go in, and nothing else.
+  write(20, 20, 0xFFFF0000u);
+  image->NoteBitsChangedIn(Rect(20, 20, 1, 1));
+  write(30, 30, 0xFFFF0000u);
+  image->NoteBitsChangedIn(Rect(30, 30, 1, 1));
+  ASSERT_TRUE(D3D().EnsureImageTextures(image.get()));
+  EXPECT_EQ(texel(0, 20, 20), 0xFFFF0000u);
+  EXPECT_EQ(texel(0, 30, 30), 0xFFFF0000u);
+  EXPECT_EQ(texel(0, 10, 10), ground);
+
+  // A change noted without its rectangle since the upload: everything again.
+  image->NoteBitsChanged();
   image->NoteBitsChangedIn(Rect(0, 0, 1, 1));
   ASSERT_TRUE(D3D().EnsureImageTextures(image.get()));
   EXPECT_EQ(texel(0, 10, 10), 0xFFFFFFFFu);
