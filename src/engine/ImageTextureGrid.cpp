@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "engine/DDInterface.hpp"
 #include "engine/MemoryImage.hpp"
@@ -120,8 +121,32 @@ void ImageTextureGrid::LayOutPieces(int width, int height, std::uint32_t texture
 
 void ImageTextureGrid::EnsureTextures(MemoryImage* image, IDirect3DDevice8* device) {
   if (mFormat == 0 || image->mWidth != mImageWidth || image->mHeight != mImageHeight ||
-      image->mChangeCount != mChangeCount || image->mTextureFlags != mTextureFlags)
+      image->mTextureFlags != mTextureFlags) {
     BuildTextures(image, device);
+    return;
+  }
+  if (image->mChangeCount == mChangeCount) return;
+  const std::optional<Rect> part = image->ChangedSince(mChangeCount);
+  if (!part || !UploadPart(image, *part)) BuildTextures(image, device);
+}
+
+bool ImageTextureGrid::UploadPart(MemoryImage* image, const Rect& part) {
+  image->FreeSoftwareTables();
+  image->ScanAlpha();
+  if (!mOwnsTextures || ChooseFormat(*image) != mFormat) return false;
+  for (int row = 0; row < mDown; ++row) {
+    for (int column = 0; column < mAcross; ++column) {
+      const TexturePiece& piece = mPieces[row * mAcross + column];
+      const int x = column * mPieceWidth, y = row * mPieceHeight;
+      const Rect inside = part.Intersection(Rect(x, y, piece.width, piece.height));
+      const Rect texels(inside.x - x, inside.y - y, inside.width, inside.height);
+      if (texels.width > 0 && texels.height > 0)
+        UploadPiece(piece.texture, image, x, y, piece.width, piece.height, mFormat, &texels);
+    }
+  }
+  mChangeCount = image->mChangeCount;
+  mOneTexel = OneTexel(*image, mPieces, mFormat);
+  return true;
 }
 
 void ImageTextureGrid::BuildTextures(MemoryImage* image, IDirect3DDevice8* device) {
@@ -211,22 +236,28 @@ IDirect3DTexture8* CreatePieceTexture(IDirect3DDevice8* device, int width, int h
 }
 
 void UploadPiece(IDirect3DTexture8* texture, MemoryImage* image, int x, int y, int textureWidth, int textureHeight,
-                 int format) {
+                 int format, const Rect* part) {
   if (texture == nullptr) return;
-  D3DLOCKED_RECT locked{};
-  if (CheckD3DError(texture->LockRect(0, &locked, nullptr, 0), "Lock Texture")) return;
   const int width = std::min(image->mWidth - x, textureWidth);
   const int height = std::min(image->mHeight - y, textureHeight);
-  if (width > 0 && height > 0) {
+  const Rect texels = part != nullptr ? *part : Rect(0, 0, width, height);
+  // The padding repeats the last column and row, so it goes with a part that reaches them.
+  const bool padRight = width < textureWidth && texels.x + texels.width == width;
+  const bool padBelow = height < textureHeight && texels.y + texels.height == height;
+  const RECT area{texels.x, texels.y, texels.x + texels.width + (padRight ? 1 : 0),
+                  texels.y + texels.height + (padBelow ? 1 : 0)};
+  D3DLOCKED_RECT locked{};
+  if (CheckD3DError(texture->LockRect(0, &locked, part != nullptr ? &area : nullptr, 0), "Lock Texture")) return;
+  if (texels.width > 0 && texels.height > 0) {
     const TexelCopier copy = CopierFor(format);
-    const bool padRight = width < textureWidth;
     auto* rows = static_cast<std::uint8_t*>(locked.pBits);
     std::vector<std::uint32_t> scratch;
-    for (int line = 0; line < height; ++line)
-      copy(rows + line * locked.Pitch, PixelRow(*image, x, y + line, width, scratch), width, padRight);
-    if (height < textureHeight)
-      std::memcpy(rows + height * locked.Pitch, rows + (height - 1) * locked.Pitch,
-                  static_cast<std::size_t>(locked.Pitch));
+    for (int line = 0; line < texels.height; ++line)
+      copy(rows + line * locked.Pitch, PixelRow(*image, x + texels.x, y + texels.y + line, texels.width, scratch),
+           texels.width, padRight);
+    if (padBelow)
+      std::memcpy(rows + texels.height * locked.Pitch, rows + (texels.height - 1) * locked.Pitch,
+                  static_cast<std::size_t>(area.right - area.left) * static_cast<std::size_t>(BytesPerTexel(format)));
   }
   CheckD3DError(texture->UnlockRect(0), "Texture Unlock");
 }

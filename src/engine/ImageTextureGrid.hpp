@@ -61,6 +61,10 @@ class ImageTextureGrid {
   // flags changed since the last upload.
   void EnsureTextures(MemoryImage* image, platform::IDirect3DDevice8* device);
   void BuildTextures(MemoryImage* image, platform::IDirect3DDevice8* device);
+  // Uploads the part of the image (a rectangle of its pixels) into the
+  // pieces it touches; false, having uploaded nothing, when the textures are
+  // not the grid's own or the image's alpha now asks for another format.
+  bool UploadPart(MemoryImage* image, const Rect& part);
   // Cuts the image of w × h pixels into pieces under the current limits.
   void LayOutPieces(int width, int height, std::uint32_t textureFlags);
   // The texture holding image point (x, y); shortens width and height to the
@@ -113,9 +117,11 @@ class ImageTextureGrid {
 platform::IDirect3DTexture8* CreatePieceTexture(platform::IDirect3DDevice8* device, int width, int height,
                                                 int format);
 // Copies the image's pixels from (x, y) into the texture, with one column and
-// one row of padding where the piece is larger than the pixels it holds.
+// one row of padding where the piece is larger than the pixels it holds; only
+// the part (in the piece's texels, inside the pixels it holds) when one is
+// given, through a lock of that part.
 void UploadPiece(platform::IDirect3DTexture8* texture, MemoryImage* image, int x, int y, int textureWidth,
-                 int textureHeight, int format);
+                 int textureHeight, int format, const Rect* part = nullptr);
 // Clips a screen polygon to the half-open rectangle and draws what remains as a fan.
 void DrawClippedPolygon(platform::IDirect3DDevice8* device, const Rect& clipRect,
                         const VertexList<_D3DTLVERTEX>& polygon);

@@ -219,6 +219,36 @@ void MemoryImage::NoteBitsChanged() {
   mRLAdditive.reset();
 }
 
+void MemoryImage::NoteBitsChangedIn(const Rect& rect) {
+  const bool scanned = !mBitsDirty;
+  const bool follows = mChangedPartsCount == mChangeCount;
+  NoteBitsChanged();
+  const Rect part = rect.Intersection(Rect(0, 0, mWidth, mHeight));
+  mChangedPartsKept = follows ? std::min(mChangedPartsKept + 1, kChangedPartsKept) : 1;
+  std::copy_backward(mChangedParts.begin(), mChangedParts.begin() + mChangedPartsKept - 1,
+                     mChangedParts.begin() + mChangedPartsKept);
+  mChangedParts[0] = part;
+  mChangedPartsCount = mChangeCount;
+  if (!scanned || mForced || !mBits) return;
+  for (int y = part.y; y < part.y + part.height; ++y)
+    ScanAlphaRun(mBits.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(mWidth) + part.x,
+                 static_cast<std::size_t>(part.width), mHasTrans, mHasAlpha);
+  mBitsDirty = false;
+}
+
+std::optional<Rect> MemoryImage::ChangedSince(std::int32_t count) const {
+  const std::int64_t changes = std::int64_t{mChangeCount} - count;
+  if (mChangedPartsCount != mChangeCount || changes < 1 || changes > mChangedPartsKept) return std::nullopt;
+  int left = mWidth, top = mHeight, right = 0, bottom = 0;
+  for (int i = 0; i < changes; ++i) {
+    const Rect& part = mChangedParts[static_cast<std::size_t>(i)];
+    if (part.width <= 0 || part.height <= 0) continue;
+    left = std::min(left, part.x), top = std::min(top, part.y);
+    right = std::max(right, part.x + part.width), bottom = std::max(bottom, part.y + part.height);
+  }
+  return left < right && top < bottom ? Rect(left, top, right - left, bottom - top) : Rect();
+}
+
 void MemoryImage::ScanAlpha() {
   if (!mBitsDirty || mForced) return;
   // Block by block, stopping once both are found: a sprite's clear border

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "engine/Image.hpp"
@@ -81,6 +83,17 @@ class MemoryImage : public Image, public RasterImage {
   // The pixels changed: raises the change count, drops the derived tables and
   // marks the alpha flags for a rescan.
   virtual void NoteBitsChanged();
+  // The pixels changed inside the rectangle alone: as NoteBitsChanged, and the
+  // rectangle is kept with those of the few changes noted so just before, so
+  // that a copy of the pixels that saw one of their counts (the 3-D path's
+  // textures) takes in those rectangles alone. Alpha flags already scanned
+  // take in the rectangle's pixels: they may then say more than the pixels
+  // hold, never less.
+  void NoteBitsChangedIn(const Rect& rect);
+  // What alone changed since the change count was `count`: the bounds of the
+  // rectangles of the changes since, when each of them was noted with its
+  // rectangle and is still kept.
+  std::optional<Rect> ChangedSince(std::int32_t count) const;
   virtual void ScanAlpha();
   virtual void FreeNativeAlpha();
   virtual void ClearBits();
@@ -118,6 +131,12 @@ class MemoryImage : public Image, public RasterImage {
 
   PixelWords mBits;
   std::int32_t mChangeCount = 0;
+  static constexpr int kChangedPartsKept = 4;
+  // What the last changes noted with their rectangles changed, newest first;
+  // how many of them; and the change count the newest left.
+  std::array<Rect, kChangedPartsKept> mChangedParts;
+  int mChangedPartsKept = 0;
+  std::int32_t mChangedPartsCount = 0;
   ImageTextureGrid* mTextureData = nullptr;  // made and freed by the 3-D path only
   std::uint32_t mTextureFlags = 8;           // 1 minimal subdivision, 2 64 × 64 pieces, 4 A4R4G4B4, 8 A8R8G8B8
   std::unique_ptr<std::uint32_t[]> mPalette;        // 256 entries

@@ -11,13 +11,29 @@ using RC = D3DReferenceCount;
 
 constexpr std::uint8_t kDiscardedByte = 0xCD;  // what discarded vertex memory holds
 
+// A lock of the area, which renews the surface's stamp, taken into the record of its writes.
+void NoteWrite(D3DSurfaceMemory& memory, const RECT& area) {
+  D3DSurfaceWrites& writes = memory.writes;
+  const std::uint64_t before = memory.stamp;
+  memory.stamp = D3DNewStamp();
+  if (writes.locks.empty() || writes.locks.back().first != before) {
+    writes.locks.clear();
+    writes.from = before;
+  }
+  if (writes.locks.size() == D3DSurfaceWrites::kMostLocks) {
+    writes.from = writes.locks.front().first;
+    writes.locks.erase(writes.locks.begin());
+  }
+  writes.locks.emplace_back(memory.stamp, area);
+}
+
 HRESULT LockSurfaceMemory(D3DSurfaceMemory& memory, D3DLOCKED_RECT* locked, const RECT* rect) {
   if (locked == nullptr || !memory.lockable || memory.locked) return D3DERR_INVALIDCALL;
   const RECT whole{0, 0, static_cast<int>(memory.width), static_cast<int>(memory.height)};
   const RECT area = rect != nullptr ? *rect : whole;
   if (!D3DInside(area, memory)) return D3DERR_INVALIDCALL;
   D3DSurfacesTouched();
-  memory.stamp = D3DNewStamp();  // the program may write what it locked
+  NoteWrite(memory, area);  // the program may write what it locked
   memory.locked = true;
   locked->Pitch = memory.pitch;
   locked->pBits = memory.Row(static_cast<std::uint32_t>(area.top)) +
@@ -43,6 +59,17 @@ void FillDesc(const D3DSurfaceMemory& memory, D3DSURFACE_DESC& desc) {
 }
 
 }  // namespace
+
+bool D3DWrittenBetween(const D3DSurfaceMemory& surface, std::uint64_t since, std::uint64_t now,
+                       std::vector<RECT>& written) {
+  const D3DSurfaceWrites& writes = surface.writes;
+  if (surface.stamp != now || writes.locks.empty() || writes.locks.back().first != now || since < writes.from)
+    return false;
+  written.clear();
+  for (const auto& [after, rect] : writes.locks)
+    if (after > since) written.push_back(rect);
+  return true;
+}
 
 // ---------------------------------------------------------------------------
 // Surfaces

@@ -22,6 +22,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "platform/direct3d_state.hpp"
@@ -33,6 +34,8 @@ namespace {
 // The device whose scene holds draws back, if any: every call holds the
 // stand-in's one lock, so one such scene exists at a time.
 D3DDeviceState* holding = nullptr;
+// Resources freed so far: a texture a draw of this scene read is there while none was freed since it began.
+std::uint64_t resources_freed = 0;
 
 // Draws of the other scene looked at ahead for a match, where the next two differ.
 constexpr std::size_t kLookAhead = 8;
@@ -52,9 +55,20 @@ bool SameStates(const D3DDrawStates& a, const D3DDrawStates& b) {
          SameBytes(a.texture_transforms, b.texture_transforms) && SameBytes(a.viewport, b.viewport);
 }
 
-bool SameDraw(const D3DSceneDraw& a, const D3DSceneDraw& b) {
+// The same draw but, perhaps, for the texels of its textures.
+bool SameButTexels(const D3DSceneDraw& a, const D3DSceneDraw& b) {
   return a.target == b.target && a.type == b.type && a.fvf == b.fvf && a.stride == b.stride && a.count == b.count &&
-         a.texture_stamps == b.texture_stamps && a.bytes == b.bytes && SameStates(a.states, b.states);
+         a.bytes == b.bytes && SameStates(a.states, b.states);
+}
+
+bool SameDraw(const D3DSceneDraw& a, const D3DSceneDraw& b) {
+  return a.texture_stamps == b.texture_stamps && SameButTexels(a, b);
+}
+
+// The same draw but for what the program wrote into its stage-0 texture since the last.
+bool Stage0Rewritten(const D3DSceneDraw& now, const D3DSceneDraw& before) {
+  return now.texture_stamps[0] != before.texture_stamps[0] && now.texture_stamps[1] == before.texture_stamps[1] &&
+         now.states.textures[0] != nullptr && SameButTexels(now, before);
 }
 
 bool Empty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
@@ -139,6 +153,139 @@ void AddToRegion(std::vector<RECT>& region, RECT rect) {
   region.push_back(rect);
 }
 
+// Where a pre-transformed triangle draw puts a texel position (s, t) of its stage-0 texture (in texels):
+// x = xs s + xt t + x0, y = ys s + yt t + y0.
+struct TexelPlacing {
+  double xs, xt, x0, ys, yt, y0;
+};
+
+// Vertices off the placing by more than this (in pixels) leave it unknown.
+constexpr double kPlacingTolerance = 1.0 / 64;
+// Pixels around a texel's place that may read it: the bilinear filter's reach, the rounding of the
+// vertices' places and of the pixels' texel positions.
+constexpr int kTexelReach = 2;
+
+struct TexelPoint {
+  double s, t, x, y;
+};
+
+// The draw's vertices as texel positions of its stage-0 texture and their places on the target.
+std::vector<TexelPoint> TexelPoints(const D3DSceneDraw& draw) {
+  const D3DSurfaceMemory& texture = *draw.states.textures[0];
+  const bool second = (draw.states.stage[0][D3DTSS_TEXCOORDINDEX] & 1) != 0;
+  std::vector<TexelPoint> points(draw.count);
+  for (std::uint32_t i = 0; i < draw.count; ++i) {
+    const D3DJournalVertex v = D3DDecodeVertex(draw.bytes.data() + static_cast<std::size_t>(i) * draw.stride, draw.fvf);
+    points[i] = {(second ? v.tu2 : v.tu) * static_cast<double>(texture.width),
+                 (second ? v.tv2 : v.tv) * static_cast<double>(texture.height), v.x, v.y};
+  }
+  return points;
+}
+
+// The placing through three of the points, when their texel positions are not on one line.
+std::optional<TexelPlacing> PlacingThrough(const TexelPoint& a, const TexelPoint& b, const TexelPoint& c) {
+  const double bs = b.s - a.s, bt = b.t - a.t, cs = c.s - a.s, ct = c.t - a.t;
+  const double det = bs * ct - bt * cs;
+  if (!(std::fabs(det) > 1e-9)) return std::nullopt;
+  TexelPlacing p;
+  p.xs = ((b.x - a.x) * ct - (c.x - a.x) * bt) / det;
+  p.xt = ((c.x - a.x) * bs - (b.x - a.x) * cs) / det;
+  p.ys = ((b.y - a.y) * ct - (c.y - a.y) * bt) / det;
+  p.yt = ((c.y - a.y) * bs - (b.y - a.y) * cs) / det;
+  p.x0 = a.x - p.xs * a.s - p.xt * a.t;
+  p.y0 = a.y - p.ys * a.s - p.yt * a.t;
+  return p;
+}
+
+bool PreTransformedTriangles(const D3DSceneDraw& draw) {
+  const bool triangles = draw.type == D3DPT_TRIANGLELIST || draw.type == D3DPT_TRIANGLESTRIP ||
+                         draw.type == D3DPT_TRIANGLEFAN;
+  return triangles && (draw.fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZRHW && draw.count >= 3;
+}
+
+// The one placing that every vertex (the points of a draw of pre-transformed triangles) keeps, and that
+// turns the texture's plane onto the target's without folding it; none otherwise. Texture positions are
+// interpolated across the screen without perspective, so every pixel of such a draw reads the texture
+// where the placing puts the pixel back.
+std::optional<TexelPlacing> PlacingOf(const std::vector<TexelPoint>& points) {
+  // The point farthest from the first in the texture, then the one farthest off the line through both.
+  auto far = [&](auto distance) {
+    return *std::max_element(points.begin(), points.end(),
+                             [&](const TexelPoint& l, const TexelPoint& r) { return distance(l) < distance(r); });
+  };
+  const TexelPoint& a = points.front();
+  const TexelPoint b = far([&](const TexelPoint& p) { return std::hypot(p.s - a.s, p.t - a.t); });
+  const TexelPoint c =
+      far([&](const TexelPoint& p) { return std::fabs((b.s - a.s) * (p.t - a.t) - (b.t - a.t) * (p.s - a.s)); });
+  const std::optional<TexelPlacing> placing = PlacingThrough(a, b, c);
+  if (!placing || !(std::fabs(placing->xs * placing->yt - placing->xt * placing->ys) > 1e-9)) return std::nullopt;
+  for (const TexelPoint& p : points) {
+    const double x = placing->xs * p.s + placing->xt * p.t + placing->x0;
+    const double y = placing->ys * p.s + placing->yt * p.t + placing->y0;
+    if (!(std::fabs(x - p.x) <= kPlacingTolerance && std::fabs(y - p.y) <= kPlacingTolerance)) return std::nullopt;
+  }
+  return placing;
+}
+
+// The pixels of the draw that may read the texels of the rectangle: the texels the filter mixes with
+// them, and with a rectangle at the texture's edge, the positions beyond it that clamp onto it; placed on
+// the target, a little wider for rounding, within the draw's bounds.
+RECT PixelsReading(const D3DSceneDraw& draw, const TexelPlacing& placing, const std::vector<TexelPoint>& points,
+                   const RECT& texels) {
+  const D3DSurfaceMemory& texture = *draw.states.textures[0];
+  auto extent = [&](double TexelPoint::*axis, bool low) {
+    double value = points.front().*axis;
+    for (const TexelPoint& p : points) value = low ? std::min(value, p.*axis) : std::max(value, p.*axis);
+    return value;
+  };
+  const double left = (texels.left == 0 ? std::min(0.0, extent(&TexelPoint::s, true)) : texels.left) - 1;
+  const double top = (texels.top == 0 ? std::min(0.0, extent(&TexelPoint::t, true)) : texels.top) - 1;
+  const double right = (texels.right == static_cast<int>(texture.width)
+                            ? std::max(static_cast<double>(texture.width), extent(&TexelPoint::s, false))
+                            : texels.right) + 1;
+  const double bottom = (texels.bottom == static_cast<int>(texture.height)
+                             ? std::max(static_cast<double>(texture.height), extent(&TexelPoint::t, false))
+                             : texels.bottom) + 1;
+  double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+  for (const double s : {left, right})
+    for (const double t : {top, bottom}) {
+      const double x = placing.xs * s + placing.xt * t + placing.x0, y = placing.ys * s + placing.yt * t + placing.y0;
+      x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+  const RECT& b = draw.bounds;
+  auto within = [](double value, int low, int high) {
+    return static_cast<int>(std::clamp(value, static_cast<double>(low), static_cast<double>(high)));
+  };
+  return RECT{within(std::floor(x0) - kTexelReach, b.left, b.right),
+              within(std::floor(y0) - kTexelReach, b.top, b.bottom),
+              within(std::ceil(x1) + kTexelReach, b.left, b.right),
+              within(std::ceil(y1) + kTexelReach, b.top, b.bottom)};
+}
+
+// Whether the rule of rewritten texels holds for the draw: its stage-0 texture is still there (no resource
+// was freed since the scene began), clamped, and placed by pre-transformed triangles.
+bool ReadsClampedTexture(const D3DSceneRepeats& scenes, const D3DSceneDraw& draw) {
+  const auto& stage = draw.states.stage[0];
+  return resources_freed == scenes.freed_before && stage[D3DTSS_ADDRESSU] == D3DTADDRESS_CLAMP &&
+         stage[D3DTSS_ADDRESSV] == D3DTADDRESS_CLAMP && PreTransformedTriangles(draw);
+}
+
+// Where a draw that differs from the last one's only in the texels the program rewrote in its stage-0
+// texture may draw other pixels: where it reads what the locks since the last one's wrote, for a draw
+// that places its clamped texture by one placing; its bounds otherwise.
+void AddWhereRewrittenTexelsFall(D3DSceneRepeats& scenes, const D3DSceneDraw& now, const D3DSceneDraw& before) {
+  const std::vector<TexelPoint> points =
+      ReadsClampedTexture(scenes, now) ? TexelPoints(now) : std::vector<TexelPoint>{};
+  const std::optional<TexelPlacing> placing = points.empty() ? std::nullopt : PlacingOf(points);
+  std::vector<RECT> written;
+  if (!placing ||
+      !D3DWrittenBetween(*now.states.textures[0], before.texture_stamps[0], now.texture_stamps[0], written)) {
+    AddToRegion(scenes.changed, now.bounds);
+    return;
+  }
+  for (const RECT& texels : written) AddToRegion(scenes.changed, PixelsReading(now, *placing, points, texels));
+}
+
 // Where the scene differs from the last: the bounds of the draws of either that the other has not at
 // the same place in the order. Both are walked together; where the next two differ, the nearest match a
 // few draws ahead in either takes up the order again, and the draws passed over differ. False when too
@@ -158,6 +305,11 @@ bool FindChanges(D3DSceneRepeats& scenes) {
     if (SameDraw(now[i], before[j])) {
       ++i;
       ++j;
+      continue;
+    }
+    if (Stage0Rewritten(now[i], before[j])) {
+      AddWhereRewrittenTexelsFall(scenes, now[i++], before[j++]);
+      if (++differing > kMostChangedDraws) return false;
       continue;
     }
     std::size_t passNow = 1, passBefore = 1;  // a draw replaced by another
@@ -378,6 +530,7 @@ void D3DSceneBegins(D3DDeviceState& device, D3DSurfaceMemory& target) {
   scenes.current_count = 0;
   scenes.skipped = 0;
   scenes.one_target = true;
+  scenes.freed_before = resources_freed;
   // Anything drawn into the picture between the scenes ends a run of repeats.
   if (&target != scenes.end_target || target.stamp != scenes.end_stamp) scenes.phase = D3DSceneRepeats::Phase::changing;
 }
@@ -433,6 +586,8 @@ void D3DSceneChangesShown(D3DSceneRepeats& scenes, std::uint64_t now) {
   scenes.changes.clear();
   scenes.changes_from = scenes.changes_to = now;
 }
+
+void D3DResourceFreed() { ++resources_freed; }
 
 void D3DSurfacesTouched() {
   if (holding != nullptr) DrawHeldBack(holding->scenes);

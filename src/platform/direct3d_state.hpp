@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/direct3d.hpp"
@@ -66,6 +67,18 @@ std::uint64_t D3DNewStamp();
 // a repeating scene held back are rasterised (direct3d_scenes.cpp).
 void D3DSurfacesTouched();
 void D3DSceneForget(const D3DDeviceState& device);
+// Counts a resource freed: a scene whose draws read textures freed since it began reads no more of them.
+void D3DResourceFreed();
+
+// What the program's locks of a surface wrote since a stamp the surface had: each lock's rectangle (the
+// whole surface for a lock without one) and the stamp it left. A lock that finds another stamp than the
+// last one noted (the surface was drawn into, cleared or copied to since) starts the record again; past
+// a few locks the oldest is let go.
+struct D3DSurfaceWrites {
+  static constexpr std::size_t kMostLocks = 8;
+  std::uint64_t from = 0;  // the stamp before the oldest lock kept
+  std::vector<std::pair<std::uint64_t, RECT>> locks;  // the stamp after each lock and what it could write
+};
 
 struct D3DSurfaceMemory {
   D3DDeviceState* device = nullptr;  // the device that made a standalone surface
@@ -80,6 +93,7 @@ struct D3DSurfaceMemory {
   std::int32_t pitch = 0;
   D3DSurfaceBytes bytes;
   std::uint64_t stamp = D3DNewStamp();
+  D3DSurfaceWrites writes;
 
   std::uint8_t* Row(std::uint32_t y) { return bytes.data() + static_cast<std::ptrdiff_t>(y) * pitch; }
   const std::uint8_t* Row(std::uint32_t y) const { return bytes.data() + static_cast<std::ptrdiff_t>(y) * pitch; }
@@ -142,6 +156,11 @@ std::shared_ptr<D3DSurfaceMemory> D3DNewSurfaceMemory(std::uint32_t width, std::
                                                       bool lockable);
 // A rectangle that is not empty and lies inside the surface.
 bool D3DInside(const RECT& rect, const D3DSurfaceMemory& surface);
+// Where the program's locks may have written a surface between its stamps `since` and `now`, each lock's
+// rectangle in turn; false when something else may have written it then, or the record no longer reaches
+// back to `since`.
+bool D3DWrittenBetween(const D3DSurfaceMemory& surface, std::uint64_t since, std::uint64_t now,
+                       std::vector<RECT>& written);
 D3DPicture D3DPictureOf(const D3DSurfaceMemory& memory);
 // The same into a picture whose memory is used again (a frame presented each
 // frame), when one is given; and, when `copy` is given, into its rows
@@ -177,6 +196,7 @@ struct D3DSceneRepeats {
   std::vector<D3DSceneDraw> last, current;  // slots used again; the counts say how many hold draws
   std::size_t last_count = 0, current_count = 0;
   std::size_t skipped = 0;  // draws of this scene held back
+  std::uint64_t freed_before = 0;  // resources freed before this scene began
   bool one_target = true;   // this scene has drawn into one target only, which none of its draws reads
   Phase phase = Phase::changing;
   std::uint64_t picture_hash = 0;         // of the target after the last repeated scene
@@ -337,6 +357,7 @@ struct D3DReferenceCount {
   static void DeleteWhenFree(Object* object) {
     if (object->references_ != 0 || object->holds_ != 0) return;
     D3DSurfacesTouched();  // a held-back draw may read it
+    D3DResourceFreed();
     delete object;
   }
   // The program's references to a resource. While it holds one, the

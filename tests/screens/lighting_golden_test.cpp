@@ -36,8 +36,14 @@ TEST_P(LightingGolden, TheCoveAtNightWithTheTorch) {
   auto darkness = std::make_shared<DarknessControl>(*desktop);
   darkness->set_dimensions({1024, 768});
   darkness->set_level_darkening(corva::tidewell::core::data_path(mask));
-  darkness->set_torch_position({560, 520});
-  PlayFor(200);
+  // The torch comes to its place from the screen's corners and edges, the
+  // darkness drawn on the way: it leaves no trace of where it was.
+  for (const corva::math::Point2<int> place : {corva::math::Point2<int>{1010, 10}, {-30, 700}, {512, 760}, {0, 0},
+                                               {556, 517}, {560, 520}}) {
+    darkness->set_torch_position(place);
+    Frame();
+  }
+  PlayFor(80);
   const std::string name = Software() ? "lighting_cove_torch" : "lighting_cove_torch_direct3d";
   EXPECT_EQ(test_support::CompareWithGolden("screens", name, test_support::Cropped(PresentedFrame(), 256, 192, 640, 480)),
             "");

@@ -160,15 +160,31 @@ void apply_color_to_alpha(Kite::MemoryImage& target, const LightOpening& opening
   target.NoteBitsChanged();
 }
 
-// The rectangle's pixels of the picture, as a picture of their own.
-void copy_part(Kite::MemoryImage& to, Kite::MemoryImage& from, const Kite::Rect& part) {
-  if (to.GetWidth() != part.width || to.GetHeight() != part.height) to.Create(part.width, part.height);
-  std::uint32_t* target = to.GetBits();
+bool is_empty(const Kite::Rect& r) { return r.width <= 0 || r.height <= 0; }
+
+// The rectangle's pixels of one picture into another, from (x, y) there; the change is the caller's to note.
+void copy_rectangle(Kite::MemoryImage& to, int x, int y, Kite::MemoryImage& from, const Kite::Rect& part) {
+  if (is_empty(part)) return;
+  std::uint32_t* target = to.GetBits() + static_cast<std::ptrdiff_t>(y) * to.GetWidth() + x;
   const std::uint32_t* source = from.GetBits() + static_cast<std::ptrdiff_t>(part.y) * from.GetWidth() + part.x;
   for (int row = 0; row < part.height; ++row)
     std::copy_n(source + static_cast<std::ptrdiff_t>(row) * from.GetWidth(), part.width,
-                target + static_cast<std::ptrdiff_t>(row) * part.width);
+                target + static_cast<std::ptrdiff_t>(row) * to.GetWidth());
+}
+
+// The rectangle's pixels of the picture, as a picture of their own.
+void copy_part(Kite::MemoryImage& to, Kite::MemoryImage& from, const Kite::Rect& part) {
+  if (to.GetWidth() != part.width || to.GetHeight() != part.height) to.Create(part.width, part.height);
+  copy_rectangle(to, 0, 0, from, part);
   to.NoteBitsChanged();
+}
+
+// The smallest rectangle holding both; one of them when the other is empty.
+Kite::Rect enclosing(const Kite::Rect& a, const Kite::Rect& b) {
+  if (is_empty(a)) return b;
+  if (is_empty(b)) return a;
+  const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+  return {left, top, std::max(a.x + a.width, b.x + b.width) - left, std::max(a.y + a.height, b.y + b.height) - top};
 }
 
 // The parts of the area around the rectangle inside it: above, below, left
@@ -206,6 +222,14 @@ struct LightingSpot::Impl {
   LightOpening opening;
   // The 3-D display's darkness as a picture, when it is not drawn by mesh.
   std::shared_ptr<Kite::MemoryImage> lighting_without_torch;
+  // And the same with the torch, drawn whole: the picture without the torch
+  // but for the torch's part, which moves with the torch. Each frame the part
+  // the last torch lit is put back and the new one put in, noted as the
+  // picture's only change, so that its textures take in just those pixels
+  // and the display draws again just where they fall. Stale until it is
+  // copied whole from the picture without the torch again.
+  std::shared_ptr<Kite::MemoryImage> lighting_with_torch;
+  bool with_torch_stale = true;
   // What the picture without the torch was last built from: it is rebuilt
   // only when that changes.
   Kite::MemoryImage* without_torch_source = nullptr;
@@ -226,6 +250,7 @@ struct LightingSpot::Impl {
   void prepare_lighting_images() {
     const ProfileScope scope("LightingSpot::Impl::prepare_lighting_images()");
     lighting_without_torch = new_lighting_image();
+    lighting_with_torch = new_lighting_image();
     without_torch_source = nullptr;
   }
 
@@ -251,10 +276,12 @@ struct LightingSpot::Impl {
   void apply_darkening(Kite::MemoryImage& source) {
     const ProfileScope scope("LightingSpot::Impl::apply_darkening()");
     if (!has_lighting_size(source)) return;
-    if (uses_mesh())
+    if (uses_mesh()) {
       blt_to_darkening_image(false, source, {0, 0}, normal_mode);
-    else
+    } else {
       copy_pixels(*lighting_without_torch, source);
+      with_torch_stale = true;
+    }
   }
 
   void calc_lighting_with_torch(const math::Point2<int>& torch) {
@@ -284,14 +311,33 @@ struct LightingSpot::Impl {
   // light added on; no part without a light.
   void add_light_patch(const std::shared_ptr<Kite::MemoryImage>& light, const math::Point2<int>& corner) {
     const ProfileScope scope("LightingSpot::Impl::add_light_patch()");
+    const Kite::Rect last = torch_patch_rect;
     patch_built = true;
     torch_patch_rect = {};
-    if (light == nullptr) return;
-    const Kite::Rect lit = covered_part(*lighting_without_torch, {0, 0, light->GetWidth(), light->GetHeight()}, corner);
-    if (lit.width <= 0 || lit.height <= 0) return;
-    torch_patch_rect = lit;
-    copy_part(torch_patch, *lighting_without_torch, lit);
-    blt_light(torch_patch, *light, {corner.x - lit.x, corner.y - lit.y}, additive_mode);
+    const Kite::Rect lit =
+        light ? covered_part(*lighting_without_torch, {0, 0, light->GetWidth(), light->GetHeight()}, corner)
+              : Kite::Rect{};
+    if (!is_empty(lit)) {
+      torch_patch_rect = lit;
+      copy_part(torch_patch, *lighting_without_torch, lit);
+      blt_light(torch_patch, *light, {corner.x - lit.x, corner.y - lit.y}, additive_mode);
+    }
+    move_torch_in_darkness(last);
+  }
+
+  // The darkness with the torch, its torch's part moved from `last` to where
+  // the torch's part now is: whole, when it is stale.
+  void move_torch_in_darkness(const Kite::Rect& last) {
+    Kite::MemoryImage& with_torch = *lighting_with_torch;
+    if (with_torch_stale) {
+      copy_pixels(with_torch, *lighting_without_torch);
+      with_torch_stale = false;
+    } else {
+      copy_rectangle(with_torch, last.x, last.y, *lighting_without_torch, last);
+    }
+    const Kite::Rect& now = torch_patch_rect;
+    copy_rectangle(with_torch, now.x, now.y, torch_patch, {0, 0, now.width, now.height});
+    with_torch.NoteBitsChangedIn(enclosing(last, now));
   }
 
   // What the light opens, worked out again only for another light picture or threshold.
@@ -352,8 +398,8 @@ struct LightingSpot::Impl {
     calc_lighting_with_torch(torch_given);
   }
 
-  // The darkness without the torch that the display's pipeline draws; null
-  // before it is built.
+  // The darkness without the torch that the software display draws, or the
+  // 3-D display's picture of it; null before it is built.
   Kite::MemoryImage* darkness_without_torch() {
     if (!level_darkening || !patch_built) return nullptr;
     return software ? software_without_torch() : lighting_without_torch.get();
@@ -380,10 +426,10 @@ struct LightingSpot::Impl {
       draw_patched(g);
     } else if (uses_mesh()) {
       mesh.draw(g, DrawingByMesh::with_torch);
-    } else {
+    } else if (darkness_without_torch() != nullptr) {
       const int mode = g.GetDrawMode();
       g.SetDrawMode(multiply_mode);
-      draw_patched(g);
+      g.DrawImage(lighting_with_torch.get(), 0, 0);
       g.SetDrawMode(mode);
     }
   }
@@ -392,6 +438,7 @@ struct LightingSpot::Impl {
     Kite::MemoryImage* darkness = uses_mesh() ? nullptr : darkness_without_torch();
     if (darkness == nullptr || !Kite::Rect(0, 0, darkness->GetWidth(), darkness->GetHeight()).Contains(p.x, p.y))
       return std::nullopt;
+    if (!software) return lighting_with_torch->GetBits()[p.y * darkness->GetWidth() + p.x];
     if (torch_patch_rect.Contains(p.x, p.y))
       return torch_patch.GetBits()[(p.y - torch_patch_rect.y) * torch_patch_rect.width + p.x - torch_patch_rect.x];
     return darkness->GetBits()[p.y * darkness->GetWidth() + p.x];

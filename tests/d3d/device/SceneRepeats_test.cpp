@@ -102,6 +102,34 @@ TEST_F(SceneRepeats, ATextureWrittenBetweenScenesIsDrawnAgain) {
   device->SetTexture(0, nullptr);
 }
 
+// A texture rewritten in part between scenes and freed inside the last, after
+// a draw read it: the scene's end no longer looks at it (the sanitizers' builds
+// tell a read of freed memory).
+TEST_F(SceneRepeats, ATextureFreedInsideASceneIsNotLookedAtAfterwards) {
+  IDirect3DTexture8* texture = nullptr;
+  ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
+  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  device->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
+  device->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
+  const std::vector<TLVertex> quad = Quad(-0.5f, -0.5f, 7.5f, 7.5f);
+  for (int i = 0; i < 6; ++i) {
+    const RECT part{1, 1, 2, 2};
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(texture->LockRect(0, &locked, &part, 0), D3D_OK);
+    std::memcpy(locked.pBits, i % 2 == 0 ? &kGreen : &kBlue, 4);
+    ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+    ASSERT_EQ(device->BeginScene(), D3D_OK);
+    device->SetVertexShader(d3d_test::kTLFormat);
+    device->SetTexture(0, texture);
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof(TLVertex)), D3D_OK);
+    device->SetTexture(0, nullptr);
+    if (i == 5) EXPECT_EQ(texture->Release(), 0u);
+    ASSERT_EQ(device->EndScene(), D3D_OK);
+    EXPECT_EQ(At(2, 2), i % 2 == 0 ? kGreen : kBlue) << "scene " << i;
+  }
+}
+
 // Whatever reads or writes a surface inside a scene comes after the draws
 // held back before it.
 TEST_F(SceneRepeats, ASurfaceTouchedInsideAHeldBackSceneSeesTheDrawsBeforeIt) {
@@ -173,6 +201,21 @@ class ScenesDrawnInPart : public d3d_test::DeviceTest {
     for (IDirect3DTexture8* t : {textures[texture], whole_textures[texture]}) {
       D3DLOCKED_RECT locked;
       ASSERT_EQ(t->LockRect(0, &locked, nullptr, 0), D3D_OK);
+      for (std::size_t y = 0; y < argb.size() / width; ++y)
+        std::memcpy(static_cast<std::uint8_t*>(locked.pBits) + y * static_cast<std::size_t>(locked.Pitch),
+                    argb.data() + y * width, width * 4);
+      ASSERT_EQ(t->UnlockRect(0), D3D_OK);
+    }
+  }
+
+  // Texels written through a lock of the rectangle into both devices' texture of that index.
+  void RewritePart(std::size_t texture, const RECT& rect, std::uint32_t seed) {
+    const std::size_t width = static_cast<std::size_t>(rect.right - rect.left);
+    const std::vector<std::uint32_t> argb =
+        Texels(static_cast<std::uint32_t>(width) * static_cast<std::uint32_t>(rect.bottom - rect.top), seed, 0);
+    for (IDirect3DTexture8* t : {textures[texture], whole_textures[texture]}) {
+      D3DLOCKED_RECT locked;
+      ASSERT_EQ(t->LockRect(0, &locked, &rect, 0), D3D_OK);
       for (std::size_t y = 0; y < argb.size() / width; ++y)
         std::memcpy(static_cast<std::uint8_t*>(locked.pBits) + y * static_cast<std::size_t>(locked.Pitch),
                     argb.data() + y * width, width * 4);
@@ -257,6 +300,44 @@ TEST_F(ScenesDrawnInPart, PixelsNoDrawTouchesKeepTheirBytes) {
                        {Quad(2.0f + 0.5f * f, 2.0f, 6.0f + 0.5f * f, 6.0f, 0x80FF0000u), -1}}));
   }
   EXPECT_GT(device_scenes_drawn_in_part(device), 0);
+}
+
+// A texture rewritten in small rectangles between scenes (along its edges and corners too, two
+// rectangles at a time, now and then whole) under quads that place it in different ways: each drawn
+// again only where it reads what was rewritten, and to the same bytes.
+TEST_F(ScenesDrawnInPart, ATextureRewrittenInPartIsDrawnWhereItIsRead) {
+  struct Case {
+    const char* name;
+    std::uint32_t width, height;
+    std::vector<std::vector<TLVertex>> quads;
+  };
+  std::vector<TLVertex> beyond = Quad(0.5f, 0.5f, 62.5f, 46.5f);  // texture positions -0.25 to 1.25
+  for (TLVertex& v : beyond) v.tu = v.tu2 = v.tu * 1.5f - 0.25f, v.tv = v.tv2 = v.tv * 1.5f - 0.25f;
+  const std::vector<Case> cases{
+      {"moved by whole pixels", 56, 40, {Quad(2.5f, 3.5f, 58.5f, 43.5f)}},
+      {"moved by parts of a pixel, filtered", 56, 40, {Quad(3.3f, 2.7f, 59.3f, 42.7f)}},
+      {"stretched", 16, 12, {Quad(1.2f, 0.6f, 61.7f, 46.1f)}},
+      {"clamped beyond its edges", 20, 16, {beyond}},
+      {"read twice, stretched and shrunk", 32, 24, {Quad(-0.5f, -0.5f, 63.5f, 47.5f), Quad(40.2f, 4.4f, 56.1f, 16.3f)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int drawnInPart = device_scenes_drawn_in_part(device);
+    const std::size_t texture = BothTextures(c.width, c.height, Texels(c.width * c.height, 7, 0xFF000000u));
+    const int w = static_cast<int>(c.width), h = static_cast<int>(c.height);
+    for (int k = 0; k < 20; ++k) {
+      SCOPED_TRACE("scene " + std::to_string(k));
+      const int x = (k * 5) % (w - 2), y = (k * 3) % (h - 2);
+      RewritePart(texture, RECT{x, y, x + 2, y + 2}, 11u + static_cast<std::uint32_t>(k));
+      if (k % 4 == 1) RewritePart(texture, RECT{w - 3, 0, w, 3}, 40u + static_cast<std::uint32_t>(k));  // a corner
+      if (k % 4 == 3) RewritePart(texture, RECT{0, h / 2, 1, h}, 60u + static_cast<std::uint32_t>(k));  // an edge
+      if (k == 9) RewritePart(texture, RECT{0, 0, w, h}, 90);
+      std::vector<Sprite> sprites{{Quad(-0.5f, -0.5f, kWidth - 0.5f, kHeight - 0.5f, 0xFF406080u), -1}};
+      for (const std::vector<TLVertex>& quad : c.quads) sprites.push_back({quad, static_cast<int>(texture)});
+      ASSERT_TRUE(Scene(sprites));
+    }
+    EXPECT_GT(device_scenes_drawn_in_part(device) - drawnInPart, 8);
+  }
 }
 
 }  // namespace

@@ -114,6 +114,59 @@ TEST_F(ImageTextures, ChangedPixelsAreUploadedIntoTheSameTextures) {
   EXPECT_EQ(live_direct3d_counts().textures, textures - 1);
 }
 
+// A change noted with its rectangle reaches the textures through that rectangle alone (a pixel written
+// outside it unnoted stays out), padding included, and so do the few changes noted so since the last
+// upload; a change noted without its rectangle, or alpha that asks for another format, uploads everything.
+TEST_F(ImageTextures, APartNotedChangedIsUploadedAlone) {
+  auto image = MakeImage(300, 40, 0xFF102030u);
+  image->mTextureFlags = 0;
+  ASSERT_TRUE(D3D().EnsureImageTextures(image.get()));
+  ASSERT_EQ(image->mTextureData->mFormat, TEXFMT_R5G6B5);
+  auto texel = [&](int piece, int x, int y) {
+    const TexturePiece& at = image->mTextureData->mPieces[static_cast<std::size_t>(piece)];
+    const D3DPicture picture = texture_picture(at.texture, 0);
+    return picture.argb[static_cast<std::size_t>(y) * picture.width + x];
+  };
+  const std::uint32_t ground = texel(0, 10, 10);  // as 5-6-5 keeps it
+  std::uint32_t* bits = image->GetBits();
+  auto write = [&](int x, int y, std::uint32_t pixel) { bits[y * 300 + x] = pixel; };
+  write(10, 10, 0xFFFFFFFFu);  // outside the part noted
+  for (int y = 30; y < 40; ++y)
+    for (int x = 250; x < 300; ++x) write(x, y, 0xFF00FF00u);  // over both pieces, to the last column and row
+  image->NoteBitsChangedIn(Rect(250, 30, 50, 10));
+  ASSERT_TRUE(D3D().EnsureImageTextures(image.get()));
+  EXPECT_EQ(image->mTextureData->mFormat, TEXFMT_R5G6B5);
+  EXPECT_EQ(texel(0, 10, 10), ground) << "a pixel outside the part noted is not uploaded";
+  EXPECT_EQ(texel(0, 255, 39), 0xFF00FF00u);
+  EXPECT_EQ(texel(1, 43, 30), 0xFF00FF00u);
+  EXPECT_EQ(texel(1, 44, 39), 0xFF00FF00u) << "the padding column";
+  EXPECT_EQ(texel(1, 44, 40), 0xFF00FF00u) << "the padding row";
+  EXPECT_EQ(texel(0, 249, 39), ground);
+
+  // Two changes since the upload, both noted with their rectangles: both go in, and nothing else.
+  write(20, 20, 0xFFFF0000u);
+  image->NoteBitsChangedIn(Rect(20, 20, 1, 1));
+  write(30, 30, 0xFFFF0000u);
+  image->NoteBitsChangedIn(Rect(30, 30, 1, 1));
+  ASSERT_TRUE(D3D().EnsureImageTextures(image.get()));
+  EXPECT_EQ(texel(0, 20, 20), 0xFFFF0000u);
+  EXPECT_EQ(texel(0, 30, 30), 0xFFFF0000u);
+  EXPECT_EQ(texel(0, 10, 10), ground);
+
+  // A change noted without its rectangle since the upload: everything again.
+  image->NoteBitsChanged();
+  image->NoteBitsChangedIn(Rect(0, 0, 1, 1));
+  ASSERT_TRUE(D3D().EnsureImageTextures(image.get()));
+  EXPECT_EQ(texel(0, 10, 10), 0xFFFFFFFFu);
+
+  // A translucent pixel in the part: the textures take the format with alpha.
+  write(5, 5, 0x80FFFFFFu);
+  image->NoteBitsChangedIn(Rect(5, 5, 1, 1));
+  ASSERT_TRUE(D3D().EnsureImageTextures(image.get()));
+  EXPECT_EQ(image->mTextureData->mFormat, TEXFMT_A8R8G8B8);
+  EXPECT_EQ(texel(0, 5, 5), 0x80FFFFFFu);
+}
+
 TEST_F(ImageTextures, DroppedBitsComeBackFromTheTextures) {
   auto image = MakeImage(130, 3, 0x80FF4020u);
   image->mTextureFlags = TEXFLAG_A4R4G4B4;

@@ -399,6 +399,29 @@ TEST_F(LightingSpotPictureTest, WithoutTheMeshTheDarknessIsAMultiplierPicture) {
     EXPECT_TRUE(is_grey(lighting_spot.darkness_pixel(point).value_or(0), value)) << point.x << ", " << point.y;
 }
 
+// The multiplier picture is kept from frame to frame, the torch's part moved
+// with the torch: after each move it holds what a picture built afresh for
+// that place holds, on the screen's edges and corners, with the light partly
+// or wholly outside.
+TEST_F(LightingSpotPictureTest, TheMovingTorchLeavesTheDarknessAsIfBuiltAfresh) {
+  LightingSpot& moving = spot(true);
+  const math::Point2<int> places[] = {{700, 300}, {704, 303}, {1020, 5},  {1023, 767}, {-20, 400},
+                                      {0, 0},     {512, 760}, {-40, -40}, {300, 200},   {302, 201}};
+  for (const math::Point2<int>& place : places) {
+    moving.set_torch_position(place);
+    draw();
+    LightingSpot afresh([] { return true; });
+    afresh.set_level_darkening("data/night");
+    afresh.set_torch_position(place);
+    afresh.update(0.02f);
+    int differing = 0;
+    for (int y = 0; y < 768; ++y)
+      for (int x = 0; x < 1024; ++x)
+        differing += moving.darkness_pixel({x, y}) != afresh.darkness_pixel({x, y}) ? 1 : 0;
+    EXPECT_EQ(differing, 0) << place.x << ", " << place.y;
+  }
+}
+
 TEST_F(LightingSpotTest, DarknessControlDrawsTheDarknessAndTakesNoInput) {
   kite::Control parent;
   display_3d = false;
