@@ -239,14 +239,9 @@ void MemoryImage::NoteBitsChangedIn(const Rect& rect) {
 std::optional<Rect> MemoryImage::ChangedSince(std::int32_t count) const {
   const std::int64_t changes = std::int64_t{mChangeCount} - count;
   if (mChangedPartsCount != mChangeCount || changes < 1 || changes > mChangedPartsKept) return std::nullopt;
-  int left = mWidth, top = mHeight, right = 0, bottom = 0;
-  for (int i = 0; i < changes; ++i) {
-    const Rect& part = mChangedParts[static_cast<std::size_t>(i)];
-    if (part.width <= 0 || part.height <= 0) continue;
-    left = std::min(left, part.x), top = std::min(top, part.y);
-    right = std::max(right, part.x + part.width), bottom = std::max(bottom, part.y + part.height);
-  }
-  return left < right && top < bottom ? Rect(left, top, right - left, bottom - top) : Rect();
+  Rect changed;
+  for (int i = 0; i < changes; ++i) changed = changed.Union(mChangedParts[static_cast<std::size_t>(i)]);
+  return changed.width > 0 && changed.height > 0 ? changed : Rect();
 }
 
 void MemoryImage::ScanAlpha() {

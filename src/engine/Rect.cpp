@@ -22,6 +22,14 @@ R intersect(const R& a, const R& b) {
 
 Rect Rect::Intersection(const Rect& other) const { return intersect<std::int64_t>(*this, other); }
 
+Rect Rect::Union(const Rect& other) const {
+  if (width <= 0 || height <= 0) return other;
+  if (other.width <= 0 || other.height <= 0) return *this;
+  const int left = std::min(x, other.x), top = std::min(y, other.y);
+  return {left, top, std::max(x + width, other.x + other.width) - left,
+          std::max(y + height, other.y + other.height) - top};
+}
+
 DRect DRect::Intersection(const DRect& other) const { return intersect<double>(*this, other); }
 
 }  // namespace Kite

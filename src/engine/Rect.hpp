@@ -14,6 +14,8 @@ class Rect {
   // The overlap of both; the all-zero rectangle when they are apart. Touching
   // rectangles give an overlap of zero width or height at the shared edge.
   Rect Intersection(const Rect& other) const;
+  // The smallest rectangle holding both; the other one when one is empty.
+  Rect Union(const Rect& other) const;
   bool Contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
 
   bool operator==(const Rect& other) const = default;

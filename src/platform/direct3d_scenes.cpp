@@ -394,7 +394,8 @@ void Keep(D3DSceneRepeats& scenes, D3DSurfaceMemory& target, const std::vector<R
   ForEachUnchanged(scenes, target, region,
                    [&](const RECT& rect, int from, int to, int, const std::uint8_t* row, std::size_t kept) {
                      const std::size_t at = static_cast<std::size_t>(from - rect.left) * pixelBytes;
-                     std::memcpy(scenes.saved.data() + kept + at, row + at, static_cast<std::size_t>(to - from) * pixelBytes);
+                     std::memcpy(scenes.saved.data() + kept + at, row + at,
+                                 static_cast<std::size_t>(to - from) * pixelBytes);
                    });
 }
 

@@ -61,6 +61,21 @@ TEST(Rect, IntersectionKeepsZeroExtentsAndDropsGaps) {
   EXPECT_EQ(Rect(), Rect(0, 0, 0, 0));
 }
 
+TEST(Rect, UnionHoldsBothAndPassesOverAnEmptyOne) {
+  struct Case {
+    Rect a, b, expected;
+  } cases[] = {
+      {{0, 0, 10, 10}, {20, 5, 5, 10}, {0, 0, 25, 15}},  // apart
+      {{0, 0, 10, 10}, {2, 3, 4, 5}, {0, 0, 10, 10}},    // inside
+      {{-5, -5, 10, 10}, {0, 0, 10, 10}, {-5, -5, 15, 15}},
+      {{0, 0, 10, 10}, {40, 40, 0, 5}, {0, 0, 10, 10}},  // empty: not taken in
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.a.Union(c.b), c.expected);
+    EXPECT_EQ(c.b.Union(c.a), c.expected);
+  }
+}
+
 TEST(Rect, ContainmentIsHalfOpen) {
   const Rect r(10, 20, 5, 5);
   EXPECT_TRUE(r.Contains(10, 20));

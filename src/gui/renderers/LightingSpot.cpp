@@ -179,14 +179,6 @@ void copy_part(Kite::MemoryImage& to, Kite::MemoryImage& from, const Kite::Rect&
   to.NoteBitsChanged();
 }
 
-// The smallest rectangle holding both; one of them when the other is empty.
-Kite::Rect enclosing(const Kite::Rect& a, const Kite::Rect& b) {
-  if (is_empty(a)) return b;
-  if (is_empty(b)) return a;
-  const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
-  return {left, top, std::max(a.x + a.width, b.x + b.width) - left, std::max(a.y + a.height, b.y + b.height) - top};
-}
-
 // The parts of the area around the rectangle inside it: above, below, left
 // and right of it.
 std::array<Kite::Rect, 4> around(const Kite::Rect& hole, int width, int height) {
@@ -337,7 +329,7 @@ struct LightingSpot::Impl {
     }
     const Kite::Rect& now = torch_patch_rect;
     copy_rectangle(with_torch, now.x, now.y, torch_patch, {0, 0, now.width, now.height});
-    with_torch.NoteBitsChangedIn(enclosing(last, now));
+    with_torch.NoteBitsChangedIn(last.Union(now));
   }
 
   // What the light opens, worked out again only for another light picture or threshold.
