@@ -124,7 +124,9 @@ TEST_F(SceneRepeats, ATextureFreedInsideASceneIsNotLookedAtAfterwards) {
     device->SetTexture(0, texture);
     ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof(TLVertex)), D3D_OK);
     device->SetTexture(0, nullptr);
-    if (i == 5) EXPECT_EQ(texture->Release(), 0u);
+    if (i == 5) {
+      EXPECT_EQ(texture->Release(), 0u);
+    }
     ASSERT_EQ(device->EndScene(), D3D_OK);
     EXPECT_EQ(At(2, 2), i % 2 == 0 ? kGreen : kBlue) << "scene " << i;
   }
