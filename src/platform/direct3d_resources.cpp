@@ -27,12 +27,14 @@ void NoteWrite(D3DSurfaceMemory& memory, const RECT& area) {
   writes.locks.emplace_back(memory.stamp, area);
 }
 
-HRESULT LockSurfaceMemory(D3DSurfaceMemory& memory, D3DLOCKED_RECT* locked, const RECT* rect) {
+// A lock of the memory, which draws name as `named` (a texture's level by its level 0).
+HRESULT LockSurfaceMemory(D3DSurfaceMemory& memory, const D3DSurfaceMemory& named, D3DLOCKED_RECT* locked,
+                          const RECT* rect) {
   if (locked == nullptr || !memory.lockable || memory.locked) return D3DERR_INVALIDCALL;
   const RECT whole{0, 0, static_cast<int>(memory.width), static_cast<int>(memory.height)};
   const RECT area = rect != nullptr ? *rect : whole;
   if (!D3DInside(area, memory)) return D3DERR_INVALIDCALL;
-  D3DSurfacesTouched();
+  D3DSurfaceTouched(named);
   NoteWrite(memory, area);  // the program may write what it locked
   memory.locked = true;
   locked->Pitch = memory.pitch;
@@ -115,7 +117,7 @@ HRESULT IDirect3DSurface8::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, st
   D3DGuard guard(D3DLock());
   HRESULT injected;
   if (D3DInjectedFailure("LockRect", injected)) return injected;
-  return LockSurfaceMemory(*memory_, locked, rect);
+  return LockSurfaceMemory(*memory_, texture_ != nullptr ? *RC::State(texture_).levels[0] : *memory_, locked, rect);
 }
 
 HRESULT IDirect3DSurface8::UnlockRect() {
@@ -180,7 +182,7 @@ HRESULT IDirect3DTexture8::LockRect(std::uint32_t level, D3DLOCKED_RECT* locked,
   HRESULT injected;
   if (D3DInjectedFailure("LockRect", injected)) return injected;
   if (level >= levels_.size()) return D3DERR_INVALIDCALL;
-  return LockSurfaceMemory(*state_->levels[level], locked, rect);
+  return LockSurfaceMemory(*state_->levels[level], *state_->levels[0], locked, rect);
 }
 
 HRESULT IDirect3DTexture8::UnlockRect(std::uint32_t level) {

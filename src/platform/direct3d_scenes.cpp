@@ -227,24 +227,35 @@ std::optional<TexelPlacing> PlacingOf(const std::vector<TexelPoint>& points) {
   return placing;
 }
 
-// The pixels of the draw that may read the texels of the rectangle: the texels the filter mixes with
-// them, and with a rectangle at the texture's edge, the positions beyond it that clamp onto it; placed on
-// the target, a little wider for rounding, within the draw's bounds.
+// The lowest or highest texel position of a draw's points along an axis.
+double Extent(const std::vector<TexelPoint>& points, double TexelPoint::*axis, bool low) {
+  double value = points.front().*axis;
+  for (const TexelPoint& p : points) value = low ? std::min(value, p.*axis) : std::max(value, p.*axis);
+  return value;
+}
+
+// How a draw's stage-0 texture is addressed beyond its edges, along each axis: clamped, or wrapped.
+struct Addressing {
+  bool wrap_u, wrap_v;
+};
+
+// The pixels of the draw that may read the texels of the rectangle (given at any of the texture's repeats
+// along an axis that wraps): the texels the filter mixes with them, and with a rectangle at the edge of an
+// axis that clamps, the positions beyond it that clamp onto it; placed on the target, a little wider for
+// rounding, within the draw's bounds.
 RECT PixelsReading(const D3DSceneDraw& draw, const TexelPlacing& placing, const std::vector<TexelPoint>& points,
-                   const RECT& texels) {
+                   const RECT& texels, Addressing addressing) {
   const D3DSurfaceMemory& texture = *draw.states.textures[0];
-  auto extent = [&](double TexelPoint::*axis, bool low) {
-    double value = points.front().*axis;
-    for (const TexelPoint& p : points) value = low ? std::min(value, p.*axis) : std::max(value, p.*axis);
-    return value;
-  };
-  const double left = (texels.left == 0 ? std::min(0.0, extent(&TexelPoint::s, true)) : texels.left) - 1;
-  const double top = (texels.top == 0 ? std::min(0.0, extent(&TexelPoint::t, true)) : texels.top) - 1;
-  const double right = (texels.right == static_cast<int>(texture.width)
-                            ? std::max(static_cast<double>(texture.width), extent(&TexelPoint::s, false))
+  const bool clampU = !addressing.wrap_u, clampV = !addressing.wrap_v;
+  const double left =
+      (clampU && texels.left == 0 ? std::min(0.0, Extent(points, &TexelPoint::s, true)) : texels.left) - 1;
+  const double top =
+      (clampV && texels.top == 0 ? std::min(0.0, Extent(points, &TexelPoint::t, true)) : texels.top) - 1;
+  const double right = (clampU && texels.right == static_cast<int>(texture.width)
+                            ? std::max(static_cast<double>(texture.width), Extent(points, &TexelPoint::s, false))
                             : texels.right) + 1;
-  const double bottom = (texels.bottom == static_cast<int>(texture.height)
-                             ? std::max(static_cast<double>(texture.height), extent(&TexelPoint::t, false))
+  const double bottom = (clampV && texels.bottom == static_cast<int>(texture.height)
+                             ? std::max(static_cast<double>(texture.height), Extent(points, &TexelPoint::t, false))
                              : texels.bottom) + 1;
   double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
   for (const double s : {left, right})
@@ -263,27 +274,49 @@ RECT PixelsReading(const D3DSceneDraw& draw, const TexelPlacing& placing, const 
 }
 
 // Whether the rule of rewritten texels holds for the draw: its stage-0 texture is still there (no resource
-// was freed since the scene began), clamped, and placed by pre-transformed triangles.
-bool ReadsClampedTexture(const D3DSceneRepeats& scenes, const D3DSceneDraw& draw) {
+// was freed since the scene began), clamped or wrapped along each axis, and placed by pre-transformed
+// triangles.
+bool ReadsTextureByOnePlacing(const D3DSceneRepeats& scenes, const D3DSceneDraw& draw) {
   const auto& stage = draw.states.stage[0];
-  return resources_freed == scenes.freed_before && stage[D3DTSS_ADDRESSU] == D3DTADDRESS_CLAMP &&
-         stage[D3DTSS_ADDRESSV] == D3DTADDRESS_CLAMP && PreTransformedTriangles(draw);
+  auto followed = [](std::uint32_t address) { return address == D3DTADDRESS_CLAMP || address == D3DTADDRESS_WRAP; };
+  return resources_freed == scenes.freed_before && followed(stage[D3DTSS_ADDRESSU]) &&
+         followed(stage[D3DTSS_ADDRESSV]) && PreTransformedTriangles(draw);
 }
 
+// Whether the draw's points read a wrapped axis no further than one repeat of the texture either side,
+// where a texel's other places are followed.
+bool WithinOneRepeat(const std::vector<TexelPoint>& points, double TexelPoint::*axis, std::uint32_t size) {
+  const double repeat = static_cast<double>(size);
+  return Extent(points, axis, true) >= 1 - repeat && Extent(points, axis, false) <= 2 * repeat - 1;
+}
+
+RECT Shifted(const RECT& r, int dx, int dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+
 // Where a draw that differs from the last one's only in the texels the program rewrote in its stage-0
-// texture may draw other pixels: where it reads what the locks since the last one's wrote, for a draw
-// that places its clamped texture by one placing; its bounds otherwise.
+// texture may draw other pixels: where it reads what the locks since the last one's wrote, at each of the
+// rewritten texels' places along an axis that wraps, for a draw that places its texture by one placing;
+// its bounds otherwise.
 void AddWhereRewrittenTexelsFall(D3DSceneRepeats& scenes, const D3DSceneDraw& now, const D3DSceneDraw& before) {
+  const D3DSurfaceMemory& texture = *now.states.textures[0];
   const std::vector<TexelPoint> points =
-      ReadsClampedTexture(scenes, now) ? TexelPoints(now) : std::vector<TexelPoint>{};
+      ReadsTextureByOnePlacing(scenes, now) ? TexelPoints(now) : std::vector<TexelPoint>{};
   const std::optional<TexelPlacing> placing = points.empty() ? std::nullopt : PlacingOf(points);
+  const Addressing addressing{now.states.stage[0][D3DTSS_ADDRESSU] == D3DTADDRESS_WRAP,
+                              now.states.stage[0][D3DTSS_ADDRESSV] == D3DTADDRESS_WRAP};
   std::vector<RECT> written;
-  if (!placing ||
-      !D3DWrittenBetween(*now.states.textures[0], before.texture_stamps[0], now.texture_stamps[0], written)) {
+  if (!placing || (addressing.wrap_u && !WithinOneRepeat(points, &TexelPoint::s, texture.width)) ||
+      (addressing.wrap_v && !WithinOneRepeat(points, &TexelPoint::t, texture.height)) ||
+      !D3DWrittenBetween(texture, before.texture_stamps[0], now.texture_stamps[0], written)) {
     AddToRegion(scenes.changed, now.bounds);
     return;
   }
-  for (const RECT& texels : written) AddToRegion(scenes.changed, PixelsReading(now, *placing, points, texels));
+  const int repeatsU = addressing.wrap_u ? 1 : 0, repeatsV = addressing.wrap_v ? 1 : 0;
+  const int width = static_cast<int>(texture.width), height = static_cast<int>(texture.height);
+  for (const RECT& texels : written)
+    for (int i = -repeatsU; i <= repeatsU; ++i)
+      for (int j = -repeatsV; j <= repeatsV; ++j)
+        AddToRegion(scenes.changed,
+                    PixelsReading(now, *placing, points, Shifted(texels, i * width, j * height), addressing));
 }
 
 // Where the scene differs from the last: the bounds of the draws of either that the other has not at
@@ -592,6 +625,18 @@ void D3DResourceFreed() { ++resources_freed; }
 
 void D3DSurfacesTouched() {
   if (holding != nullptr) DrawHeldBack(holding->scenes);
+}
+
+void D3DSurfaceTouched(const D3DSurfaceMemory& surface) {
+  if (holding == nullptr) return;
+  D3DSceneRepeats& scenes = holding->scenes;
+  for (std::size_t i = 0; i < scenes.skipped; ++i) {
+    const D3DSceneDraw& draw = scenes.current[i];
+    if (draw.target == &surface || Reads(draw.states, surface)) {
+      DrawHeldBack(scenes);
+      return;
+    }
+  }
 }
 
 void D3DSceneForget(const D3DDeviceState& device) {

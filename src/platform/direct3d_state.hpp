@@ -66,6 +66,10 @@ std::uint64_t D3DNewStamp();
 // What must come before anything writes, reads or frees a surface: the draws
 // a repeating scene held back are rasterised (direct3d_scenes.cpp).
 void D3DSurfacesTouched();
+// What must come before a lock of one surface (a level of a texture given as
+// its level 0, by which draws name the textures they read): the held-back
+// draws that draw into it or read it are rasterised, all of them in order.
+void D3DSurfaceTouched(const D3DSurfaceMemory& surface);
 void D3DSceneForget(const D3DDeviceState& device);
 // Counts a resource freed: a scene whose draws read textures freed since it began reads no more of them.
 void D3DResourceFreed();

@@ -207,6 +207,20 @@ struct LightingSpot::Impl {
   Kite::MemoryImage torch_patch;
   Kite::Rect torch_patch_rect;
   bool patch_built = false;
+  // What the torch's part was built from: a torch that stands with the same
+  // light over the same darkness leaves it, and the pictures drawn (their
+  // textures too), as they are.
+  struct PatchSource {
+    // Both held, so that another picture never comes at their addresses.
+    std::shared_ptr<Kite::MemoryImage> darkness;
+    int darkness_changes = 0;
+    std::shared_ptr<Kite::MemoryImage> light;
+    int light_changes = 0;
+    math::Point2<int> corner;
+    int threshold = 0;
+    bool operator==(const PatchSource&) const = default;
+  };
+  PatchSource patch_source;
   // Held, so that another picture never comes at its address.
   std::shared_ptr<Kite::MemoryImage> opened_light;
   int opened_light_changes = 0;
@@ -282,14 +296,33 @@ struct LightingSpot::Impl {
     const math::Point2<int> corner =
         light ? math::Point2<int>{torch.x - light->GetWidth() / 2, torch.y - light->GetHeight() / 2}
               : math::Point2<int>{};
-    if (software) {
-      cut_software_hole(light, corner);
-    } else if (uses_mesh()) {
+    if (uses_mesh()) {
       mesh.copy_darkening(DrawingByMesh::with_torch, DrawingByMesh::without_torch);
       if (light) blt_to_darkening_image(true, *light, corner, additive_mode);
-    } else {
-      add_light_patch(light, corner);
+      return;
     }
+    if (patch_stands(light, corner)) return;
+    if (software)
+      cut_software_hole(light, corner);
+    else
+      add_light_patch(light, corner);
+  }
+
+  // Whether the torch's part was built from the same light at the same place
+  // over the same darkness, and the picture with the torch holds it; notes
+  // what it is built from now otherwise.
+  bool patch_stands(const std::shared_ptr<Kite::MemoryImage>& light, const math::Point2<int>& corner) {
+    std::shared_ptr<Kite::MemoryImage> darkness = lighting_without_torch;
+    if (software) darkness = software_without_torch() != nullptr ? software_darkening : nullptr;
+    const PatchSource now{darkness,
+                          darkness != nullptr ? darkness->mChangeCount : 0,
+                          light,
+                          light ? light->mChangeCount : 0,
+                          corner,
+                          software ? kite::config_keys::lighting_spot_software_lighting_color_threshold.value() : 0};
+    if (patch_built && (software || !with_torch_stale) && now == patch_source) return true;
+    patch_source = now;
+    return false;
   }
 
   // The part of the darkness a picture of the light's size placed at the

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "d3d/device/device_test_support.hpp"
@@ -212,23 +213,31 @@ class ScenesDrawnInPart : public d3d_test::DeviceTest {
 
   // Texels written through a lock of the rectangle into both devices' texture of that index.
   void RewritePart(std::size_t texture, const RECT& rect, std::uint32_t seed) {
+    for (IDirect3DTexture8* t : {textures[texture], whole_textures[texture]}) RewritePartOf(t, rect, seed);
+  }
+  static void RewritePartOf(IDirect3DTexture8* texture, const RECT& rect, std::uint32_t seed) {
     const std::size_t width = static_cast<std::size_t>(rect.right - rect.left);
     const std::vector<std::uint32_t> argb =
         Texels(static_cast<std::uint32_t>(width) * static_cast<std::uint32_t>(rect.bottom - rect.top), seed, 0);
-    for (IDirect3DTexture8* t : {textures[texture], whole_textures[texture]}) {
-      D3DLOCKED_RECT locked;
-      ASSERT_EQ(t->LockRect(0, &locked, &rect, 0), D3D_OK);
-      for (std::size_t y = 0; y < argb.size() / width; ++y)
-        std::memcpy(static_cast<std::uint8_t*>(locked.pBits) + y * static_cast<std::size_t>(locked.Pitch),
-                    argb.data() + y * width, width * 4);
-      ASSERT_EQ(t->UnlockRect(0), D3D_OK);
-    }
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(texture->LockRect(0, &locked, &rect, 0), D3D_OK);
+    for (std::size_t y = 0; y < argb.size() / width; ++y)
+      std::memcpy(static_cast<std::uint8_t*>(locked.pBits) + y * static_cast<std::size_t>(locked.Pitch),
+                  argb.data() + y * width, width * 4);
+    ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
   }
 
-  // A draw of a scene: a quad, with a texture of BothTextures or none.
+  // Texels of a texture rewritten inside a scene, just before a draw.
+  struct PartRewritten {
+    RECT rect;
+    std::uint32_t seed;
+  };
+  // A draw of a scene: a quad, with a texture of BothTextures or none, whose rectangle given is
+  // rewritten first.
   struct Sprite {
     std::vector<TLVertex> quad;
     int texture = -1;
+    std::optional<PartRewritten> rewrite = std::nullopt;
   };
 
   // The scene on both devices, the whole one's picture touched first; true where both leave the same bytes.
@@ -240,6 +249,8 @@ class ScenesDrawnInPart : public d3d_test::DeviceTest {
       d->BeginScene();
       d->SetVertexShader(d3d_test::kTLFormat);
       for (const Sprite& sprite : sprites) {
+        if (sprite.rewrite)
+          RewritePartOf(own[static_cast<std::size_t>(sprite.texture)], sprite.rewrite->rect, sprite.rewrite->seed);
         d->SetTexture(0, sprite.texture < 0 ? nullptr : own[static_cast<std::size_t>(sprite.texture)]);
         d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, sprite.quad.data(), sizeof(TLVertex));
       }
@@ -305,13 +316,14 @@ TEST_F(ScenesDrawnInPart, PixelsNoDrawTouchesKeepTheirBytes) {
 }
 
 // A texture rewritten in small rectangles between scenes (along its edges and corners too, two
-// rectangles at a time, now and then whole) under quads that place it in different ways: each drawn
-// again only where it reads what was rewritten, and to the same bytes.
+// rectangles at a time, now and then whole) under quads that place it in different ways, clamped or
+// wrapped: each drawn again only where it reads what was rewritten, and to the same bytes.
 TEST_F(ScenesDrawnInPart, ATextureRewrittenInPartIsDrawnWhereItIsRead) {
   struct Case {
     const char* name;
     std::uint32_t width, height;
     std::vector<std::vector<TLVertex>> quads;
+    std::uint32_t address = D3DTADDRESS_CLAMP;
   };
   std::vector<TLVertex> beyond = Quad(0.5f, 0.5f, 62.5f, 46.5f);  // texture positions -0.25 to 1.25
   for (TLVertex& v : beyond) v.tu = v.tu2 = v.tu * 1.5f - 0.25f, v.tv = v.tv2 = v.tv * 1.5f - 0.25f;
@@ -321,9 +333,15 @@ TEST_F(ScenesDrawnInPart, ATextureRewrittenInPartIsDrawnWhereItIsRead) {
       {"stretched", 16, 12, {Quad(1.2f, 0.6f, 61.7f, 46.1f)}},
       {"clamped beyond its edges", 20, 16, {beyond}},
       {"read twice, stretched and shrunk", 32, 24, {Quad(-0.5f, -0.5f, 63.5f, 47.5f), Quad(40.2f, 4.4f, 56.1f, 16.3f)}},
+      {"wrapped, read past its edges", 40, 32, {beyond}, D3DTADDRESS_WRAP},
+      {"wrapped, moved by parts of a pixel", 56, 40, {Quad(3.3f, 2.7f, 59.3f, 42.7f)}, D3DTADDRESS_WRAP},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    for (IDirect3DDevice8* d : {device, whole}) {
+      d->SetTextureStageState(0, D3DTSS_ADDRESSU, c.address);
+      d->SetTextureStageState(0, D3DTSS_ADDRESSV, c.address);
+    }
     const int drawnInPart = device_scenes_drawn_in_part(device);
     const std::size_t texture = BothTextures(c.width, c.height, Texels(c.width * c.height, 7, 0xFF000000u));
     const int w = static_cast<int>(c.width), h = static_cast<int>(c.height);
@@ -340,6 +358,24 @@ TEST_F(ScenesDrawnInPart, ATextureRewrittenInPartIsDrawnWhereItIsRead) {
     }
     EXPECT_GT(device_scenes_drawn_in_part(device) - drawnInPart, 8);
   }
+}
+
+// A picture kept up to date while the frame is drawn: its texture rewritten in part inside the scene,
+// before the draw that reads it, is drawn again only where it changed. Now and then a draw reads it
+// before the rewrite, and keeps the texels it read.
+TEST_F(ScenesDrawnInPart, ATextureRewrittenInsideTheSceneIsDrawnWhereItIsRead) {
+  const std::size_t texture = BothTextures(56, 40, Texels(56 * 40, 7, 0xFF000000u));
+  for (int k = 0; k < 20; ++k) {
+    SCOPED_TRACE("scene " + std::to_string(k));
+    const int x = (k * 5) % 54, y = (k * 3) % 38;
+    std::vector<Sprite> sprites{{Quad(-0.5f, -0.5f, kWidth - 0.5f, kHeight - 0.5f, 0xFF406080u), -1},
+                                {Quad(2.5f, 3.5f, 58.5f, 43.5f), static_cast<int>(texture),
+                                 PartRewritten{RECT{x, y, x + 2, y + 2}, 11u + static_cast<std::uint32_t>(k)}}};
+    if (k % 5 == 4)  // read whole before it is rewritten
+      sprites.insert(sprites.begin() + 1, {Quad(-20.5f, -10.5f, 35.5f, 29.5f), static_cast<int>(texture)});
+    ASSERT_TRUE(Scene(sprites));
+  }
+  EXPECT_GT(device_scenes_drawn_in_part(device), 6);
 }
 
 }  // namespace

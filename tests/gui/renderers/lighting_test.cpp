@@ -422,6 +422,29 @@ TEST_F(LightingSpotPictureTest, TheMovingTorchLeavesTheDarknessAsIfBuiltAfresh) 
   }
 }
 
+// A torch that stands still keeps its part of the darkness until the
+// darkness under it changes, on either display.
+TEST_F(LightingSpotPictureTest, AStandingTorchFollowsANewDarkness) {
+  app.pictures["dusk"] = painted(1024, 768, [](int, int) { return grey(120); });
+  for (const bool three_d : {true, false}) {
+    SCOPED_TRACE(three_d ? "3-D" : "software");
+    LightingSpot& lighting_spot = spot(three_d);
+    lighting_spot.set_torch_position({300, 200});
+    draw();
+    draw();
+    const std::optional<std::uint32_t> lit = lighting_spot.darkness_pixel({328, 200});
+    lighting_spot.set_level_darkening("data/dusk");
+    draw();
+    EXPECT_NE(lighting_spot.darkness_pixel({328, 200}), lit);
+    LightingSpot afresh([three_d] { return three_d; });
+    afresh.set_level_darkening("data/dusk");
+    afresh.set_torch_position({300, 200});
+    afresh.update(0.02f);
+    for (const math::Point2<int> p : {math::Point2<int>{328, 200}, {300, 200}, {320, 220}, {100, 100}})
+      EXPECT_EQ(lighting_spot.darkness_pixel(p), afresh.darkness_pixel(p)) << p.x << ", " << p.y;
+  }
+}
+
 TEST_F(LightingSpotTest, DarknessControlDrawsTheDarknessAndTakesNoInput) {
   kite::Control parent;
   display_3d = false;
