@@ -14,6 +14,7 @@
 #include "platform/Clock.hpp"
 #include "platform/code_page.hpp"
 #include "platform/direct_draw_screen.hpp"
+#include "platform/display_lost.hpp"
 #include "platform/instance_mutex.hpp"
 #include "platform/sdl_window.hpp"
 #include "platform/thread.hpp"
@@ -348,6 +349,8 @@ bool start_windowing() {
   // never a texture of a renderer that SDL would pick behind it.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && std::strcmp(driver, "x11") == 0) end_at_once_when_display_lost();
   state.started = true;
   state.main_thread = SDL_ThreadID();
   return true;

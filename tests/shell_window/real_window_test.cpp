@@ -2,9 +2,14 @@
 
 #include <SDL.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/Clock.hpp"
 #include "platform/sdl_window.hpp"
@@ -79,6 +84,65 @@ TEST_F(ShellTest, AFocusedIdleWindowWaitsBetweenUpdates) {
   // A loop that never waited would pass hundreds of thousands of times.
   EXPECT_LT(passes, 20 * app.updateCount) << app.updateCount << " updates";
   app.RequestShutdown();
+}
+
+// A virtual X server of its own, started for one test: its display number,
+// and the process to stop; no display where the server does not start.
+struct OwnXServer {
+  std::string display;
+  pid_t process = -1;
+};
+
+OwnXServer StartOwnXServer() {
+  int ready[2];
+  if (::pipe(ready) != 0) return {};
+  const pid_t server = ::fork();
+  if (server == 0) {
+    ::close(ready[0]);
+    const std::string fd = std::to_string(ready[1]);
+    ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "320x240x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(ready[1]);
+  std::string number;
+  char c = 0;
+  while (server > 0 && ::read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+  ::close(ready[0]);
+  if (number.empty()) return {};
+  return {":" + number, server};
+}
+
+// Written by the destructors of static objects, which the end must not run.
+struct StaticDestructorWitness {
+  ~StaticDestructorWitness() { std::fputs("a static destructor ran\n", stderr); }
+};
+
+// The X server goes away under a shown window: the program ends at once with
+// status 1 and says why, without the destructors of static objects, which
+// would run while the call that met the loss still uses them.
+TEST(DisplayLost, TheProgramEndsAtOnceWithStatusOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        static StaticDestructorWitness witness;
+        const OwnXServer server = StartOwnXServer();
+        if (server.display.empty()) std::exit(3);
+        ::setenv("DISPLAY", server.display.c_str(), 1);
+        if (!platform::start_windowing()) std::exit(4);
+        SDL_Window* window = SDL_CreateWindow("", 0, 0, 64, 48, SDL_WINDOW_SHOWN);
+        if (window == nullptr) std::exit(5);
+        SDL_PumpEvents();
+        ::kill(server.process, SIGKILL);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+          SDL_PumpEvents();
+          SDL_SetWindowTitle(window, "still here");
+          SDL_Delay(5);
+        }
+        std::exit(6);
+      },
+      ::testing::ExitedWithCode(1), "The connection to the X display was lost: the program ends\\.\n$");
 }
 
 }  // namespace
