@@ -309,8 +309,8 @@ struct LightingSpot::Impl {
   }
 
   // Whether the torch's part was built from the same light at the same place
-  // over the same darkness, and the picture with the torch holds it; notes
-  // what it is built from now otherwise.
+  // over the same darkness (a darkness copied anew has another count of
+  // changes); notes what it is built from now otherwise.
   bool patch_stands(const std::shared_ptr<Kite::MemoryImage>& light, const math::Point2<int>& corner) {
     std::shared_ptr<Kite::MemoryImage> darkness = lighting_without_torch;
     if (software) darkness = software_without_torch() != nullptr ? software_darkening : nullptr;
@@ -320,7 +320,7 @@ struct LightingSpot::Impl {
                           light ? light->mChangeCount : 0,
                           corner,
                           software ? kite::config_keys::lighting_spot_software_lighting_color_threshold.value() : 0};
-    if (patch_built && (software || !with_torch_stale) && now == patch_source) return true;
+    if (patch_built && now == patch_source) return true;
     patch_source = now;
     return false;
   }
