@@ -46,10 +46,13 @@ class TutorialBalloon {
   void point_at(const math::Point2<int>& point);
   // Moves the placed balloon inside the owner's rectangle.
   void keep_inside_owner();
-  // Whether the placed balloon lies partly left or right of the owner.
-  bool sticks_out_sideways() const;
-  // Turns the balloon to the other side of its tail; place it again after.
-  void flip_sideways();
+  // Whether the placed balloon lies wholly inside the owner's rectangle.
+  bool fits_owner() const;
+  // The side of its tail the balloon hangs on: below the point it points at
+  // (else above) and right of it (else left). Place it again after a change.
+  bool hangs_below() const;
+  bool hangs_right() const;
+  void hang(bool below, bool right);
   // From the point the balloon points at to the balloon's position.
   math::Vector2<int> tail_vector() const;
   // From where the balloon lies now to the place given, falling from above.
