@@ -264,7 +264,7 @@ void GameDesktop::Impl_::on_seller_reached_building_item(const std::shared_ptr<l
     roll_minigame(*building, taken);
     play_seller_take_animation(*building, *item);
   }
-  session.show_tutorial_action("seller-take-building-item");
+  show_hand_over_hint(*taken);
 }
 
 bool GameDesktop::Impl_::make_room_for_building_item(logic::ItemSystem& items) {
