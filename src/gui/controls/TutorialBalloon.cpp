@@ -285,12 +285,13 @@ void TutorialBalloon::move_to(const math::Point2<int>& point) {
   if (impl_->arrived) impl_->place_arrow();
 }
 
-bool TutorialBalloon::fits_owner() const {
+bool TutorialBalloon::fits(const math::Rectangle2<int>& room) const {
   const math::Point2<int> at = impl_->balloon_position();
   const math::Dimensions2<int> size = impl_->balloon->dimensions();
-  const math::Dimensions2<int> room = impl_->owner.dimensions();
-  return at.x >= 0 && at.y >= 0 && at.x + size.width <= room.width && at.y + size.height <= room.height;
+  return at.x >= room.left && at.y >= room.top && at.x + size.width <= room.right && at.y + size.height <= room.bottom;
 }
+
+math::Rectangle2<int> TutorialBalloon::owner_room() const { return {{0, 0}, impl_->owner.dimensions()}; }
 
 bool TutorialBalloon::hangs_below() const { return impl_->balloon->is_flipped_vertically(); }
 

@@ -5,6 +5,7 @@
 
 #include "corva/math/Dimensions2.hpp"
 #include "corva/math/Point2.hpp"
+#include "corva/math/Rectangle2.hpp"
 #include "corva/math/Vector2.hpp"
 
 namespace Kite {
@@ -46,8 +47,11 @@ class TutorialBalloon {
   void point_at(const math::Point2<int>& point);
   // Moves the placed balloon inside the owner's rectangle.
   void keep_inside_owner();
-  // Whether the placed balloon lies wholly inside the owner's rectangle.
-  bool fits_owner() const;
+  // Whether the placed balloon lies wholly inside the room, in the owner's
+  // coordinates.
+  bool fits(const math::Rectangle2<int>& room) const;
+  // The owner's whole rectangle.
+  math::Rectangle2<int> owner_room() const;
   // The side of its tail the balloon hangs on: below the point it points at
   // (else above) and right of it (else left). Place it again after a change.
   bool hangs_below() const;

@@ -23,6 +23,10 @@ struct TutorialSubjects {
   // waiting or waiting for an order, litter still lying. The hint of an
   // object that is not is taken back.
   std::function<bool(const logic::Obj&)> present;
+  // The part of the screen left to the scene, below the level's panel: a
+  // balloon that follows an object stays in it where it can. Without it, the
+  // whole screen.
+  std::optional<math::Rectangle2<int>> room;
 };
 
 }  // namespace corva::tidewell::gui

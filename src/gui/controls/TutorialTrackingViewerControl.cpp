@@ -60,17 +60,22 @@ struct TutorialTrackingViewerControl::Impl {
     return tip;
   }
 
+  bool fits() const {
+    const bool level_room = subjects && subjects->room;
+    return balloon.fits(level_room ? *subjects->room : balloon.owner_room());
+  }
+
   // Where the balloon lies with its tail on the object.
   Point balloon_place() const { return tail_tip() + tail_vector; }
 
   // The first side of its tail, the given one first, on which the balloon
-  // lies wholly on the screen; when none does, the given one.
+  // lies wholly in the scene's room; when none does, the given one.
   void hang_on_screen(bool below, bool right) {
     const std::array<std::pair<bool, bool>, 4> sides = {
         {{below, right}, {below, !right}, {!below, right}, {!below, !right}}};
     for (const auto& [down, rightwards] : sides) {
       hang(down, rightwards);
-      if (balloon.fits_owner()) return;
+      if (fits()) return;
     }
     hang(below, right);
   }
@@ -112,7 +117,7 @@ void TutorialTrackingViewerControl::update(float dt) {
   if (!balloon.has_balloon()) return;
   if (balloon.arrived()) {
     balloon.move_to(impl_->balloon_place());
-    if (!balloon.fits_owner()) {
+    if (!impl_->fits()) {
       impl_->hang_on_screen(balloon.hangs_below(), balloon.hangs_right());
       balloon.move_to(impl_->balloon_place());
     }

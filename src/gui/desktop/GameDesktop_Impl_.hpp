@@ -353,6 +353,7 @@ struct GameDesktop::Impl_ {
   bool is_tutorial_subject(const logic::Obj& object);
   // The litter in the level's item system that is this object; empty when none.
   std::shared_ptr<logic::Item> litter_of(const logic::Obj& object) const;
+  math::Rectangle2<int> scene_room() const;
   void withdraw_impossible_tutorial_action();
   void show_hand_over_hint(const logic::Item& taken);
   void show_customer_left_lounge_hint(const std::shared_ptr<logic::Customer>& customer);

@@ -15,12 +15,14 @@
 #include "gui/controllers/ObjRendererProperty.hpp"
 #include "gui/controllers/TutorialActionsController.hpp"
 #include "gui/controls/CustomerOrderControl.hpp"
+#include "gui/controls/Interface.hpp"
 #include "gui/controls/TutorialSubjects.hpp"
 #include "gui/controls/TutorialViewerController.hpp"
 #include "gui/desktop/GameDesktop_Impl_.hpp"
 #include "gui/desktop/nearest_position.hpp"
 #include "gui/renderers/BasicRenderer.hpp"
 #include "gui/renderers/HighlightBuildingsItemsRenderer.hpp"
+#include "gui/screens/ScreenSystem.hpp"
 #include "logic/CustomerRouter.hpp"
 #include "logic/Item.hpp"
 #include "logic/ItemSystem.hpp"
@@ -64,7 +66,13 @@ void GameDesktop::Impl_::start_tutorial() {
   if (!viewer) return;
   viewer->set_highlight_callback([this](bool value) { on_tutorial_highlight(value); });
   viewer->set_subjects({[this](const logic::Obj& object) { return tutorial_subject_box(object); },
-                        [this](const logic::Obj& object) { return is_tutorial_subject(object); }});
+                        [this](const logic::Obj& object) { return is_tutorial_subject(object); }, scene_room()});
+}
+
+// The screen below the panel.
+math::Rectangle2<int> GameDesktop::Impl_::scene_room() const {
+  const int panel_bottom = interface ? interface->position().y + interface->dimensions().height : 0;
+  return {0, panel_bottom, screen_system.screen_width(), screen_system.screen_height()};
 }
 
 void GameDesktop::Impl_::update_tutorial(float dt) {
