@@ -277,7 +277,10 @@ void TutorialBalloon::start_closing() {
   m.closing = true;
 }
 
-void TutorialBalloon::set_target_x(float x) { impl_->target.x = x; }
+void TutorialBalloon::set_target(const math::Point2<int>& place) {
+  impl_->target.x = static_cast<float>(place.x);
+  if (!impl_->closing) impl_->target.y = static_cast<float>(place.y);
+}
 
 // The arrow goes along, so that it stays on a balloon that follows an object.
 void TutorialBalloon::move_to(const math::Point2<int>& point) {
@@ -285,8 +288,7 @@ void TutorialBalloon::move_to(const math::Point2<int>& point) {
   if (impl_->arrived) impl_->place_arrow();
 }
 
-bool TutorialBalloon::fits(const math::Rectangle2<int>& room) const {
-  const math::Point2<int> at = impl_->balloon_position();
+bool TutorialBalloon::fits(const math::Point2<int>& at, const math::Rectangle2<int>& room) const {
   const math::Dimensions2<int> size = impl_->balloon->dimensions();
   return at.x >= room.left && at.y >= room.top && at.x + size.width <= room.right && at.y + size.height <= room.bottom;
 }
@@ -307,6 +309,7 @@ void TutorialBalloon::hang(bool below, bool right) {
 }
 
 bool TutorialBalloon::arrived() const { return impl_->arrived; }
+bool TutorialBalloon::flying_off() const { return impl_->closing; }
 bool TutorialBalloon::closed() const { return impl_->closed; }
 void TutorialBalloon::set_closed() { impl_->closed = true; }
 

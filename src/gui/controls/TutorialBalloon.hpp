@@ -47,9 +47,9 @@ class TutorialBalloon {
   void point_at(const math::Point2<int>& point);
   // Moves the placed balloon inside the owner's rectangle.
   void keep_inside_owner();
-  // Whether the placed balloon lies wholly inside the room, in the owner's
-  // coordinates.
-  bool fits(const math::Rectangle2<int>& room) const;
+  // Whether the balloon placed at the point (its top-left corner) lies
+  // wholly inside the room, in the owner's coordinates.
+  bool fits(const math::Point2<int>& at, const math::Rectangle2<int>& room) const;
   // The owner's whole rectangle.
   math::Rectangle2<int> owner_room() const;
   // The side of its tail the balloon hangs on: below the point it points at
@@ -72,11 +72,14 @@ class TutorialBalloon {
   void fly(float dt);
   // Towards the top edge, just out of sight, from where the balloon is.
   void start_closing();
-  void set_target_x(float x);
+  // Where the flight heads; a balloon flying off keeps heading up.
+  void set_target(const math::Point2<int>& place);
   // Straight there, without motion; a resting arrow goes along.
   void move_to(const math::Point2<int>& point);
 
   bool arrived() const;
+  // Closing: on its way off the screen.
+  bool flying_off() const;
   bool closed() const;
   void set_closed();
   // In the owner's coordinates.

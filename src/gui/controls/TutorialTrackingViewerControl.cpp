@@ -26,6 +26,8 @@ struct TutorialTrackingViewerControl::Impl {
   TutorialBalloon balloon;
   math::Vector2<int> additional_offset;
   math::Vector2<int> tail_vector;
+  // From the object's point down (or up, when negative) to the tail's tip.
+  int clearance = 0;
 
   Impl(kite::Control& owner, const std::shared_ptr<logic::Obj>& tracked,
        std::shared_ptr<const TutorialSubjects> level_subjects)
@@ -51,18 +53,23 @@ struct TutorialTrackingViewerControl::Impl {
     return subjects->box(*tracked());
   }
 
-  // The object's point, moved onto the edge of its box on the side the
-  // balloon hangs, so that the balloon covers nothing of the object.
-  Point tail_tip() const {
-    Point tip = obj_position();
-    if (const std::optional<math::Rectangle2<int>> box = subject_box())
-      tip.y = balloon.hangs_below() ? std::max(tip.y, box->bottom) : std::min(tip.y, box->top);
-    return tip;
+  // The tail's tip: the object's point, moved off it onto the edge of the
+  // object's box on the side the balloon hangs, so that the balloon covers
+  // nothing of the object.
+  Point tail_tip() const { return obj_position() + math::Vector2<int>{0, clearance}; }
+
+  // The tip only ever moves further off the point, so that the balloon does
+  // not shake with the frames of a walking figure.
+  void clear_box() {
+    const std::optional<math::Rectangle2<int>> box = subject_box();
+    if (!box) return;
+    const int y = obj_position().y;
+    clearance = balloon.hangs_below() ? std::max(clearance, box->bottom - y) : std::min(clearance, box->top - y);
   }
 
-  bool fits() const {
+  bool fits(const Point& place) const {
     const bool level_room = subjects && subjects->room;
-    return balloon.fits(level_room ? *subjects->room : balloon.owner_room());
+    return balloon.fits(place, level_room ? *subjects->room : balloon.owner_room());
   }
 
   // Where the balloon lies with its tail on the object.
@@ -75,15 +82,24 @@ struct TutorialTrackingViewerControl::Impl {
         {{below, right}, {below, !right}, {!below, right}, {!below, !right}}};
     for (const auto& [down, rightwards] : sides) {
       hang(down, rightwards);
-      if (fits()) return;
+      if (fits(balloon_place())) return;
     }
     hang(below, right);
   }
 
   void hang(bool below, bool right) {
     balloon.hang(below, right);
+    clearance = 0;
+    clear_box();
     balloon.point_at(tail_tip());
     tail_vector = balloon.tail_vector();
+  }
+
+  // Where the balloon should be now, on a side of its tail that fits.
+  Point follow() {
+    clear_box();
+    if (!balloon.flying_off() && !fits(balloon_place())) hang_on_screen(balloon.hangs_below(), balloon.hangs_right());
+    return balloon_place();
   }
 };
 
@@ -96,7 +112,8 @@ TutorialTrackingViewerControl::~TutorialTrackingViewerControl() = default;
 // The balloon is not moved inside the control, it goes where the object is;
 // but it hangs on the side of its tail that keeps it on the screen, chosen
 // again while it follows the object: an object that comes in from the edge
-// leaves room for it on one side only later.
+// leaves room for it on one side only later. Falling, it heads for where the
+// object is now.
 void TutorialTrackingViewerControl::show(const std::string& action_id) {
   const std::string path = TutorialBalloon::action_path(action_id);
   TutorialBalloon& balloon = impl_->balloon;
@@ -115,15 +132,12 @@ void TutorialTrackingViewerControl::update(float dt) {
     return;
   }
   if (!balloon.has_balloon()) return;
+  const Point place = impl_->follow();
   if (balloon.arrived()) {
-    balloon.move_to(impl_->balloon_place());
-    if (!impl_->fits()) {
-      impl_->hang_on_screen(balloon.hangs_below(), balloon.hangs_right());
-      balloon.move_to(impl_->balloon_place());
-    }
+    balloon.move_to(place);
     return;
   }
-  balloon.set_target_x(static_cast<float>(impl_->balloon_place().x));
+  balloon.set_target(place);
   balloon.fly(dt);
 }
 

@@ -113,7 +113,12 @@ void TutorialViewerControl::show(const std::string& action_id) {
   balloon.read_selection_boxes(path);
 }
 
-void TutorialViewerControl::close() { impl_->balloon.start_closing(); }
+// What the hint asked for is over: the mouse is free while the balloon flies off.
+void TutorialViewerControl::close() {
+  impl_->balloon.start_closing();
+  impl_->restrict_holders.clear();
+  impl_->restrict_box = {};
+}
 
 bool TutorialViewerControl::is_closed() const { return impl_->balloon.closed(); }
 
