@@ -352,6 +352,14 @@ class TutorialBalloons : public TutorialDesktop {
     return player && player->is_action_complete(action);
   }
 
+  // The guest whose order for water brought the drinks hint, landed; null
+  // when it never comes.
+  std::shared_ptr<logic::Customer> GuestWithTheDrinksHint(GameDesktop*& desktop) {
+    desktop = FirstLevelUpToTheFirstOrder();
+    if (desktop == nullptr || DrinksHint(*desktop) == nullptr) return nullptr;
+    return FirstWithOrder(desktop->game());
+  }
+
   static constexpr int kPanelBottom = 96;
 };
 
@@ -404,10 +412,8 @@ TEST_P(TutorialBalloons, APressOnABalloonReachesTheOrderBalloonUnderIt) {
 }
 
 TEST_P(TutorialBalloons, TheHandOverHintPointsAtTheGuestAndIsTakenBackWhenTheGuestLeaves) {
-  GameDesktop* desktop = FirstLevelUpToTheFirstOrder();
-  ASSERT_NE(desktop, nullptr);
-  ASSERT_NE(DrinksHint(*desktop), nullptr);
-  const auto guest = FirstWithOrder(desktop->game());
+  GameDesktop* desktop = nullptr;
+  const auto guest = GuestWithTheDrinksHint(desktop);
   ASSERT_NE(guest, nullptr);
   const Point button = Highlight(*desktop)->positions().front();
   ClickOn({button.x + 20, button.y + 20});
@@ -427,10 +433,8 @@ TEST_P(TutorialBalloons, TheHandOverHintPointsAtTheGuestAndIsTakenBackWhenTheGue
 }
 
 TEST_P(TutorialBalloons, TheDrinksHintLetsTheMouseGoOnceNobodyOrdersADrink) {
-  GameDesktop* desktop = FirstLevelUpToTheFirstOrder();
-  ASSERT_NE(desktop, nullptr);
-  ASSERT_NE(DrinksHint(*desktop), nullptr);
-  const auto guest = FirstWithOrder(desktop->game());
+  GameDesktop* desktop = nullptr;
+  const auto guest = GuestWithTheDrinksHint(desktop);
   ASSERT_NE(guest, nullptr);
   guest->leave();
   EXPECT_TRUE(UpdatesUntil([&] { return Active() != "building-items-appeared"; }, 2 * seconds));
