@@ -26,7 +26,6 @@
 #include "logic/CustomerRouter.hpp"
 #include "logic/Item.hpp"
 #include "logic/ItemSystem.hpp"
-#include "logic/Seller.hpp"
 
 namespace corva::tidewell::gui {
 
