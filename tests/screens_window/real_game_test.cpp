@@ -72,7 +72,7 @@ constexpr int kSmallestGuestWidth = 12;
 // The first level's two lounges, below the tutorial's balloons.
 constexpr Area kLounges[] = {{255, 295, 345, 352}, {355, 308, 445, 365}};
 // The log's line for an item the seller took from a building.
-constexpr const char* kItemTaken = "Attempt to add tutorial action: seller-take-building-item";
+constexpr const char* kItemTaken = "Seller took ";
 // The main menu's exit, the break menu's leave button and the campaign
 // map's menu button.
 constexpr Point kMenuExit{510, 532};
@@ -327,7 +327,7 @@ class RealGame : public ::testing::Test {
 
   // The seller fetches the cart's water, then its juice: with the cream he
   // always carries, he holds whatever the first guest can order. Each item
-  // taken shows the tutorial's next hint.
+  // taken is logged.
   void FetchTheDrinks() {
     std::size_t taken = LogCount(kItemTaken);
     for (const Point& drink : {kWater, kJuice}) {
