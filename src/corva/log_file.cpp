@@ -5,6 +5,7 @@
 #include "corva/LogChannel.hpp"
 #include "corva/paths.hpp"
 
+#include "platform/file_handle.hpp"
 #include "platform/file_system.hpp"
 
 #include <cstdlib>
@@ -27,8 +28,15 @@ std::string base36(int number) {
   return text;
 }
 
+// A file written here is held for as long as it is open: a log that a
+// running program writes is never moved aside, emptied or written over by
+// another program that starts (a second start of the game), which takes a
+// name of its own instead, as the original platform's sharing made it do.
 bool open_as(File& file, const std::string& path, int mode, std::string* opened_path) {
+  const bool writing = is_write_mode(mode);
+  if (writing && platform::is_file_held(path.c_str())) return false;
   if (!file.open(path.c_str(), mode)) return false;
+  if (writing) platform::hold_file(file.handle());
   if (opened_path) *opened_path = path;
   return true;
 }
@@ -42,7 +50,7 @@ bool try_place(File& file, const FilePlace& place, const PathParts& parts, int m
   const std::string base = folder + std::string(parts.base_name);
   const std::string extension(parts.extension);
   const std::string path = base + extension;
-  if (is_write_mode(mode) && file_exists(path.c_str())) {
+  if (is_write_mode(mode) && file_exists(path.c_str()) && !platform::is_file_held(path.c_str())) {
     const std::string previous = base + ".prev" + extension;
     delete_file(previous.c_str());
     move_file(path.c_str(), previous.c_str());
