@@ -7,8 +7,7 @@
 
 #include "platform/file_handle.hpp"
 #include "platform/file_system.hpp"
-
-#include <cstdlib>
+#include "platform/user_folders.hpp"
 
 namespace corva {
 
@@ -70,14 +69,6 @@ std::string executable_path() {
   return path.c_str();
 }
 
-std::string user_state_folder() {
-  if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && state[0] == '/') return state;
-  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
-    return std::string(home) + "/.local/state";
-  }
-  return {};
-}
-
 std::string& log_file_name_storage() {
   static std::string name;
   return name;
@@ -126,7 +117,7 @@ std::vector<FilePlace> fallback_places(const char* path) {
   else if (is_separator(path[0])) places.push_back({"/", false});
   const std::string executable = executable_path();
   if (!executable.empty()) places.push_back({std::string(split_path(executable).folder) + "/", false});
-  if (const std::string state = user_state_folder(); !state.empty()) {
+  if (const std::string state = platform::user_folder("XDG_STATE_HOME", ".local/state"); !state.empty()) {
     places.push_back({state + "/" + std::string(parts.base_name), true});
   }
   // Never the shared temporary folder: a predictable name there can be taken
