@@ -4,6 +4,7 @@
 #include <exception>
 #include <vector>
 
+#include "core/LevelEndMarks.hpp"
 #include "core/Profile.hpp"
 #include "core/SaveTrouble.hpp"
 #include "core/save_types.hpp"
@@ -41,6 +42,9 @@ struct Profiles::Impl {
   // it would lose what it still holds.
   bool file_must_stay = false;
   mutable SaveTrouble trouble;
+  mutable LevelEndMarks level_marks;
+
+  explicit Impl(const std::string& path) : path(path), level_marks(path) {}
 
   void keep_damaged_file_aside();
   void leave_unreadable_file();
@@ -48,9 +52,9 @@ struct Profiles::Impl {
   bool write_file();
 };
 
-Profiles::Profiles(const std::string& path) : impl_(std::make_unique<Impl>()) {
-  impl_->path = path;
+Profiles::Profiles(const std::string& path) : impl_(std::make_unique<Impl>(path)) {
   load();
+  if (impl_->level_marks.take_unsaved_end_of_last_run()) impl_->trouble.last_level_unsaved();
 }
 
 Profiles::~Profiles() { save(); }
@@ -58,6 +62,8 @@ Profiles::~Profiles() { save(); }
 const std::string& Profiles::path() const { return impl_->path; }
 
 SaveTrouble& Profiles::trouble() const { return impl_->trouble; }
+
+LevelEndMarks& Profiles::level_marks() const { return impl_->level_marks; }
 
 void Profiles::Impl::read_file() {
   corva::io::IArcStream stream;
@@ -92,6 +98,11 @@ void Profiles::Impl::leave_unreadable_file() {
 void Profiles::load() {
   link_save_types();
   impl_->file_must_stay = false;
+  if (impl_->path.empty()) {
+    impl_->trouble.nowhere_to_save();
+    error_channel << "The user has no folder of their own (no home folder): the profiles are not saved" << std::endl;
+    return;
+  }
   if (!corva::file_exists(impl_->path.c_str())) return;
   if (corva::File probe; !probe.open(impl_->path.c_str(), corva::file_mode::in)) return impl_->leave_unreadable_file();
   try {
@@ -106,13 +117,18 @@ void Profiles::load() {
 }
 
 bool Profiles::save() {
+  if (impl_->path.empty()) return false;
   if (impl_->file_must_stay) {
     error_channel << "The profiles are not saved over the unreadable " << impl_->path << std::endl;
     return false;
   }
-  if (impl_->write_file()) return true;
-  impl_->trouble.save_failed(impl_->path);
-  return false;
+  if (!impl_->write_file()) {
+    impl_->trouble.save_failed(impl_->path);
+    return false;
+  }
+  impl_->trouble.save_succeeded();
+  impl_->level_marks.file_saved();
+  return true;
 }
 
 bool Profiles::Impl::write_file() {

@@ -14,10 +14,18 @@ void SaveTrouble::players_unreadable(const std::string& path, const std::string&
                                         : Notice{Kind::players_kept_aside, kept_as};
 }
 
+void SaveTrouble::nowhere_to_save() { found_at_start_ = Notice{Kind::nowhere_to_save, {}}; }
+
+void SaveTrouble::last_level_unsaved() { found_at_start_ = Notice{Kind::last_level_unsaved, {}}; }
+
+void SaveTrouble::save_succeeded() { failed_save_told_ = false; }
+
 std::optional<SaveTrouble::Notice> SaveTrouble::take_notice() {
   std::optional<Notice> notice;
   if (unreadable_players_) {
     notice.swap(unreadable_players_);
+  } else if (found_at_start_) {
+    notice.swap(found_at_start_);
   } else if (failed_save_) {
     notice.swap(failed_save_);
     failed_save_told_ = true;

@@ -1,5 +1,7 @@
 #include "main/AutomaticPlayRun.hpp"
 
+#include <algorithm>
+
 #include "core/BeachDescriptor.hpp"
 #include "core/CampaignPlayer.hpp"
 #include "core/Session.hpp"
@@ -25,6 +27,14 @@ namespace {
 template <class Screen>
 Screen* on_top(const gui::ScreenSystem& screens) {
   return dynamic_cast<Screen*>(screens.top_screen());
+}
+
+// A card at a level's end may be covered at once by a notice about the
+// saved files, which is left for whoever looks at the screen.
+template <class Screen>
+bool is_up(const gui::ScreenSystem& screens) {
+  const auto& stack = screens.stack();
+  return std::any_of(stack.begin(), stack.end(), [](auto* screen) { return dynamic_cast<Screen*>(screen) != nullptr; });
 }
 
 core::Session& session_of(const gui::ScreenSystem& screens) { return screens.session_controller()->session(); }
@@ -53,8 +63,8 @@ bool AutomaticPlayRun::update() {
   // The first level's result card stays up for a screenshot.
   if (first_level_reported_) return over_ = ++result_shown_for_ >= result_shown_updates;
   if (auto* level = on_top<gui::GameScreen>(screens_)) play_level(*level);
-  if (on_top<gui::LevelCompleteScreen>(screens_)) report_level_end(true);
-  if (on_top<gui::LevelFailedScreen>(screens_)) report_level_end(false);
+  if (is_up<gui::LevelCompleteScreen>(screens_)) report_level_end(true);
+  if (is_up<gui::LevelFailedScreen>(screens_)) report_level_end(false);
   if (over_ || first_level_reported_) return over_;
   if (campaign_complete_ && on_top<gui::MainMenuScreen>(screens_)) {
     out_ << "Automatic play: campaign complete" << std::endl;
@@ -104,6 +114,12 @@ void AutomaticPlayRun::count_attempt(bool complete) {
        << failures_ << " times, campaign not complete" << std::endl;
   gave_up_ = true;
   over_ = true;
+}
+
+void AutomaticPlayRun::report_result_not_saved(const std::string& folder) {
+  out_ << "Automatic play: the result could not be saved";
+  if (!folder.empty()) out_ << " in " << folder;
+  out_ << std::endl;
 }
 
 // Read as the level's end stored it, before the game starts a complete

@@ -62,6 +62,10 @@ class AutomaticPlayRun {
   bool update();
   // False once a campaign run has given up on a level.
   bool succeeded() const { return !gave_up_; }
+  // The run's end: its result could not be saved in the folder (empty: the
+  // user has no folder of their own). One line:
+  //   "Automatic play: the result could not be saved[ in <folder>]"
+  void report_result_not_saved(const std::string& folder);
 
  private:
   void play_level(gui::GameScreen& level);

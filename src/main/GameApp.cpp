@@ -9,6 +9,8 @@
 #include "corva/Exception.hpp"
 #include "corva/LogChannel.hpp"
 #include "corva/LogLevels.hpp"
+#include "corva/paths.hpp"
+#include "corva/string_conversions.hpp"
 #include "corva/kite/ConfigDocument.hpp"
 #include "corva/kite/PropertyManagerRegistry.hpp"
 #include "corva/kite/ResourceManager.hpp"
@@ -38,6 +40,7 @@
 #include "logic/game_config_keys.hpp"
 #include "main/AutomaticPlayRun.hpp"
 #include "platform/ScaledClock.hpp"
+#include "platform/message_box.hpp"
 #include "platform/termination.hpp"
 #include "platform/window.hpp"
 #include "platform/window_messages.hpp"
@@ -231,7 +234,26 @@ void GameApp::ParseCommandLine(const std::string& name, const std::string& value
   TerminateApplication(1);
 }
 
-int GameApp::exit_code() const { return automatic_play_ && !automatic_play_->succeeded() ? 1 : 0; }
+int GameApp::end_run() {
+  const int played = automatic_play_ && !automatic_play_->succeeded() ? 1 : 0;
+  if (!profiles_ || profiles_->save()) return played;
+  const std::string folder(corva::split_path(profiles_->path()).folder);
+  channel << "The game ends with the progress not saved" << std::endl;
+  if (automatic_play_) {
+    automatic_play_->report_result_not_saved(folder);
+    return played != 0 ? played : 2;
+  }
+  // A player without a folder of their own was told so at the start.
+  if (!platform::termination_requested() && !folder.empty()) tell_progress_not_saved(folder);
+  return played;
+}
+
+void GameApp::tell_progress_not_saved(const std::string& folder) {
+  const std::wstring text = kite::skin()->text_with_substitutions(
+      "root/progress-not-saved/text", {{L"%file%", corva::widen_string(folder)}});
+  platform::message_box(mainWindow, corva::narrow_string(text).c_str(), productName.c_str(),
+                        platform::MB_OK | platform::MB_ICONWARNING | platform::MB_SETFOREGROUND);
+}
 
 void GameApp::click_at(int x, int y) {
   const auto point = platform::make_lparam(x, y);

@@ -107,8 +107,8 @@ class CardTextFit : public ::testing::Test {
     return shown;
   }
   // The questions shown on the notice's taller card, with one answer.
-  const std::set<std::string> notices{"root/save-failed", "root/players-kept-aside", "root/players-left-in-place",
-                                      "root/level-error"};
+  const std::set<std::string> notices{"root/save-failed",     "root/players-kept-aside", "root/players-left-in-place",
+                                      "root/nowhere-to-save", "root/last-level-unsaved", "root/level-error"};
 
   // Each label from its button's left edge on a pill of its own, or, off the
   // pills, on the card. Returns what does not fit.

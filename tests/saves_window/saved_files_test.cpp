@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
+#include <pwd.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -110,14 +111,19 @@ class SavedFiles : public ::testing::Test {
   }
   void TearDown() override {
     game.reset();
-    if (mounted) ::umount2(kUserDisk.c_str(), MNT_DETACH);
+    // The namespace is the test process's: later tests must not see these.
+    for (auto at = mounts.rbegin(); at != mounts.rend(); ++at) ::umount2(at->c_str(), MNT_DETACH);
   }
 
+  // A small disk of its own at the folder.
+  void MountDisk(const std::string& folder, std::size_t bytes) {
+    const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+    ASSERT_EQ(::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()), 0) << "cannot mount a tmpfs on " << folder;
+    mounts.push_back(folder);
+  }
   // The user's data on a disk of that many bytes.
   void MountUserDisk(std::size_t bytes) {
-    const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
-    ASSERT_EQ(::mount("tmpfs", kUserDisk.c_str(), "tmpfs", 0, options.c_str()), 0) << "cannot mount a tmpfs";
-    mounted = true;
+    ASSERT_NO_FATAL_FAILURE(MountDisk(kUserDisk, bytes));
     std::filesystem::create_directories(kDataHome);
   }
   // Fills the user's disk to the last byte.
@@ -133,13 +139,29 @@ class SavedFiles : public ::testing::Test {
     ASSERT_EQ(::mount(nullptr, kDataHome.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0);
   }
 
-  void StartGame() {
+  void StartGame(const std::vector<std::string>& arguments = {}) {
     const std::map<std::string, std::string> variables = {
         {"SDL_VIDEODRIVER", "x11"},        {"SDL_AUDIODRIVER", "dummy"},
         {"HOME", folder.file("home")},     {"XDG_CONFIG_HOME", folder.file("config")},
         {"XDG_DATA_HOME", kDataHome},      {"XDG_CACHE_HOME", folder.file("cache")}};
-    game = std::make_unique<ChildProcess>(program_folder + "/coralvane", variables, folder.file("output.txt"));
+    game = std::make_unique<ChildProcess>(program_folder + "/coralvane", variables, folder.file("output.txt"),
+                                          arguments);
     ASSERT_TRUE(game->started());
+  }
+  // As a service or "env -i" starts it: no HOME, no XDG folder.
+  void StartGameWithoutHome() {
+    game = std::make_unique<ChildProcess>(
+        program_folder + "/coralvane", std::map<std::string, std::string>{{"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}},
+        folder.file("output.txt"), std::vector<std::string>{},
+        std::vector<std::string>{"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"});
+    ASSERT_TRUE(game->started());
+  }
+  // Waits for the log to hold the text.
+  void WaitForLog(const std::string& text, seconds limit) {
+    const Clock::time_point deadline = Clock::now() + limit;
+    while (Log().find(text) == std::string::npos && Clock::now() < deadline && !game->has_ended())
+      std::this_thread::sleep_for(milliseconds(200));
+    ASSERT_NE(Log().find(text), std::string::npos) << "the log never said " << text << "\n" << Output();
   }
 
   std::vector<std::uint32_t> Frame() {
@@ -154,7 +176,8 @@ class SavedFiles : public ::testing::Test {
     const std::string path = test_support::GoldenPath(area, name);
     const Clock::time_point deadline = Clock::now() + limit;
     if (test_support::UpdatingGolden() && area == "saves_window") {
-      std::this_thread::sleep_for(seconds(6));
+      // Long enough for the logos of a start on a busy machine.
+      std::this_thread::sleep_for(seconds(20));
       const std::vector<std::uint32_t> shown = Frame();
       ASSERT_EQ(shown.size(), std::size_t{kWidth} * kHeight) << "the window cannot be read\n" << Output();
       ASSERT_TRUE(test_support::WritePng(path, Picture(shown))) << path;
@@ -187,11 +210,32 @@ class SavedFiles : public ::testing::Test {
     input.type(kPlayer);
     input.press("Return");
   }
+  // The notice over the start's new-player card, answered with Enter, then
+  // the new player named, and the main menu.
+  void AnswerTheNoticeAndNameThePlayer(const std::string& notice) {
+    ASSERT_NO_FATAL_FAILURE(WaitForPicture("saves_window", notice, kMenuStillParts, seconds(60)));
+    input.focus(input.window_of(game->pid()));
+    input.press("Return");
+    ASSERT_NO_FATAL_FAILURE(TypeTheNewPlayersName());
+    ASSERT_NO_FATAL_FAILURE(WaitForPicture("screens_window", "main_menu", kMenuStillParts, seconds(20)));
+  }
   // A notice answered with Enter gives the main menu again.
   void AnswerTheNoticeOverTheMenu(const std::string& notice) {
     ASSERT_NO_FATAL_FAILURE(WaitForPicture("saves_window", notice, kMenuStillParts, seconds(30)));
     input.press("Return");
     ASSERT_NO_FATAL_FAILURE(WaitForPicture("screens_window", "main_menu", kMenuStillParts, seconds(20)));
+  }
+  // The system's box the game shows as it ends (smaller than the game's
+  // window, which is gone by then), answered with Enter.
+  void AnswerTheBoxAtTheEnd() {
+    const Clock::time_point deadline = Clock::now() + seconds(20);
+    std::optional<ScreenRect> box;
+    while (!((box = mapped_window_titled("Coralvane")) && box->width < kWidth) && Clock::now() < deadline &&
+           !game->has_ended())
+      std::this_thread::sleep_for(milliseconds(200));
+    ASSERT_TRUE(box && box->width < kWidth) << "no box as the game ends\n" << Output() << Log();
+    input.focus(input.window_named("Coralvane"));
+    input.press("Return");
   }
   // A stop signal ends the game in order, with the code 0.
   void StopTheGame() {
@@ -208,21 +252,90 @@ class SavedFiles : public ::testing::Test {
   XInput input;
   std::unique_ptr<ChildProcess> game;
   std::string program_folder;
-  bool mounted = false;
+  std::vector<std::string> mounts;
 };
 
 // A full disk at the first start: the new player is asked for, told once
-// that the progress cannot be saved and where it would go, and plays on; the
-// game ends normally and the reason is in the log.
-TEST_F(SavedFiles, AFullDiskAtTheFirstStartIsToldOnceAndTheGamePlaysOn) {
+// that the progress cannot be saved and where it would go, and plays on. The
+// window closed, the game saves a last time, says in a box that the progress
+// could not be saved, and ends normally once it is answered; the reason is
+// in the log.
+TEST_F(SavedFiles, AFullDiskAtTheFirstStartIsToldOnceAndAgainAsTheWindowCloses) {
   ASSERT_NO_FATAL_FAILURE(MountUserDisk(64 * 1024));
   FillUserDisk();
   ASSERT_NO_FATAL_FAILURE(StartGame());
   ASSERT_NO_FATAL_FAILURE(TypeTheNewPlayersName());
   ASSERT_NO_FATAL_FAILURE(AnswerTheNoticeOverTheMenu("save_failed_notice"));
-  ASSERT_NO_FATAL_FAILURE(StopTheGame());
+  input.request_close(input.window_of(game->pid()));
+  ASSERT_NO_FATAL_FAILURE(AnswerTheBoxAtTheEnd());
+  const std::optional<int> code = game->wait_for_exit(seconds(20));
+  ASSERT_TRUE(code) << "the game did not end once the box was answered\n" << Output();
+  EXPECT_EQ(*code, 0) << Output();
   EXPECT_FALSE(std::filesystem::exists(kSaves + "/profiles.dat"));
   EXPECT_NE(Log().find("(No space left on device)"), std::string::npos) << Log();
+  EXPECT_NE(Log().find("The game ends with the progress not saved"), std::string::npos) << Log();
+}
+
+// The disk fills while a level is played and the level is won: the
+// unattended run says that its result could not be saved and ends with 2,
+// and the next start tells the player, once, that the last level was not
+// saved.
+TEST_F(SavedFiles, ALevelWonOnADiskThatFilledIsToldAtTheNextStart) {
+  ASSERT_NO_FATAL_FAILURE(MountUserDisk(1024 * 1024));
+  ASSERT_NO_FATAL_FAILURE(StartGame({"-autoplay", "-time_scale=100"}));
+  ASSERT_NO_FATAL_FAILURE(WaitForLog("game_action_game_started", seconds(90)));
+  FillUserDisk();
+  const std::optional<int> code = game->wait_for_exit(seconds(300));
+  ASSERT_TRUE(code) << "the run did not end\n" << Output();
+  EXPECT_EQ(*code, 2) << Output();
+  const std::string output = test_support::read_file(folder.file("output.txt"));
+  EXPECT_NE(output.find("level complete"), std::string::npos) << output;
+  EXPECT_NE(output.find("Automatic play: the result could not be saved in " + kSaves), std::string::npos) << output;
+  EXPECT_TRUE(std::filesystem::exists(kSaves + "/profiles.dat.unsaved"));
+
+  std::filesystem::remove(kUserDisk + "/filler");
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  ASSERT_NO_FATAL_FAILURE(WaitForPicture("saves_window", "last_level_unsaved_notice", kCard, seconds(60)));
+  input.focus(input.window_of(game->pid()));
+  input.press("Return");
+  ASSERT_NO_FATAL_FAILURE(StopTheGame());
+  EXPECT_FALSE(std::filesystem::exists(kSaves + "/profiles.dat.unsaved"));
+}
+
+// Started without HOME and the XDG folders, the game keeps the player's
+// files in the account's home from the password database; an account whose
+// home is missing plays on, is told that nothing will be saved, and nothing
+// is made anywhere (never a folder at the root).
+TEST_F(SavedFiles, WithoutHomeTheAccountsHomeIsUsedAndWithoutOneNothingIsSaved) {
+  const passwd* account = ::getpwuid(::getuid());
+  ASSERT_NE(account, nullptr);
+  const std::string home = account->pw_dir;
+  ASSERT_NE(home, "/");
+  ASSERT_NO_FATAL_FAILURE(MountDisk(home, 1024 * 1024));
+  ASSERT_NO_FATAL_FAILURE(StartGameWithoutHome());
+  ASSERT_NO_FATAL_FAILURE(TypeTheNewPlayersName());
+  ASSERT_NO_FATAL_FAILURE(WaitForPicture("screens_window", "main_menu", kMenuStillParts, seconds(20)));
+  ASSERT_NO_FATAL_FAILURE(StopTheGame());
+  corva::tidewell::core::link_save_types();
+  EXPECT_TRUE(corva::tidewell::core::Profiles(home + "/.local/share/Corvalen07/Coralvane/corvalen07/saves/profiles.dat")
+                  .contains(kPlayer));
+
+  // The same account with a home that is not there.
+  std::string accounts = test_support::read_file("/etc/passwd");
+  const std::string entry = std::string(account->pw_name) + ":";
+  const std::size_t line = accounts.rfind(entry, 0) == 0 ? 0 : accounts.find("\n" + entry) + 1;
+  const std::size_t home_at = accounts.find(":" + home + ":", line);
+  ASSERT_NE(home_at, std::string::npos) << "no home in the account's line";
+  accounts.replace(home_at + 1, home.size(), "/nonexistent-coralvane-home");
+  test_support::write_file(folder.file("passwd"), accounts);
+  ASSERT_EQ(::mount(folder.file("passwd").c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr), 0);
+  mounts.push_back("/etc/passwd");
+  ASSERT_NO_FATAL_FAILURE(StartGameWithoutHome());
+  ASSERT_NO_FATAL_FAILURE(AnswerTheNoticeAndNameThePlayer("nowhere_to_save_notice"));
+  ASSERT_NO_FATAL_FAILURE(StopTheGame());
+  EXPECT_NE(Log().find("System's user path: \n"), std::string::npos) << Log();
+  EXPECT_FALSE(std::filesystem::exists("/Corvalen07"));
+  EXPECT_FALSE(std::filesystem::exists("/nonexistent-coralvane-home"));
 }
 
 // A read-only data folder holding a saved player: the player is logged in
@@ -263,11 +376,7 @@ TEST_F(SavedFiles, DamagedSavedPlayersAreToldAndKeptUnderANameOfTheirOwn) {
   test_support::write_file(kSaves + "/profiles.dat", damaged);
 
   ASSERT_NO_FATAL_FAILURE(StartGame());
-  ASSERT_NO_FATAL_FAILURE(WaitForPicture("saves_window", "players_kept_aside_notice", kMenuStillParts, seconds(60)));
-  input.focus(input.window_of(game->pid()));
-  input.press("Return");
-  ASSERT_NO_FATAL_FAILURE(TypeTheNewPlayersName());
-  ASSERT_NO_FATAL_FAILURE(WaitForPicture("screens_window", "main_menu", kMenuStillParts, seconds(20)));
+  ASSERT_NO_FATAL_FAILURE(AnswerTheNoticeAndNameThePlayer("players_kept_aside_notice"));
   ASSERT_NO_FATAL_FAILURE(StopTheGame());
   EXPECT_EQ(test_support::read_file(kSaves + "/profiles.dat.bad"), older);
   EXPECT_EQ(test_support::read_file(kSaves + "/profiles.dat.bad-2"), damaged);

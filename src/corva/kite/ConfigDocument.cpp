@@ -240,6 +240,8 @@ bool sync_user_config(const std::string& user_path, const std::string& fallback_
   if (loaded == LoadResult::unreadable) loaded = load_sections(document, fallback_path);
   if (loaded == LoadResult::unreadable) info_channel << "Cannot load user configuration file" << std::endl;
   document.sync_values();
+  // A user without a folder of their own: the settings hold for this run only.
+  if (user_path.empty()) return false;
   return keep_aside_unless_complete(at_user_path, user_path) &&
          save_with_folders(document, user_path, "Cannot save user configuration file");
 }
