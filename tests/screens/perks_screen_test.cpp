@@ -97,14 +97,33 @@ TEST_F(PerksScreenTest, AStepBoughtByClickCostsItsPriceAndARefundGivesItBack) {
   EXPECT_EQ(experience(), 70);
   EXPECT_EQ(shown_experience(screen), L"70");
 
+  // The hint's switch, of two steps in its settings, is bought whole at
+  // the price it shows.
   auto& hint = view_of<gui::PerkButtonView>(screen, core::perk_hint_recharge_time);
+  EXPECT_EQ(hint.price_text(), L"50");
   ClickOn(hint.check_button());
-  EXPECT_FLOAT_EQ(value(core::perk_hint_recharge_time), 0.5F);
-  EXPECT_EQ(experience(), 45);
+  EXPECT_FLOAT_EQ(value(core::perk_hint_recharge_time), 1.0F);
+  EXPECT_EQ(experience(), 20);
   ClickOn(hint.price_button());  // the price button toggles it back: a refund
   EXPECT_FLOAT_EQ(value(core::perk_hint_recharge_time), 0.0F);
   EXPECT_EQ(experience(), 70);
   EXPECT_EQ(shown_experience(screen), L"70");
+}
+
+// An earlier version sold the hint's switch a step at a time: a player
+// who paid 25 for half of it sees it off at the 25 left, and buys it on
+// at that price.
+TEST_F(PerksScreenTest, ASwitchHalfPaidByAnEarlierVersionIsOffAtThePriceLeft) {
+  campaign().set_perk_value(cove, core::perk_hint_recharge_time, 0.5F);
+  set_experience(30);
+  auto& screen = ShowPerks();
+  auto& hint = view_of<gui::PerkButtonView>(screen, core::perk_hint_recharge_time);
+  EXPECT_FALSE(hint.check_button().is_checked());
+  EXPECT_EQ(hint.price_text(), L"25");
+  ASSERT_TRUE(hint.check_button().is_enabled());
+  ClickOn(hint.check_button());
+  EXPECT_FLOAT_EQ(value(core::perk_hint_recharge_time), 1.0F);
+  EXPECT_EQ(experience(), 5);
 }
 
 // The screen checked nothing: a refund at 0 paid experience never spent, a
@@ -121,12 +140,12 @@ TEST_F(PerksScreenTest, NoStepIsGivenAwayChargedForNothingOrRefundedBelowNothing
   campaign().set_perk_value(cove, core::perk_hint_recharge_time, 0.0F);  // reset behind the view's back
   hint.check_button().set_checked(false);
   EXPECT_FLOAT_EQ(value(core::perk_hint_recharge_time), 0.0F);
-  EXPECT_EQ(experience(), 75) << "no refund below 0";
+  EXPECT_EQ(experience(), 50) << "no refund below 0";
 
   campaign().set_perk_value(cove, core::perk_seller_speed, 1.0F);
   ClickOn(speed.plus_button());
   EXPECT_FLOAT_EQ(value(core::perk_seller_speed), 1.0F);
-  EXPECT_EQ(experience(), 75) << "no charge at the top";
+  EXPECT_EQ(experience(), 50) << "no charge at the top";
 
   set_experience(20);
   RunFor(20);  // the views see it: waiting time (25 a step) is closed
@@ -166,9 +185,10 @@ TEST_F(PerksScreenTest, LeavingWithTheBoxCheckedSpendsWhatIsLeftUntilNothingMore
   for (const auto& view : screen.perk_views()) {
     const auto& perk = view->perk_settings();
     const int page_size = gui::perk_page_size(perk);
-    const int steps = gui::perk_steps(value(perk.kind()), page_size);
-    spent += steps * gui::perk_step_cost(perk);
-    EXPECT_TRUE(steps == page_size || gui::perk_step_cost(perk) > experience()) << core::name_of(perk.kind());
+    const float now = value(perk.kind());
+    const int steps = gui::perk_steps(now, page_size);
+    spent += gui::is_switch_perk(perk.kind()) ? gui::perk_switch_paid(perk, now) : steps * gui::perk_step_cost(perk);
+    EXPECT_TRUE(steps == page_size || gui::perk_purchase_cost(perk, now) > experience()) << core::name_of(perk.kind());
   }
   EXPECT_EQ(spent + experience(), 200) << "every step paid once";
   EXPECT_LT(experience(), 25) << "the cheapest step no longer fits";

@@ -18,6 +18,7 @@
 #include "core/Profile.hpp"
 #include "core/Session.hpp"
 #include "corva/kite/screens/ScreenControl.hpp"
+#include "corva/kite/screens/StringPushButton.hpp"
 #include "gui/controllers/BuildingCommonProperty.hpp"
 #include "gui/controls/BuildingUpgradeButton.hpp"
 #include "gui/controls/DecorUpgradeButton.hpp"
@@ -32,6 +33,7 @@
 #include "gui/screens/UpgradesScreen.hpp"
 #include "gui/screens/UpgradesScreen_Impl_.hpp"
 #include "logic/Building.hpp"
+#include "logic/Buildings.hpp"
 #include "logic/Game.hpp"
 #include "screens/own_screen_fixture.hpp"
 
