@@ -238,7 +238,7 @@ TEST_F(PerksScreenTest, TheTutorialHearsOfTheCardHalfASecondAfterItOpensWithExpe
     auto screen = std::make_shared<gui::PerksScreen>(screens());
     controller->show_modal(screen);
     RunFor(400, true);
-    const std::string asked = "Attempt to add tutorial action: perks-screen-activated";
+    const std::string asked = "Attempt to add tutorial action: perks-screen-activated\n";
     EXPECT_EQ(log.text().find(asked), std::string::npos) << "not before half a second";
     RunFor(600, true);
     const std::string text = log.text();
@@ -246,6 +246,48 @@ TEST_F(PerksScreenTest, TheTutorialHearsOfTheCardHalfASecondAfterItOpensWithExpe
     EXPECT_EQ(first != std::string::npos, amount > 0);
     if (first != std::string::npos) {
       EXPECT_EQ(text.find(asked, first + 1), std::string::npos) << "once";
+    }
+    screens().pop_screen();
+    RunFor(100, true);
+  }
+}
+
+// The tutorial speaks only of what the stars buy: after the first day the
+// player has 20 and the cheapest step costs 25, so no plus can be clicked.
+TEST_F(PerksScreenTest, TheTutorialsCallsSpeakOfWhatTheStarsBuy) {
+  struct Case {
+    int experience;
+    bool sliders_full;
+    std::string on_opening;
+    std::string after_a_purchase;  // empty: nothing to buy
+  };
+  const Case cases[] = {
+      {20, false, "perks-screen-activated-saving", ""},
+      {30, false, "perks-screen-activated", "perk-increased-all-spent"},  // a step of 25, then 5 left
+      {100, false, "perks-screen-activated", "perk-increased"},
+      {60, true, "perks-screen-activated-switch", "perk-increased-all-spent"},  // the hint's 50, then 10 left
+  };
+  session().tutorial_manager().set_view(std::make_shared<SilentTutorialView>());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.on_opening + " " + std::to_string(c.experience));
+    for (const core::PerkKind kind : {core::perk_seller_speed, core::perk_item_price, core::perk_waiting_time,
+                                      core::perk_bonus_lifetime})
+      campaign().set_perk_value(cove, kind, c.sliders_full ? 1.0F : 0.0F);
+    campaign().set_perk_value(cove, core::perk_hint_recharge_time, 0.0F);
+    set_experience(c.experience);
+    const session_test::LogTail log;
+    auto& screen = ShowPerks();
+    RunFor(600, true);
+    const std::string asked = "Attempt to add tutorial action: ";
+    EXPECT_NE(log.text().find(asked + c.on_opening + "\n"), std::string::npos) << log.text();
+    if (!c.after_a_purchase.empty()) {
+      const auto& waiting = view_of<gui::PerkSliderView>(screen, core::perk_waiting_time);
+      auto& hint = view_of<gui::PerkButtonView>(screen, core::perk_hint_recharge_time);
+      if (c.sliders_full)
+        ClickOn(hint.check_button());
+      else
+        ClickOn(waiting.plus_button());
+      EXPECT_NE(log.text().find(asked + c.after_a_purchase + "\n"), std::string::npos) << log.text();
     }
     screens().pop_screen();
     RunFor(100, true);

@@ -151,9 +151,28 @@ class PerksScreen::Impl {
     change_perk(*campaign, kind, is_switch_perk(kind) ? page_size : steps + 1, -cost);
     if (tell_tutorial) {
       session.tutorial_manager().raise_perk_selected();
-      session.show_tutorial_action("perk-increased");
+      session.show_tutorial_action(can_buy_any(true) || can_buy_any(false) ? "perk-increased"
+                                                                            : "perk-increased-all-spent");
     }
     return true;
+  }
+
+  // Whether the experience buys a purchase of a switch (or of a slider)
+  // that is not yet full.
+  bool can_buy_any(bool switches) const {
+    for (const auto& view : perk_views) {
+      const core::PerkKind kind = view->perk_settings().kind();
+      if (is_switch_perk(kind) == switches && !is_full(kind) && purchase_cost(kind) <= current_experience())
+        return true;
+    }
+    return false;
+  }
+
+  // The tutorial's call as the card opens speaks only of what the player
+  // can do: a slider's step (its plus), a switch, or nothing yet.
+  std::string opening_tutorial_action() const {
+    if (can_buy_any(false)) return "perks-screen-activated";
+    return can_buy_any(true) ? "perks-screen-activated-switch" : "perks-screen-activated-saving";
   }
 
   // One purchase back, refunded: a step of a slider, what a switch was
@@ -230,7 +249,7 @@ class PerksScreen::Impl {
     for (const auto& view : perk_views) view->update(dt);
     if (tutorial_delay <= 0.0F) return;
     tutorial_delay -= dt;
-    if (tutorial_delay <= 0.0F) session.show_tutorial_action("perks-screen-activated");
+    if (tutorial_delay <= 0.0F) session.show_tutorial_action(opening_tutorial_action());
   }
 
   PerksScreen& screen;
