@@ -103,10 +103,7 @@ class EveryPerkOfBothBeaches : public OwnScreenTest {
   // controller in place and Marina logged in again.
   void StartAgain() {
     RestartPackedGame();
-    game_controller = screens().session_controller();
-    controller = std::make_shared<QuietSessionController>(*game_controller);
-    screens().set_session_controller(controller);
-    session().state_controller()->activate();
+    QuietTheController();
     corva::kite::skin()->load_resources("Common");
     ASSERT_NE(profiles().find("Marina"), nullptr) << "saved";
     session().set_current_profile(profiles().find("Marina"));
