@@ -364,6 +364,83 @@ TEST(ObjectStream, CallersFactoryReplacesTheTag) {
   EXPECT_TRUE(in.good());
 }
 
+TEST(ObjectStream, AFallbackReadsAnObjectWhoseTagNamesNoClass) {
+  auto input = input_buffer(written_alone(Point(1, 2), "struct corva_test::NoSuchPoint"));
+  IStream in(input.get());
+  IStream::RecordReading reading{corva::find_factory(point_name)};
+  std::unique_ptr<Point> read(in.load_object_as<Point>(nullptr, &reading));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->y, 2);
+  EXPECT_TRUE(in.good());
+  EXPECT_FALSE(reading.passed_over);
+  EXPECT_TRUE(logged("`struct corva_test::NoSuchPoint' factory not found."));
+}
+
+// A record whose body fails (here it reads less than its size) is passed over
+// by that size, whether the failure raises or stays in the stream's state,
+// and the record after it is read.
+TEST(ObjectStream, ARecordThatFailsIsPassedOverByItsSize) {
+  const ShortReader damaged;
+  const Point next_record(7, 8);
+  std::stringbuf buffer;
+  OStream out(&buffer);
+  out.write_tagged_object(&damaged, "struct corva_test::ShortReader", false);
+  out.write_tagged_object(&next_record, point_name, false);
+  for (const int mask : {0, Stream::badbit | Stream::failbit | Stream::skipbit}) {
+    SCOPED_TRACE(mask);
+    auto input = input_buffer(buffer.str());
+    IStream in(input.get());
+    in.exceptions(mask);
+    IStream::RecordReading reading{nullptr, true};
+    EXPECT_EQ(in.load_object_into(nullptr, nullptr, &reading), nullptr);
+    EXPECT_TRUE(reading.passed_over);
+    EXPECT_TRUE(in.good());
+    std::unique_ptr<Point> next(in.load_object_as<Point>());
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->x, 7);
+  }
+  EXPECT_TRUE(logged("A damaged object of 8 bytes passed over."));
+}
+
+// The objects read inside a record that is passed over go with it: a later
+// reference to one of them is not the object the record destroyed.
+TEST(ObjectStream, ObjectsInsideARecordPassedOverAreForgotten) {
+  const std::string point(point_name), holder(holder_name);
+  const std::string body = Bytes()
+                               .sized("top")
+                               .marker().i32(3).i32(0).i32(0).sized(point).i32(8).i32(3).i32(4)
+                               // the second pointer's tag id names no tag: the body fails
+                               .marker().i32(4).i32(0).i32(9)
+                               .str();
+  const std::string bytes = Bytes()
+                                .marker().i32(2).i32(0).i32(0).sized(holder).sized(body)
+                                // the first point again, by its id, then as the stream now has it
+                                .marker().i32(3).i32(0).i32(2).i32(8).i32(5).i32(6)
+                                .str();
+  auto input = input_buffer(bytes);
+  IStream in(input.get());
+  IStream::RecordReading reading{nullptr, true};
+  EXPECT_EQ(in.load_object_into(nullptr, nullptr, &reading), nullptr);
+  EXPECT_TRUE(reading.passed_over);
+  std::unique_ptr<Point> again(in.load_object_as<Point>());
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->x, 5);
+  EXPECT_TRUE(in.good());
+}
+
+// Where the size of a damaged record reaches past the data, nothing tells
+// where the next record begins: the failure stays.
+TEST(ObjectStream, ARecordWhoseSizeReachesPastTheDataStaysAFailure) {
+  const std::string bytes = Bytes().marker().i32(2).i32(0).i32(0).sized(point_name).i32(100).i32(1).i32(2).str();
+  auto input = input_buffer(bytes);
+  IStream in(input.get());
+  in.exceptions(Stream::badbit | Stream::failbit | Stream::skipbit);
+  IStream::RecordReading reading{nullptr, true};
+  EXPECT_THROW(in.load_object_into(nullptr, nullptr, &reading), corva::io::Failure);
+  EXPECT_FALSE(reading.passed_over);
+  EXPECT_TRUE(in.rdstate() & Stream::failbit);
+}
+
 TEST(ObjectStream, LegacyHeaderFormsAreRead) {
   // 0xFFFFFF00 and 0xFFFFFF02 carry no reserved word; a stream without marker
   // starts with the id itself.
