@@ -26,6 +26,7 @@ bool player_is_resting(ScreenSystem& system) {
 const char* question_of(core::SaveTrouble::Kind kind) {
   switch (kind) {
     case core::SaveTrouble::Kind::players_kept_aside: return "root/players-kept-aside";
+    case core::SaveTrouble::Kind::players_partly_kept_aside: return "root/players-partly-kept-aside";
     case core::SaveTrouble::Kind::players_left_in_place: return "root/players-left-in-place";
     case core::SaveTrouble::Kind::save_failed: break;
   }
@@ -43,7 +44,8 @@ void tell_save_trouble(SessionControllerBase& controller) {
       create_message_box_screen(system, question_of(notice->kind), MessageBoxScreen::button_ok,
                                 MessageBoxScreen::notice_look);
   TextParams params;
-  box->set_text_params(set_text_param(params, "%file%", notice->where));
+  set_text_param(params, "%file%", notice->where);
+  box->set_text_params(set_text_param_int(params, "%count%", static_cast<std::int32_t>(notice->unread_players)));
   box->set_result_handler([&system](int) { system.pop_screen(); });
   controller.show_modal(box);
 }
