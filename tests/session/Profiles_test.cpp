@@ -265,9 +265,10 @@ TEST(Profiles, APropertyOfAnotherClassThanItsKeyLosesItsProfileAndIsNeverCast) {
 // is read as the class the reader knows it must be (the list holds profiles,
 // a property's key names its class, a campaign's results are campaign
 // results), so the later records that share the damaged name read too, and
-// nothing is lost. Where a record's own size is damaged nothing tells where
-// the next one begins, and where the first record fails before it names its
-// classes the later records' tags name nothing: the players before are kept.
+// nothing is lost, even where the first record fails before it names the
+// classes that the later records' tags refer to. Where a record's own size
+// is damaged nothing tells where the next one begins: the players before it
+// are kept.
 TEST(Profiles, OneChangedByteLosesAtMostThePlayerWhoseRecordHoldsIt) {
   const std::string bytes = profiles_file({player("Ann", 1), player("Bob", 2), player("Cid", 3)});
   const auto nth = [&](const std::string& part, int n) {
@@ -278,7 +279,7 @@ TEST(Profiles, OneChangedByteLosesAtMostThePlayerWhoseRecordHoldsIt) {
   const std::string campaign = "class corva::tidewell::core::CampaignPlayer";
   const std::size_t class_letter = std::string("class corva::tidewell::core::").size();
   // A body begins with the record version and the name: its size word is before them.
-  const std::size_t bob_size = nth("Bob", 1) - 12;
+  const std::size_t ann_size = nth("Ann", 1) - 12, bob_size = nth("Bob", 1) - 12;
   const struct {
     const char* what;
     std::size_t at;
@@ -291,9 +292,10 @@ TEST(Profiles, OneChangedByteLosesAtMostThePlayerWhoseRecordHoldsIt) {
       {"the campaign's key in Bob's record", nth(campaign, 3) + class_letter, 'D', {"Ann", "Cid"}},
       {"the tutorial's key in Ann's record", nth("TutorialPlayer", 1), 'U', {"Bob", "Cid"}},
       {"Bob's name length", nth("Bob", 1) - 4, 0x7F, {"Ann", "Cid"}},
-      {"Ann's name length, before her record names the classes", nth("Ann", 1) - 4, 0x7F, {}},
+      {"Ann's name length, before her record names the classes", nth("Ann", 1) - 4, 0x7F, {"Bob", "Cid"}},
       {"a level state of Cid's campaign", nth("beach-level", 6) + 11, 3, {"Ann", "Bob"}},
       {"Bob's body size", bob_size, static_cast<std::uint8_t>(bytes[bob_size] + 1), {"Ann"}},
+      {"Ann's body size, past the data", ann_size + 3, 0x7F, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -262,6 +262,7 @@ bool IStream::pass_over_body(std::streamoff start, std::int32_t size) {
   put_state(goodbit);
   if (seekg(start) && fits_remaining(static_cast<std::uint32_t>(size)) && seekg(start + size)) {
     io_warning_channel() << "A damaged object of " << size << " bytes passed over." << std::endl;
+    object_registry().lose_names_of_damaged_record();
     return true;
   }
   put_state(state);

@@ -428,6 +428,33 @@ TEST(ObjectStream, ObjectsInsideARecordPassedOverAreForgotten) {
   EXPECT_TRUE(in.good());
 }
 
+// A record passed over before it named its classes takes their names with
+// it: a later tag id beyond the names read names no class (the reader's
+// fallback gives it) instead of failing the stream.
+TEST(ObjectStream, TagsNamedOnlyByARecordPassedOverGiveTheFallback) {
+  const std::string point(point_name), holder(holder_name);
+  const std::string body = Bytes()
+                               .i32(-5).raw("top")  // a damaged label length
+                               .marker().i32(3).i32(0).i32(0).sized(point).i32(8).i32(3).i32(4)
+                               .str();
+  const std::string bytes = Bytes()
+                                .marker().i32(2).i32(0).i32(0).sized(holder).sized(body)
+                                // a point tagged with the writer's id of its name, which only the holder named
+                                .marker().i32(4).i32(0).i32(2).i32(8).i32(5).i32(6)
+                                .str();
+  auto input = input_buffer(bytes);
+  IStream in(input.get());
+  IStream::RecordReading damaged{nullptr, true};
+  EXPECT_EQ(in.load_object_into(nullptr, nullptr, &damaged), nullptr);
+  EXPECT_TRUE(damaged.passed_over);
+  IStream::RecordReading next{corva::find_factory(point_name), true};
+  std::unique_ptr<Point> point_read(in.load_object_as<Point>(nullptr, &next));
+  ASSERT_NE(point_read, nullptr);
+  EXPECT_EQ(point_read->y, 6);
+  EXPECT_TRUE(in.good());
+  EXPECT_TRUE(logged("Factory id (2) may name a class of a damaged record."));
+}
+
 // Where the size of a damaged record reaches past the data, nothing tells
 // where the next record begins: the failure stays.
 TEST(ObjectStream, ARecordWhoseSizeReachesPastTheDataStaysAFailure) {
