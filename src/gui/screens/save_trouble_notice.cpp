@@ -2,6 +2,7 @@
 
 #include "core/Profiles.hpp"
 #include "core/SaveTrouble.hpp"
+#include "corva/LogChannel.hpp"
 #include "gui/screens/CampaignScreen.hpp"
 #include "gui/screens/MainMenuScreen.hpp"
 #include "gui/screens/MessageBoxScreen.hpp"
@@ -14,6 +15,8 @@
 namespace corva::tidewell::gui {
 
 namespace {
+
+corva::LogChannel channel("Gui.SaveTrouble", corva::log_channel_info, 0);
 
 bool player_is_resting(ScreenSystem& system) {
   if (!system.commands_empty()) return false;
@@ -40,9 +43,10 @@ void tell_save_trouble(SessionControllerBase& controller) {
   if (!player_is_resting(system)) return;
   const auto notice = controller.profiles().trouble().take_notice();
   if (!notice) return;
+  const char* question = question_of(notice->kind);
+  channel << "The player is told " << question << std::endl;
   std::shared_ptr<MessageBoxScreen> box =
-      create_message_box_screen(system, question_of(notice->kind), MessageBoxScreen::button_ok,
-                                MessageBoxScreen::notice_look);
+      create_message_box_screen(system, question, MessageBoxScreen::button_ok, MessageBoxScreen::notice_look);
   TextParams params;
   set_text_param(params, "%file%", notice->where);
   box->set_text_params(set_text_param_int(params, "%count%", static_cast<std::int32_t>(notice->unread_players)));
