@@ -402,56 +402,42 @@ TEST(ObjectStream, ARecordThatFailsIsPassedOverByItsSize) {
   EXPECT_TRUE(logged("A damaged object of 8 bytes passed over."));
 }
 
-// The objects read inside a record that is passed over go with it: a later
-// reference to one of them is not the object the record destroyed.
-TEST(ObjectStream, ObjectsInsideARecordPassedOverAreForgotten) {
-  const std::string point(point_name), holder(holder_name);
-  const std::string body = Bytes()
-                               .sized("top")
-                               .marker().i32(3).i32(0).i32(0).sized(point).i32(8).i32(3).i32(4)
-                               // the second pointer's tag id names no tag: the body fails
-                               .marker().i32(4).i32(0).i32(9)
-                               .str();
-  const std::string bytes = Bytes()
-                                .marker().i32(2).i32(0).i32(0).sized(holder).sized(body)
-                                // the first point again, by its id, then as the stream now has it
-                                .marker().i32(3).i32(0).i32(2).i32(8).i32(5).i32(6)
-                                .str();
-  auto input = input_buffer(bytes);
-  IStream in(input.get());
-  IStream::RecordReading reading{nullptr, true};
-  EXPECT_EQ(in.load_object_into(nullptr, nullptr, &reading), nullptr);
-  EXPECT_TRUE(reading.passed_over);
-  std::unique_ptr<Point> again(in.load_object_as<Point>());
-  ASSERT_NE(again, nullptr);
-  EXPECT_EQ(again->x, 5);
-  EXPECT_TRUE(in.good());
-}
-
-// A record passed over before it named its classes takes their names with
-// it: a later tag id beyond the names read names no class (the reader's
-// fallback gives it) instead of failing the stream.
-TEST(ObjectStream, TagsNamedOnlyByARecordPassedOverGiveTheFallback) {
-  const std::string point(point_name), holder(holder_name);
-  const std::string body = Bytes()
-                               .i32(-5).raw("top")  // a damaged label length
-                               .marker().i32(3).i32(0).i32(0).sized(point).i32(8).i32(3).i32(4)
-                               .str();
-  const std::string bytes = Bytes()
-                                .marker().i32(2).i32(0).i32(0).sized(holder).sized(body)
-                                // a point tagged with the writer's id of its name, which only the holder named
-                                .marker().i32(4).i32(0).i32(2).i32(8).i32(5).i32(6)
-                                .str();
-  auto input = input_buffer(bytes);
-  IStream in(input.get());
-  IStream::RecordReading damaged{nullptr, true};
-  EXPECT_EQ(in.load_object_into(nullptr, nullptr, &damaged), nullptr);
-  EXPECT_TRUE(damaged.passed_over);
-  IStream::RecordReading next{corva::find_factory(point_name), true};
-  std::unique_ptr<Point> point_read(in.load_object_as<Point>(nullptr, &next));
-  ASSERT_NE(point_read, nullptr);
-  EXPECT_EQ(point_read->y, 6);
-  EXPECT_TRUE(in.good());
+// What a record passed over made known to the stream goes with it: a later
+// reference to an object read inside it is not the object the record
+// destroyed, and a tag id naming a class that only the record named (its
+// names are lost with it) gives the reader's fallback instead of failing.
+TEST(ObjectStream, TheRecordAfterOnePassedOverReadsWithoutWhatThatOneMadeKnown) {
+  const std::string point(point_name);
+  const std::string first_point = Bytes().marker().i32(3).i32(0).i32(0).sized(point).i32(8).i32(3).i32(4).str();
+  const struct {
+    const char* what;
+    std::string body;   // the holder's damaged body
+    std::int32_t id;    // the id of the point after it, tagged with the writer's id of its name
+    corva::AbstractFactory* fallback;
+  } cases[] = {
+      // the second pointer's tag id names no tag
+      {"the holder's first point again", Bytes().sized("top").raw(first_point).marker().i32(4).i32(0).i32(9).str(), 3,
+       nullptr},
+      {"a name only the holder named", Bytes().i32(-5).raw("top").raw(first_point).str(), 4,
+       corva::find_factory(point_name)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string bytes = Bytes()
+                                  .marker().i32(2).i32(0).i32(0).sized(holder_name).sized(c.body)
+                                  .marker().i32(c.id).i32(0).i32(2).i32(8).i32(5).i32(6)
+                                  .str();
+    auto input = input_buffer(bytes);
+    IStream in(input.get());
+    IStream::RecordReading damaged{nullptr, true};
+    EXPECT_EQ(in.load_object_into(nullptr, nullptr, &damaged), nullptr);
+    EXPECT_TRUE(damaged.passed_over);
+    IStream::RecordReading next{c.fallback, true};
+    std::unique_ptr<Point> after(in.load_object_as<Point>(nullptr, &next));
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->x, 5);
+    EXPECT_TRUE(in.good());
+  }
   EXPECT_TRUE(logged("Factory id (2) may name a class of a damaged record."));
 }
 
