@@ -8,6 +8,7 @@
 #include "core/Profile.hpp"
 #include "core/SaveTrouble.hpp"
 #include "core/save_types.hpp"
+#include "corva/AbstractFactory.hpp"
 #include "corva/Exception.hpp"
 #include "corva/File.hpp"
 #include "corva/LogChannel.hpp"
@@ -37,6 +38,10 @@ constexpr std::int32_t file_version = 0;
 
 struct Profiles::Impl {
   std::vector<std::shared_ptr<Profile>> profiles;
+  // How many entries the file said it holds, when it could say, and how many
+  // of them were read.
+  std::size_t stored = 0;
+  std::size_t entries_read = 0;
   std::string path;
   // Set when a file that failed to load could not be kept aside: a save over
   // it would lose what it still holds.
@@ -48,7 +53,8 @@ struct Profiles::Impl {
 
   void keep_damaged_file_aside();
   void leave_unreadable_file();
-  void read_file();
+  bool read_file();
+  void read_profiles(corva::io::IStream& stream);
   bool write_file();
 };
 
@@ -65,19 +71,51 @@ SaveTrouble& Profiles::trouble() const { return impl_->trouble; }
 
 LevelEndMarks& Profiles::level_marks() const { return impl_->level_marks; }
 
-void Profiles::Impl::read_file() {
-  corva::io::IArcStream stream;
-  stream.open(path, 0, profiles_exception_mask);
-  std::int32_t version = 0;
-  corva::io::read_int32(stream, version);
-  stream >> profiles;
+// Whether the file was read whole. The players before a damage are kept, and
+// those after it too where the damaged record's size tells where the next
+// one begins; a damage in a record's header, tag or size, or a file cut
+// short, ends the reading there.
+bool Profiles::Impl::read_file() {
+  stored = entries_read = 0;
+  try {
+    corva::io::IArcStream stream;
+    stream.open(path, 0, profiles_exception_mask);
+    std::int32_t version = 0;
+    corva::io::read_int32(stream, version);
+    read_profiles(stream);
+  } catch (const std::exception& failure) {
+    error_channel << "Cannot load profiles from " << path << ": " << failure.what() << std::endl;
+    return false;
+  }
+  return entries_read == stored;
+}
+
+void Profiles::Impl::read_profiles(corva::io::IStream& stream) {
+  profiles.clear();
+  std::int32_t count = 0;
+  constexpr std::size_t entry_size = corva::io::min_stored_size<std::shared_ptr<Profile>>::value;
+  corva::io::read_container_count(stream, entry_size, corva::io::CountForm::list, count);
+  stored = static_cast<std::size_t>(count);
+  // Every entry is a profile, whatever the name in its tag.
+  corva::AbstractFactory* const profile_factory = corva::find_factory(corva::type_name<Profile>());
+  for (std::int32_t index = 0; index < count; ++index) {
+    corva::io::IStream::RecordReading reading{profile_factory, true};
+    std::shared_ptr<Profile> profile = corva::io::read_shared<Profile>(stream, &reading);
+    if (reading.passed_over) {
+      error_channel << "Profile " << index + 1 << " of " << count << " in " << path << " cannot be read" << std::endl;
+      continue;
+    }
+    // A null entry carries no player; the list never holds one.
+    if (profile) profiles.push_back(std::move(profile));
+    ++entries_read;
+  }
 }
 
 // Each damaged file gets a name of its own: a later damage never replaces
 // an earlier one.
 void Profiles::Impl::keep_damaged_file_aside() {
   const std::string kept = platform::keep_aside_numbered(path);
-  trouble.players_unreadable(path, kept);
+  trouble.players_unreadable(path, kept, profiles.empty() ? 0 : stored - entries_read);
   if (!kept.empty()) {
     error_channel << "The damaged profiles file is kept as " << kept << std::endl;
     return;
@@ -105,15 +143,9 @@ void Profiles::load() {
   }
   if (!corva::file_exists(impl_->path.c_str())) return;
   if (corva::File probe; !probe.open(impl_->path.c_str(), corva::file_mode::in)) return impl_->leave_unreadable_file();
-  try {
-    impl_->read_file();
-  } catch (const std::exception& failure) {
-    error_channel << "Cannot load profiles from " << impl_->path << ": " << failure.what() << std::endl;
-    impl_->keep_damaged_file_aside();
-  }
-  // A null entry carries no player; the list never holds one.
-  std::erase(impl_->profiles, nullptr);
+  const bool whole = impl_->read_file();
   channel << "Loaded " << impl_->profiles.size() << " profiles from " << impl_->path << std::endl;
+  if (!whole) impl_->keep_damaged_file_aside();
 }
 
 bool Profiles::save() {

@@ -21,6 +21,7 @@
 #include "engine/MemoryImage.hpp"
 #include "engine/ResourceManager.hpp"
 #include "engine/SysFont.hpp"
+#include "gui/common/path_breaks.hpp"
 
 namespace {
 
@@ -97,18 +98,23 @@ struct Label {
 class CardTextFit : public ::testing::Test {
  protected:
   std::wstring text(const std::string& path) { return language.text(path); }
-  // A notice names a file in the player's folder: measured with a path of a usual length. The text
-  // spot breaks a word wider than its box; the path is measured broken at its slashes, which never
-  // takes fewer lines than that.
-  static std::wstring with_file_named(std::wstring shown) {
-    const std::wstring key = L"%file%";
-    if (const auto at = shown.find(key); at != std::wstring::npos)
-      shown.replace(at, key.size(), L"/ home/ marina/ .local/ share/ Tidewell/ Coralvane/ saves/ profiles.dat.bad-2");
-    return shown;
+  // A notice names the player's saves folder (a failed save) or a file in it, and may count
+  // players: measured with the paths of a usual home folder, broken after their slashes as the
+  // message box breaks them, and a count of two digits.
+  static std::wstring with_parameters(const std::string& path, std::wstring shown, Kite::Font& font, int width) {
+    const std::wstring saves = L"/home/marina/.local/share/Corvalen07/Coralvane/corvalen07/saves";
+    const std::pair<std::wstring, std::wstring> parameters[] = {
+        {L"%file%", path == "root/save-failed/text" ? saves : saves + L"/profiles.dat.bad-2"}, {L"%count%", L"12"}};
+    for (const auto& [key, value] : parameters)
+      if (const auto at = shown.find(key); at != std::wstring::npos) shown.replace(at, key.size(), value);
+    return corva::tidewell::gui::break_long_paths(shown, width,
+                                                  [&font](const std::wstring& line) { return font.StringWidth(line); });
   }
   // The questions shown on the notice's taller card, with one answer.
-  const std::set<std::string> notices{"root/save-failed",     "root/players-kept-aside", "root/players-left-in-place",
-                                      "root/nowhere-to-save", "root/last-level-unsaved", "root/level-error"};
+  const std::set<std::string> notices{"root/save-failed",          "root/players-kept-aside",
+                                      "root/players-partly-kept-aside", "root/players-left-in-place",
+                                      "root/nowhere-to-save",      "root/last-level-unsaved",
+                                      "root/level-error"};
 
   // Each label from its button's left edge on a pill of its own, or, off the
   // pills, on the card. Returns what does not fit.
@@ -136,21 +142,27 @@ class CardTextFit : public ::testing::Test {
     return faults.str();
   }
 
-  // The lines of a text wrapped at word boundaries into the width.
+  // The lines of a text wrapped at word boundaries into the width, each of
+  // its own lines begun anew.
   static int wrapped_lines(Kite::Font& font, const std::wstring& text, int width) {
-    std::wistringstream words(text);
-    std::wstring word, line;
+    std::wistringstream paragraphs(text);
+    std::wstring paragraph;
     int lines = 0;
-    while (words >> word) {
-      const std::wstring longer = line.empty() ? word : line + L" " + word;
-      if (!line.empty() && font.StringWidth(longer) > width) {
-        ++lines;
-        line = word;
-      } else {
-        line = longer;
+    while (std::getline(paragraphs, paragraph)) {
+      std::wistringstream words(paragraph);
+      std::wstring word, line;
+      while (words >> word) {
+        const std::wstring longer = line.empty() ? word : line + L" " + word;
+        if (!line.empty() && font.StringWidth(longer) > width) {
+          ++lines;
+          line = word;
+        } else {
+          line = longer;
+        }
       }
+      lines += line.empty() ? 0 : 1;
     }
-    return lines + (line.empty() ? 0 : 1);
+    return lines;
   }
 
   // Returns what does not fit: a word wider than the box, or more lines than it holds.
@@ -252,7 +264,9 @@ TEST_F(CardTextFit, EveryWrappedTextKeepsAllItsLinesInItsBox) {
   ASSERT_GT(boxes.size(), 10u);
   for (const Box& box : boxes) {
     const auto size = layout.dimensions(box.box);
-    EXPECT_EQ(fits_box(fonts.font(box.font), with_file_named(text(box.text)), size.width, size.height), "") << box.text;
+    Kite::Font& font = fonts.font(box.font);
+    EXPECT_EQ(fits_box(font, with_parameters(box.text, text(box.text), font, size.width), size.width, size.height), "")
+        << box.text;
   }
   const std::string balloon_font = layout.raw_value("root/tutorial/balloon-content/description/font", "id", "");
   int hints = 0;

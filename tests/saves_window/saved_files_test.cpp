@@ -44,10 +44,12 @@ using namespace std::string_literals;
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr const char* kPlayer = "sandy";
-// The centre of the main menu's play button.
-constexpr struct {
+struct Point {
   int x, y;
-} kPlay{512, 338};
+};
+// The centres of the main menu's play button and of its player's plate.
+constexpr Point kPlay{512, 338};
+constexpr Point kPlayerPlate{205, 43};
 
 // The small disk of the user's data, private to this test's namespace.
 const std::string kUserDisk = "/srv";
@@ -61,6 +63,9 @@ struct Area {
 // compares it), and a card in the middle of the screen.
 const std::vector<Area> kMenuStillParts = {{0, 0, kWidth, 56}, {0, 272, kWidth, 560}, {0, 616, kWidth, kHeight}};
 const std::vector<Area> kCard = {{192, 204, 832, 564}};
+// The player list's card, whatever the menu's plate behind it shows (its
+// text lights up under the pointer).
+const std::vector<Area> kPlayerListCard = {{214, 115, 802, 642}};
 constexpr int kChannelTolerance = 24;
 constexpr double kDifferingShare = 0.002;
 
@@ -198,6 +203,35 @@ class SavedFiles : public ::testing::Test {
     FAIL() << "the window never showed " << name << ": " << share * 100 << "% differ (kept in " << kept << ")\n"
            << Output();
   }
+  // Clicks the point every few seconds until the window shows the player
+  // list of the golden picture (of this test's area): a click before the
+  // screen takes input is lost.
+  void ClickUntilPicture(Point point, const std::string& name, seconds limit) {
+    const std::string path = test_support::GoldenPath("saves_window", name);
+    const Clock::time_point deadline = Clock::now() + limit;
+    if (test_support::UpdatingGolden()) {
+      std::this_thread::sleep_for(seconds(20));
+      input.click(input.window_of(game->pid()), point.x, point.y);
+      return WaitForPicture("saves_window", name, {}, limit);
+    }
+    const std::optional<test_support::RgbaPicture> golden = test_support::ReadPng(path);
+    ASSERT_TRUE(golden) << "no golden picture " << path << "; rerun with CORAL_UPDATE_GOLDEN=1 to make it";
+    Clock::time_point next_click = Clock::now();
+    std::vector<std::uint32_t> shown;
+    while (differing_share(shown = Frame(), *golden, kPlayerListCard) > kDifferingShare) {
+      ASSERT_FALSE(game->has_ended()) << Output() << Log();
+      if (Clock::now() >= deadline) {
+        const std::string kept = std::filesystem::absolute(name + "-shown.png").string();
+        if (shown.size() == std::size_t{kWidth} * kHeight) test_support::WritePng(kept, Picture(shown));
+        FAIL() << "the window never showed " << name << " (kept in " << kept << ")\n" << Log();
+      }
+      if (Clock::now() >= next_click) {
+        input.click(input.window_of(game->pid()), point.x, point.y);
+        next_click = Clock::now() + seconds(3);
+      }
+      std::this_thread::sleep_for(milliseconds(200));
+    }
+  }
   static test_support::RgbaPicture Picture(std::vector<std::uint32_t> pixels) {
     for (std::uint32_t& pixel : pixels) pixel |= 0xFF000000u;
     return test_support::PictureFromArgb(pixels.data(), kWidth, kHeight);
@@ -246,6 +280,15 @@ class SavedFiles : public ::testing::Test {
   }
 
   std::string Log() const { return test_support::read_file(program_folder + "/coralvane.log"); }
+  // Polls the log until it holds the text; a game that ends first fails.
+  void WaitForLog(const std::string& text, seconds limit) {
+    const Clock::time_point deadline = Clock::now() + limit;
+    while (Log().find(text) == std::string::npos) {
+      ASSERT_FALSE(game->has_ended()) << "the game ended before its log said " << text << "\n" << Output() << Log();
+      ASSERT_LT(Clock::now(), deadline) << "the log never said " << text << "\n" << Log();
+      std::this_thread::sleep_for(milliseconds(200));
+    }
+  }
   std::string Output() const { return "the game's output:\n" + test_support::read_file(folder.file("output.txt")); }
 
   test_support::TempFolder folder;
@@ -376,12 +419,110 @@ TEST_F(SavedFiles, DamagedSavedPlayersAreToldAndKeptUnderANameOfTheirOwn) {
   test_support::write_file(kSaves + "/profiles.dat", damaged);
 
   ASSERT_NO_FATAL_FAILURE(StartGame());
+  ASSERT_NO_FATAL_FAILURE(WaitForLog("The player is told root/players-kept-aside\n", seconds(60)));
   ASSERT_NO_FATAL_FAILURE(AnswerTheNoticeAndNameThePlayer("players_kept_aside_notice"));
   ASSERT_NO_FATAL_FAILURE(StopTheGame());
   EXPECT_EQ(test_support::read_file(kSaves + "/profiles.dat.bad"), older);
   EXPECT_EQ(test_support::read_file(kSaves + "/profiles.dat.bad-2"), damaged);
   corva::tidewell::core::link_save_types();
   EXPECT_TRUE(corva::tidewell::core::Profiles(kSaves + "/profiles.dat").contains(kPlayer));
+}
+
+namespace {
+
+// The players file as the real game saved it: Marina, then Coral, who was
+// logged in last (the players file's fuzz harness starts from it too).
+std::string two_players_file() {
+  return test_support::read_file(CORAL_SOURCE_DIR "/tests/fuzz/corpus/profiles/two-players.dat");
+}
+
+std::string cut_to(const std::string& bytes, double share) {
+  return bytes.substr(0, static_cast<std::size_t>(static_cast<double>(bytes.size()) * share));
+}
+
+// The byte `offset` bytes after the n-th occurrence of `part` set to `value`.
+std::string changed(std::string bytes, const std::string& part, int n, std::ptrdiff_t offset, char value) {
+  std::size_t at = bytes.find(part);
+  while (--n > 0) at = bytes.find(part, at + 1);
+  bytes.at(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(at) + offset)) = value;
+  return bytes;
+}
+
+std::vector<std::string> names_in(const std::string& path) {
+  corva::tidewell::core::link_save_types();
+  const corva::tidewell::core::Profiles profiles(path);
+  std::vector<std::string> names;
+  for (std::size_t index = 0; index < profiles.size(); ++index) names.push_back(profiles.profile_at(index)->name());
+  return names;
+}
+
+}  // namespace
+
+// A damaged players file, cut short or with one byte changed: the game never
+// ends, the player is told whatever could not be read together with the
+// screen that comes up (the player list, the main menu, the new player's
+// card), the damaged file is kept aside, and every player that could be read
+// plays on and is saved again.
+TEST_F(SavedFiles, ADamagedPlayersFileIsToldWithTheScreenThatComesUpAndKeepsEveryReadablePlayer) {
+  ASSERT_NO_FATAL_FAILURE(MountUserDisk(1024 * 1024));
+  const std::string two = two_players_file();
+  ASSERT_FALSE(two.empty());
+  const std::string campaign = "class corva::tidewell::core::CampaignPlayer";
+  const std::size_t class_letter = std::string("class corva::tidewell::core::").size();
+  const std::string partly = "root/players-partly-kept-aside";
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string told;  // the notice's question, empty when nothing was lost
+    std::vector<std::string> kept;
+    const char* golden;  // the notice over the screen that comes up, where compared
+  } cases[] = {
+      {"cut to 70 %: Coral is lost, Marina chosen from the list", cut_to(two, 0.7), partly, {"Marina"},
+       "players_partly_read_over_the_player_list"},
+      {"cut to 30 %: nobody is left, a new player is asked for", cut_to(two, 0.3), "root/players-kept-aside", {},
+       nullptr},
+      {"Marina's campaign key: Coral, logged in last, plays on", changed(two, campaign, 1, class_letter, 'D'), partly,
+       {"Coral"}, "players_partly_read_over_the_menu"},
+      {"Marina's name length, before her record names the classes", changed(two, "Marina", 1, -4, 0x7F), partly,
+       {"Coral"}, nullptr},
+      {"a level state of Coral's campaign", changed(two, "driftwood-cove-level-01", 2, 23, 9), partly, {"Marina"},
+       nullptr},
+      {"the campaign class's name in Marina's tag: nothing is lost", changed(two, campaign, 2, class_letter, 'D'), "",
+       {"Marina", "Coral"}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(kSaves);
+    test_support::write_file(kSaves + "/profiles.dat", c.bytes);
+    test_support::write_file(kSaves + "/last_logged_profile.dat", last_logged_record("Coral"));
+    std::filesystem::remove(program_folder + "/coralvane.log");
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    if (c.told.empty()) {
+      // The menu answers the player's plate with the list of every player read.
+      ASSERT_NO_FATAL_FAILURE(ClickUntilPicture(kPlayerPlate, "player_list_of_both_players", seconds(60)));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(WaitForLog("The player is told " + c.told + "\n", seconds(60)));
+      if (c.golden) {
+        ASSERT_NO_FATAL_FAILURE(WaitForPicture("saves_window", c.golden, kMenuStillParts, seconds(30)));
+      }
+      input.focus(input.window_of(game->pid()));
+      input.press("Return");
+      if (c.golden == cases[0].golden) {
+        ASSERT_NO_FATAL_FAILURE(
+            WaitForPicture("saves_window", "player_list_of_the_players_read", kMenuStillParts, seconds(20)));
+      }
+    }
+    ASSERT_NO_FATAL_FAILURE(StopTheGame());
+    const std::string log = Log();
+    EXPECT_EQ(log.find("The game ends after an error"), std::string::npos) << log;
+    if (c.told.empty()) {
+      EXPECT_EQ(log.find("The player is told"), std::string::npos) << log;
+      EXPECT_FALSE(std::filesystem::exists(kSaves + "/profiles.dat.bad"));
+    } else {
+      EXPECT_EQ(test_support::read_file(kSaves + "/profiles.dat.bad"), c.bytes);
+    }
+    EXPECT_EQ(names_in(kSaves + "/profiles.dat"), c.kept);
+  }
 }
 
 // An error that ends the game (here the settings file missing, before the

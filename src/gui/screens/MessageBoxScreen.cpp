@@ -10,6 +10,8 @@
 #include "corva/kite/screens/TextSpot.hpp"
 #include "corva/kite/screens/TextSpotProp.hpp"
 #include "corva/string_conversions.hpp"
+#include "engine/Font.hpp"
+#include "gui/common/path_breaks.hpp"
 
 namespace corva::tidewell::gui {
 
@@ -84,7 +86,12 @@ void MessageBoxScreen::set_result_handler(ResultHandler handler) { impl_->result
 
 void MessageBoxScreen::set_text_params(const TextParams& params) {
   const std::string text = narrow_string(kite::skin()->text(impl_->question_id + "/text"));
-  impl_->text.spot().set_text(widen_string(apply_text_params(text, params)));
+  kite::TextSpot& spot = impl_->text.spot();
+  spot.set_text(widen_string(apply_text_params(text, params)));
+  // A file's path given as a parameter wraps where it divides.
+  if (Kite::Font* font = spot.font())
+    spot.set_text(break_long_paths(spot.text(), spot.dimensions().width,
+                                   [font](const std::wstring& line) { return font->StringWidth(line); }));
 }
 
 std::wstring MessageBoxScreen::text() const { return impl_->text.spot().text(); }

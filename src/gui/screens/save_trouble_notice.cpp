@@ -2,6 +2,7 @@
 
 #include "core/Profiles.hpp"
 #include "core/SaveTrouble.hpp"
+#include "corva/LogChannel.hpp"
 #include "gui/screens/CampaignScreen.hpp"
 #include "gui/screens/GameBreakScreen.hpp"
 #include "gui/screens/LevelCompleteScreen.hpp"
@@ -19,6 +20,8 @@ namespace corva::tidewell::gui {
 
 namespace {
 
+corva::LogChannel channel("Gui.SaveTrouble", corva::log_channel_info, 0);
+
 template <class... Screens>
 bool is_one_of(screens::Screen* screen) {
   return ((dynamic_cast<Screens*>(screen) != nullptr) || ...);
@@ -35,6 +38,7 @@ bool player_is_resting(ScreenSystem& system) {
 const char* question_of(core::SaveTrouble::Kind kind) {
   switch (kind) {
     case core::SaveTrouble::Kind::players_kept_aside: return "root/players-kept-aside";
+    case core::SaveTrouble::Kind::players_partly_kept_aside: return "root/players-partly-kept-aside";
     case core::SaveTrouble::Kind::players_left_in_place: return "root/players-left-in-place";
     case core::SaveTrouble::Kind::nowhere_to_save: return "root/nowhere-to-save";
     case core::SaveTrouble::Kind::last_level_unsaved: return "root/last-level-unsaved";
@@ -50,11 +54,13 @@ void tell_save_trouble(SessionControllerBase& controller) {
   if (!player_is_resting(system)) return;
   const auto notice = controller.profiles().trouble().take_notice();
   if (!notice) return;
+  const char* question = question_of(notice->kind);
+  channel << "The player is told " << question << std::endl;
   std::shared_ptr<MessageBoxScreen> box =
-      create_message_box_screen(system, question_of(notice->kind), MessageBoxScreen::button_ok,
-                                MessageBoxScreen::notice_look);
+      create_message_box_screen(system, question, MessageBoxScreen::button_ok, MessageBoxScreen::notice_look);
   TextParams params;
-  box->set_text_params(set_text_param(params, "%file%", notice->where));
+  set_text_param(params, "%file%", notice->where);
+  box->set_text_params(set_text_param_int(params, "%count%", static_cast<std::int32_t>(notice->unread_players)));
   box->set_result_handler([&system](int) { system.pop_screen(); });
   controller.show_modal(box);
 }
