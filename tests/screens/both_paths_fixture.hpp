@@ -87,9 +87,13 @@ class BothPathsTest : public PresentedFramesTest, public ::testing::WithParamInt
   // but the campaign's very first has one, on the frame after the level's
   // start); false when it never gets there.
   bool OpenLevelOf(const std::string& beach, unsigned index) {
+    return NameNewPlayer() && OpenLevelOfLoggedIn(beach, index);
+  }
+
+  // The logged-in player opens a level of the beach, as OpenLevelOf.
+  bool OpenLevelOfLoggedIn(const std::string& beach, unsigned index) {
     namespace core = corva::tidewell::core;
     using namespace corva::tidewell::gui;
-    if (!NameNewPlayer()) return false;
     core::Session& session = screens().session_controller()->session();
     const auto player = session.current_profile()->find_property<core::CampaignPlayer>();
     session.start_beach(beach);
@@ -106,8 +110,14 @@ class BothPathsTest : public PresentedFramesTest, public ::testing::WithParamInt
   // (every level but the campaign's very first has one) is closed; null when
   // it never gets there.
   corva::tidewell::gui::GameScreen* PlayLevelOf(const std::string& beach, unsigned index) {
+    return NameNewPlayer() ? StartLevelOf(beach, index) : nullptr;
+  }
+
+  // The logged-in player plays a level of the beach, the levels before it
+  // passed, as PlayLevelOf.
+  corva::tidewell::gui::GameScreen* StartLevelOf(const std::string& beach, unsigned index) {
     using namespace corva::tidewell::gui;
-    if (!OpenLevelOf(beach, index)) return nullptr;
+    if (!OpenLevelOfLoggedIn(beach, index)) return nullptr;
     // The card takes keys once it has faded in.
     if (top<LevelTaskScreen>() != nullptr) {
       Frame();

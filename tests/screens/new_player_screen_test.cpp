@@ -19,7 +19,6 @@ Content new_player_content(const std::string& edit_attributes = "max_chars=\"8\"
       edit_attributes +
       "/>"
       "<ok position=\"50; 200\" dimensions=\"120; 40\"/><cancel position=\"230; 200\" dimensions=\"120; 40\"/>"
-      "<ok-alone position=\"140; 200\"/>"
       "</new-player>";
   content.texts = "<new-player><ok label=\"OK\"/><cancel label=\"Cancel\"/></new-player>";
   content.resources = "<Resources id=\"root/new-player\">" + font_resource("root/text-buttons/menu/font") +
@@ -48,8 +47,9 @@ class NewPlayerScreenTest : public OwnScreenTest {
 TEST_F(NewPlayerScreenTest, WithoutCancelTheOkButtonStandsAloneAndEscapeDoesNothing) {
   Open(false);
   EXPECT_FALSE(card->cancel_button().is_visible());
-  // Where the skin puts the lone button, on the card's picture with one pill.
-  EXPECT_EQ(card->ok_button().position().x, 140);
+  // In the middle of the card, at its height.
+  const int width = card->ok_button().dimensions().width;
+  EXPECT_EQ(card->ok_button().position().x, (400 - width) / 2);
   EXPECT_EQ(card->ok_button().position().y, 200);
   EXPECT_FALSE(OkEnabled());
   Press(platform::VK_ESCAPE);

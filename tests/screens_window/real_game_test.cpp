@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/CampaignPlayer.hpp"
@@ -78,6 +79,17 @@ constexpr const char* kItemTaken = "Seller took ";
 constexpr Point kMenuExit{510, 532};
 constexpr Point kLeaveLevel{512, 520};
 constexpr Point kMapMenu{80, 720};
+// The far ends of pills, away from their labels: the first player's lone ok
+// (its right end), the main menu's options (its left end, and its caption,
+// which lies over it), the options card's ok (its left end) and the exit
+// question's leave (its right end).
+constexpr Point kNameOkRightEnd{604, 468};
+constexpr Point kMenuOptionsLeftEnd{372, 434};
+constexpr Point kMenuOptionsCaption{550, 434};
+constexpr Point kOptionsOkLeftEnd{297, 564};
+constexpr Point kLeaveRightEnd{496, 468};
+// The game's hand cursor, told by its hot spot.
+constexpr std::pair<int, int> kHandHotSpot{11, 4};
 
 
 // The menu's background animation and logo run on the game's own clock, so
@@ -107,6 +119,8 @@ const std::vector<Area> kPanelPlates = {{10, 5, 60, 52}, {298, 4, 382, 55}};
 constexpr Area kMoneyNumber{60, 8, 170, 48};
 // The new player's card with its edit box.
 const std::vector<Area> kNameCard = {{256, 238, 762, 522}};
+// The options card over the menu.
+const std::vector<Area> kOptionsCard = {{196, 148, 826, 618}};
 // The break menu's card, and its question's, over the paused level.
 const std::vector<Area> kBreakMenuCard = {{300, 182, 718, 578}};
 const std::vector<Area> kQuestionCard = {{240, 242, 778, 518}};
@@ -504,6 +518,34 @@ TEST_F(RealGame, StartsToTheMainMenuAndEndsOnExitAndEnter) {
   ASSERT_TRUE(profile) << "no profile \"" << kPlayer << "\" saved";
   EXPECT_TRUE(profile->find_property<corva::tidewell::core::CampaignPlayer>());
   EXPECT_TRUE(profile->find_property<corva::tidewell::core::TutorialPlayer>());
+}
+
+// Pills pressed at their far ends with real clicks, as a player aims at a
+// button: the first player's ok at its right end logs the typed name in; the
+// main menu's options shows the hand at its left end and over its caption,
+// and opens the options card; the card's ok at its left end closes it; the
+// exit question's leave at its right end ends the program with 0.
+TEST_F(RealGame, PillsTakeTheClickAtTheirFarEnds) {
+  ASSERT_NO_FATAL_FAILURE(StartToTheNewPlayerCard());
+  input.focus(window);
+  input.type(kPlayer);
+  ASSERT_NO_FATAL_FAILURE(
+      ClickUntilShown(kNameOkRightEnd, "main_menu", kMenuStillParts, seconds(4), Clock::now() + seconds(20)));
+  for (const Point& over : {kMenuOptionsLeftEnd, kMenuOptionsCaption}) {
+    input.move_pointer(window, over.x, over.y);
+    EXPECT_TRUE(WaitUntil([this] { return input.cursor_hot_spot() == kHandHotSpot; }, Clock::now() + seconds(5)))
+        << "no hand over the options button at (" << over.x << ", " << over.y << ")";
+  }
+  ASSERT_NO_FATAL_FAILURE(
+      ClickUntilShown(kMenuOptionsLeftEnd, "options_card", kOptionsCard, seconds(2), Clock::now() + seconds(20)));
+  ASSERT_NO_FATAL_FAILURE(
+      ClickUntilShown(kOptionsOkLeftEnd, "main_menu", kMenuStillParts, seconds(4), Clock::now() + seconds(20)));
+  ASSERT_NO_FATAL_FAILURE(
+      ClickUntilShown(kMenuExit, "exit_question", kMenuStillParts, seconds(4), Clock::now() + seconds(20)));
+  Click(kLeaveRightEnd.x, kLeaveRightEnd.y);
+  const std::optional<int> code = game->wait_for_exit(seconds(20));
+  ASSERT_TRUE(code) << "the game did not end within 20 s of the leave's click\n" << Output();
+  EXPECT_EQ(*code, 0) << Output();
 }
 
 // A name typed on a keyboard of other alphabets: the characters of the

@@ -24,33 +24,6 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
-// A circular arrow, the glyph of starting a level again, on a pill's badge:
-// a ring open at the top whose end points on, clockwise.
-void draw_restart_glyph(Canvas& canvas, double cx, double cy, const Rgba& colour) {
-  cairo_t* cr = canvas.cr();
-  constexpr double radius = 9, gap = 0.45;
-  canvas.set(colour);
-  cairo_set_line_width(cr, 4);
-  cairo_arc(cr, cx, cy, radius, -pi / 2 + gap, 1.5 * pi - gap);
-  cairo_stroke(cr);
-  const double end = 1.5 * pi - gap;
-  const double ex = cx + radius * std::cos(end), ey = cy + radius * std::sin(end);
-  const double tx = -std::sin(end), ty = std::cos(end);  // the way the ring turns
-  const double nx = std::cos(end), ny = std::sin(end);
-  cairo_move_to(cr, ex + 8 * tx, ey + 8 * ty);
-  cairo_line_to(cr, ex + 6 * nx, ey + 6 * ny);
-  cairo_line_to(cr, ex - 6 * nx, ey - 6 * ny);
-  cairo_close_path(cr);
-  cairo_fill(cr);
-}
-
-// A pill drawn with the play icon whose badge then shows the restart glyph.
-void overpaint_restart(Canvas& canvas, const CardButton& button) {
-  const double r = card_button_height / 2;
-  canvas.fill_circle(button.x + r, button.y + r, r - 9, palette::white);
-  draw_restart_glyph(canvas, button.x + r, button.y + r, palette::sea_deep);
-}
-
 // The pause notice: a plate in the middle of the whole screen, so that a
 // click anywhere goes on; the line of text is the game's.
 void write_pause_notice(const ContentFolder& folder) {
@@ -62,21 +35,17 @@ void write_pause_notice(const ContentFolder& folder) {
   write_picture(folder, "data/Gui/Cards/game-pause.png", canvas);
 }
 
-// Four pills from top to bottom: continue, options, restart, exit.
+// The break menu's card: its four buttons (continue, options, restart,
+// exit) stand on it from top to bottom.
 void write_break_menu(const ContentFolder& folder) {
-  const CardButton restart{60, 244, 320, Icon::play};
-  Canvas canvas(440, 420);
-  draw_dialog_frame(canvas, {{60, 96, 320, Icon::play}, {60, 170, 320, Icon::options}, restart,
-                             {60, 318, 320, Icon::exit}});
-  overpaint_restart(canvas, restart);
-  write_picture(folder, "data/Gui/Cards/game-break.png", canvas);
+  write_dialog_frame(folder, "data/Gui/Cards/game-break.png", 440, 420);
 }
 
 // The level task card: a white mat where the level's picture lies, the
-// description beside it, the mission below and one pill.
+// description beside it, the mission below; the ok button under them.
 void write_task_card(const ContentFolder& folder) {
   Canvas canvas(720, 560);
-  draw_dialog_frame(canvas, {{240, 470, 240, Icon::check}});
+  draw_dialog_frame(canvas);
   canvas.fill_rounded(32, 82, 316, 216, 10, palette::white);
   canvas.fill_rounded(368, 82, 316, 216, 14, palette::sand.with_alpha(0.45));
   canvas.fill_rounded(32, 318, 652, 130, 14, palette::sea_light.with_alpha(0.18));
@@ -228,12 +197,12 @@ void write_task_pictures(const ContentFolder& folder) {
   }
 }
 
-// The complete card: a light band behind the earnings, the place of the
-// mission and the ok pill; "replay" is a text link drawn by the game. The
-// expert line has no band: without the gold time it is not there.
+// The complete card: a light band behind the earnings and the place of the
+// mission; under them the ok button on its pill and "replay", a text link.
+// The expert line has no band: without the gold time it is not there.
 void write_complete_card(const ContentFolder& folder) {
   Canvas canvas(720, 600);
-  draw_dialog_frame(canvas, {{150, 500, 240, Icon::check}});
+  draw_dialog_frame(canvas);
   canvas.fill_rounded(50, 90, 560, 100, 16, palette::sand.with_alpha(0.45));
   canvas.fill_rounded(32, 376, 652, 104, 14, palette::sea_light.with_alpha(0.18));
   write_picture(folder, "data/Gui/Cards/level-complete.png", canvas);
@@ -342,13 +311,9 @@ void write_salute(const ContentFolder& folder) {
   write_animation(folder, "data/Gui/LevelComplete/salute.a3d", quads);
 }
 
-// The failed card: two pills, "ok" and "replay".
+// The failed card, for its two buttons "ok" and "replay".
 void write_failed_card(const ContentFolder& folder) {
-  const CardButton replay{290, 206, 210, Icon::play};
-  Canvas canvas(560, 300);
-  draw_dialog_frame(canvas, {{60, 206, 210, Icon::exit}, replay});
-  overpaint_restart(canvas, replay);
-  write_picture(folder, "data/Gui/Cards/level-failed.png", canvas);
+  write_dialog_frame(folder, "data/Gui/Cards/level-failed.png", 560, 300);
 }
 
 // Time is up: three falling notes.

@@ -41,14 +41,12 @@ class NewPlayerScreen::Impl {
     ok.disable();
   }
 
-  // Without a cancel button the ok button stands alone on the card's
-  // one-pill picture, where the skin places it.
+  // Without a cancel button the ok button, with its pill, stands alone in
+  // the middle of the card.
   void show_ok_alone() {
-    kite::ToolkitSkin& skin = kite::toolkit_skin();
-    ok.set_position(skin.position(skin_id + "/ok-alone"));
+    const int card_width = screen.control().dimensions().width;
+    ok.set_position({(card_width - ok.dimensions().width) / 2, ok.position().y});
     cancel.hide();
-    lone_card = skin.node_image(skin_id + "/background-image-alone");
-    if (lone_card) screen.control().set_background_image(lone_card.get());
   }
 
   bool is_acceptable(const std::wstring& text) const {
@@ -68,7 +66,6 @@ class NewPlayerScreen::Impl {
   kite::EditBox edit;
   kite::StringPushButton ok;
   kite::StringPushButton cancel;
-  std::shared_ptr<Kite::Image> lone_card;  // the background without a cancel pill
 };
 
 NewPlayerScreen::NewPlayerScreen(ScreenSystem& system, bool cancel_allowed)
