@@ -6,6 +6,7 @@
 #include "corva/kite/screens/ScrollBar.hpp"
 #include "corva/kite/screens/ToolkitHost.hpp"
 #include "corva/kite/screens/skinned_widgets.hpp"
+#include "corva/kite/screens/text_fitting.hpp"
 #include "corva/string_conversions.hpp"
 #include "engine/Font.hpp"
 #include "engine/Graphics.hpp"
@@ -115,13 +116,7 @@ std::shared_ptr<ScrollBar> ListBox::create_scroll_bar() {
 
 std::wstring ListBox::fitted(const std::string& text) {
   const std::wstring full = widen_string(text);
-  if (font == nullptr) return full;
-  std::wstring shown = full;
-  for (std::size_t kept = full.size(); kept > 0 && font->StringWidth(shown) > width - shortened_margin;) {
-    --kept;
-    shown = full.substr(0, kept) + L"...";
-  }
-  return shown;
+  return font == nullptr ? full : cut_to_width(*font, full, width - shortened_margin);
 }
 
 int ListBox::add_line(const std::string& text) {
