@@ -149,14 +149,16 @@ class ScalableFont : public display_test::TestFont {
   double scale = 1.0;
 };
 
-// A label kept on one line: whole at the style's size while it fits; wider,
-// drawn with the style's fonts scaled down until it fits; too wide even at
-// 60 % of their size, cut with "...". The label stays whole for the next fit.
+// A label kept on one line within its margins: whole at the style's size
+// while it fits; wider, drawn with the style's fonts scaled down until it
+// fits; too wide even at 60 % of their size, cut with "...". The label stays
+// whole for the next fit.
 TEST_F(StyledButtons, ALabelKeptOnOneLineShrinksUntilItFitsThenIsCut) {
   ScalableFont normal{glyph.get()}, active{glyph.get()};
   host.language.fonts["normal"] = &normal;
   host.language.fonts["active"] = &active;
-  PropertyFiles files(Properties("position=\"0; 0\" dimensions=\"60; 20\" align=\"center\" one_line=\"true\"",
+  PropertyFiles files(Properties("position=\"0; 0\" dimensions=\"70; 20\" align=\"center\" one_line=\"true\" "
+                                 "one_line_margin=\"5\"",
                                  "normal_font=\"normal\" active_font=\"active\""));
   auto button = Make();
   const struct {
@@ -179,7 +181,7 @@ TEST_F(StyledButtons, ALabelKeptOnOneLineShrinksUntilItFitsThenIsCut) {
     EXPECT_EQ(spot.line_count(), 1);
     EXPECT_LE(spot.font()->StringWidth(spot.text()), 60);
   }
-  EXPECT_EQ(button->dimensions(), Control::Dimensions(60, 20));
+  EXPECT_EQ(button->dimensions(), Control::Dimensions(70, 20));
 }
 
 TEST_F(StyledButtons, WithoutLabelOrFontNothingIsDrawnButTheButtonClicks) {

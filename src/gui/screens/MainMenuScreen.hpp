@@ -47,8 +47,9 @@ class MainMenuScreen : public BasicScreen {
   void on_exit();
   void on_exit_answer(int value);
   void on_logoff();
-  // The first profile's name: a name that is empty or taken is refused and
-  // the new player card stays open.
+  // The first profile's name, without the blanks at its ends: a name that
+  // is then empty, or shown as a profile's name is shown, is refused and the
+  // new player card stays open.
   void on_new_player_name(const std::string& name);
   void ensure_profile();
 

@@ -1,5 +1,6 @@
 #include "corva/kite/screens/ListBox.hpp"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,8 @@ ListBoxRegistry& list_boxes() { return ListBoxRegistry::instance(); }
 
 // What a shortened line keeps free of the list's width.
 constexpr int shortened_margin = 30;
+// The list draws its lines this far in from its left edge.
+constexpr int line_inset = 4;
 
 }  // namespace
 
@@ -114,9 +117,16 @@ std::shared_ptr<ScrollBar> ListBox::create_scroll_bar() {
   return std::make_shared<ScrollBar>(impl_->skin_path + "/scrollbar");
 }
 
+// A line never runs under the scroll bar, which comes when later lines no
+// longer fit: where the skin places one, lines keep clear of it.
 std::wstring ListBox::fitted(const std::string& text) {
   const std::wstring full = widen_string(text);
-  return font == nullptr ? full : cut_to_width(*font, full, width - shortened_margin);
+  if (font == nullptr) return full;
+  int room = width - shortened_margin;
+  const std::string bar = impl_->skin_path + "/scrollbar";
+  if (toolkit_skin().attribute_exist(bar, "position"))
+    room = std::min(room, toolkit_skin().position(bar).x - 2 * line_inset);
+  return cut_to_width(*font, full, room);
 }
 
 int ListBox::add_line(const std::string& text) {

@@ -73,6 +73,7 @@ struct StringButton::Look {
   // active, disabled); empty while it fits at the style's size.
   std::array<std::unique_ptr<Kite::Font>, 3> one_line_fonts;
   int one_line_drop = 0;  // keeps the smaller line's middle where the style's size has it
+  int one_line_margin = 0;  // kept free at each side of a label kept on one line
   bool up_to_date = false;
   bool one_line = false;
   bool auto_resize_by_content = false;
@@ -149,6 +150,10 @@ void StringButton::read_layout() {
                     look.one_line = one_line;
                     look.up_to_date = false;
                   }));
+  holder.get_int("one_line_margin", 0, make_property_value_updater<int>([&look](int margin) {
+                   look.one_line_margin = margin;
+                   look.up_to_date = false;
+                 }));
 }
 
 void StringButton::read_style() {
@@ -270,15 +275,15 @@ void StringButton::rebuild() {
   look.up_to_date = true;
 }
 
-// The whole label on one line of the button's width: the fonts scaled down
-// step by step until it fits, and at the smallest share the label cut with
-// "..." where it still does not.
+// The whole label on one line of the button's width less the margins: the
+// fonts scaled down step by step until it fits, and at the smallest share
+// the label cut with "..." where it still does not.
 void StringButton::fit_one_line() {
   Look& look = *look_;
   TextSpot& spot = look.text_spot;
   spot.set_text(look.label);
   const std::wstring whole = spot.text();
-  const int width = dimensions().width;
+  const int width = dimensions().width - 2 * look.one_line_margin;
   const int natural = look.normal_font->StringWidth(whole);
   if (natural <= width) return;
   double scale = std::max(smallest_one_line_scale, static_cast<double>(width) / natural);
