@@ -92,8 +92,11 @@ TEST_F(SysFontTest, TheFirstDrawBuildsTheGlyphSheetOfTheRangesItsTextNeeds) {
 
 // ASCII text alone leaves the Cyrillic range off the sheet; the first string
 // that needs it adds it below the glyphs already placed, which stay where
-// they were, and the text looks as when both ranges came at once.
-TEST_F(SysFontTest, TheCyrillicRangeJoinsTheSheetWhenTextFirstNeedsIt) {
+// they were, and the text looks as when both ranges came at once. A
+// character of no range (windows-1252's "Œ", "€", "‰") joins the sheet alone
+// when text first holds it: its own glyph, not the Latin-1 glyph of its low
+// byte ("R" for "Œ"), which the glyph font falls back on.
+TEST_F(SysFontTest, LaterRangesAndCharactersJoinTheSheetWhenTextFirstNeedsThem) {
   SysFont font(nullptr, "Arial Unicode MS", 10, 0, false, false, false);
   MemoryImage latin;
   latin.Create(40, 20);
@@ -114,19 +117,7 @@ TEST_F(SysFontTest, TheCyrillicRangeJoinsTheSheetWhenTextFirstNeedsIt) {
   DrawSample(fresh, both_at_once, false);
   EXPECT_EQ(std::vector<std::uint32_t>(latin_first.GetBits(), latin_first.GetBits() + 120 * 20),
             std::vector<std::uint32_t>(both_at_once.GetBits(), both_at_once.GetBits() + 120 * 20));
-}
 
-// A character of no range (windows-1252's "Œ", "€", "‰") joins the sheet
-// alone when text first holds it: its own glyph, not the Latin-1 glyph of
-// its low byte ("R" for "Œ"), which the glyph font falls back on.
-TEST_F(SysFontTest, ACharacterOfNoRangeJoinsTheSheetOnItsOwn) {
-  SysFont font(nullptr, "Arial Unicode MS", 10, 0, false, false, false);
-  MemoryImage canvas;
-  canvas.Create(40, 20);
-  Graphics g(&canvas);
-  g.SetFont(&font);
-  g.DrawString(L"R", 3, 12);
-  const FontLayer& layer = font.mGlyphFont->mFontData->mLayerList.front();
   EXPECT_EQ(layer.mCharData[1], nullptr);
   const Rect r = layer.FindChar('R')->mImageRect;
   g.DrawString(L"\u0152", 3, 12);
