@@ -151,8 +151,8 @@ class ScalableFont : public display_test::TestFont {
 
 // A label kept on one line within its margins: whole at the style's size
 // while it fits; wider, drawn with the style's fonts scaled down until it
-// fits; too wide even at 60 % of their size, cut with "...". The label stays
-// whole for the next fit.
+// fits; too wide even at 60 % of their size, cut with "...". A line break
+// is a blank. The label stays whole for the next fit.
 TEST_F(StyledButtons, ALabelKeptOnOneLineShrinksUntilItFitsThenIsCut) {
   ScalableFont normal{glyph.get()}, active{glyph.get()};
   host.language.fonts["normal"] = &normal;
@@ -169,6 +169,7 @@ TEST_F(StyledButtons, ALabelKeptOnOneLineShrinksUntilItFitsThenIsCut) {
       {L"Playground", false, L"Playground"},           // 60 pixels: fits
       {L"Playgrounds!", true, L"Playgrounds!"},        // 72: fits at 5 pixels a letter
       {L"WWWWWWWWWWWWWW", true, L"WWWWWWWWW..."},      // 126: too wide at 60 %
+      {L"Play\\nball", false, L"Play ball"},           // a line break is a blank
       {L"Play", false, L"Play"},
   };
   for (const auto& c : cases) {

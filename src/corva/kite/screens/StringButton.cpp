@@ -282,7 +282,11 @@ void StringButton::fit_one_line() {
   Look& look = *look_;
   TextSpot& spot = look.text_spot;
   spot.set_text(look.label);
-  const std::wstring whole = spot.text();
+  // A line break, written in the text or coming with a name put into it
+  // (a typed backslash and "n"), is a blank here.
+  std::wstring whole = spot.text();
+  std::replace(whole.begin(), whole.end(), L'\n', L' ');
+  spot.set_text(whole);
   const int width = dimensions().width - 2 * look.one_line_margin;
   const int natural = look.normal_font->StringWidth(whole);
   if (natural <= width) return;
