@@ -383,8 +383,8 @@ TEST_F(PackedPlayerNamesTest, EveryPlaceThatShowsANameKeepsItOnOneLine) {
       Kite::MemoryImage& drawn = DrawFrame();
       const test_support::RgbaPicture picture =
           test_support::PictureFromArgb(drawn.GetBits(), drawn.GetWidth(), drawn.GetHeight());
-      EXPECT_EQ(test_support::CompareWithGolden("screens", entry.golden, test_support::Cropped(picture, 16, 14, 380, 80)),
-                "");
+      const test_support::RgbaPicture sign = test_support::Cropped(picture, 16, 14, 380, 80);
+      EXPECT_EQ(test_support::CompareWithGolden("screens", entry.golden, sign), "");
     }
   }
 }

@@ -50,7 +50,7 @@ class MainMenuScreen : public BasicScreen {
   // The first profile's name, without the blanks at its ends: a name that
   // is then empty, or shown as a profile's name is shown, is refused and the
   // new player card stays open.
-  void on_new_player_name(const std::string& name);
+  void on_new_player_name(const std::string& typed);
   void ensure_profile();
 
   // Named after the current player, empty without one.

@@ -56,7 +56,9 @@ class SelectPlayerScreen::Impl {
     select_last_logged();
   }
 
-  std::string shown_name(std::size_t index) const { return core::shown_player_name(profiles().profile_at(index)->name()); }
+  std::string shown_name(std::size_t index) const {
+    return core::shown_player_name(profiles().profile_at(index)->name());
+  }
 
   // The lines are the profiles in list order, so a profile's index is its line.
   void select_last_logged() {
