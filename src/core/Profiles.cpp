@@ -7,6 +7,7 @@
 #include "core/LevelEndMarks.hpp"
 #include "core/Profile.hpp"
 #include "core/SaveTrouble.hpp"
+#include "core/player_name.hpp"
 #include "core/save_types.hpp"
 #include "corva/AbstractFactory.hpp"
 #include "corva/Exception.hpp"
@@ -197,6 +198,13 @@ std::size_t Profiles::index_of(const std::string& name) const {
 }
 
 bool Profiles::contains(const std::string& name) const { return index_of(name) < size(); }
+
+bool Profiles::contains_shown(const std::string& name) const {
+  const std::string shown = shown_player_name(name);
+  return std::any_of(impl_->profiles.begin(), impl_->profiles.end(), [&](const std::shared_ptr<Profile>& profile) {
+    return shown_player_name(profile->name()) == shown;
+  });
+}
 
 std::shared_ptr<Profile> Profiles::find(const std::string& name) const { return profile_at(index_of(name)); }
 

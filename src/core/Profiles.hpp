@@ -57,6 +57,9 @@ class Profiles {
   // The first profile of that exact name (case-sensitive); size() when none.
   std::size_t index_of(const std::string& name) const;
   bool contains(const std::string& name) const;
+  // Whether a profile's shown name (shown_player_name) is the name's: such
+  // two players could not be told apart wherever names are shown.
+  bool contains_shown(const std::string& name) const;
   // Empty when there is none.
   std::shared_ptr<Profile> find(const std::string& name) const;
   // Appends the profile unless one of the same name is in the list.

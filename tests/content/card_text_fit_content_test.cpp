@@ -304,6 +304,25 @@ TEST_F(CardTextFit, EveryWrappedTextKeepsAllItsLinesInItsBox) {
   EXPECT_GE(hints, 20);
 }
 
+// The line under the new player's name field says each of its texts on one
+// line of its box, between the field and the pills.
+TEST_F(CardTextFit, TheLineUnderTheNameFieldSaysEachTextOnOneLine) {
+  const std::string notice = "root/new-player/notice";
+  const auto size = layout.dimensions(notice);
+  Kite::Font& font = fonts.font(common.raw_value(notice, "font", ""));
+  const std::string max_chars = layout.raw_value("root/new-player/edit", "max_chars", "");
+  const std::wstring limit(max_chars.begin(), max_chars.end());
+  for (const char* text : {"refused-character", "name-limit"}) {
+    const std::wstring shown =
+        language.text_with_substitutions("root/new-player/" + std::string(text), {{L"%count%", limit}});
+    EXPECT_LE(font.StringWidth(shown), size.width) << text;
+  }
+  EXPECT_LE(font.GetHeight(), size.height);
+  const int field_bottom = layout.position("root/new-player/edit").y + layout.dimensions("root/new-player/edit").height;
+  EXPECT_GE(layout.position(notice).y, field_bottom);
+  EXPECT_LE(layout.position(notice).y + size.height, layout.position("root/new-player/ok").y);
+}
+
 // The prices and experience of every upgrade the beaches offer, each on the
 // plate the upgrades screen draws under it: centred in its box, inside the
 // plate's white face (right of the coin or star).

@@ -552,12 +552,14 @@ TEST_F(RealGame, PillsTakeTheClickAtTheirFarEnds) {
 // English game's code page (windows-1252) show in the edit box and the
 // player's panel as typed, and are saved and shown again after a new start;
 // the Cyrillic letters and the emoji, which that code page lacks, are
-// refused as they are typed, never shown or saved as "?".
+// refused as they are typed, never shown or saved as "?", and a line under
+// the field says so for a few seconds.
 TEST_F(RealGame, KeepsTheCodePagesCharactersOfATypedNameAndRefusesTheOthers) {
   ASSERT_NO_FATAL_FAILURE(StartToTheNewPlayerCard());
   input.focus(window);
   input.type_characters(U"Zo\u00E9\U0001F334\u0416\u043E\u0440\u0430 M\u00FC\u00DF");
   ASSERT_NO_FATAL_FAILURE(WaitForPicture("name_typed", kNameCard, seconds(2), Clock::now() + seconds(20)));
+  ASSERT_NO_FATAL_FAILURE(WaitForPicture("name_typed_line_gone", kNameCard, seconds(6), Clock::now() + seconds(20)));
   input.press("Return");
   ASSERT_NO_FATAL_FAILURE(WaitForPicture("main_menu_named", kMenuStillParts, seconds(4), Clock::now() + seconds(20)));
   ASSERT_NO_FATAL_FAILURE(ExitFromTheMainMenu(kMenuBelowThePanel));

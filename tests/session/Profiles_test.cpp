@@ -15,6 +15,7 @@
 #include "core/Profiles.hpp"
 #include "core/SaveTrouble.hpp"
 #include "core/TutorialPlayer.hpp"
+#include "core/player_name.hpp"
 #include "corva/Factory.hpp"
 #include "corva/LogChannel.hpp"
 #include "corva/io/OStream.hpp"
@@ -153,6 +154,26 @@ TEST(Profiles, ListOperations) {
   EXPECT_EQ(names_of(profiles), (std::vector<std::string>{"bob", "Bob", "Cid"}));
   profiles.remove_at(2);
   EXPECT_EQ(names_of(profiles), (std::vector<std::string>{"bob", "Bob"}));
+}
+
+// A name is shown and compared without the blanks at its ends (spaces,
+// tabs, the code page's no-break space); the stored name keeps them.
+TEST(Profiles, ShownNamesAreTrimmedAndComparedTrimmed) {
+  const struct {
+    const char* stored;
+    const char* shown;
+  } names[] = {{"Ann", "Ann"}, {"  Bob \t", "Bob"}, {"\xA0Zo\xE9 M\xFC\xDF\xA0", "Zo\xE9 M\xFC\xDF"},
+               {"Mary  Ann", "Mary  Ann"}, {"   ", ""}, {"", ""}};
+  for (const auto& name : names) EXPECT_EQ(core::shown_player_name(name.stored), name.shown) << name.stored;
+
+  TempFolder folder;
+  Profiles profiles(folder.file("profiles.dat"));
+  profiles.add(std::make_shared<Profile>(" Bob "));
+  EXPECT_EQ(profiles.profile_at(0)->name(), " Bob ") << "stored as given";
+  EXPECT_TRUE(profiles.contains_shown("Bob"));
+  EXPECT_TRUE(profiles.contains_shown("Bob  "));
+  EXPECT_FALSE(profiles.contains_shown("bob"));
+  EXPECT_FALSE(profiles.contains("Bob"));
 }
 
 TEST(Profiles, SaveAndLoadKeepEveryProfileAndProperty) {

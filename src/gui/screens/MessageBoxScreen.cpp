@@ -9,6 +9,7 @@
 #include "corva/kite/screens/StringPushButton.hpp"
 #include "corva/kite/screens/TextSpot.hpp"
 #include "corva/kite/screens/TextSpotProp.hpp"
+#include "corva/kite/screens/text_fitting.hpp"
 #include "corva/string_conversions.hpp"
 #include "engine/Font.hpp"
 #include "gui/common/path_breaks.hpp"
@@ -92,6 +93,12 @@ void MessageBoxScreen::set_text_params(const TextParams& params) {
   if (Kite::Font* font = spot.font())
     spot.set_text(break_long_paths(spot.text(), spot.dimensions().width,
                                    [font](const std::wstring& line) { return font->StringWidth(line); }));
+}
+
+std::string MessageBoxScreen::one_line(const std::string& value) const {
+  kite::TextSpot& spot = impl_->text.spot();
+  if (spot.font() == nullptr) return value;
+  return narrow_string(kite::cut_to_width(*spot.font(), widen_string(value), spot.dimensions().width));
 }
 
 std::wstring MessageBoxScreen::text() const { return impl_->text.spot().text(); }
