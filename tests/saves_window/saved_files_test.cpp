@@ -162,13 +162,6 @@ class SavedFiles : public ::testing::Test {
     ASSERT_TRUE(game->started());
   }
   // Waits for the log to hold the text.
-  void WaitForLog(const std::string& text, seconds limit) {
-    const Clock::time_point deadline = Clock::now() + limit;
-    while (Log().find(text) == std::string::npos && Clock::now() < deadline && !game->has_ended())
-      std::this_thread::sleep_for(milliseconds(200));
-    ASSERT_NE(Log().find(text), std::string::npos) << "the log never said " << text << "\n" << Output();
-  }
-
   std::vector<std::uint32_t> Frame() {
     const unsigned long window = input.window_of(game->pid());
     return window == 0 ? std::vector<std::uint32_t>{} : XWindowPixels(window, kWidth, kHeight);
