@@ -48,9 +48,11 @@ std::optional<AutomaticPlayRun::Mode> AutomaticPlayRun::mode_named(const std::st
   return std::nullopt;
 }
 
-void AutomaticPlayRun::enable_automatic_player() {
+void AutomaticPlayRun::enable_automatic_player(gui::PlayPace pace) {
   kite::application_config().set<bool>("game/@user_emulator_enabled", true);
+  kite::application_config().set<bool>("game/@user_emulator_paced", pace == gui::PlayPace::person);
   logic::config_keys::game_user_emulator_enabled.sync();
+  logic::config_keys::game_user_emulator_paced.sync();
 }
 
 AutomaticPlayRun::AutomaticPlayRun(gui::ScreenSystem& screens, Mode mode, Click click, std::ostream& out)
@@ -86,7 +88,11 @@ void AutomaticPlayRun::play_level(gui::GameScreen& level) {
   tally_->watch(*desktop->mission(), player->money());
   const auto* night = dynamic_cast<const gui::GameDesktopSearching*>(desktop);
   if (!night) return;
-  if (!finder_) finder_ = std::make_unique<SearchLevelFinder>(click_);
+  if (!finder_)
+    finder_ = std::make_unique<SearchLevelFinder>(click_, SearchLevelFinder::Note{},
+                                                  logic::config_keys::game_user_emulator_paced.value()
+                                                      ? gui::PlayPace::person
+                                                      : gui::PlayPace::unpaced);
   finder_->play(*night);
 }
 

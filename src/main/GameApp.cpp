@@ -162,7 +162,7 @@ void GameApp::Init() {
   gui::MainMenuScreen::set_campaign_screen_factory(
       [](gui::ScreenSystem& system) { return gui::create_campaign_screen(system); });
   if (automatic_play_mode_) {
-    AutomaticPlayRun::enable_automatic_player();
+    AutomaticPlayRun::enable_automatic_player(automatic_play_pace_);
     automatic_play_ = std::make_unique<AutomaticPlayRun>(*screen_system_, *automatic_play_mode_,
                                                          [this](int x, int y) { click_at(x, y); });
   }
@@ -227,6 +227,10 @@ bool speed_up_time(const std::string& value) {
 
 void GameApp::ParseCommandLine(const std::string& name, const std::string& value) {
   if (name == "-time_scale" && speed_up_time(value)) return;
+  if (name == "-autoplay_pace") {
+    automatic_play_pace_ = gui::PlayPace::person;
+    return;
+  }
   if (name != "-autoplay") return App::ParseCommandLine(name, value);
   automatic_play_mode_ = AutomaticPlayRun::mode_named(value);
   if (automatic_play_mode_) return;

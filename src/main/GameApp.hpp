@@ -5,6 +5,7 @@
 #include <string>
 
 #include "corva/kite/App.hpp"
+#include "gui/controllers/PlayPace.hpp"
 #include "main/AutomaticPlayMode.hpp"
 
 namespace corva::kite::xml {
@@ -74,6 +75,8 @@ class GameApp : public kite::App {
   std::unique_ptr<gui::ScreenSystem> screen_system_;
   std::unique_ptr<kite::xml::Document> settings_;
   std::optional<AutomaticPlayMode> automatic_play_mode_;
+  // "-autoplay_pace": the automatic player at a person's pace.
+  gui::PlayPace automatic_play_pace_ = gui::PlayPace::unpaced;
   std::unique_ptr<AutomaticPlayRun> automatic_play_;
   bool need_save_profile_ = false;
 };

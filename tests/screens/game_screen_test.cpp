@@ -18,6 +18,8 @@
 #include "core/BeachState.hpp"
 #include "core/CampaignLevelResult.hpp"
 #include "core/CampaignPlayer.hpp"
+#include "core/LevelCommonSettings.hpp"
+#include "core/LevelDescriptorBase.hpp"
 #include "core/LevelInfo.hpp"
 #include "core/LevelKind.hpp"
 #include "core/LevelState.hpp"
@@ -269,6 +271,8 @@ class GameScreenTest : public OwnScreenTest {
     ClickOn(top<gui::GameBreakScreen>()->button(id));
     Settle();
   }
+  // The current level's gold time, as its content gives it.
+  float GoldTime() const { return session().current_level()->common_settings().gold_time(); }
   // The level's time runs out now, as the mission counts it.
   void FinishAt(float seconds) {
     desktop->test_mission().update(seconds);
@@ -463,7 +467,7 @@ TEST_F(GameScreenTest, ACompleteLevelIsPaidAndStoredInOneSaveBeforeItsCard) {
   const std::string level = session().current_level_id();
   OpenLevel();
   campaign().add_money(40);
-  FinishAt(150);  // exactly the gold time
+  FinishAt(GoldTime());  // exactly the gold time
   desktop->level_complete_handler()();  // a second report pays nothing more
 
   // The card is not up yet, and the profiles file already holds everything.
@@ -495,7 +499,7 @@ TEST_F(GameScreenTest, ACompleteLevelIsPaidAndStoredInOneSaveBeforeItsCard) {
   // The same level within the gold time again: bonus money, no more experience.
   ASSERT_EQ(session().current_level_id(), level);
   OpenLevel();
-  FinishAt(75);
+  FinishAt(GoldTime() / 2);
   EXPECT_EQ(game->statistics().bonus_money, 150);
   EXPECT_EQ(game->statistics().expert_experience, 0);
   EXPECT_EQ(saved_campaign()->decor_experience(first_beach), 70);

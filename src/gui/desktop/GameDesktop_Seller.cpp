@@ -204,7 +204,9 @@ void GameDesktop::Impl_::create_seller_views() {
 
   for (const logic::ItemKind kind : {logic::item_cream, logic::item_umbrella_open, logic::item_umbrella_close})
     give_seller_item(seller, logic::name_of(kind));
-  if (!logic::config_keys::game_user_emulator_enabled.value()) return;
+  // The automatic player at a person's pace has the seller a person has.
+  if (!logic::config_keys::game_user_emulator_enabled.value() || logic::config_keys::game_user_emulator_paced.value())
+    return;
   seller->items().set_capacity(INT_MAX);
   for (const std::shared_ptr<logic::Building>& building : game.buildings())
     for (const std::shared_ptr<logic::Item>& item : building->items())
