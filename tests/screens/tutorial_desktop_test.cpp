@@ -284,9 +284,11 @@ TEST_P(LeaveQuestionOverTheFirstLevel, DimsTheSellersBalloonAndTheDrinksGameAndH
   ASSERT_TRUE(UpdatesUntil([&] { return held.find("mineral-water") != nullptr; }, 30 * seconds));
   auto* hint = Landed<TutorialTrackingViewerControl>("seller-take-building-item");
   ASSERT_NE(hint, nullptr);
-  const auto* balloon = Find<SubjectItemsTooltipControl>();
+  const SubjectItemsTooltipControl* balloon = nullptr;
+  ASSERT_TRUE(UpdatesUntil([&] { return (balloon = Find<SubjectItemsTooltipControl>()) && balloon->is_visible(); },
+                           5 * seconds))
+      << "the seller's balloon shows the drink";
   const auto* game = Find<MiniGameControl>();
-  ASSERT_TRUE(balloon && balloon->is_visible()) << "the seller's balloon shows the drink";
   ASSERT_NE(game, nullptr) << "the drinks game is open";
 
   Key(platform::VK_ESCAPE);
@@ -429,6 +431,27 @@ TEST_P(TutorialBalloons, TheHandOverHintPointsAtTheGuestAndIsTakenBackWhenTheGue
       << "taken back as soon as the guest gets up to go";
   EXPECT_FALSE(Completed("seller-take-building-item")) << "the next drink asks again";
   EXPECT_TRUE(UpdatesUntil([&] { return !Viewer()->is_shown("seller-take-building-item"); }, 10 * seconds))
+      << "its balloon flew off";
+}
+
+// "Guests with a star..." is about a guest still waiting for a place.
+TEST_P(TutorialBalloons, TheBonusGuestsHintGoesOnceTheGuestIsSeated) {
+  GameDesktop* desktop = DesktopOfLevel("driftwood-cove", 0);
+  ASSERT_NE(desktop, nullptr);
+  ASSERT_NE(Landed<TutorialTrackingViewerControl>("walking-customer-appeared"), nullptr);
+  const auto guest = FirstWaiting(desktop->game());
+  ASSERT_NE(guest, nullptr);
+  Tutorial().reset();
+  ASSERT_TRUE(
+      screens().session_controller()->session().show_tutorial_action_for("walking-customer-has-bonus", guest));
+  // The guest strolls on: the balloon follows without ever resting.
+  PlayFor(1000);
+  ASSERT_TRUE(Viewer()->is_shown("walking-customer-has-bonus"));
+
+  ClickOnCustomer(*guest);
+  EXPECT_TRUE(UpdatesUntil([&] { return Active() != "walking-customer-has-bonus"; }, 2 * seconds))
+      << "taken back as the guest goes to the lounger, long before its 6 s";
+  EXPECT_TRUE(UpdatesUntil([&] { return !Viewer()->is_shown("walking-customer-has-bonus"); }, 10 * seconds))
       << "its balloon flew off";
 }
 

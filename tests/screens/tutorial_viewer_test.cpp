@@ -3,8 +3,10 @@
 // the viewer controller that shows, closes and drops them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -14,6 +16,7 @@
 #include "corva/kite/screens/Tooltip.hpp"
 #include "corva/kite/screens/events.hpp"
 #include "gui/controls/TutorialBalloon.hpp"
+#include "gui/controls/TutorialSubjects.hpp"
 #include "gui/controls/TutorialTrackingViewerControl.hpp"
 #include "gui/controls/TutorialViewerControl.hpp"
 #include "gui/controls/TutorialViewerController.hpp"
@@ -25,10 +28,12 @@ namespace {
 namespace kite = corva::kite;
 namespace logic = corva::tidewell::logic;
 using corva::tidewell::gui::TutorialBalloon;
+using corva::tidewell::gui::TutorialSubjects;
 using corva::tidewell::gui::TutorialTrackingViewerControl;
 using corva::tidewell::gui::TutorialViewerControl;
 using corva::tidewell::gui::TutorialViewerController;
 using Point = corva::math::Point2<int>;
+using Box = corva::math::Rectangle2<int>;
 
 const std::string tutorial = "root/tutorial";
 
@@ -40,6 +45,26 @@ bool FliesUntil(Control& control, Done done, float step = 0.02f, float limit = 3
 }
 
 Point BalloonAt(const TutorialBalloon& balloon) { return balloon.balloon()->position(); }
+
+Box BalloonBox(const TutorialBalloon& balloon) { return {BalloonAt(balloon), balloon.balloon()->dimensions()}; }
+
+bool Overlap(const Box& a, const Box& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool Inside(const Box& inner, const Box& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+// A level below a panel 96 pixels high, with things to click there.
+std::shared_ptr<TutorialSubjects> Level(std::vector<Box> targets, std::optional<Box> object_box = std::nullopt) {
+  auto level = std::make_shared<TutorialSubjects>();
+  if (object_box) level->box = [object_box](const corva::tidewell::logic::Obj&) { return object_box; };
+  level->room = Box{0, 96, 1024, 768};
+  level->targets = [targets] { return targets; };
+  return level;
+}
 
 class TutorialViewerTest : public screens_test::TutorialFixture {
  protected:
@@ -292,6 +317,71 @@ TEST_F(TutorialTrackingTest, APressOnTheBalloonIsHeardAndGoesOnToTheScene) {
   EXPECT_FALSE(Consumed<kite::SelectPressEvent>(*tracking, BalloonAt(tracking->balloon()) +
                                                                 corva::math::Vector2<int>{10, 10}));
   EXPECT_EQ(closes, 1);
+}
+
+// A guest low on the beach right under the cart: above them the cart's
+// buttons, below them the screen's edge. The balloon stands beside the
+// guest, its tail at the guest's side, and covers neither.
+TEST_F(TutorialTrackingTest, WithNoRoomAboveOrBelowClearOfWhatToClickTheBalloonStandsBesideTheObject) {
+  customer->set_position(222.0f, 700.0f);
+  const Box guest{200, 600, 245, 700};
+  const Box buttons{185, 465, 275, 510};
+  const auto level = Level({buttons}, guest);
+  const auto tracking = Shown<TutorialTrackingViewerControl>("walking-customer-appeared", customer, level);
+  ASSERT_TRUE(FliesUntil(*tracking, [&] { return tracking->balloon().arrived(); }));
+  const Box balloon = BalloonBox(tracking->balloon());
+  EXPECT_FALSE(Overlap(balloon, buttons));
+  EXPECT_FALSE(Overlap(balloon, guest));
+  EXPECT_TRUE(Inside(balloon, *level->room));
+  EXPECT_EQ(balloon.left, guest.right) << "right beside the guest, as the action hangs";
+  EXPECT_EQ(TailTip(*tracking, balloon.position()).y, guest.bottom) << "hanging above a tip level with the feet";
+}
+
+// Where one side of the tail is clear of what to click, it is taken before
+// standing beside the object.
+TEST_F(TutorialTrackingTest, AClearSideAboveOrBelowComesBeforeStandingBeside) {
+  customer->set_position(222.0f, 400.0f);
+  const Box guest{200, 300, 245, 400};
+  const auto tracking =
+      Shown<TutorialTrackingViewerControl>("walking-customer-appeared", customer, Level({{185, 165, 600, 300}}, guest));
+  ASSERT_TRUE(FliesUntil(*tracking, [&] { return tracking->balloon().arrived(); }));
+  const Box balloon = BalloonBox(tracking->balloon());
+  EXPECT_EQ(balloon.top, guest.bottom) << "below the guest: above lie the buttons";
+}
+
+// The spring swings the balloon past its place; the swing never carries it
+// over the screen's bottom or sides.
+TEST_F(TutorialViewerTest, AFallingBalloonNeverSwingsOffTheScreen) {
+  const auto viewer = Shown<TutorialViewerControl>("customer-take-cream", Point{1010, 767});
+  const TutorialBalloon& balloon = viewer->balloon();
+  int lowest = INT_MIN;
+  ASSERT_TRUE(FliesUntil(*viewer, [&] {
+    lowest = std::max(lowest, BalloonBox(balloon).bottom);
+    return balloon.arrived();
+  }));
+  EXPECT_LE(lowest, 768);
+  EXPECT_LE(BalloonBox(balloon).right, 1024);
+}
+
+// Over a level a balloon at a fixed place hangs on a side of its point that
+// leaves free what the player may click, and turns once something to click
+// comes up under it.
+TEST_F(TutorialViewerTest, OverALevelAFixedBalloonLeavesFreeWhatToClick) {
+  const Point point{512, 400};
+  std::vector<Box> targets;
+  auto level = Level({});
+  level->targets = [&targets] { return targets; };
+  const auto viewer = Shown<TutorialViewerControl>("customer-take-cream", point, level);
+  ASSERT_TRUE(FliesUntil(*viewer, [&] { return viewer->balloon().arrived(); }));
+  const Box first = BalloonBox(viewer->balloon());
+  EXPECT_EQ(first.bottom, point.y) << "above its point, as the action hangs";
+
+  targets = {first};
+  viewer->update(0.02f);
+  ASSERT_TRUE(FliesUntil(*viewer, [&] { return viewer->balloon().arrived(); }));
+  const Box turned = BalloonBox(viewer->balloon());
+  EXPECT_FALSE(Overlap(turned, first));
+  EXPECT_TRUE(Inside(turned, *level->room));
 }
 
 class TutorialViewerControllerTest : public TutorialViewerTest {

@@ -172,4 +172,9 @@ std::optional<math::Point2<int>> BuildingItemsSelectorBase::item_button_position
   return found->second->position();
 }
 
+void BuildingItemsSelectorBase::add_button_boxes(std::vector<math::Rectangle2<int>>& boxes) const {
+  for (const auto& [name, button] : impl_->buttons)
+    if (button->is_visible()) boxes.emplace_back(button->absolute_position(), button->dimensions());
+}
+
 }  // namespace corva::tidewell::gui

@@ -4,8 +4,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "corva/math/Point2.hpp"
+#include "corva/math/Rectangle2.hpp"
 
 namespace Kite {
 class Graphics;
@@ -57,6 +59,8 @@ class BuildingItemsSelectorBase {
   math::Point2<int> item_button_position(const std::string& name) const;
   // The button that shows the item; none when no button does.
   std::optional<math::Point2<int>> item_button_position(const logic::Item& item) const;
+  // Adds where its shown buttons lie on the screen.
+  void add_button_boxes(std::vector<math::Rectangle2<int>>& boxes) const;
 
   // Empty: a click does nothing.
   ItemSelectedCallback on_item_selected;

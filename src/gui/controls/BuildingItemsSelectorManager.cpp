@@ -90,4 +90,10 @@ std::optional<math::Point2<int>> BuildingItemsSelectorManager::find_item_button_
   return std::nullopt;
 }
 
+std::vector<math::Rectangle2<int>> BuildingItemsSelectorManager::button_boxes() const {
+  std::vector<math::Rectangle2<int>> boxes;
+  for (const auto& [building, selector] : impl_->selectors) selector->add_button_boxes(boxes);
+  return boxes;
+}
+
 }  // namespace corva::tidewell::gui

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "corva/kite/screens/BasicStatic.hpp"
 #include "gui/controls/BuildingItemsSelectorBase.hpp"
@@ -41,6 +42,8 @@ class BuildingItemsSelectorManager : public kite::BasicStatic {
   // the building has no selector or the selector shows no such item.
   std::optional<math::Point2<int>> find_item_button_position(const logic::Building& building,
                                                              const logic::Item& item) const;
+  // Where the shown buttons of every building lie on the screen.
+  std::vector<math::Rectangle2<int>> button_boxes() const;
 
  private:
   struct Impl;

@@ -1,8 +1,11 @@
 #include "gui/controls/TutorialBalloon.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "animation/AnimationRender.hpp"
@@ -145,6 +148,26 @@ struct TutorialBalloon::Impl {
     if (distance > 1) velocity = velocity + d * (accel_k * s);
     velocity = velocity * inertia_k;
     position = position + velocity * s;
+    if (!closing) keep_on_owner();
+  }
+
+  // A swing past the target stops at the owner's sides and bottom (or at
+  // the target, where that lies beyond them): the balloon stays whole on
+  // the screen while it falls into place.
+  void keep_on_owner() {
+    const math::Dimensions2<int> size = balloon->dimensions();
+    const math::Dimensions2<int> room = owner.dimensions();
+    const float right = std::max(static_cast<float>(room.width - size.width), target.x);
+    const float bottom = std::max(static_cast<float>(room.height - size.height), target.y);
+    const float left = std::min(0.0f, target.x);
+    if (position.x > right || position.x < left) {
+      position.x = std::clamp(position.x, left, right);
+      velocity.x = 0;
+    }
+    if (position.y > bottom) {
+      position.y = bottom;
+      velocity.y = 0;
+    }
   }
 
   void add_selection_box(int x0, int y0, int x1, int y1) {
@@ -186,21 +209,27 @@ void TutorialBalloon::point_at(const math::Point2<int>& point) {
   kite::place_tooltip(impl_->balloon, point, impl_->tail_offset);
 }
 
+void TutorialBalloon::keep_inside_owner() { keep_inside(owner_room()); }
+
 // Both tests use the place from before the move.
-void TutorialBalloon::keep_inside_owner() {
+void TutorialBalloon::keep_inside(const Box& room) {
   const math::Point2<int> at = impl_->balloon_position();
   const math::Dimensions2<int> size = impl_->balloon->dimensions();
-  const math::Dimensions2<int> room = impl_->owner.dimensions();
   math::Point2<int> moved = at;
-  if (at.x < 0) moved.x = 0;
-  if (room.width < at.x + size.width) moved.x += room.width - (at.x + size.width);
-  if (at.y < 0) moved.y = 0;
-  if (room.height < at.y + size.height) moved.y += room.height - (at.y + size.height);
+  if (at.x < room.left) moved.x = room.left;
+  if (room.right < at.x + size.width) moved.x += room.right - (at.x + size.width);
+  if (at.y < room.top) moved.y = room.top;
+  if (room.bottom < at.y + size.height) moved.y += room.bottom - (at.y + size.height);
   impl_->balloon->set_position(moved);
 }
 
 math::Vector2<int> TutorialBalloon::tail_vector() const {
-  const math::Point2<int> offset = kite::tooltip_offset(impl_->balloon, impl_->tail_offset);
+  return tail_vector_on(hangs_below(), hangs_right());
+}
+
+math::Vector2<int> TutorialBalloon::tail_vector_on(bool below, bool right) const {
+  const math::Point2<int> offset =
+      kite::tooltip_offset(impl_->balloon->dimensions(), below, right, impl_->tail_offset);
   return {offset.x, offset.y};
 }
 
@@ -288,12 +317,53 @@ void TutorialBalloon::move_to(const math::Point2<int>& point) {
   if (impl_->arrived) impl_->place_arrow();
 }
 
-bool TutorialBalloon::fits(const math::Point2<int>& at, const math::Rectangle2<int>& room) const {
+bool TutorialBalloon::fits(const math::Point2<int>& at, const Box& room) const {
   const math::Dimensions2<int> size = impl_->balloon->dimensions();
   return at.x >= room.left && at.y >= room.top && at.x + size.width <= room.right && at.y + size.height <= room.bottom;
 }
 
-math::Rectangle2<int> TutorialBalloon::owner_room() const { return {{0, 0}, impl_->owner.dimensions()}; }
+bool TutorialBalloon::lies_clear(const math::Point2<int>& at, const Box& room, const std::vector<Box>& boxes) const {
+  const Box placed(at, impl_->balloon->dimensions());
+  const auto covered = [&placed](const Box& box) {
+    return placed.left < box.right && box.left < placed.right && placed.top < box.bottom && box.top < placed.bottom;
+  };
+  return fits(at, room) && std::none_of(boxes.begin(), boxes.end(), covered);
+}
+
+namespace {
+
+// The given side first, then its other horizontal side, then the other
+// vertical one.
+std::optional<TutorialBalloon::Side> first_side(const TutorialBalloon::Side& given,
+                                                const std::function<bool(const TutorialBalloon::Side&)>& takes) {
+  const auto [below, right] = given;
+  const std::array<TutorialBalloon::Side, 4> sides = {{{below, right}, {below, !right}, {!below, right}, {!below, !right}}};
+  for (const TutorialBalloon::Side& side : sides)
+    if (takes(side)) return side;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<TutorialBalloon::Side> TutorialBalloon::clear_side(const Side& given, const PlaceOnSide& place_on,
+                                                                 const Box& room, const std::vector<Box>& boxes) const {
+  return first_side(given, [&](const Side& side) { return lies_clear(place_on(side.first, side.second), room, boxes); });
+}
+
+std::optional<TutorialBalloon::Side> TutorialBalloon::side_in_room(const Side& given, const PlaceOnSide& place_on,
+                                                                   const Box& room) const {
+  return first_side(given, [&](const Side& side) { return fits(place_on(side.first, side.second), room); });
+}
+
+TutorialBalloon::Side TutorialBalloon::best_side(const Side& given, const PlaceOnSide& place_on, const Box& room,
+                                                 const std::vector<Box>& boxes) const {
+  if (const std::optional<Side> clear = clear_side(given, place_on, room, boxes)) return *clear;
+  return side_in_room(given, place_on, room).value_or(given);
+}
+
+int TutorialBalloon::tail_offset() const { return impl_->tail_offset; }
+
+TutorialBalloon::Box TutorialBalloon::owner_room() const { return {{0, 0}, impl_->owner.dimensions()}; }
 
 bool TutorialBalloon::hangs_below() const { return impl_->balloon->is_flipped_vertically(); }
 

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "corva/math/Dimensions2.hpp"
 #include "corva/math/Point2.hpp"
@@ -43,15 +47,38 @@ class TutorialBalloon {
   // children; not yet placed.
   void build(const std::string& action_path);
   bool has_balloon() const;
+  using Box = math::Rectangle2<int>;
+  // A side of the balloon's tail: below the point (else above), right of it
+  // (else left).
+  using Side = std::pair<bool, bool>;
+  // Where the balloon would lie, its top-left corner, hanging on that side.
+  using PlaceOnSide = std::function<math::Point2<int>(bool below, bool right)>;
+
   // Places the balloon so that its tail tip lies on the point.
   void point_at(const math::Point2<int>& point);
   // Moves the placed balloon inside the owner's rectangle.
   void keep_inside_owner();
+  // Moves the placed balloon inside the room (the owner's coordinates).
+  void keep_inside(const Box& room);
   // Whether the balloon placed at the point (its top-left corner) lies
   // wholly inside the room, in the owner's coordinates.
-  bool fits(const math::Point2<int>& at, const math::Rectangle2<int>& room) const;
+  bool fits(const math::Point2<int>& at, const Box& room) const;
+  // Whether it lies wholly inside the room and covers none of the boxes.
+  bool lies_clear(const math::Point2<int>& at, const Box& room, const std::vector<Box>& boxes) const;
+  // The first side of the four, the given one first, then its other
+  // horizontal side, then the other vertical one, on which the balloon
+  // lies in the room clear of the boxes; none when it lies so on none.
+  std::optional<Side> clear_side(const Side& given, const PlaceOnSide& place_on, const Box& room,
+                                 const std::vector<Box>& boxes) const;
+  // The same for the balloon lying in the room, whatever it covers.
+  std::optional<Side> side_in_room(const Side& given, const PlaceOnSide& place_on, const Box& room) const;
+  // The clear side; failing that, the first in the room; failing that, the
+  // given one.
+  Side best_side(const Side& given, const PlaceOnSide& place_on, const Box& room, const std::vector<Box>& boxes) const;
+  // How far in from its corner the tail's tip lies.
+  int tail_offset() const;
   // The owner's whole rectangle.
-  math::Rectangle2<int> owner_room() const;
+  Box owner_room() const;
   // The side of its tail the balloon hangs on: below the point it points at
   // (else above) and right of it (else left). Place it again after a change.
   bool hangs_below() const;
@@ -59,6 +86,8 @@ class TutorialBalloon {
   void hang(bool below, bool right);
   // From the point the balloon points at to the balloon's position.
   math::Vector2<int> tail_vector() const;
+  // The same for the balloon hanging on that side.
+  math::Vector2<int> tail_vector_on(bool below, bool right) const;
   // From where the balloon lies now to the place given, falling from above.
   void start_fall();
   // The trails of the action's boxes "selection-boxes/box.00001", ... up to
@@ -68,7 +97,8 @@ class TutorialBalloon {
   // The arrow (while resting), the particles and the trails.
   void advance_effects(float dt);
   // The fixed-step motion toward the target, then the arrival: a flight
-  // that would never settle lands after a bounded time.
+  // that would never settle lands after a bounded time. Falling, it never
+  // leaves the owner's sides or bottom, however far it swings.
   void fly(float dt);
   // Towards the top edge, just out of sight, from where the balloon is.
   void start_closing();

@@ -1,9 +1,9 @@
 #include "gui/controls/TutorialTrackingViewerControl.hpp"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "corva/Exception.hpp"
 #include "corva/kite/gui/Skin.hpp"
@@ -26,8 +26,10 @@ struct TutorialTrackingViewerControl::Impl {
   TutorialBalloon balloon;
   math::Vector2<int> additional_offset;
   math::Vector2<int> tail_vector;
-  // From the object's point down (or up, when negative) to the tail's tip.
-  int clearance = 0;
+  // From the object's point to the tail's tip.
+  math::Vector2<int> clearance;
+  // Hanging beside the object's box rather than above or below it.
+  bool beside = false;
 
   Impl(kite::Control& owner, const std::shared_ptr<logic::Obj>& tracked,
        std::shared_ptr<const TutorialSubjects> level_subjects)
@@ -56,49 +58,84 @@ struct TutorialTrackingViewerControl::Impl {
   // The tail's tip: the object's point, moved off it onto the edge of the
   // object's box on the side the balloon hangs, so that the balloon covers
   // nothing of the object.
-  Point tail_tip() const { return obj_position() + math::Vector2<int>{0, clearance}; }
+  Point tail_tip() const { return obj_position() + clearance; }
 
-  // The tip only ever moves further off the point, so that the balloon does
-  // not shake with the frames of a walking figure.
-  void clear_box() {
+  // From the object's point to the tip on that side of its box: on its
+  // bottom or top edge, or beside it level with its top (hanging below) or
+  // its bottom (hanging above), the balloon's near edge on the box's side;
+  // none without a box.
+  math::Vector2<int> box_edge(bool below, bool right, bool aside) const {
     const std::optional<math::Rectangle2<int>> box = subject_box();
-    if (!box) return;
-    const int y = obj_position().y;
-    clearance = balloon.hangs_below() ? std::max(clearance, box->bottom - y) : std::min(clearance, box->top - y);
+    if (!box) return {};
+    const Point at = obj_position();
+    if (!aside) return {0, (below ? box->bottom : box->top) - at.y};
+    const int tail = balloon.tail_offset();
+    return {(right ? box->right + tail : box->left - tail) - at.x, (below ? box->top : box->bottom) - at.y};
   }
 
-  bool fits(const Point& place) const {
-    const bool level_room = subjects && subjects->room;
-    return balloon.fits(place, level_room ? *subjects->room : balloon.owner_room());
+  // The tip only ever moves one way along each axis, off the box where it
+  // lies above, below or beside it, so that the balloon does not shake with
+  // the frames of a walking figure.
+  void clear_box() {
+    const bool below = balloon.hangs_below();
+    const bool right = balloon.hangs_right();
+    const math::Vector2<int> edge = box_edge(below, right, beside);
+    clearance.y = below != beside ? std::max(clearance.y, edge.y) : std::min(clearance.y, edge.y);
+    if (beside) clearance.x = right ? std::max(clearance.x, edge.x) : std::min(clearance.x, edge.x);
+  }
+
+  TutorialBalloon::Box room() const {
+    const TutorialBalloon::Box whole = balloon.owner_room();
+    return subjects ? subjects->room_or(whole) : whole;
+  }
+
+  std::vector<TutorialBalloon::Box> targets() const {
+    return subjects ? subjects->current_targets() : std::vector<TutorialBalloon::Box>{};
   }
 
   // Where the balloon lies with its tail on the object.
   Point balloon_place() const { return tail_tip() + tail_vector; }
 
-  // The first side of its tail, the given one first, on which the balloon
-  // lies wholly in the scene's room; when none does, the given one.
-  void hang_on_screen(bool below, bool right) {
-    const std::array<std::pair<bool, bool>, 4> sides = {
-        {{below, right}, {below, !right}, {!below, right}, {!below, !right}}};
-    for (const auto& [down, rightwards] : sides) {
-      hang(down, rightwards);
-      if (fits(balloon_place())) return;
-    }
-    hang(below, right);
+  // Where it would lie on each side of its tail, its tip on the box's edge
+  // or beside the box.
+  TutorialBalloon::PlaceOnSide place_on(bool aside) const {
+    return [this, aside](bool below, bool right) {
+      return obj_position() + box_edge(below, right, aside) + balloon.tail_vector_on(below, right);
+    };
   }
 
-  void hang(bool below, bool right) {
-    balloon.hang(below, right);
-    clearance = 0;
+  // The first side of its tail, the given one first, on which the balloon
+  // lies in the scene's room clear of what the player may click next, above
+  // or below the object's box, else beside it; then the first above or below
+  // that lies in the room; when none does, the given one.
+  void hang_best(bool below, bool right) {
+    const std::vector<TutorialBalloon::Box> boxes = targets();
+    const TutorialBalloon::Side given{below, right};
+    for (const bool aside : {false, true})
+      if (const auto side = balloon.clear_side(given, place_on(aside), room(), boxes)) return hang(*side, aside);
+    hang(balloon.side_in_room(given, place_on(false), room()).value_or(given), false);
+  }
+
+  void hang(const TutorialBalloon::Side& side, bool aside) {
+    balloon.hang(side.first, side.second);
+    beside = aside;
+    clearance = {};
     clear_box();
     balloon.point_at(tail_tip());
     tail_vector = balloon.tail_vector();
   }
 
-  // Where the balloon should be now, on a side of its tail that fits.
+  // Where the balloon should be now: back above or below the object once
+  // one of those sides is clear again; else on its side while that lies in
+  // the room clear of the targets; else on the best side.
   Point follow() {
     clear_box();
-    if (!balloon.flying_off() && !fits(balloon_place())) hang_on_screen(balloon.hangs_below(), balloon.hangs_right());
+    if (balloon.flying_off()) return balloon_place();
+    const TutorialBalloon::Side now{balloon.hangs_below(), balloon.hangs_right()};
+    const std::vector<TutorialBalloon::Box> boxes = targets();
+    if (beside)
+      if (const auto side = balloon.clear_side(now, place_on(false), room(), boxes)) hang(*side, false);
+    if (!balloon.lies_clear(balloon_place(), room(), boxes)) hang_best(now.first, now.second);
     return balloon_place();
   }
 };
@@ -119,7 +156,7 @@ void TutorialTrackingViewerControl::show(const std::string& action_id) {
   TutorialBalloon& balloon = impl_->balloon;
   impl_->additional_offset = kite::properties_skin()->offset(path + "/additional-offset");
   balloon.build(path);
-  impl_->hang_on_screen(balloon.hangs_below(), balloon.hangs_right());
+  impl_->hang_best(balloon.hangs_below(), balloon.hangs_right());
   balloon.start_fall();
   balloon.read_selection_boxes(path);
 }

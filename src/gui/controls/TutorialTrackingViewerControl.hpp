@@ -18,9 +18,10 @@ struct TutorialSubjects;
 // A tutorial action's balloon pointing at a game object (a customer, a piece
 // of litter) and following it while it moves. Where the level gives the
 // object's box, the balloon lies clear of it, its tail on the box's edge,
-// on the side of the tail that keeps it on the screen (the action's own side
-// first). It restricts no input, and closes itself at once when the object
-// leaves the game.
+// on the side of the tail that keeps it on the screen and off what the
+// player may click next (the action's own side first); where neither above
+// nor below the box does, it stands beside the box. It restricts no input,
+// and closes itself at once when the object leaves the game.
 class TutorialTrackingViewerControl : public TutorialViewerControlBase {
  public:
   // subjects: what the running level tells of its objects, read at every

@@ -1,6 +1,7 @@
 #include "gui/controls/TutorialViewerControl.hpp"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "animation/AnimationRender.hpp"
@@ -11,9 +12,11 @@
 #include "corva/kite/config_keys.hpp"
 #include "corva/kite/gui/Skin.hpp"
 #include "corva/kite/properties/PropertyValueUpdater.hpp"
+#include "corva/kite/screens/Tooltip.hpp"
 #include "corva/kite/screens/events.hpp"
 #include "engine/Graphics.hpp"
 #include "gui/controls/TutorialBalloon.hpp"
+#include "gui/controls/TutorialSubjects.hpp"
 
 namespace corva::tidewell::gui {
 
@@ -30,13 +33,67 @@ bool has_node(const std::string& name) {
 
 struct TutorialViewerControl::Impl {
   std::optional<Point> anchor;
+  std::shared_ptr<const TutorialSubjects> level;
   TutorialBalloon balloon;
+  // Where the tail points: the anchor or the action's own place.
+  Point point;
+  // Where the balloon comes to rest.
+  Point resting;
   kite::a3d::AnimationRender restrict_animation;
   Box restrict_box;
   // Keep the box and its animation bound to their editable properties.
   std::vector<std::shared_ptr<kite::KitePropertyHolder>> restrict_holders;
 
-  Impl(kite::Control& owner, std::optional<Point> anchor_point) : anchor(anchor_point), balloon(owner) {}
+  Impl(kite::Control& owner, std::optional<Point> anchor_point, std::shared_ptr<const TutorialSubjects> over_level)
+      : anchor(anchor_point), level(std::move(over_level)), balloon(owner) {}
+
+  TutorialBalloon::Box room() const { return level->room_or(balloon.owner_room()); }
+
+  // Where the balloon rests on that side of its tail.
+  Point place_on(bool below, bool right) const { return point + balloon.tail_vector_on(below, right); }
+
+  // The side of its tail on which the balloon rests in the scene's room
+  // leaving free what the player may click next, where one does.
+  TutorialBalloon::Side best_side() const {
+    return balloon.best_side({balloon.hangs_below(), balloon.hangs_right()},
+                             [this](bool b, bool r) { return place_on(b, r); }, room(), level->current_targets());
+  }
+
+  // Off the screen's edges; over a level, in the scene's room. The balloon
+  // goes there at once.
+  void rest_on(const TutorialBalloon::Side& side) {
+    balloon.hang(side.first, side.second);
+    balloon.point_at(point);
+    balloon.keep_inside(level ? room() : balloon.owner_room());
+    resting = balloon.balloon()->position();
+  }
+
+  void place() {
+    rest_on(level ? best_side() : TutorialBalloon::Side{balloon.hangs_below(), balloon.hangs_right()});
+  }
+
+  // Another side, when something to click has come up under the resting
+  // place and another side leaves it free.
+  std::optional<TutorialBalloon::Side> better_side() const {
+    if (!level || balloon.flying_off() || balloon.lies_clear(resting, room(), level->current_targets()))
+      return std::nullopt;
+    const TutorialBalloon::Side side = best_side();
+    if (side == TutorialBalloon::Side{balloon.hangs_below(), balloon.hangs_right()}) return std::nullopt;
+    return side;
+  }
+
+  // A resting balloon moves there with its arrow; a falling one heads there
+  // from where it is.
+  void move_to(const TutorialBalloon::Side& side) {
+    const Point at = balloon.balloon()->position();
+    rest_on(side);
+    if (balloon.arrived()) {
+      balloon.move_to(resting);
+      return;
+    }
+    balloon.move_to(at);
+    balloon.set_target(resting);
+  }
 
   bool restricts() const {
     return restrict_box.right - restrict_box.left > 0 && restrict_box.bottom - restrict_box.top > 0;
@@ -88,9 +145,11 @@ struct TutorialViewerControl::Impl {
   }
 };
 
-TutorialViewerControl::TutorialViewerControl() : impl_(std::make_unique<Impl>(*this, std::nullopt)) {}
+TutorialViewerControl::TutorialViewerControl(std::shared_ptr<const TutorialSubjects> level)
+    : impl_(std::make_unique<Impl>(*this, std::nullopt, std::move(level))) {}
 
-TutorialViewerControl::TutorialViewerControl(const Point& anchor) : impl_(std::make_unique<Impl>(*this, anchor)) {}
+TutorialViewerControl::TutorialViewerControl(const Point& anchor, std::shared_ptr<const TutorialSubjects> level)
+    : impl_(std::make_unique<Impl>(*this, anchor, std::move(level))) {}
 
 TutorialViewerControl::~TutorialViewerControl() = default;
 
@@ -98,6 +157,7 @@ void TutorialViewerControl::update(float dt) {
   TutorialBalloon& balloon = impl_->balloon;
   balloon.advance_effects(dt);
   impl_->restrict_animation.update(dt);
+  if (const std::optional<TutorialBalloon::Side> side = impl_->better_side()) impl_->move_to(*side);
   balloon.fly(dt);
 }
 
@@ -106,8 +166,8 @@ void TutorialViewerControl::show(const std::string& action_id) {
   TutorialBalloon& balloon = impl_->balloon;
   impl_->restrict_holders.clear();
   balloon.build(path);
-  balloon.point_at(impl_->anchor ? *impl_->anchor : kite::properties_skin()->position(path + "/balloon"));
-  balloon.keep_inside_owner();
+  impl_->point = impl_->anchor ? *impl_->anchor : kite::properties_skin()->position(path + "/balloon");
+  impl_->place();
   impl_->bind_restriction(path + "/restrict-input");
   balloon.start_fall();
   balloon.read_selection_boxes(path);

@@ -10,15 +10,23 @@ namespace corva::tidewell::gui {
 
 class TutorialBalloon;
 
+struct TutorialSubjects;
+
 // A tutorial action's balloon at a fixed place: where the action's skin
-// entry puts it, or pointing at a screen point. The action may restrict the
-// mouse to one rectangle of the screen: every mouse event outside it is
-// swallowed (a press on the balloon is still heard as read), so the player
-// can only do what the step asks.
+// entry puts it, or pointing at a screen point. Over a running level it
+// keeps to the scene below the panel and hangs on a side of its tail that
+// leaves free what the player may click next, changing sides when something
+// to click comes up under it. The action may restrict the mouse to one
+// rectangle of the screen: every mouse event outside it is swallowed (a
+// press on the balloon is still heard as read), so the player can only do
+// what the step asks.
 class TutorialViewerControl : public TutorialViewerControlBase {
  public:
-  TutorialViewerControl();
-  explicit TutorialViewerControl(const math::Point2<int>& anchor);
+  // level: what the level tells, for a balloon shown over it; null
+  // elsewhere.
+  explicit TutorialViewerControl(std::shared_ptr<const TutorialSubjects> level = nullptr);
+  explicit TutorialViewerControl(const math::Point2<int>& anchor,
+                                 std::shared_ptr<const TutorialSubjects> level = nullptr);
   ~TutorialViewerControl() override;
 
   void update(float dt) override;

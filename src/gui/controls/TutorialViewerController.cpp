@@ -51,6 +51,15 @@ struct TutorialViewerController::Impl {
     return screen == nullptr ? nullptr : &screen->control();
   }
 
+  // The level's subjects for a balloon shown now over the level itself;
+  // none for one shown on a card or on another screen.
+  std::shared_ptr<const TutorialSubjects> level_subjects() const {
+    const kite::Control* root = top_screen_root();
+    for (const kite::Control* control = subjects->level; control != nullptr; control = control->parent())
+      if (control == root) return subjects;
+    return nullptr;
+  }
+
   core::TutorialManager* manager() const {
     const std::shared_ptr<SessionControllerBase>& session_controller = screen_system.session_controller();
     return session_controller ? &session_controller->session().tutorial_manager() : nullptr;
@@ -129,7 +138,7 @@ void TutorialViewerController::update(float seconds) {
 }
 
 bool TutorialViewerController::show_at(const std::string& action_id, const math::Point2<int>& screen_point) {
-  return show_control(action_id, std::make_shared<TutorialViewerControl>(screen_point));
+  return show_control(action_id, std::make_shared<TutorialViewerControl>(screen_point, impl_->level_subjects()));
 }
 
 bool TutorialViewerController::show_for(const std::string& action_id, const std::shared_ptr<logic::Obj>& object) {
@@ -137,7 +146,7 @@ bool TutorialViewerController::show_for(const std::string& action_id, const std:
 }
 
 bool TutorialViewerController::show(const std::string& action_id) {
-  return show_control(action_id, std::make_shared<TutorialViewerControl>());
+  return show_control(action_id, std::make_shared<TutorialViewerControl>(impl_->level_subjects()));
 }
 
 void TutorialViewerController::hide(const std::string& action_id) {

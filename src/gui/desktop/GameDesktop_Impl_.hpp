@@ -354,6 +354,7 @@ struct GameDesktop::Impl_ {
   // The litter in the level's item system that is this object; empty when none.
   std::shared_ptr<logic::Item> litter_of(const logic::Obj& object) const;
   math::Rectangle2<int> scene_room() const;
+  std::vector<math::Rectangle2<int>> tutorial_targets();
   void withdraw_impossible_tutorial_action();
   void show_hand_over_hint(const logic::Item& taken);
   void show_customer_left_lounge_hint(const std::shared_ptr<logic::Customer>& customer);

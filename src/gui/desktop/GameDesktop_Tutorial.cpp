@@ -1,7 +1,7 @@
 // The tutorial on a resort level: the hints tied to the level's events, the
 // tutorial viewer's switch of the highlight of the buildings' items, what the
-// balloons that follow the level's objects keep clear of, and the hints taken
-// back once what they ask for can no longer be done.
+// balloons over the level keep clear of, and the hints taken back once what
+// they ask for can no longer be done.
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "gui/controllers/ItemVisualProperty.hpp"
 #include "gui/controllers/ObjRendererProperty.hpp"
 #include "gui/controllers/TutorialActionsController.hpp"
+#include "gui/controls/BuildingItemsSelectorManager.hpp"
 #include "gui/controls/CustomerOrderControl.hpp"
 #include "gui/controls/Interface.hpp"
 #include "gui/controls/TutorialSubjects.hpp"
@@ -51,6 +52,12 @@ void take_in(std::optional<Box>& box, const kite::Control* control) {
   box->extend({shown.right, shown.bottom});
 }
 
+void add_shown(std::vector<Box>& boxes, const kite::Control* control) {
+  std::optional<Box> box;
+  take_in(box, control);
+  if (box) boxes.push_back(*box);
+}
+
 bool is_among(const std::vector<std::shared_ptr<logic::Customer>>& customers, const logic::Customer* customer) {
   return std::any_of(customers.begin(), customers.end(), [customer](const auto& c) { return c.get() == customer; });
 }
@@ -65,7 +72,8 @@ void GameDesktop::Impl_::start_tutorial() {
   if (!viewer) return;
   viewer->set_highlight_callback([this](bool value) { on_tutorial_highlight(value); });
   viewer->set_subjects({[this](const logic::Obj& object) { return tutorial_subject_box(object); },
-                        [this](const logic::Obj& object) { return is_tutorial_subject(object); }, scene_room()});
+                        [this](const logic::Obj& object) { return is_tutorial_subject(object); }, scene_room(),
+                        [this] { return tutorial_targets(); }, &desktop});
 }
 
 // The screen below the panel.
@@ -97,6 +105,23 @@ std::optional<math::Rectangle2<int>> GameDesktop::Impl_::tutorial_subject_box(co
   if (const std::shared_ptr<logic::Item> litter = litter_of(object))
     take_in(box, items_balloon_controller.balloon_of(litter).get());
   return box;
+}
+
+// What may be clicked next: the order balloons over the guests, the
+// balloons over litter and the buildings' item buttons, where they show.
+std::vector<math::Rectangle2<int>> GameDesktop::Impl_::tutorial_targets() {
+  std::vector<Box> targets;
+  std::vector<std::shared_ptr<logic::Customer>> ordering;
+  game.customer_router().visitors_with_orders(ordering);
+  for (const std::shared_ptr<logic::Customer>& customer : ordering)
+    if (const auto property = customer_common_property(*customer)) add_shown(targets, property->order_control().get());
+  for (const std::shared_ptr<logic::Item>& litter : *item_system)
+    add_shown(targets, items_balloon_controller.balloon_of(litter).get());
+  if (building_items_selector_manager) {
+    const std::vector<Box> buttons = building_items_selector_manager->button_boxes();
+    targets.insert(targets.end(), buttons.begin(), buttons.end());
+  }
+  return targets;
 }
 
 // A guest is what a hint is about while waiting to be seated or waiting for

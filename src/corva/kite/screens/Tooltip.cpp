@@ -340,9 +340,13 @@ void Tooltip::update_frame() {
 }
 
 math::Point2<int> tooltip_offset(const std::shared_ptr<Tooltip>& tooltip, int tail_offset) {
-  const Control::Dimensions size = tooltip->dimensions();
-  const int x = tooltip->is_flipped_horizontally() ? -tail_offset : tail_offset - size.width;
-  const int y = tooltip->is_flipped_vertically() ? 0 : -size.height;
+  return tooltip_offset(tooltip->dimensions(), tooltip->is_flipped_vertically(), tooltip->is_flipped_horizontally(),
+                        tail_offset);
+}
+
+math::Point2<int> tooltip_offset(const Control::Dimensions& size, bool below, bool right, int tail_offset) {
+  const int x = right ? -tail_offset : tail_offset - size.width;
+  const int y = below ? 0 : -size.height;
   return {x, y};
 }
 

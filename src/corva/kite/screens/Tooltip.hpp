@@ -81,6 +81,9 @@ class Tooltip : public Control {
 // tail_offset pixels right of the point unless flipped horizontally (then
 // its left edge tail_offset pixels left of it).
 math::Point2<int> tooltip_offset(const std::shared_ptr<Tooltip>& tooltip, int tail_offset);
+// The same for a tooltip of that size hanging below the point or not, right
+// of it or not, whatever way it is flipped now.
+math::Point2<int> tooltip_offset(const Control::Dimensions& size, bool below, bool right, int tail_offset);
 void place_tooltip(const std::shared_ptr<Tooltip>& tooltip, const math::Point2<int>& target, int tail_offset);
 
 }  // namespace corva::kite
