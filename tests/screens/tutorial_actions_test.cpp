@@ -101,15 +101,21 @@ TEST_F(TutorialActionsTest, ADelayOfZeroOrLessAsksAtTheNextUpdate) {
   }
 }
 
+// The guest with a bonus too: their hint goes once they are seated.
 TEST_F(TutorialActionsTest, TheHintFollowsTheCustomerWhoStartedTheWaitWhileItIsInTheGame) {
-  controller = std::make_unique<TutorialActionsController>(session());
-  logic::Game game;
-  const auto customer = Customer(false);
-  game.add_object(customer);
-  Appears(customer);
-  Update(10.0f);
-  ASSERT_EQ(view->asked, Strings{"show_for:walking-customer-appeared"});
-  EXPECT_EQ(view->objects.front(), customer);
+  for (const bool with_bonus : {false, true}) {
+    view->asked.clear();
+    view->objects.clear();
+    controller = std::make_unique<TutorialActionsController>(session());
+    logic::Game game;
+    const auto customer = Customer(with_bonus);
+    game.add_object(customer);
+    Appears(customer);
+    Update(10.0f);
+    const std::string action = with_bonus ? "walking-customer-has-bonus" : "walking-customer-appeared";
+    ASSERT_EQ(view->asked, Strings{"show_for:" + action});
+    EXPECT_EQ(view->objects.front(), customer) << action;
+  }
 }
 
 TEST_F(TutorialActionsTest, TheBonusCustomerHintComesOncePerLevelAndNotAfterTheDisableTrashHint) {

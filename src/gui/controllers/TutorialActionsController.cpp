@@ -80,12 +80,15 @@ struct TutorialActionsController::Impl {
   std::weak_ptr<logic::Customer> first_customer;
   Countdown bonus_customer_delay;
   bool bonus_customer_started = false;
+  // The same for the customer with the bonus.
+  std::weak_ptr<logic::Customer> bonus_customer;
 
   void on_customer_appeared(const std::shared_ptr<logic::Customer>& customer) {
     if (logic::property<logic::CustomerBonusProperty>(*customer)) {
       if (bonus_customer_started) return;
       bonus_customer_started = true;
       bonus_customer_delay.start(skin_delay("/customer-with-bonus-appeared"));
+      bonus_customer = customer;
     } else if (!customer_delay.is_running()) {
       customer_delay.start(skin_delay("/customer-appeared"));
       first_customer = customer;
@@ -102,13 +105,16 @@ struct TutorialActionsController::Impl {
     session.show_tutorial_action_at("shark-dived", math::round_to_point2(math::Vector2<float>{at.x, at.y}));
   }
 
-  void ask_for_walking_customer() {
-    const std::shared_ptr<logic::Customer> customer = first_customer.lock();
-    first_customer.reset();
+  // The hint follows the customer who brought it while that customer is in
+  // the game (and goes once they are seated or gone); else it stands where
+  // its skin entry puts it.
+  void ask_for(const std::string& action, std::weak_ptr<logic::Customer>& about) {
+    const std::shared_ptr<logic::Customer> customer = about.lock();
+    about.reset();
     if (customer && customer->in_game()) {
-      session.show_tutorial_action_for(customer_appeared_action, customer);
+      session.show_tutorial_action_for(action, customer);
     } else {
-      session.show_tutorial_action(customer_appeared_action);
+      session.show_tutorial_action(action);
     }
   }
 
@@ -120,7 +126,7 @@ struct TutorialActionsController::Impl {
 };
 
 TutorialActionsController::TutorialActionsController(core::Session& session)
-    : impl_(std::make_unique<Impl>(Impl{session, {}, {}, {}, false})) {}
+    : impl_(std::make_unique<Impl>(Impl{session, {}, {}, {}, false, {}})) {}
 
 TutorialActionsController::~TutorialActionsController() = default;
 
@@ -146,9 +152,9 @@ void TutorialActionsController::on_game_action(const logic::GameAction& action) 
 bool TutorialActionsController::is_finished() { return false; }
 
 void TutorialActionsController::update(float dt) {
-  if (impl_->customer_delay.advance(dt)) impl_->ask_for_walking_customer();
+  if (impl_->customer_delay.advance(dt)) impl_->ask_for(customer_appeared_action, impl_->first_customer);
   if (impl_->bonus_customer_delay.advance(dt) && !impl_->player_completed(disable_trash_action))
-    impl_->session.show_tutorial_action(customer_with_bonus_action);
+    impl_->ask_for(customer_with_bonus_action, impl_->bonus_customer);
 }
 
 }  // namespace corva::tidewell::gui
