@@ -462,6 +462,7 @@ bool show_in_window(WindowHandle window, int width, int height,
   const SDL_Rect area = AreaOf(window, width, height);
   if (sdl == nullptr || area.w <= 0 || area.h <= 0) return false;
   Screen& screen = ScreenOf(sdl, area, width, height, fill);
+  note_picture_size(window, width, height);
   return Paced([&] { return Show(sdl, screen, area, width, height, fill); });
 }
 

@@ -40,6 +40,11 @@ struct WindowObject {
   int screen_width = 0;
   int screen_height = 0;
   bool over_desktop = false;
+  // The size of the picture last shown in the window, which a framed window stretches over its client
+  // area where that differs (a window fitted into a smaller desktop). Written by the thread that
+  // presents, read where mouse events are translated.
+  std::atomic<int> picture_width{0};
+  std::atomic<int> picture_height{0};
   void* user_data = nullptr;
   int normal_x = 0;
   int normal_y = 0;
@@ -99,14 +104,24 @@ int floor_div(std::int64_t dividend, std::int64_t divisor) {
   return static_cast<int>(quotient * divisor > dividend ? quotient - 1 : quotient);
 }
 
-// A point in the window's own pixels as the program sees it: on a full-screen window, the point of its
-// screen that the picture shows there (outside the screen over the margins); elsewhere as it is.
+// The size of the picture whose pixels the program's mouse coordinates are in: a full-screen window's
+// screen; a framed window's last picture, which may be stretched over it. Zero where none was shown.
+void picture_size(WindowHandle window, int& width, int& height) {
+  width = window->screen_width > 0 ? window->screen_width : window->picture_width.load();
+  height = window->screen_width > 0 ? window->screen_height : window->picture_height.load();
+}
+
+// A point in the window's own pixels as the program sees it: the point of its picture that the window
+// shows there (outside the picture over a full screen's margins); as it is before a picture is shown.
 void to_seen_point(WindowHandle window, int& x, int& y) {
-  if (window == nullptr || window->screen_width <= 0) return;
-  const ScreenRect area = picture_area(window, window->screen_width, window->screen_height);
+  if (window == nullptr) return;
+  int width = 0;
+  int height = 0;
+  picture_size(window, width, height);
+  const ScreenRect area = picture_area(window, width, height);
   if (area.right <= area.left || area.bottom <= area.top) return;
-  x = floor_div(static_cast<std::int64_t>(x - area.left) * window->screen_width, area.right - area.left);
-  y = floor_div(static_cast<std::int64_t>(y - area.top) * window->screen_height, area.bottom - area.top);
+  x = floor_div(static_cast<std::int64_t>(x - area.left) * width, area.right - area.left);
+  y = floor_div(static_cast<std::int64_t>(y - area.top) * height, area.bottom - area.top);
 }
 
 // Whether the display shows a full screen of this size in a mode of its own: the desktop's, or one it
@@ -504,6 +519,12 @@ ScreenRect picture_area(WindowHandle window, int width, int height) {
   return centred_picture(area_width, area_height, width, height);
 }
 
+void note_picture_size(WindowHandle window, int width, int height) {
+  if (!live(window)) return;
+  window->picture_width = width;
+  window->picture_height = height;
+}
+
 std::string full_screen_description(WindowHandle window) {
   if (!live(window) || window->screen_width <= 0) return {};
   const std::string screen = size_text(window->screen_width, window->screen_height);
@@ -515,8 +536,9 @@ std::string full_screen_description(WindowHandle window) {
   const int shown_width = area.right - area.left;
   const std::string how =
       shown_width == window->screen_width ? "at its size" : "shrunk to " + size_text(shown_width, area.bottom - area.top);
-  return "the display has no mode of " + screen + ": the " + size_text(width, height) +
-         " desktop shows the picture " + how + " in its middle, black around it";
+  const bool margins = area.left > 0 || area.top > 0 || area.right < width || area.bottom < height;
+  return "the display has no mode of " + screen + ": the " + size_text(width, height) + " desktop shows the picture " +
+         how + (margins ? " in its middle, black around it" : " over the whole of it");
 }
 
 bool destroy_window(WindowHandle window) {

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/direct_draw_screen.hpp"
 #include "platform/sdl_window.hpp"
 #include "platform/window.hpp"
 #include "shell/shell_test_support.hpp"
@@ -295,6 +296,9 @@ TEST_F(FullScreenMessagesTest, TheProgramSeesItsOwnScreenWhereverThePictureLies)
        "middle, black around it",
        20, 192 + 30, 40, 60},
       {2048, 768, nullptr, 1023, 0, 2046, -384},
+      {1280, 960, "the display has no mode of 1280 x 960: the 1024 x 768 desktop shows the picture shrunk to 1024 x 768 "
+       "over the whole of it",
+       512, 384, 640, 480},
       {1024, 768, "a display mode of 1024 x 768", 20, 30, 20, 30},
   };
   for (const auto& c : cases) {
@@ -319,6 +323,25 @@ TEST_F(FullScreenMessagesTest, TheProgramSeesItsOwnScreenWhereverThePictureLies)
     EXPECT_EQ(y, c.seen_y);
   }
   EXPECT_EQ(full_screen_description(nullptr), "");
+}
+
+// A framed window fitted into a desktop smaller than the game stretches the game's picture over a smaller
+// client area: the mouse is given in the picture's pixels, as over a full screen that shrinks it.
+TEST_F(WindowMessagesTest, TheMouseOverAFramedWindowIsInThePixelsOfThePictureStretchedOverIt) {
+  ExpectMessages(MessagesOf(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 160, 100)),
+                 {{WM_LBUTTONDOWN, MK_LBUTTON, make_lparam(160, 100)}});
+  ASSERT_TRUE(show_in_window(window, 640, 500, [](std::uint32_t*, int) {}));
+  ExpectMessages(MessagesOf(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 160, 100)),
+                 {{WM_LBUTTONDOWN, MK_LBUTTON, make_lparam(320, 250)}});
+  int x = 0;
+  int y = 0;
+  cursor_position(x, y);
+  EXPECT_EQ(x, 10 + 320);
+  EXPECT_EQ(y, 20 + 250);
+  ScreenRect client;
+  ASSERT_TRUE(client_rect(window, client));
+  EXPECT_EQ(client.right, 320);
+  EXPECT_EQ(client.bottom, 200);
 }
 
 TEST(CentredPicture, APictureIsCentredAtItsSizeOrShrunkWithItsProportionsKept) {
