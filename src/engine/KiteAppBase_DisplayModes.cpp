@@ -3,6 +3,7 @@
 // between the 3-D and the software path.
 #include <numeric>
 
+#include "corva/LogChannel.hpp"
 #include "engine/DDImage.hpp"
 #include "engine/DDInterface.hpp"
 #include "engine/SoundManager.hpp"
@@ -24,6 +25,8 @@ namespace {
 constexpr std::uint32_t framedStyle = WS_POPUP | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr std::uint32_t fullScreenStyle = WS_POPUP | WS_VISIBLE;
 constexpr std::uintptr_t mousePollTimer = 100;
+
+corva::LogChannel channel("Kite.Display", corva::log_channel_info, 0);
 
 // Two sizes are in the same ratio when both reduce to the same pair.
 bool SameRatio(int width, int height, int ratioWidth, int ratioHeight) {
@@ -65,6 +68,7 @@ void KiteAppBase::MakeWindow() {
     mainWindow = create_window(WS_EX_TOPMOST, "MainWindow", windowTitle, fullScreenStyle, 0, 0, logicalWidth,
                                logicalHeight);
     framedWindow = false;
+    channel << "Full screen: " << full_screen_description(mainWindow) << std::endl;
   }
   set_window_user_data(mainWindow, this);
   connect_system_message_boxes(mainWindow);

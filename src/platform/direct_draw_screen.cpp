@@ -28,6 +28,7 @@ struct Screen {
   SDL_Texture* texture = nullptr;
   SDL_Surface* staging = nullptr;  // the picture where the window's surface differs in size or layout
   SDL_Surface* filled = nullptr;   // the window's surface that holds the last picture, written directly
+  SDL_Rect area{};                 // where in it: the whole surface, or a full screen's middle
   // The server may have lost what the window showed (it was exposed, resized or restored) since a picture
   // last went to it whole.
   bool exposed = false;
@@ -115,10 +116,10 @@ bool MakeTexture(Screen& screen, int width, int height) {
   return true;
 }
 
-// The texture drawn over the whole window.
-void PresentTexture(Screen& screen) {
+// The texture drawn over the picture's area of the window, black around it.
+void PresentTexture(Screen& screen, const SDL_Rect& area) {
   SDL_RenderClear(screen.renderer);
-  SDL_RenderCopy(screen.renderer, screen.texture, nullptr, nullptr);
+  SDL_RenderCopy(screen.renderer, screen.texture, nullptr, &area);
   SDL_RenderPresent(screen.renderer);
 }
 
@@ -132,18 +133,31 @@ bool FillTexture(Screen& screen, const SDL_Rect* rect, const std::function<void(
   return true;
 }
 
-bool ShowByRenderer(Screen& screen, int width, int height,
+bool ShowByRenderer(Screen& screen, const SDL_Rect& area, int width, int height,
                     const std::function<void(std::uint32_t* argb, int pitch)>& fill) {
   if (!MakeTexture(screen, width, height) || !FillTexture(screen, nullptr, fill)) return false;
-  PresentTexture(screen);
+  PresentTexture(screen, area);
   return true;
 }
 
-// The layouts whose pixels are the picture's 0xAARRGGBB words as they stand.
-bool TakesWords(const SDL_Surface& surface, int width, int height) {
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+bool Covers(const SDL_Rect& area, const SDL_Surface& surface) {
+  return area.x <= 0 && area.y <= 0 && area.x + area.w >= surface.w && area.y + area.h >= surface.h;
+}
+
+// A surface whose pixels are the picture's 0xAARRGGBB words as they stand,
+// with the picture's area at its size inside it.
+bool TakesWords(const SDL_Surface& surface, const SDL_Rect& area, int width, int height) {
   const std::uint32_t format = surface.format->format;
-  return surface.w == width && surface.h == height &&
-         (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888);
+  return area.w == width && area.h == height && area.x >= 0 && area.y >= 0 && area.x + area.w <= surface.w &&
+         area.y + area.h <= surface.h && (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888);
+}
+
+// Where the picture's first pixel goes in the surface.
+std::uint32_t* PictureStart(const SDL_Surface& surface, const SDL_Rect& area) {
+  auto* row = static_cast<std::uint8_t*>(surface.pixels) + static_cast<std::ptrdiff_t>(area.y) * surface.pitch;
+  return reinterpret_cast<std::uint32_t*>(row) + area.x;
 }
 
 // A surface of the picture's size and layout, kept for the next frames.
@@ -157,45 +171,56 @@ SDL_Surface* StagingOf(Screen& screen, int width, int height) {
   return screen.staging;
 }
 
-// The window's surface sent to the display whole, which repairs whatever the server lost of it.
-bool UpdateWholeSurface(SDL_Window* window, Screen& screen) {
+// The window's surface sent to the display: whole where the server may have lost what it showed (or
+// the margins around the picture are new), which repairs that; else the picture's area.
+bool UpdateSurface(SDL_Window* window, Screen& screen, const SDL_Surface& surface, const SDL_Rect& area) {
+  if (!screen.exposed && !Covers(area, surface)) return SDL_UpdateWindowSurfaceRects(window, &area, 1) == 0;
   if (SDL_UpdateWindowSurface(window) != 0) return false;
   screen.exposed = false;
   return true;
 }
 
-// The picture written into the window's surface, where it has the size and
-// layout; else into a staging surface that is then stretched over the whole
-// window, as a renderer's copy would.
-bool ShowOnSurface(SDL_Window* window, Screen& screen, int width, int height,
+// The picture written into its area of the window's surface, where the surface has the layout and the
+// area the picture's size; else into a staging surface that is then stretched onto the area, as a
+// renderer's copy would. Around the area the surface is black: made so once for a picture written in
+// place, at every frame for one stretched.
+bool ShowOnSurface(SDL_Window* window, Screen& screen, const SDL_Rect& area, int width, int height,
                    const std::function<void(std::uint32_t* argb, int pitch)>& fill) {
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (surface == nullptr) return false;
-  const bool direct = TakesWords(*surface, width, height);
+  const bool direct = TakesWords(*surface, area, width, height);
+  if (!Covers(area, *surface) && (!direct || screen.filled != surface || !SameRect(screen.area, area))) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    screen.exposed = true;
+  }
   SDL_Surface* target = direct ? surface : StagingOf(screen, width, height);
   screen.filled = nullptr;
   if (target == nullptr || SDL_LockSurface(target) != 0) return false;
-  fill(static_cast<std::uint32_t*>(target->pixels), target->pitch);
+  fill(direct ? PictureStart(*surface, area) : static_cast<std::uint32_t*>(target->pixels), target->pitch);
   SDL_UnlockSurface(target);
-  if (direct) screen.filled = surface;
-  if (!direct && SDL_BlitScaled(target, nullptr, surface, nullptr) != 0) return false;
-  return UpdateWholeSurface(window, screen);
+  if (direct) {
+    screen.filled = surface;
+    screen.area = area;
+  }
+  SDL_Rect stretched = area;
+  if (!direct && SDL_BlitScaled(target, nullptr, surface, &stretched) != 0) return false;
+  return UpdateSurface(window, screen, *surface, area);
 }
 
-// Whether the renderer's texture, or the window's surface, still holds the
-// last picture.
-bool HoldsLastPicture(SDL_Window* window, const Screen& screen, int width, int height) {
+// Whether the renderer's texture, or the window's surface in the same area, still holds the last picture.
+bool HoldsLastPicture(SDL_Window* window, const Screen& screen, const SDL_Rect& area, int width, int height) {
   if (screen.renderer != nullptr) return screen.texture != nullptr && screen.width == width && screen.height == height;
   SDL_Surface* surface = SDL_GetWindowSurface(window);
-  return surface != nullptr && surface == screen.filled && surface->w == width && surface->h == height;
+  return surface != nullptr && surface == screen.filled && SameRect(screen.area, area) && area.w == width &&
+         area.h == height;
 }
 
 // The last picture shown again without writing it: a renderer copies its
 // texture once more; the window's surface is shown as it is.
-bool ShowAgain(SDL_Window* window, Screen& screen, int width, int height) {
-  if (!HoldsLastPicture(window, screen, width, height)) return false;
-  if (screen.renderer == nullptr) return UpdateWholeSurface(window, screen);
-  PresentTexture(screen);
+bool ShowAgain(SDL_Window* window, Screen& screen, const SDL_Rect& area, int width, int height) {
+  if (!HoldsLastPicture(window, screen, area, width, height)) return false;
+  if (screen.renderer == nullptr) return UpdateSurface(window, screen, *screen.filled, area);
+  PresentTexture(screen, area);
   return true;
 }
 
@@ -203,35 +228,39 @@ SDL_Rect SdlRect(const ScreenRect& rect) {
   return SDL_Rect{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
 
+// Where the window shows a picture of width × height, in its own pixels.
+SDL_Rect AreaOf(WindowHandle window, int width, int height) { return SdlRect(picture_area(window, width, height)); }
+
 // The last picture with the rectangles written anew: a renderer updates them in its texture and copies
 // it whole, as ever; the window's surface sends only them to the display, where it still shows the rest.
-bool ShowChanges(SDL_Window* window, Screen& screen, int width, int height, const std::vector<ScreenRect>& changed,
+bool ShowChanges(SDL_Window* window, Screen& screen, const SDL_Rect& area, int width, int height,
+                 const std::vector<ScreenRect>& changed,
                  const std::function<void(const ScreenRect& rect, std::uint32_t* argb, int pitch)>& fill) {
-  if (!HoldsLastPicture(window, screen, width, height)) return false;
+  if (!HoldsLastPicture(window, screen, area, width, height)) return false;
   if (screen.renderer != nullptr) {
     for (const ScreenRect& rect : changed) {
-      const SDL_Rect area = SdlRect(rect);
-      if (!FillTexture(screen, &area, [&](std::uint32_t* argb, int pitch) { fill(rect, argb, pitch); })) return false;
+      const SDL_Rect part = SdlRect(rect);
+      if (!FillTexture(screen, &part, [&](std::uint32_t* argb, int pitch) { fill(rect, argb, pitch); })) return false;
     }
-    PresentTexture(screen);
+    PresentTexture(screen, area);
     return true;
   }
   SDL_Surface* surface = screen.filled;
   if (screen.exposed || SDL_LockSurface(surface) != 0) return false;
   std::vector<SDL_Rect> areas;
   for (const ScreenRect& rect : changed) {
-    auto* row = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(rect.top) * surface->pitch;
-    fill(rect, reinterpret_cast<std::uint32_t*>(row) + rect.left, surface->pitch);
-    areas.push_back(SdlRect(rect));
+    const SDL_Rect part{area.x + rect.left, area.y + rect.top, rect.right - rect.left, rect.bottom - rect.top};
+    fill(rect, PictureStart(*surface, part), surface->pitch);
+    areas.push_back(part);
   }
   SDL_UnlockSurface(surface);
   return SDL_UpdateWindowSurfaceRects(window, areas.data(), static_cast<int>(areas.size())) == 0;
 }
 
-bool Show(SDL_Window* window, Screen& screen, int width, int height,
+bool Show(SDL_Window* window, Screen& screen, const SDL_Rect& area, int width, int height,
           const std::function<void(std::uint32_t* argb, int pitch)>& fill) {
-  return screen.renderer != nullptr ? ShowByRenderer(screen, width, height, fill)
-                                    : ShowOnSurface(window, screen, width, height, fill);
+  return screen.renderer != nullptr ? ShowByRenderer(screen, area, width, height, fill)
+                                    : ShowOnSurface(window, screen, area, width, height, fill);
 }
 
 SDL_Renderer* MakeRenderer(SDL_Window* window) {
@@ -241,12 +270,12 @@ SDL_Renderer* MakeRenderer(SDL_Window* window) {
 // The processor time of one frame shown the screen's present way: the
 // shortest of a few, the first of which may set things up.
 constexpr int kTrialFrames = 5;
-double TrialCost(SDL_Window* window, Screen& screen, int width, int height,
+double TrialCost(SDL_Window* window, Screen& screen, const SDL_Rect& area, int width, int height,
                  const std::function<void(std::uint32_t* argb, int pitch)>& fill) {
   double shortest = 1e9;
   for (int i = 0; i < kTrialFrames; ++i) {
     const double start = ProcessorSeconds();
-    if (!Show(window, screen, width, height, fill)) return 1e9;
+    if (!Show(window, screen, area, width, height, fill)) return 1e9;
     if (i > 0) shortest = std::min(shortest, ProcessorSeconds() - start);
   }
   return shortest;
@@ -294,7 +323,7 @@ std::string SoftwareRendererOrEmpty(bool& accelerated) {
 
 // Where the accelerated renderer draws in software, the window's surface;
 // else each path shows the first frame a few times and the cheaper one stays.
-PresentChoice ChooseAutomatically(SDL_Window* window, Screen& screen, int width, int height,
+PresentChoice ChooseAutomatically(SDL_Window* window, Screen& screen, const SDL_Rect& area, int width, int height,
                                   const std::function<void(std::uint32_t* argb, int pitch)>& fill) {
   if (X11WithoutDirectRendering(window))
     return {PresentPath::window_surface, "window surface: the display has no direct rendering"};
@@ -312,9 +341,9 @@ PresentChoice ChooseAutomatically(SDL_Window* window, Screen& screen, int width,
     return {PresentPath::window_surface, "window surface: the renderer does not start on the window"};
   }
   const std::string name = Describe(info, OpenGLRendererName(info));
-  const double by_renderer = TrialCost(window, screen, width, height, fill);
+  const double by_renderer = TrialCost(window, screen, area, width, height, fill);
   DropRenderer(screen);
-  const double on_surface = TrialCost(window, screen, width, height, fill);
+  const double on_surface = TrialCost(window, screen, area, width, height, fill);
   const std::string costs = name + " " + Milliseconds(by_renderer) + " a frame, window surface " +
                             Milliseconds(on_surface);
   if (on_surface <= by_renderer) return {PresentPath::window_surface, "window surface: " + costs};
@@ -372,7 +401,7 @@ int NoteWindowEvent(void*, SDL_Event* event) {
 
 // The first frame on a window system chooses the path for the process; a
 // window made later takes the same one.
-Screen& ScreenOf(SDL_Window* window, int width, int height,
+Screen& ScreenOf(SDL_Window* window, const SDL_Rect& area, int width, int height,
                  const std::function<void(std::uint32_t* argb, int pitch)>& fill) {
   const auto [found, made] = screens().try_emplace(window);
   Screen& screen = found->second;
@@ -384,8 +413,9 @@ Screen& ScreenOf(SDL_Window* window, int width, int height,
   Presenting& state = presenting();
   if (headless_video_driver()) return screen;  // nobody sees it: the surface, as cheap as anything
   if (state.choice.path == PresentPath::automatic) {
-    state.choice = state.wish == PresentPath::automatic ? ChooseAutomatically(window, screen, width, height, fill)
-                                                        : ChooseWished(window, screen, state.wish);
+    state.choice = state.wish == PresentPath::automatic
+                       ? ChooseAutomatically(window, screen, area, width, height, fill)
+                       : ChooseWished(window, screen, state.wish);
     state.refresh_period = RefreshPeriod(window);
   } else if (state.choice.path == PresentPath::renderer) {
     screen.renderer = MakeRenderer(window);
@@ -429,16 +459,18 @@ bool on_screen_thread() {
 bool show_in_window(WindowHandle window, int width, int height,
                     const std::function<void(std::uint32_t* argb, int pitch)>& fill) {
   SDL_Window* sdl = sdl_window(window);
-  if (sdl == nullptr || width <= 0 || height <= 0) return false;
-  Screen& screen = ScreenOf(sdl, width, height, fill);
-  return Paced([&] { return Show(sdl, screen, width, height, fill); });
+  const SDL_Rect area = AreaOf(window, width, height);
+  if (sdl == nullptr || area.w <= 0 || area.h <= 0) return false;
+  Screen& screen = ScreenOf(sdl, area, width, height, fill);
+  note_picture_size(window, width, height);
+  return Paced([&] { return Show(sdl, screen, area, width, height, fill); });
 }
 
 bool show_again_in_window(WindowHandle window, int width, int height) {
   SDL_Window* sdl = sdl_window(window);
   const auto found = screens().find(sdl);
   if (sdl == nullptr || found == screens().end()) return false;
-  return Paced([&] { return ShowAgain(sdl, found->second, width, height); });
+  return Paced([&] { return ShowAgain(sdl, found->second, AreaOf(window, width, height), width, height); });
 }
 
 bool show_changes_in_window(WindowHandle window, int width, int height, const std::vector<ScreenRect>& changed,
@@ -446,7 +478,8 @@ bool show_changes_in_window(WindowHandle window, int width, int height, const st
   SDL_Window* sdl = sdl_window(window);
   const auto found = screens().find(sdl);
   if (sdl == nullptr || found == screens().end()) return false;
-  return Paced([&] { return ShowChanges(sdl, found->second, width, height, changed, fill); });
+  return Paced(
+      [&] { return ShowChanges(sdl, found->second, AreaOf(window, width, height), width, height, changed, fill); });
 }
 
 }  // namespace platform

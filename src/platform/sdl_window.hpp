@@ -11,6 +11,17 @@ namespace platform {
 
 SDL_Window* sdl_window(WindowHandle window);
 
+// Where a picture of width × height shows in the window, in the window's own
+// pixels: a framed window's over its whole client area; a full-screen window's
+// as centred_picture places it in the window. Empty for a window without SDL.
+ScreenRect picture_area(WindowHandle window, int width, int height);
+// Notes the size of the picture just shown in the window: the mouse over a
+// framed window that stretches it is then given in the picture's pixels.
+void note_picture_size(WindowHandle window, int width, int height);
+// A picture of width × height in the middle of an area: at its size where the
+// area holds it, else shrunk as far as the area needs, its proportions kept.
+ScreenRect centred_picture(int area_width, int area_height, int width, int height);
+
 // SDL's id of the thread that started the windowing: the only one that may call SDL.
 unsigned long main_thread_sdl_id();
 

@@ -13,6 +13,7 @@
 
 #include "platform/Clock.hpp"
 #include "platform/code_page.hpp"
+#include "platform/desktop.hpp"
 #include "platform/direct_draw_screen.hpp"
 #include "platform/display_lost.hpp"
 #include "platform/instance_mutex.hpp"
@@ -32,6 +33,18 @@ struct WindowObject {
   std::uint32_t class_style = 0;
   SDL_Window* sdl = nullptr;  // null for a window that only receives messages
   bool framed = false;
+  // A full-screen window is the program's screen, of the size it asked for: a display mode of that size,
+  // or, where the display has none, the whole desktop with the program's picture in its middle. The
+  // program sees the screen's size and coordinates either way. Zero for the other windows, whose client
+  // area is the window itself.
+  int screen_width = 0;
+  int screen_height = 0;
+  bool over_desktop = false;
+  // The size of the picture last shown in the window, which a framed window stretches over its client
+  // area where that differs (a window fitted into a smaller desktop). Written by the thread that
+  // presents, read where mouse events are translated.
+  std::atomic<int> picture_width{0};
+  std::atomic<int> picture_height{0};
   void* user_data = nullptr;
   int normal_x = 0;
   int normal_y = 0;
@@ -74,6 +87,70 @@ std::atomic<int> screen_mouse_y{0};
 bool live(WindowHandle window) {
   const auto& windows = windowing().windows;
   return window != nullptr && std::find(windows.begin(), windows.end(), window) != windows.end();
+}
+
+// The client size the program sees: a full-screen window's screen, else the window's own.
+void seen_size(WindowHandle window, int& width, int& height) {
+  if (window->screen_width > 0) {
+    width = window->screen_width;
+    height = window->screen_height;
+    return;
+  }
+  SDL_GetWindowSize(window->sdl, &width, &height);
+}
+
+int floor_div(std::int64_t dividend, std::int64_t divisor) {
+  const std::int64_t quotient = dividend / divisor;
+  return static_cast<int>(quotient * divisor > dividend ? quotient - 1 : quotient);
+}
+
+// The size of the picture whose pixels the program's mouse coordinates are in: a full-screen window's
+// screen; a framed window's last picture, which may be stretched over it. Zero where none was shown.
+void picture_size(WindowHandle window, int& width, int& height) {
+  width = window->screen_width > 0 ? window->screen_width : window->picture_width.load();
+  height = window->screen_width > 0 ? window->screen_height : window->picture_height.load();
+}
+
+// A point in the window's own pixels as the program sees it: the point of its picture that the window
+// shows there (outside the picture over a full screen's margins); as it is before a picture is shown.
+void to_seen_point(WindowHandle window, int& x, int& y) {
+  if (window == nullptr) return;
+  int width = 0;
+  int height = 0;
+  picture_size(window, width, height);
+  const ScreenRect area = picture_area(window, width, height);
+  if (area.right <= area.left || area.bottom <= area.top) return;
+  x = floor_div(static_cast<std::int64_t>(x - area.left) * width, area.right - area.left);
+  y = floor_div(static_cast<std::int64_t>(y - area.top) * height, area.bottom - area.top);
+}
+
+// Whether the display shows a full screen of this size in a mode of its own: the desktop's, or one it
+// lists to switch to.
+bool display_has_mode_of(int width, int height) {
+  int desktop_width = 0;
+  int desktop_height = 0;
+  return (screen_size(desktop_width, desktop_height) && desktop_width == width && desktop_height == height) ||
+         has_display_mode(width, height);
+}
+
+std::string size_text(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
+
+// The SDL flags, place and size of a full-screen window for a screen of width × height: a display mode of
+// that size where the display has one (SDL switches to it, or it is the desktop's); else a window over
+// the whole desktop, made at the desktop's size so that it covers it with or without a window manager.
+// (SDL's own full screen would switch to the nearest larger mode instead, and report that mode's size for
+// a window that keeps the size asked where no window manager resizes it.)
+std::uint32_t make_full_screen(WindowObject& window, int& x, int& y, int& width, int& height) {
+  window.screen_width = std::max(width, 1);
+  window.screen_height = std::max(height, 1);
+  SDL_Rect desktop;
+  if (display_has_mode_of(width, height) || SDL_GetDisplayBounds(0, &desktop) != 0) return SDL_WINDOW_FULLSCREEN;
+  window.over_desktop = true;
+  x = desktop.x;
+  y = desktop.y;
+  width = desktop.w;
+  height = desktop.h;
+  return SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 WindowHandle window_of_sdl_id(std::uint32_t id) {
@@ -189,7 +266,7 @@ std::vector<std::uint16_t> utf16_units(const std::wstring& text) {
 LPARAM client_size(WindowHandle window) {
   int width = 0;
   int height = 0;
-  SDL_GetWindowSize(window->sdl, &width, &height);
+  seen_size(window, width, height);
   return make_lparam(width, height);
 }
 
@@ -246,10 +323,13 @@ void translate_event(const SDL_Event& event) {
     }
     case SDL_MOUSEMOTION: {
       WindowHandle window = input_window(event.motion.windowID);
-      note_mouse(window, event.motion.x, event.motion.y);
+      int x = event.motion.x;
+      int y = event.motion.y;
+      to_seen_point(window, x, y);
+      note_mouse(window, x, y);
       // The cursor is set again over the client area for every move.
       queue(window, WM_SETCURSOR, 0, make_lparam(1, static_cast<int>(WM_MOUSEMOVE)));
-      queue(window, WM_MOUSEMOVE, mouse_key_flags(event.motion.state), make_lparam(event.motion.x, event.motion.y));
+      queue(window, WM_MOUSEMOVE, mouse_key_flags(event.motion.state), make_lparam(x, y));
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -260,11 +340,14 @@ void translate_event(const SDL_Event& event) {
           window != nullptr && (window->class_style & CS_DBLCLKS) != 0 && event.button.clicks % 2 == 0;
       const std::uint32_t message = button_message(event.button.button, down, double_click);
       if (message == 0) break;
-      note_mouse(window, event.button.x, event.button.y);
+      int x = event.button.x;
+      int y = event.button.y;
+      to_seen_point(window, x, y);
+      note_mouse(window, x, y);
       std::uint32_t buttons = SDL_GetMouseState(nullptr, nullptr);
       const std::uint32_t mask = SDL_BUTTON(event.button.button);
       buttons = down ? (buttons | mask) : (buttons & ~mask);
-      queue(window, message, mouse_key_flags(buttons), make_lparam(event.button.x, event.button.y));
+      queue(window, message, mouse_key_flags(buttons), make_lparam(x, y));
       break;
     }
     case SDL_MOUSEWHEEL: {
@@ -396,7 +479,7 @@ WindowHandle create_window(std::uint32_t ex_style, const char* class_name, const
     if (!start_windowing()) return nullptr;
     window->framed = (style & WS_CAPTION) != 0;
     std::uint32_t flags = (style & WS_VISIBLE) != 0 ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
-    if (!window->framed) flags |= SDL_WINDOW_FULLSCREEN;
+    if (!window->framed) flags |= make_full_screen(*window, x, y, width, height);
     if ((ex_style & WS_EX_TOPMOST) != 0) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     window->sdl = SDL_CreateWindow(wide_to_utf8(title).c_str(), x, y, std::max(width, 1), std::max(height, 1), flags);
     if (window->sdl == nullptr) return nullptr;
@@ -407,6 +490,55 @@ WindowHandle create_window(std::uint32_t ex_style, const char* class_name, const
   state.windows.push_back(handle);
   send_message(handle, WM_CREATE, 0, 0);
   return handle;
+}
+
+ScreenRect centred_picture(int area_width, int area_height, int width, int height) {
+  int shown_width = width;
+  int shown_height = height;
+  if (width > area_width || height > area_height) {
+    // The side that needs the more shrinking decides.
+    if (static_cast<std::int64_t>(area_width) * height <= static_cast<std::int64_t>(area_height) * width) {
+      shown_width = area_width;
+      shown_height = static_cast<int>(static_cast<std::int64_t>(height) * area_width / width);
+    } else {
+      shown_height = area_height;
+      shown_width = static_cast<int>(static_cast<std::int64_t>(width) * area_height / height);
+    }
+  }
+  const int left = (area_width - shown_width) / 2;
+  const int top = (area_height - shown_height) / 2;
+  return ScreenRect{left, top, left + shown_width, top + shown_height};
+}
+
+ScreenRect picture_area(WindowHandle window, int width, int height) {
+  if (!live(window) || window->sdl == nullptr || width <= 0 || height <= 0) return {};
+  int area_width = 0;
+  int area_height = 0;
+  SDL_GetWindowSize(window->sdl, &area_width, &area_height);
+  if (window->screen_width <= 0) return ScreenRect{0, 0, area_width, area_height};
+  return centred_picture(area_width, area_height, width, height);
+}
+
+void note_picture_size(WindowHandle window, int width, int height) {
+  if (!live(window)) return;
+  window->picture_width = width;
+  window->picture_height = height;
+}
+
+std::string full_screen_description(WindowHandle window) {
+  if (!live(window) || window->screen_width <= 0) return {};
+  const std::string screen = size_text(window->screen_width, window->screen_height);
+  if (!window->over_desktop) return "a display mode of " + screen;
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window->sdl, &width, &height);
+  const ScreenRect area = picture_area(window, window->screen_width, window->screen_height);
+  const int shown_width = area.right - area.left;
+  const std::string how =
+      shown_width == window->screen_width ? "at its size" : "shrunk to " + size_text(shown_width, area.bottom - area.top);
+  const bool margins = area.left > 0 || area.top > 0 || area.right < width || area.bottom < height;
+  return "the display has no mode of " + screen + ": the " + size_text(width, height) + " desktop shows the picture " +
+         how + (margins ? " in its middle, black around it" : " over the whole of it");
 }
 
 bool destroy_window(WindowHandle window) {
@@ -470,7 +602,7 @@ bool move_window(WindowHandle window, int x, int y, int width, int height) {
 bool client_rect(WindowHandle window, ScreenRect& rect) {
   if (!live(window)) return false;
   rect = ScreenRect{};
-  if (window->sdl != nullptr) SDL_GetWindowSize(window->sdl, &rect.right, &rect.bottom);
+  if (window->sdl != nullptr) seen_size(window, rect.right, rect.bottom);
   return true;
 }
 
@@ -517,7 +649,7 @@ WindowHandle window_from_point(int x, int y) {
     int width = 0;
     int height = 0;
     SDL_GetWindowPosition(window->sdl, &left, &top);
-    SDL_GetWindowSize(window->sdl, &width, &height);
+    seen_size(window, width, height);
     if (x >= left && y >= top && x < left + width && y < top + height) return window;
   }
   return nullptr;
@@ -630,7 +762,7 @@ bool window_rect(WindowHandle window, ScreenRect& rect) {
   int bottom = 0;
   int right = 0;
   SDL_GetWindowPosition(window->sdl, &x, &y);
-  SDL_GetWindowSize(window->sdl, &width, &height);
+  seen_size(window, width, height);
   // Drivers without decorations (the dummy one) report no frame.
   if (SDL_GetWindowBordersSize(window->sdl, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
   rect = ScreenRect{x - left, y - top, x + width + right, y + height + bottom};
@@ -643,7 +775,7 @@ bool set_window_pos(WindowHandle window, int x, int y, int width, int height) {
   window_rect(window, outer);
   int client_width = 0;
   int client_height = 0;
-  SDL_GetWindowSize(window->sdl, &client_width, &client_height);
+  seen_size(window, client_width, client_height);
   const int frame_width = outer.right - outer.left - client_width;
   const int frame_height = outer.bottom - outer.top - client_height;
   int client_x = 0;

@@ -64,9 +64,17 @@ bool register_window_class(const char* name, std::uint32_t style, WindowProcedur
 // Makes a window of a registered class. A window of style 0 has no surface on
 // the screen: it only receives messages (posted or sent to it). A style with
 // WS_CAPTION makes a framed window of the given client size; WS_POPUP without
-// it makes a full-screen window. Null when the class is unknown or SDL fails.
+// it makes a full-screen window, a screen of the given size: a display mode of
+// that size where the display has one, else the whole desktop with the picture
+// shown in its middle at its size (shrunk, its proportions kept, on a desktop
+// smaller than it), black around it. Its client area, its mouse messages and
+// the cursor position over it are the screen's, as in a display mode of that
+// size. Null when the class is unknown or SDL fails.
 WindowHandle create_window(std::uint32_t ex_style, const char* class_name, const std::wstring& title,
                            std::uint32_t style, int x, int y, int width, int height);
+// How a full-screen window shows its screen, in words for the log; empty for
+// other windows.
+std::string full_screen_description(WindowHandle window);
 bool destroy_window(WindowHandle window);
 bool is_window(WindowHandle window);
 bool is_framed(WindowHandle window);

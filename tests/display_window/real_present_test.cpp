@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,12 +22,16 @@
 #include "platform/sdl_window.hpp"
 #include "platform/window.hpp"
 #include "display_window/x_screenshot.hpp"
+#include "screens_window/x_input.hpp"
 #include "support/TempFolder.hpp"
 
 namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
+// The virtual X server's desktop (xvfb-run's -screen argument), whose one mode is its own size.
+constexpr int kDesktopWidth = 1280;
+constexpr int kDesktopHeight = 1024;
 
 // A channel of `bits` bits as a monitor shows it in 8: its high bits repeated below.
 std::uint32_t Channel(std::uint32_t pixel, int shift, int bits) {
@@ -77,6 +82,66 @@ platform::PresentPath ExpectedPath() {
                                                          : platform::PresentPath::window_surface;
 }
 
+// The X server that xvfb-run started, whatever driver the environment names,
+// and settings in a folder of the test's own.
+struct RealServer {
+  RealServer() {
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("XDG_CONFIG_HOME", folder.file("config").c_str(), 1);
+    setenv("XDG_DATA_HOME", folder.file("data").c_str(), 1);
+  }
+  test_support::TempFolder folder;
+};
+
+// An application of the frame's size there.
+struct RealServerApp : RealServer {
+  RealServerApp() {
+    app.logicalWidth = kWidth;
+    app.logicalHeight = kHeight;
+  }
+  Kite::KiteAppBase app;
+};
+
+// Draws four quarters and a line of single pixels, each of its own colour, so
+// that a shifted, scaled or mixed picture cannot pass; answers the frame.
+std::vector<std::uint32_t> DrawKnownFrame(Kite::DDInterface& display) {
+  Kite::Graphics g(display.GetScreenImage());
+  const struct {
+    int x, y, width, height;
+    std::uint32_t argb;
+  } parts[] = {{0, 0, 320, 240, 0xFFC02010}, {320, 0, 320, 240, 0xFF10C020},
+               {0, 240, 320, 240, 0xFF2010C0}, {320, 240, 320, 240, 0xFFF0F0F0}};
+  for (const auto& part : parts) {
+    g.SetColor(Kite::Color(part.argb));
+    g.FillRect(part.x, part.y, part.width, part.height);
+  }
+  for (int x = 0; x < kWidth; ++x) {
+    g.SetColor(Kite::Color(static_cast<std::uint32_t>(0xFF000000 | (x & 0xFF) << 16 | (x * 7 & 0xFF) << 8 | 0x55)));
+    g.FillRect(x, 100, 1, 1);
+  }
+  return FramePixels(display.mDrawSurface);
+}
+
+// The window is mapped and exposed once the server has answered: presents
+// until what `read` reads (rows `width` pixels long) is `expected`, at most
+// for a few seconds.
+void PresentUntilShown(Kite::DDInterface& display, const std::vector<std::uint32_t>& expected, int width,
+                       const std::function<std::vector<std::uint32_t>()>& read) {
+  std::vector<std::uint32_t> shown;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (shown != expected && std::chrono::steady_clock::now() < deadline) {
+    platform::Message message;
+    while (platform::peek_message(message, true)) platform::dispatch_message(message);
+    ASSERT_TRUE(display.Redraw(nullptr));
+    SDL_Delay(20);
+    shown = read();
+  }
+  ASSERT_EQ(shown.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    ASSERT_EQ(shown[i], expected[i]) << "first difference at " << i % width << "," << i / width;
+}
+
 struct DesktopFormat {
   const char* name;
   int bits;
@@ -98,15 +163,7 @@ class DisplayRealWindow : public ::testing::TestWithParam<DesktopFormat> {
 // X server's copy of the window's pixels is that frame, 16-bit desktops'
 // channels widened as a monitor shows them.
 TEST_P(DisplayRealWindow, APresentedFrameIsWhatTheWindowShows) {
-  // The X server that xvfb-run started, whatever driver the environment names.
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  test_support::TempFolder folder;
-  setenv("XDG_CONFIG_HOME", folder.file("config").c_str(), 1);
-  setenv("XDG_DATA_HOME", folder.file("data").c_str(), 1);
-  Kite::KiteAppBase app;
-  app.logicalWidth = kWidth;
-  app.logicalHeight = kHeight;
+  RealServerApp server;
   platform::register_window_class("RealPresent", 0, platform::default_window_procedure);
   platform::WindowHandle window = platform::create_window(0, "RealPresent", L"Present",
                                                           platform::WS_POPUP | platform::WS_CAPTION, 40, 30,
@@ -115,42 +172,65 @@ TEST_P(DisplayRealWindow, APresentedFrameIsWhatTheWindowShows) {
   ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
   platform::show_window(window, platform::SW_SHOW);
   {
-    Kite::DDInterface display(&app);
+    Kite::DDInterface display(&server.app);
     ASSERT_EQ(display.Init(window, true), Kite::DDInterface::RESULT_OK);
-    // Four quarters and a line of single pixels, each of its own colour, so
-    // that a shifted, scaled or mixed picture cannot pass.
-    Kite::Graphics g(display.GetScreenImage());
-    const struct {
-      int x, y, width, height;
-      std::uint32_t argb;
-    } parts[] = {{0, 0, 320, 240, 0xFFC02010}, {320, 0, 320, 240, 0xFF10C020},
-                 {0, 240, 320, 240, 0xFF2010C0}, {320, 240, 320, 240, 0xFFF0F0F0}};
-    for (const auto& part : parts) {
-      g.SetColor(Kite::Color(part.argb));
-      g.FillRect(part.x, part.y, part.width, part.height);
-    }
-    for (int x = 0; x < kWidth; ++x) {
-      g.SetColor(Kite::Color(static_cast<std::uint32_t>(0xFF000000 | (x & 0xFF) << 16 | (x * 7 & 0xFF) << 8 | 0x55)));
-      g.FillRect(x, 100, 1, 1);
-    }
-    const std::vector<std::uint32_t> frame = FramePixels(display.mDrawSurface);
+    const std::vector<std::uint32_t> frame = DrawKnownFrame(display);
     ASSERT_EQ(frame.size(), static_cast<std::size_t>(kWidth * kHeight));
-
-    // The window is mapped and exposed once the server has answered: present
-    // until its pixels are the frame, at most for a few seconds.
-    std::vector<std::uint32_t> shown;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (shown != frame && std::chrono::steady_clock::now() < deadline) {
-      platform::Message message;
-      while (platform::peek_message(message, true)) platform::dispatch_message(message);
-      ASSERT_TRUE(display.Redraw(nullptr));
-      SDL_Delay(20);
-      shown = WindowPixels(platform::sdl_window(window), kWidth, kHeight);
-    }
-    ASSERT_EQ(shown.size(), frame.size());
-    for (std::size_t i = 0; i < frame.size(); ++i)
-      ASSERT_EQ(shown[i], frame[i]) << "first difference at " << i % kWidth << "," << i / kWidth;
+    ASSERT_NO_FATAL_FAILURE(PresentUntilShown(display, frame, kWidth, [&] {
+      return WindowPixels(platform::sdl_window(window), kWidth, kHeight);
+    }));
     EXPECT_EQ(platform::present_choice().path, ExpectedPath()) << platform::present_choice().reason;
+  }
+  platform::destroy_window(window);
+}
+
+// A full screen of 640 × 480 on the desktop of 1280 × 1024, which has no such mode: the X server shows
+// the whole frame in the middle of the desktop at its size, black around it, and a real click anywhere
+// on the desktop reaches the window at the frame's point under it (outside the frame over the margins).
+TEST(FullScreenRealWindow, AFrameSmallerThanTheDesktopShowsWholeInItsMiddleAndClicksLandOnIt) {
+  RealServerApp server;
+  platform::set_present_path_wish(WishedPath());
+  platform::register_window_class("FullScreenPresent", 0, platform::default_window_procedure);
+  platform::WindowHandle window =
+      platform::create_window(platform::WS_EX_TOPMOST, "FullScreenPresent", L"Full screen",
+                              platform::WS_POPUP | platform::WS_VISIBLE, 0, 0, kWidth, kHeight);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(platform::full_screen_description(window),
+            "the display has no mode of 640 x 480: the 1280 x 1024 desktop shows the picture at its size in its "
+            "middle, black around it");
+  constexpr int kLeft = (kDesktopWidth - kWidth) / 2;
+  constexpr int kTop = (kDesktopHeight - kHeight) / 2;
+  {
+    Kite::DDInterface display(&server.app);
+    ASSERT_EQ(display.Init(window, false), Kite::DDInterface::RESULT_OK);
+    const std::vector<std::uint32_t> frame = DrawKnownFrame(display);
+    ASSERT_EQ(frame.size(), static_cast<std::size_t>(kWidth * kHeight));
+    std::vector<std::uint32_t> desktop(static_cast<std::size_t>(kDesktopWidth) * kDesktopHeight, 0);
+    for (int y = 0; y < kHeight; ++y)
+      std::copy_n(frame.begin() + y * kWidth, kWidth, desktop.begin() + (kTop + y) * kDesktopWidth + kLeft);
+    ASSERT_NO_FATAL_FAILURE(
+        PresentUntilShown(display, desktop, kDesktopWidth, [] { return ScreenPixels(kDesktopWidth, kDesktopHeight); }));
+  }
+
+  XInput input;
+  ASSERT_TRUE(input.can_fake_input());
+  const struct {
+    int x, y;  // on the frame
+  } points[] = {{0, 0}, {kWidth - 1, kHeight - 1}, {200, 100}, {-kLeft + 10, -kTop + 10}};
+  for (const auto& point : points) {
+    input.click(input.root(), kLeft + point.x, kTop + point.y);
+    platform::Message message;
+    bool pressed = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!pressed && std::chrono::steady_clock::now() < deadline) {
+      if (!platform::peek_message(message, true)) {
+        SDL_Delay(5);
+        continue;
+      }
+      pressed = message.message == platform::WM_LBUTTONDOWN;
+    }
+    ASSERT_TRUE(pressed) << point.x << "," << point.y;
+    EXPECT_EQ(message.lparam, platform::make_lparam(point.x, point.y));
   }
   platform::destroy_window(window);
 }
@@ -181,23 +261,32 @@ TEST(DisplayRealWindowPacing, AFrameIsShownAtMostOnceARefresh) {
 // The Direct3D device presenting into the real window frames of a level's
 // kind: a background and a still sprite, and a sprite that moves a few pixels
 // a frame, which the device redraws and presents only where it moved. The X
-// server's copy of the window must be the whole back buffer after every present.
-class Direct3DRealWindow : public ::testing::Test {
+// server's copy of the window must be the whole back buffer after every present:
+// in a framed window, and in the middle of a full screen smaller than the desktop.
+class Direct3DRealWindow : public ::testing::TestWithParam<bool> {
  protected:
   static constexpr int kSide = 160;
+
+  bool FullScreen() const { return GetParam(); }
 
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "x11", 1);
     platform::set_present_path_wish(WishedPath());
     platform::direct3d_driver() = platform::Direct3DDriverSettings{};
     platform::register_window_class("D3DRealPresent", 0, platform::default_window_procedure);
-    window = platform::create_window(0, "D3DRealPresent", L"D3D", platform::WS_POPUP | platform::WS_CAPTION, 20,
-                                     20, kSide, kSide);
+    window = FullScreen() ? platform::create_window(platform::WS_EX_TOPMOST, "D3DRealPresent", L"D3D",
+                                                    platform::WS_POPUP | platform::WS_VISIBLE, 0, 0, kSide, kSide)
+                          : platform::create_window(0, "D3DRealPresent", L"D3D",
+                                                    platform::WS_POPUP | platform::WS_CAPTION, 20, 20, kSide, kSide);
     ASSERT_NE(window, nullptr);
     platform::show_window(window, platform::SW_SHOW);
     d3d = platform::Direct3DCreate8(platform::D3D_SDK_VERSION);
     platform::D3DPRESENT_PARAMETERS parameters;
-    parameters.Windowed = 1;
+    parameters.Windowed = FullScreen() ? 0 : 1;
+    if (FullScreen()) {
+      parameters.BackBufferWidth = parameters.BackBufferHeight = kSide;
+      parameters.BackBufferFormat = platform::D3DFMT_X8R8G8B8;
+    }
     parameters.SwapEffect = platform::D3DSWAPEFFECT_DISCARD;
     ASSERT_EQ(d3d->CreateDevice(0, platform::D3DDEVTYPE_HAL, window, platform::D3DCREATE_SOFTWARE_VERTEXPROCESSING,
                                 &parameters, &device),
@@ -234,7 +323,10 @@ class Direct3DRealWindow : public ::testing::Test {
     return pixels;
   }
 
-  std::vector<std::uint32_t> Shown() { return WindowPixels(platform::sdl_window(window), kSide, kSide); }
+  std::vector<std::uint32_t> Shown() {
+    return FullScreen() ? ScreenPixels(kSide, kSide, (kDesktopWidth - kSide) / 2, (kDesktopHeight - kSide) / 2)
+                        : WindowPixels(platform::sdl_window(window), kSide, kSide);
+  }
 
   // Moves the sprite on, frame by frame, until the window shows the whole frame or a second has passed
   // (the server's events take their time); false when it never did.
@@ -252,7 +344,7 @@ class Direct3DRealWindow : public ::testing::Test {
   platform::IDirect3DDevice8* device = nullptr;
 };
 
-TEST_F(Direct3DRealWindow, EveryPresentLeavesTheWholeFrameInTheWindow) {
+TEST_P(Direct3DRealWindow, EveryPresentLeavesTheWholeFrameInTheWindow) {
   // The window is mapped and exposed once the server has answered.
   int x = 0;
   Present(x);
@@ -272,7 +364,7 @@ TEST_F(Direct3DRealWindow, EveryPresentLeavesTheWholeFrameInTheWindow) {
 // by a scene drawn in part, is presented whole. Through the window's surface a
 // present sends only what moved: pixels painted over behind the window's back
 // stay until then. A renderer draws all of its picture every time.
-TEST_F(Direct3DRealWindow, AnExposedWindowOrAClearedBackBufferIsPresentedWhole) {
+TEST_P(Direct3DRealWindow, AnExposedWindowOrAClearedBackBufferIsPresentedWhole) {
   constexpr std::uint32_t kPaint = 0x00FF00FF;
   constexpr std::size_t kStill = 20 * kSide + 20;  // a pixel of the still sprite
   int x = 0;
@@ -291,6 +383,9 @@ TEST_F(Direct3DRealWindow, AnExposedWindowOrAClearedBackBufferIsPresentedWhole) 
   Present(x += 3);
   EXPECT_EQ(Shown(), Frame()) << "after a clear";
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, Direct3DRealWindow, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "FullScreen" : "Framed"); });
 
 INSTANTIATE_TEST_SUITE_P(Desktops, DisplayRealWindow,
                          ::testing::Values(DesktopFormat{"X8R8G8B8", 32, false}, DesktopFormat{"R5G6B5", 16, false},

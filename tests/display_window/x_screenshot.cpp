@@ -62,11 +62,11 @@ bool ExposeWindow(SDL_Window* window) {
   return OnXWindow(window, [](Display* server, Window x_window) { XClearArea(server, x_window, 0, 0, 0, 0, True); });
 }
 
-std::vector<std::uint32_t> XWindowPixels(unsigned long window, int width, int height) {
+std::vector<std::uint32_t> XWindowPixels(unsigned long window, int width, int height, int left, int top) {
   Display* server = XOpenDisplay(nullptr);
   if (server == nullptr) return {};
   std::vector<std::uint32_t> pixels;
-  if (XImage* image = XGetImage(server, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+  if (XImage* image = XGetImage(server, window, left, top, static_cast<unsigned>(width), static_cast<unsigned>(height),
                                 AllPlanes, ZPixmap)) {
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x) {
@@ -78,4 +78,12 @@ std::vector<std::uint32_t> XWindowPixels(unsigned long window, int width, int he
   }
   XCloseDisplay(server);
   return pixels;
+}
+
+std::vector<std::uint32_t> ScreenPixels(int width, int height, int left, int top) {
+  Display* server = XOpenDisplay(nullptr);
+  if (server == nullptr) return {};
+  const Window root = DefaultRootWindow(server);
+  XCloseDisplay(server);
+  return XWindowPixels(root, width, height, left, top);
 }

@@ -60,6 +60,60 @@ TEST_F(ShowInWindowTest, APictureOfAnotherSizeIsStretchedOverTheWholeWindow) {
   EXPECT_EQ(WindowPixels(), std::vector<std::uint32_t>(16, a));
 }
 
+// A full screen of a size SDL's dummy display (1024 × 768, its only mode) does not have: the picture
+// in the middle of the desktop, black around it.
+class FullScreenShowTest : public ShowInWindowTest {
+ protected:
+  static constexpr std::uint32_t kBlack = 0xFF000000u;
+  static constexpr int kDesktopWidth = 1024;
+
+  void OpenFullScreen(int width, int height) {
+    destroy_window(window);
+    window = create_window(WS_EX_TOPMOST, "ShowInWindowTest", L"Full", WS_POPUP | WS_VISIBLE, 0, 0, width, height);
+    ASSERT_NE(window, nullptr);
+  }
+
+  // The desktop's pixel (x, y).
+  std::uint32_t At(const std::vector<std::uint32_t>& desktop, int x, int y) const {
+    return desktop[static_cast<std::size_t>(y) * kDesktopWidth + x];
+  }
+};
+
+TEST_F(FullScreenShowTest, APictureSmallerThanTheDesktopIsWrittenInItsMiddleAndChangesLandThere) {
+  OpenFullScreen(8, 6);
+  ASSERT_TRUE(Show(8, 6));
+  // The picture's top-left corner lies at ((1024 - 8) / 2, (768 - 6) / 2).
+  std::vector<std::uint32_t> expected(1024 * 768, kBlack);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 8; ++x) expected[static_cast<std::size_t>(381 + y) * 1024 + 508 + x] = kColours[(y * 8 + x) % 4];
+  ASSERT_EQ(WindowPixels(), expected);
+
+  const std::vector<ScreenRect> changed{{2, 1, 5, 3}};
+  ASSERT_TRUE(show_changes_in_window(window, 8, 6, changed, [](const ScreenRect& rect, std::uint32_t* argb, int pitch) {
+    for (int y = 0; y < rect.bottom - rect.top; ++y) std::fill_n(argb + y * (pitch / 4), rect.right - rect.left, 0xFFFFFFFFu);
+  }));
+  for (int y = 1; y < 3; ++y)
+    for (int x = 2; x < 5; ++x) expected[static_cast<std::size_t>(381 + y) * 1024 + 508 + x] = 0xFFFFFFFFu;
+  EXPECT_EQ(WindowPixels(), expected);
+  EXPECT_TRUE(show_again_in_window(window, 8, 6));
+}
+
+TEST_F(FullScreenShowTest, APictureLargerThanTheDesktopIsShrunkWithItsProportionsKept) {
+  // 2048 × 768 in squares of 2 × 2 pixels shows as 1024 × 384 from row 192, a square to a pixel.
+  OpenFullScreen(2048, 768);
+  ASSERT_TRUE(show_in_window(window, 2048, 768, [](std::uint32_t* argb, int pitch) {
+    for (int y = 0; y < 768; ++y)
+      for (int x = 0; x < 2048; ++x) argb[y * (pitch / 4) + x] = kColours[(x / 2 + y / 2) % 4];
+  }));
+  const std::vector<std::uint32_t> desktop = WindowPixels();
+  ASSERT_EQ(desktop.size(), 1024u * 768u);
+  for (const int x : {0, 1, 511, 1023}) {
+    EXPECT_EQ(At(desktop, x, 191), kBlack) << x;
+    EXPECT_EQ(At(desktop, x, 576), kBlack) << x;
+    for (const int y : {0, 1, 383}) EXPECT_EQ(At(desktop, x, 192 + y), kColours[(x + y) % 4]) << x << "," << y;
+  }
+}
+
 TEST_F(ShowInWindowTest, NothingIsShownWithoutAWindowOrAPicture) {
   const auto fill = [](std::uint32_t*, int) { ADD_FAILURE() << "nothing to fill"; };
   EXPECT_FALSE(show_in_window(nullptr, 4, 4, fill));

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/direct_draw_screen.hpp"
 #include "platform/sdl_window.hpp"
 #include "platform/window.hpp"
 #include "shell/shell_test_support.hpp"
@@ -259,6 +260,106 @@ TEST_F(WindowMessagesTest, TheWindowIsPlacedByItsOuterRectangle) {
   EXPECT_EQ(outer.top, 50);
   EXPECT_EQ(outer.right - outer.left, 300);
   EXPECT_EQ(outer.bottom - outer.top, 220);
+}
+
+// SDL's dummy display is a desktop of 1024 × 768 with that one mode.
+class FullScreenMessagesTest : public WindowMessagesTest {
+ protected:
+  void OpenFullScreen(int width, int height) {
+    destroy_window(window);
+    window = create_window(WS_EX_TOPMOST, "TestWindow", L"Full", WS_POPUP | WS_VISIBLE, 0, 0, width, height);
+    ASSERT_NE(window, nullptr);
+    Message message;
+    while (peek_message(message, true)) {
+    }
+  }
+};
+
+// A full screen of a size the display has no mode for is the whole desktop with the picture in its
+// middle; the program still sees a screen of its own size: its client area, and the mouse (in its
+// messages and as the cursor position) at the point of the picture under it, outside the screen over
+// the margins.
+TEST_F(FullScreenMessagesTest, TheProgramSeesItsOwnScreenWhereverThePictureLies) {
+  const struct {
+    int width, height;
+    const char* description;
+    int window_x, window_y;  // a point in the window's own pixels
+    int seen_x, seen_y;      // the point of the program's screen there
+  } cases[] = {
+      {640, 480,
+       "the display has no mode of 640 x 480: the 1024 x 768 desktop shows the picture at its size in its middle, "
+       "black around it",
+       192 + 20, 144 + 30, 20, 30},
+      {640, 480, nullptr, 10, 10, -182, -134},
+      {2048, 768,
+       "the display has no mode of 2048 x 768: the 1024 x 768 desktop shows the picture shrunk to 1024 x 384 in its "
+       "middle, black around it",
+       20, 192 + 30, 40, 60},
+      {2048, 768, nullptr, 1023, 0, 2046, -384},
+      {1280, 960, "the display has no mode of 1280 x 960: the 1024 x 768 desktop shows the picture shrunk to 1024 x 768 "
+       "over the whole of it",
+       512, 384, 640, 480},
+      {1024, 768, "a display mode of 1024 x 768", 20, 30, 20, 30},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " at " + std::to_string(c.window_x) +
+                 "," + std::to_string(c.window_y));
+    OpenFullScreen(c.width, c.height);
+    if (c.description != nullptr) {
+      EXPECT_EQ(full_screen_description(window), c.description);
+    }
+    ScreenRect client;
+    ASSERT_TRUE(client_rect(window, client));
+    EXPECT_EQ(client.right, c.width);
+    EXPECT_EQ(client.bottom, c.height);
+    ExpectMessages(MessagesOf(WindowEvent(SDL_WINDOWEVENT_SHOWN)),
+                   {{WM_SIZE, SIZE_RESTORED, make_lparam(c.width, c.height)}});
+    ExpectMessages(MessagesOf(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, c.window_x, c.window_y)),
+                   {{WM_LBUTTONDOWN, MK_LBUTTON, make_lparam(c.seen_x, c.seen_y)}});
+    int x = 0;
+    int y = 0;
+    cursor_position(x, y);
+    EXPECT_EQ(x, c.seen_x);
+    EXPECT_EQ(y, c.seen_y);
+  }
+  EXPECT_EQ(full_screen_description(nullptr), "");
+}
+
+// A framed window fitted into a desktop smaller than the game stretches the game's picture over a smaller
+// client area: the mouse is given in the picture's pixels, as over a full screen that shrinks it.
+TEST_F(WindowMessagesTest, TheMouseOverAFramedWindowIsInThePixelsOfThePictureStretchedOverIt) {
+  ExpectMessages(MessagesOf(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 160, 100)),
+                 {{WM_LBUTTONDOWN, MK_LBUTTON, make_lparam(160, 100)}});
+  ASSERT_TRUE(show_in_window(window, 640, 500, [](std::uint32_t*, int) {}));
+  ExpectMessages(MessagesOf(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 160, 100)),
+                 {{WM_LBUTTONDOWN, MK_LBUTTON, make_lparam(320, 250)}});
+  int x = 0;
+  int y = 0;
+  cursor_position(x, y);
+  EXPECT_EQ(x, 10 + 320);
+  EXPECT_EQ(y, 20 + 250);
+  ScreenRect client;
+  ASSERT_TRUE(client_rect(window, client));
+  EXPECT_EQ(client.right, 320);
+  EXPECT_EQ(client.bottom, 200);
+}
+
+TEST(CentredPicture, APictureIsCentredAtItsSizeOrShrunkWithItsProportionsKept) {
+  const struct {
+    int area_width, area_height, width, height;
+    ScreenRect expected;
+  } cases[] = {
+      {1024, 768, 1024, 768, {0, 0, 1024, 768}},     {1280, 1024, 1024, 768, {128, 128, 1152, 896}},
+      {1920, 1080, 1024, 768, {448, 156, 1472, 924}}, {1280, 720, 1024, 768, {160, 0, 1120, 720}},
+      {800, 600, 1024, 768, {0, 0, 800, 600}},        {1024, 600, 2048, 768, {0, 108, 1024, 492}},
+      {1025, 769, 1024, 768, {0, 0, 1024, 768}},
+  };
+  for (const auto& c : cases) {
+    const ScreenRect shown = centred_picture(c.area_width, c.area_height, c.width, c.height);
+    EXPECT_EQ((std::vector<int>{shown.left, shown.top, shown.right, shown.bottom}),
+              (std::vector<int>{c.expected.left, c.expected.top, c.expected.right, c.expected.bottom}))
+        << c.width << " x " << c.height << " in " << c.area_width << " x " << c.area_height;
+  }
 }
 
 TEST(KeyTable, LettersAndDigitsAreTheirUpperCaseCodesAndEveryKeyIsListedOnce) {
