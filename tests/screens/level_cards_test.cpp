@@ -55,7 +55,8 @@ Content cards_content() {
       button("restart", 20, 170) + "</game-break>"
       "<level-task" + card + "><description position=\"300; 20\" dimensions=\"280; 200\"/>" + button("ok", 240, 440) +
       "</level-task>"
-      "<level-complete" + card + ">" + button("ok", 100, 440) + button("replay", 380, 440) + "</level-complete>"
+      "<level-complete" + card + ">" + button("ok", 100, 440) + button("replay", 380, 440) +
+      "<ok-alone position=\"240; 440\"/></level-complete>"
       "<level-failed" + card + "><description position=\"20; 20\" dimensions=\"560; 100\"/>" + button("ok", 100, 440) +
       button("replay", 380, 440) + "</level-failed>";
   std::string rows;
@@ -63,7 +64,7 @@ Content cards_content() {
   for (const char* row : {"money-description", "money-image", "money", "experience-description", "experience-image",
                           "experience", "expert-description", "bonus-money-description", "bonus-money-image",
                           "bonus-money", "bonus-experience-description", "bonus-experience-image",
-                          "bonus-experience"}) {
+                          "bonus-experience", "gold-needed", "your-time"}) {
     rows += std::string("<") + row + " position=\"20; " + std::to_string(y) + "\" dimensions=\"200; 20\" font=\"font/test\"" +
             (std::string(row).ends_with("-image") ? " path=\"test/row.png\"" : "") + "/>";
     y += 24;
@@ -77,7 +78,8 @@ Content cards_content() {
   content.texts =
       "<game-pause><text>Paused</text></game-pause>"
       "<level-task><driftwood-cove><level-01 label=\"Earn your first coins.\"/></driftwood-cove></level-task>"
-      "<level-complete><money-description>Money</money-description></level-complete>";
+      "<level-complete><money-description>Money</money-description>"
+      "<gold-needed>Gold within %gold_time%</gold-needed><your-time>Took %time%</your-time></level-complete>";
   return content;
 }
 
@@ -300,16 +302,20 @@ gui::LevelStatistics statistics(float time) {
   return figures;
 }
 
-TEST_F(LevelCompleteScreenTest, TheRowsAndReplayFollowTheGoldTime) {
+// Without the gold time the card says what gold needs and, where the level took time, the time it took,
+// in whole minutes and seconds that keep the two apart; ok stands beside replay. With it, ok stands alone.
+TEST_F(LevelCompleteScreenTest, TheRowsReplayAndWhatGoldNeedsFollowTheGoldTime) {
   const struct {
     float time;
     std::vector<std::wstring> texts;  // the value rows' texts, in order
     bool replay;
+    std::vector<std::wstring> hint;
   } cases[] = {
-      {120, {L"-40", L"25", L"77", L"50"}, false},  // exactly the gold time is gold
-      {90, {L"-40", L"25", L"77", L"50"}, false},
-      {120.5f, {L"-40", L"25"}, true},
-      {0, {L"-40", L"25"}, true},  // a skipped level never is
+      {120, {L"-40", L"25", L"77", L"50"}, false, {}},  // exactly the gold time is gold
+      {90, {L"-40", L"25", L"77", L"50"}, false, {}},
+      {120.5f, {L"-40", L"25"}, true, {L"Gold within 2:00", L"Took 2:01"}},
+      {605, {L"-40", L"25"}, true, {L"Gold within 2:00", L"Took 10:05"}},
+      {0, {L"-40", L"25"}, true, {L"Gold within 2:00"}},  // a skipped level never is, and took no time
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.time);
@@ -321,6 +327,9 @@ TEST_F(LevelCompleteScreenTest, TheRowsAndReplayFollowTheGoldTime) {
     EXPECT_EQ(values, c.texts);
     EXPECT_EQ(card.row_text(0), L"Money");
     EXPECT_EQ(card.replay_button().is_visible(), c.replay);
+    EXPECT_EQ(card.gold_hint(), c.hint);
+    EXPECT_EQ(card.ok_button().position(),
+              (c.replay ? corva::math::Point2<int>{100, 440} : corva::math::Point2<int>{240, 440}));
   }
 }
 

@@ -228,17 +228,6 @@ void write_task_pictures(const ContentFolder& folder) {
   }
 }
 
-// The complete card: a light band behind the earnings, the place of the
-// mission and the ok pill; "replay" is a text link drawn by the game. The
-// expert line has no band: without the gold time it is not there.
-void write_complete_card(const ContentFolder& folder) {
-  Canvas canvas(720, 600);
-  draw_dialog_frame(canvas, {{150, 500, 240, Icon::check}});
-  canvas.fill_rounded(50, 90, 560, 100, 16, palette::sand.with_alpha(0.45));
-  canvas.fill_rounded(32, 376, 652, 104, 14, palette::sea_light.with_alpha(0.18));
-  write_picture(folder, "data/Gui/Cards/level-complete.png", canvas);
-}
-
 void draw_star_shape(Canvas& canvas, double cx, double cy, double outer, double inner, const Rgba& colour) {
   cairo_t* cr = canvas.cr();
   for (int i = 0; i < 10; ++i) {
@@ -257,6 +246,47 @@ void draw_coin(Canvas& canvas, double cx, double cy, double r, const Rgba& face)
   canvas.fill_circle(cx, cy, r, face);
   canvas.fill_circle(cx, cy, r * 0.62, face.mix(palette::white, 0.35));
   draw_star_shape(canvas, cx, cy, r * 0.45, r * 0.2, face.mix(palette::coral_dark, 0.5));
+}
+
+// The complete card: a light band behind the earnings, the middle for the
+// expert's lines and the medal, the place of the mission, and the pills.
+void draw_complete_card(Canvas& canvas, const std::vector<CardButton>& pills) {
+  draw_dialog_frame(canvas, pills);
+  canvas.fill_rounded(50, 90, 560, 100, 16, palette::sand.with_alpha(0.45));
+  canvas.fill_rounded(32, 376, 652, 104, 14, palette::sea_light.with_alpha(0.18));
+}
+
+// A medal still to win, drawn as a dashed ring round a faint star below the
+// place where the medal's ribbon hangs once won, beside what gold needs.
+void draw_medal_to_win(Canvas& canvas) {
+  constexpr double cx = 630, cy = 283, radius = 44;
+  cairo_t* cr = canvas.cr();
+  canvas.fill_circle(cx, cy, radius, palette::sand.with_alpha(0.35));
+  const double dash[] = {9, 7};
+  cairo_set_dash(cr, dash, 2, 0);
+  cairo_set_line_width(cr, 4);
+  cairo_new_path(cr);
+  cairo_arc(cr, cx, cy, radius, 0, 2 * pi);
+  canvas.set(palette::sand_dark);
+  cairo_stroke(cr);
+  cairo_set_dash(cr, nullptr, 0, 0);
+  draw_star_shape(canvas, cx, cy + 2, 24, 10, palette::sand_dark.with_alpha(0.55));
+}
+
+// Without the gold time the middle says what gold needs beside the medal
+// still to win, and the bottom holds two pills: ok and replay. With it the
+// expert's lines and the medal fill the middle, and ok stands alone in the
+// middle of the bottom.
+void write_complete_cards(const ContentFolder& folder) {
+  const CardButton replay{375, 500, 280, Icon::play};
+  Canvas canvas(720, 600);
+  draw_complete_card(canvas, {{65, 500, 280, Icon::check}, replay});
+  overpaint_restart(canvas, replay);
+  draw_medal_to_win(canvas);
+  write_picture(folder, "data/Gui/Cards/level-complete.png", canvas);
+  Canvas gold(720, 600);
+  draw_complete_card(gold, {{240, 500, 240, Icon::check}});
+  write_picture(folder, "data/Gui/Cards/level-complete-alone.png", gold);
 }
 
 // The pictures of the earnings rows, 40 x 40.
@@ -368,7 +398,7 @@ void generate_level_cards(const ContentFolder& folder) {
   write_break_menu(folder);
   write_task_card(folder);
   write_task_pictures(folder);
-  write_complete_card(folder);
+  write_complete_cards(folder);
   write_earning_pictures(folder);
   write_medal(folder);
   write_salute(folder);

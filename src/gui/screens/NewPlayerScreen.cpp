@@ -9,6 +9,7 @@
 #include "corva/kite/screens/ToolkitHost.hpp"
 #include "corva/string_conversions.hpp"
 #include "gui/screens/SessionControllerBase.hpp"
+#include "gui/screens/button_alone_on_card.hpp"
 
 namespace corva::tidewell::gui {
 
@@ -44,11 +45,8 @@ class NewPlayerScreen::Impl {
   // Without a cancel button the ok button stands alone on the card's
   // one-pill picture, where the skin places it.
   void show_ok_alone() {
-    kite::ToolkitSkin& skin = kite::toolkit_skin();
-    ok.set_position(skin.position(skin_id + "/ok-alone"));
     cancel.hide();
-    lone_card = skin.node_image(skin_id + "/background-image-alone");
-    if (lone_card) screen.control().set_background_image(lone_card.get());
+    lone_card = show_button_alone_on_card(screen.control(), skin_id, ok, skin_id + "/ok");
   }
 
   bool is_acceptable(const std::wstring& text) const {
