@@ -65,6 +65,13 @@ void ReadRuns(const D3DSurfaceMemory& texture, D3DInkRuns& ink) {
     rows.first.push_back(static_cast<std::uint32_t>(rows.runs.size()));
   }
   ink.worth_reading = clear * kLeastClearShare >= std::int64_t{width} * texture.height;
+  ink.inked = RECT{width, static_cast<int>(texture.height), 0, 0};
+  for (std::uint32_t y = 0; y < texture.height; ++y) {
+    if (rows.first[y] == rows.first[y + 1]) continue;
+    ink.inked = RECT{std::min<int>(ink.inked.left, rows.runs[rows.first[y]][0]), std::min<int>(ink.inked.top, y),
+                     std::max<int>(ink.inked.right, rows.runs[rows.first[y + 1] - 1][1]), static_cast<int>(y) + 1};
+  }
+  if (ink.inked.right <= ink.inked.left) ink.inked = RECT{};
   std::vector<Run> joined;
   for (std::size_t band = 1; band < ink.bands.size(); ++band) {
     ink.bands[band].first.assign(1, 0);
@@ -122,6 +129,29 @@ class RowStretches {
 };
 
 }  // namespace
+
+bool D3DClearTexelsLeavePixels(const D3DDrawStates& states) {
+  const auto& stage = states.stage[0];
+  const auto& render = states.render;
+  const auto texture = [](std::uint32_t argument) { return argument == D3DTA_TEXTURE; };
+  bool alphaOfTexture = false;  // the pixel's alpha is 0 where its texel's is
+  switch (stage[D3DTSS_ALPHAOP]) {
+    case D3DTOP_SELECTARG1: alphaOfTexture = texture(stage[D3DTSS_ALPHAARG1]); break;
+    case D3DTOP_SELECTARG2: alphaOfTexture = texture(stage[D3DTSS_ALPHAARG2]); break;
+    case D3DTOP_MODULATE:
+      alphaOfTexture = texture(stage[D3DTSS_ALPHAARG1]) || texture(stage[D3DTSS_ALPHAARG2]);
+      break;
+    default: break;
+  }
+  if (states.textures[0] == nullptr || stage[D3DTSS_COLOROP] == D3DTOP_DISABLE ||
+      states.stage[1][D3DTSS_COLOROP] != D3DTOP_DISABLE || !alphaOfTexture)
+    return false;
+  const bool dropped = render[D3DRS_ALPHATESTENABLE] != 0 &&
+                       !D3DPasses(render[D3DRS_ALPHAFUNC], 0, static_cast<int>(render[D3DRS_ALPHAREF] & 0xFF));
+  const bool weighed = render[D3DRS_ALPHABLENDENABLE] != 0 && render[D3DRS_SRCBLEND] == D3DBLEND_SRCALPHA &&
+                       (render[D3DRS_DESTBLEND] == D3DBLEND_INVSRCALPHA || render[D3DRS_DESTBLEND] == D3DBLEND_ONE);
+  return dropped || weighed;
+}
 
 const D3DInkRuns* D3DInkOf(const D3DSurfaceMemory& texture) {
   if (!texture.ink) texture.ink = std::make_shared<D3DInkRuns>();

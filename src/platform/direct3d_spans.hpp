@@ -139,7 +139,13 @@ struct D3DInkRuns {
   bool read = false;
   bool worth_reading = false;  // clear texels are a good share of the texture
   std::array<Band, 3> bands;   // of one row, two rows, three rows
+  RECT inked{};                // the bounds of the texels that are not clear; empty where all are
 };
+
+// Whether a draw by the states leaves a pixel that reads clear texels alone of its stage-0 texture as it
+// was (but for the alpha bits of a target without alpha, which no draw reads): the texel's alpha is the
+// pixel's, by which the blend weighs it or on which the alpha test drops it.
+bool D3DClearTexelsLeavePixels(const D3DDrawStates& states);
 
 // The texture's runs, once it has been read at its stamp and found to have a good share of clear texels;
 // null otherwise.
