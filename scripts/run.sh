@@ -112,7 +112,8 @@ for dump in "$shots"/*.xwd; do
 done
 result=0
 if grep -qs "^Automatic play of" "$output"; then
-  grep "^Automatic play of" "$output"
+  # The level's result, and whether it could be saved.
+  grep "^Automatic play" "$output"
 elif [ -s "$output" ]; then
   echo "run.sh: the automatic player gave no result; the game's output:" >&2
   cat "$output" >&2

@@ -24,6 +24,7 @@ packages=(
   xauth          # xvfb-run cannot start a server without it, and xvfb only recommends it
   python3        # run.sh turns the X server's screen dumps into PNG files with it
   libxtst-dev    # the real game's test gives it real key and mouse events through the X server
+  libxfixes-dev  # and reads the cursor the server shows
   strace procps  # the kill test holds the game inside a save to kill it there, and finds its process
   lld            # links the many test programs far faster than the default linker (used where found)
 )

@@ -4,8 +4,10 @@
 #include <limits>
 
 #include "core/BuildingUpgrade.hpp"
+#include "core/CampaignLevelResult.hpp"
 #include "core/DecorUpgrade.hpp"
 #include "core/LevelResultI.hpp"
+#include "corva/AbstractFactory.hpp"
 #include "corva/Exception.hpp"
 #include "corva/LogChannel.hpp"
 #include "corva/io/containers.hpp"
@@ -198,7 +200,13 @@ void CampaignPlayer::load(corva::io::IStream& stream) {
   // An unknown version reads nothing more: the object stream then finds the
   // body unread and fails the load.
   if (version < 0 || version > record_version) return;
-  stream >> level_results_ >> level_states_ >> money_ >> current_beach_ >> reserved_flag_ >> building_upgrades_
+  // The campaign stores its results as CampaignLevelResult: a result whose
+  // tag names no class (a damaged name, which every later result of the file
+  // shares) is read as one.
+  corva::io::read_shared_map(stream, level_results_, [](const std::string&) {
+    return corva::io::IStream::RecordReading{corva::find_factory(corva::type_name<CampaignLevelResult>())};
+  });
+  stream >> level_states_ >> money_ >> current_beach_ >> reserved_flag_ >> building_upgrades_
       >> beach_states_ >> building_animations_ >> decor_upgrades_ >> decor_values_ >> bought_buildings_
       >> story_shown_ >> campaign_progress_;
   if (version >= 1) {

@@ -3,6 +3,7 @@
 #include <typeinfo>
 
 #include "core/CampaignPlayer.hpp"
+#include "corva/AbstractFactory.hpp"
 #include "corva/Exception.hpp"
 #include "corva/io/IStream.hpp"
 #include "corva/io/OStream.hpp"
@@ -107,7 +108,14 @@ void Profile::save(corva::io::OStream& stream) const { stream << record_version 
 
 void Profile::load(corva::io::IStream& stream) {
   std::int32_t version = 0;
-  stream >> version >> name_ >> properties_;
+  stream >> version >> name_;
+  // Each property is read as the class its key names when the name in its
+  // tag names no class: the tags are shared by every record of the file, so
+  // one damaged name in a player's record must not leave the later players'
+  // properties without a class.
+  corva::io::read_shared_map(stream, properties_, [](const std::string& key) {
+    return corva::io::IStream::RecordReading{corva::find_factory(key)};
+  });
   drop_properties_of_other_classes(properties_, stream);
 }
 

@@ -4,9 +4,12 @@
 #include <exception>
 #include <vector>
 
+#include "core/LevelEndMarks.hpp"
 #include "core/Profile.hpp"
 #include "core/SaveTrouble.hpp"
+#include "core/player_name.hpp"
 #include "core/save_types.hpp"
+#include "corva/AbstractFactory.hpp"
 #include "corva/Exception.hpp"
 #include "corva/File.hpp"
 #include "corva/LogChannel.hpp"
@@ -36,21 +39,29 @@ constexpr std::int32_t file_version = 0;
 
 struct Profiles::Impl {
   std::vector<std::shared_ptr<Profile>> profiles;
+  // How many entries the file said it holds, when it could say, and how many
+  // of them were read.
+  std::size_t stored = 0;
+  std::size_t entries_read = 0;
   std::string path;
   // Set when a file that failed to load could not be kept aside: a save over
   // it would lose what it still holds.
   bool file_must_stay = false;
   mutable SaveTrouble trouble;
+  mutable LevelEndMarks level_marks;
+
+  explicit Impl(const std::string& path) : path(path), level_marks(path) {}
 
   void keep_damaged_file_aside();
   void leave_unreadable_file();
-  void read_file();
+  bool read_file();
+  void read_profiles(corva::io::IStream& stream);
   bool write_file();
 };
 
-Profiles::Profiles(const std::string& path) : impl_(std::make_unique<Impl>()) {
-  impl_->path = path;
+Profiles::Profiles(const std::string& path) : impl_(std::make_unique<Impl>(path)) {
   load();
+  if (impl_->level_marks.take_unsaved_end_of_last_run()) impl_->trouble.last_level_unsaved();
 }
 
 Profiles::~Profiles() { save(); }
@@ -59,19 +70,53 @@ const std::string& Profiles::path() const { return impl_->path; }
 
 SaveTrouble& Profiles::trouble() const { return impl_->trouble; }
 
-void Profiles::Impl::read_file() {
-  corva::io::IArcStream stream;
-  stream.open(path, 0, profiles_exception_mask);
-  std::int32_t version = 0;
-  corva::io::read_int32(stream, version);
-  stream >> profiles;
+LevelEndMarks& Profiles::level_marks() const { return impl_->level_marks; }
+
+// Whether the file was read whole. The players before a damage are kept, and
+// those after it too where the damaged record's size tells where the next
+// one begins; a damage in a record's header, tag or size, or a file cut
+// short, ends the reading there.
+bool Profiles::Impl::read_file() {
+  stored = entries_read = 0;
+  try {
+    corva::io::IArcStream stream;
+    stream.open(path, 0, profiles_exception_mask);
+    std::int32_t version = 0;
+    corva::io::read_int32(stream, version);
+    read_profiles(stream);
+  } catch (const std::exception& failure) {
+    error_channel << "Cannot load profiles from " << path << ": " << failure.what() << std::endl;
+    return false;
+  }
+  return entries_read == stored;
+}
+
+void Profiles::Impl::read_profiles(corva::io::IStream& stream) {
+  profiles.clear();
+  std::int32_t count = 0;
+  constexpr std::size_t entry_size = corva::io::min_stored_size<std::shared_ptr<Profile>>::value;
+  corva::io::read_container_count(stream, entry_size, corva::io::CountForm::list, count);
+  stored = static_cast<std::size_t>(count);
+  // Every entry is a profile, whatever the name in its tag.
+  corva::AbstractFactory* const profile_factory = corva::find_factory(corva::type_name<Profile>());
+  for (std::int32_t index = 0; index < count; ++index) {
+    corva::io::IStream::RecordReading reading{profile_factory, true};
+    std::shared_ptr<Profile> profile = corva::io::read_shared<Profile>(stream, &reading);
+    if (reading.passed_over) {
+      error_channel << "Profile " << index + 1 << " of " << count << " in " << path << " cannot be read" << std::endl;
+      continue;
+    }
+    // A null entry carries no player; the list never holds one.
+    if (profile) profiles.push_back(std::move(profile));
+    ++entries_read;
+  }
 }
 
 // Each damaged file gets a name of its own: a later damage never replaces
 // an earlier one.
 void Profiles::Impl::keep_damaged_file_aside() {
   const std::string kept = platform::keep_aside_numbered(path);
-  trouble.players_unreadable(path, kept);
+  trouble.players_unreadable(path, kept, profiles.empty() ? 0 : stored - entries_read);
   if (!kept.empty()) {
     error_channel << "The damaged profiles file is kept as " << kept << std::endl;
     return;
@@ -92,27 +137,31 @@ void Profiles::Impl::leave_unreadable_file() {
 void Profiles::load() {
   link_save_types();
   impl_->file_must_stay = false;
+  if (impl_->path.empty()) {
+    impl_->trouble.nowhere_to_save();
+    error_channel << "The user has no folder of their own (no home folder): the profiles are not saved" << std::endl;
+    return;
+  }
   if (!corva::file_exists(impl_->path.c_str())) return;
   if (corva::File probe; !probe.open(impl_->path.c_str(), corva::file_mode::in)) return impl_->leave_unreadable_file();
-  try {
-    impl_->read_file();
-  } catch (const std::exception& failure) {
-    error_channel << "Cannot load profiles from " << impl_->path << ": " << failure.what() << std::endl;
-    impl_->keep_damaged_file_aside();
-  }
-  // A null entry carries no player; the list never holds one.
-  std::erase(impl_->profiles, nullptr);
+  const bool whole = impl_->read_file();
   channel << "Loaded " << impl_->profiles.size() << " profiles from " << impl_->path << std::endl;
+  if (!whole) impl_->keep_damaged_file_aside();
 }
 
 bool Profiles::save() {
+  if (impl_->path.empty()) return false;
   if (impl_->file_must_stay) {
     error_channel << "The profiles are not saved over the unreadable " << impl_->path << std::endl;
     return false;
   }
-  if (impl_->write_file()) return true;
-  impl_->trouble.save_failed(impl_->path);
-  return false;
+  if (!impl_->write_file()) {
+    impl_->trouble.save_failed(impl_->path);
+    return false;
+  }
+  impl_->trouble.save_succeeded();
+  impl_->level_marks.file_saved();
+  return true;
 }
 
 bool Profiles::Impl::write_file() {
@@ -149,6 +198,13 @@ std::size_t Profiles::index_of(const std::string& name) const {
 }
 
 bool Profiles::contains(const std::string& name) const { return index_of(name) < size(); }
+
+bool Profiles::contains_shown(const std::string& name) const {
+  const std::string shown = shown_player_name(name);
+  return std::any_of(impl_->profiles.begin(), impl_->profiles.end(), [&](const std::shared_ptr<Profile>& profile) {
+    return shown_player_name(profile->name()) == shown;
+  });
+}
 
 std::shared_ptr<Profile> Profiles::find(const std::string& name) const { return profile_at(index_of(name)); }
 

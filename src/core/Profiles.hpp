@@ -6,6 +6,7 @@
 
 namespace corva::tidewell::core {
 
+class LevelEndMarks;
 class Profile;
 class SaveTrouble;
 
@@ -19,9 +20,12 @@ class SaveTrouble;
 // aside under a name of its own ("<path>.bad", "<path>.bad-2", ...) before
 // anything can be saved over it. A save that fails never ends the game: it is
 // logged, noted for the player (trouble()) and tried again at the next save.
+// An empty path is a user without a folder of their own: nothing is read or
+// saved, and the player is to be told so.
 class Profiles {
  public:
-  // Stores the path and loads the file.
+  // Stores the path, loads the file and reads what the last run's level
+  // marks tell (level_marks()).
   explicit Profiles(const std::string& path);
   // Saves; a failure of that save is logged.
   ~Profiles();
@@ -42,6 +46,9 @@ class Profiles {
   // What the player is still to be told about the saved files; the other
   // save files of the player note their failures here too.
   SaveTrouble& trouble() const;
+  // Whether the file holds the end of the level played; every save that
+  // goes through settles it.
+  LevelEndMarks& level_marks() const;
 
   bool empty() const;
   std::size_t size() const;
@@ -50,6 +57,9 @@ class Profiles {
   // The first profile of that exact name (case-sensitive); size() when none.
   std::size_t index_of(const std::string& name) const;
   bool contains(const std::string& name) const;
+  // Whether a profile's shown name (shown_player_name) is the name's: such
+  // two players could not be told apart wherever names are shown.
+  bool contains_shown(const std::string& name) const;
   // Empty when there is none.
   std::shared_ptr<Profile> find(const std::string& name) const;
   // Appends the profile unless one of the same name is in the list.

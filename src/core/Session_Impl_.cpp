@@ -371,6 +371,8 @@ void Session_Impl_::print_profile_info(const CampaignPlayer& player) const {
 // A failure is the player's to know, never the end of the game.
 void Session_Impl_::write_last_logged_profile(const std::string& name) const {
   const std::string path = last_logged_profile_path();
+  // A user without a folder of their own was told that nothing is kept.
+  if (path.empty()) return;
   if (!create_path_directories(path)) {
     error_channel << "Cannot create the folder of " << path << " (" << SystemException().what()
                   << "); the last logged profile is not saved" << std::endl;

@@ -233,6 +233,11 @@ void TutorialManager::close_event(const TutorialCloseEvent& event) { impl_->clos
 
 void TutorialManager::update(float seconds) { impl_->update(seconds); }
 
+void TutorialManager::withdraw_action(const std::string& action_id) {
+  const Impl::OpenAction* open = impl_->current_open_action();
+  if (open != nullptr && open->action->id() == action_id) impl_->close_current(action_id);
+}
+
 void TutorialManager::raise_walking_customer_selected() {
   close_event(default_event(close_event_walking_customer_selected));
 }

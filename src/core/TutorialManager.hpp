@@ -69,6 +69,10 @@ class TutorialManager {
   void raise_close_event(const TutorialCloseEvent& event) { close_event(event); }
   // Counts the open action's lifetime down, then advances the view.
   void update(float seconds);
+  // Closes the action, when it is the one open on the current screen,
+  // without completing it, so that it can open again later: what it points
+  // at has gone, or what it asks for can no longer be done.
+  void withdraw_action(const std::string& action_id);
 
   // The player's events, each with the default data of its kind.
   void raise_walking_customer_selected();

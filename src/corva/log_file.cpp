@@ -5,9 +5,9 @@
 #include "corva/LogChannel.hpp"
 #include "corva/paths.hpp"
 
+#include "platform/file_handle.hpp"
 #include "platform/file_system.hpp"
-
-#include <cstdlib>
+#include "platform/user_folders.hpp"
 
 namespace corva {
 
@@ -27,8 +27,15 @@ std::string base36(int number) {
   return text;
 }
 
+// A file written here is held for as long as it is open: a log that a
+// running program writes is never moved aside, emptied or written over by
+// another program that starts (a second start of the game), which takes a
+// name of its own instead, as the original platform's sharing made it do.
 bool open_as(File& file, const std::string& path, int mode, std::string* opened_path) {
+  const bool writing = is_write_mode(mode);
+  if (writing && platform::is_file_held(path.c_str())) return false;
   if (!file.open(path.c_str(), mode)) return false;
+  if (writing) platform::hold_file(file.handle());
   if (opened_path) *opened_path = path;
   return true;
 }
@@ -42,7 +49,7 @@ bool try_place(File& file, const FilePlace& place, const PathParts& parts, int m
   const std::string base = folder + std::string(parts.base_name);
   const std::string extension(parts.extension);
   const std::string path = base + extension;
-  if (is_write_mode(mode) && file_exists(path.c_str())) {
+  if (is_write_mode(mode) && file_exists(path.c_str()) && !platform::is_file_held(path.c_str())) {
     const std::string previous = base + ".prev" + extension;
     delete_file(previous.c_str());
     move_file(path.c_str(), previous.c_str());
@@ -60,14 +67,6 @@ std::string executable_path() {
   FixedPath path;
   module_file_path(path);
   return path.c_str();
-}
-
-std::string user_state_folder() {
-  if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && state[0] == '/') return state;
-  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
-    return std::string(home) + "/.local/state";
-  }
-  return {};
 }
 
 std::string& log_file_name_storage() {
@@ -118,7 +117,7 @@ std::vector<FilePlace> fallback_places(const char* path) {
   else if (is_separator(path[0])) places.push_back({"/", false});
   const std::string executable = executable_path();
   if (!executable.empty()) places.push_back({std::string(split_path(executable).folder) + "/", false});
-  if (const std::string state = user_state_folder(); !state.empty()) {
+  if (const std::string state = platform::user_folder("XDG_STATE_HOME", ".local/state"); !state.empty()) {
     places.push_back({state + "/" + std::string(parts.base_name), true});
   }
   // Never the shared temporary folder: a predictable name there can be taken

@@ -43,8 +43,11 @@ std::vector<FilePlace> fallback_places(const char* path);
 
 // Opens path's file name in file at the first of places that works (mode as
 // for File::open). Writing first keeps an existing file as base name + ".prev"
-// + extension; when the file cannot be made, base name + "_" + a number (1 to
-// 101 in base 36) is tried instead. The full path opened goes to opened_path.
+// + extension; when the file cannot be made, or another open file holds it
+// (a running program's log), base name + "_" + a number (1 to 101 in base
+// 36) is tried instead, and the held file is left as it is. A file opened for
+// writing is held until it is closed. The full path opened goes to
+// opened_path.
 bool open_in_places(File& file, const char* path, int mode, const std::vector<FilePlace>& places,
                     std::string* opened_path = nullptr);
 

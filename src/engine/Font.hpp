@@ -37,6 +37,9 @@ class Font {
                           const Rect& clipRect);
   // A new font equal to this one, owned by the caller.
   virtual Font* Duplicate() = 0;
+  // A new font of the same face with its sizes scaled (0 < scale), owned by
+  // the caller; a font that cannot be resized gives a copy at its own size.
+  virtual Font* DuplicateScaled(double scale);
 
   std::int32_t mAscent = 0;
   std::int32_t mAscentPadding = 0;  // part of the ascent word wrapping leaves out above the first line

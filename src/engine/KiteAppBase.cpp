@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "corva/LogChannel.hpp"
 #include "corva/string_conversions.hpp"
 #include "engine/BaseCursorDrawer.hpp"
 #include "engine/DDInterface.hpp"
@@ -40,6 +41,8 @@ namespace Kite {
 KiteAppBase* gAppBase = nullptr;
 
 namespace {
+
+corva::LogChannel channel("Kite.App", corva::log_channel_info, 0);
 
 // The address shown to a player whose machine cannot open the game's display.
 constexpr const wchar_t* displayDownloadPage = L"https://www.libsdl.org/";
@@ -214,6 +217,10 @@ void KiteAppBase::HandleSecondInstance() {
       notifyMessage != 0 && platform::notify_instance_holder(WidenBytes(productName) + L"Mutex",
                                                              L"Notify" + WidenBytes(productName), 0, 0,
                                                              answerMilliseconds);
+  // What this start found is in its own log: the running one's is its own.
+  channel << productName << " is already running: "
+          << (answered ? "its window is brought to the front" : "it does not answer, and the player is told")
+          << "; this start ends" << std::endl;
   if (!answered) {
     const std::wstring text = GetString("ALREADY_RUNNING", WidenBytes(productName) + L" is already running.");
     platform::connect_system_message_boxes(nullptr);

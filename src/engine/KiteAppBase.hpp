@@ -268,6 +268,9 @@ class KiteAppBase : public ButtonListener, public DialogListener, public ImageHo
   // Cursors and worker threads.
   void SetCursor(int kind);
   int GetCursor() { return cursorKind; }
+  // How many times the cursor has been set: lets one who set it tell
+  // whether anyone has set it since.
+  std::uint32_t GetCursorSetCount() const { return cursorSetCount; }
   void EnableCustomCursors(bool enabled);
   void SetCursorImage(int kind, std::shared_ptr<BaseCursorDrawer> drawer);
   void StartCursorThread();
@@ -463,6 +466,7 @@ class KiteAppBase : public ButtonListener, public DialogListener, public ImageHo
   bool waitingForLoads = false;
   std::atomic<bool> cursorThreadRunning{false};
   std::int32_t cursorKind = 0;
+  std::uint32_t cursorSetCount = 0;
   std::shared_ptr<BaseCursorDrawer> cursorDrawers[13];
   bool customCursorsEnabled = false;
   CursorHandle overrideCursor = nullptr;

@@ -78,6 +78,7 @@ void KiteAppBase::ApplyCursor() {
 
 void KiteAppBase::SetCursor(int kind) {
   cursorKind = kind;
+  ++cursorSetCount;
   ApplyCursor();
 }
 

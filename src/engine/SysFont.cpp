@@ -1,6 +1,7 @@
 #include "engine/SysFont.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <vector>
@@ -128,12 +129,25 @@ SysFont::SysFont(const SysFont& other)
       mUnderline(other.mUnderline),
       mFont(platform::open_system_font({mFace, mPixelHeight, mBold, mItalic, mUnderline})) {}
 
+SysFont::SysFont(const SysFont& other, int pixelHeight) : SysFont(other) {
+  mPixelHeight = std::max(1, pixelHeight);
+  mFont = platform::open_system_font({mFace, mPixelHeight, mBold, mItalic, mUnderline});
+  if (mFont != nullptr) {
+    mHeight = mFont->height();
+    mAscent = mFont->ascent();
+  }
+}
+
 SysFont::~SysFont() {
   mGlyphFont.reset();
   mGlyphImage.reset();
 }
 
 Font* SysFont::Duplicate() { return new SysFont(*this); }
+
+Font* SysFont::DuplicateScaled(double scale) {
+  return new SysFont(*this, static_cast<int>(std::lround(mPixelHeight * scale)));
+}
 
 // The screen stand-in has no resolution of its own: both forms use the
 // standard one.
@@ -179,17 +193,30 @@ void SysFont::DrawString(Graphics* g, int x, int y, const std::wstring& text, co
 
 // The sheet gets its first range at the first draw and a later range when a
 // string first needs one of its characters: most text never does, and the
-// others are hundreds of glyphs to render for every font.
+// others are hundreds of glyphs to render for every font. A character of no
+// range (the code page's punctuation, "€", "Œ") joins the sheet alone when a
+// string first holds it: the glyph font would otherwise draw the Latin-1
+// glyph of its low byte in its place.
 void SysFont::AddMissingGlyphs(const std::wstring& text) {
   static_assert(std::tuple_size_v<decltype(mRangesOnSheet)> == std::size(kSheetRanges));
   if (mGlyphFont == nullptr) CreateGlyphFont();
-  for (std::size_t range = 1; range < std::size(kSheetRanges); ++range) {
-    const auto inRange = [range](wchar_t c) {
-      const auto code = static_cast<std::uint16_t>(c);
-      return code >= kSheetRanges[range][0] && code <= kSheetRanges[range][1];
-    };
-    if (!mRangesOnSheet[range] && std::any_of(text.begin(), text.end(), inRange)) AddSheetRange(range);
+  std::vector<int> missing;
+  for (const wchar_t c : text) {
+    const auto code = static_cast<std::uint16_t>(c);
+    const std::size_t range = RangeOf(code);
+    if (range == std::size(kSheetRanges)) {
+      if (code > kSheetRanges[0][1] && mCodesOnSheet.insert(code).second) missing.push_back(code);
+    } else if (!mRangesOnSheet[range]) {
+      AddSheetRange(range);
+    }
   }
+  if (!missing.empty()) AddGlyphs(missing);
+}
+
+std::size_t SysFont::RangeOf(std::uint16_t code) {
+  std::size_t range = 0;
+  while (range < std::size(kSheetRanges) && (code < kSheetRanges[range][0] || code > kSheetRanges[range][1])) ++range;
+  return range;
 }
 
 void SysFont::CreateGlyphFont() {
@@ -203,6 +230,13 @@ void SysFont::CreateGlyphFont() {
 }
 
 void SysFont::AddSheetRange(std::size_t range) {
+  std::vector<int> codes;
+  for (int code = kSheetRanges[range][0]; code <= kSheetRanges[range][1]; ++code) codes.push_back(code);
+  AddGlyphs(codes);
+  mRangesOnSheet[range] = true;
+}
+
+void SysFont::AddGlyphs(const std::vector<int>& codes) {
   // Each glyph is rendered into a cell twice the width of "W" by twice the
   // height, a quarter cell in and half a height down, and only its ink goes
   // on the sheet: cells side by side would take tens of megabytes a font.
@@ -213,7 +247,7 @@ void SysFont::AddSheetRange(std::size_t range) {
   std::vector<PackedGlyph> glyphs;
   const int oldHeight = mGlyphImage->mHeight;
   SheetPacker packer(std::max(mGlyphImage->mWidth, cellWidth + 1), oldHeight > 0 ? oldHeight + 1 : 0);
-  for (int code = kSheetRanges[range][0]; code <= kSheetRanges[range][1]; ++code) {
+  for (const int code : codes) {
     if (!glyphs.empty()) ClearInk(cell, cellWidth, glyphs.back().ink);
     if (mFont != nullptr) mFont->draw(static_cast<char32_t>(code), pen.x, pen.y, cell.data(), cellWidth, cellHeight);
     const Rect ink = InkOf(cell, cellWidth, Rect(0, 0, cellWidth, cellHeight));
@@ -236,7 +270,6 @@ void SysFont::AddSheetRange(std::size_t range) {
     data.mWidth = CharWidth(static_cast<wchar_t>(glyph.code));
     data.mOffset = Point{glyph.ink.x - pen.x, glyph.ink.y - pen.y};
   }
-  mRangesOnSheet[range] = true;
   mGlyphFont->mActiveLayersValid = false;
   mGlyphFont->EnsureActiveLayers();
 }

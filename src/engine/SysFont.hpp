@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/Font.hpp"
 
@@ -38,6 +40,8 @@ class SysFont : public Font {
   void DrawString(Graphics* g, int x, int y, const std::wstring& text, const Color& color,
                   const Rect& clipRect) override;
   Font* Duplicate() override;
+  // The same typeface at the share of this one's character height.
+  Font* DuplicateScaled(double scale) override;
 
   // The character height asked of the system font: the point size at the resolution.
   int mPixelHeight = 0;
@@ -48,9 +52,15 @@ class SysFont : public Font {
  private:
   void InitFont(KiteAppBase* app, const std::string& face, int pointSize, int script, bool bold, bool italic,
                 bool underline, bool useDeviceResolution);
+  // A copy at another character height.
+  SysFont(const SysFont& other, int pixelHeight);
+
   void AddMissingGlyphs(const std::wstring& text);
+  // The index of the sheet range holding the code; the number of ranges for none.
+  static std::size_t RangeOf(std::uint16_t code);
   void CreateGlyphFont();
   void AddSheetRange(std::size_t range);
+  void AddGlyphs(const std::vector<int>& codes);
   std::uint32_t* GrowSheet(int width, int height);
 
   std::string mFace;
@@ -60,6 +70,7 @@ class SysFont : public Font {
   std::unique_ptr<platform::SystemFont> mFont;
   std::unique_ptr<MemoryImage> mGlyphImage;  // the sheet the glyph font draws from
   std::array<bool, 3> mRangesOnSheet{};       // the character ranges rendered on it so far
+  std::set<std::uint16_t> mCodesOnSheet;      // the characters of no range rendered on it so far
 };
 
 }  // namespace Kite

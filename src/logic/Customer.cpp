@@ -23,15 +23,10 @@ static corva::LogChannel channel("Logic.Customer", corva::log_channel_info, 0);
 
 namespace {
 
-// The first offered item, in order, that the request's requirement accepts:
-// its name is the requirement's first tag and, when the requirement names an
-// item id, its id is that one.
+// The first offered item, in order, that the request's requirement accepts.
 std::shared_ptr<Item> find_match(const ItemSystem& offered, const CustomerRequestTags& requirement) {
-  if (requirement.empty()) return {};
-  const auto match = std::find_if(offered.begin(), offered.end(), [&](const std::shared_ptr<Item>& item) {
-    return item->name() == requirement.first_tag() &&
-           (requirement.item_id().empty() || item->id() == requirement.item_id());
-  });
+  const auto match = std::find_if(offered.begin(), offered.end(),
+                                  [&](const std::shared_ptr<Item>& item) { return requirement.accepts(*item); });
   return match == offered.end() ? nullptr : *match;
 }
 

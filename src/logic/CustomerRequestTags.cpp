@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "corva/LogChannel.hpp"
+#include "logic/Item.hpp"
 
 namespace corva::tidewell::logic {
 
@@ -36,6 +37,10 @@ void CustomerRequestTags::set_item_id(const std::string& id) { impl_->item_id = 
 bool CustomerRequestTags::empty() const { return impl_->tags.empty(); }
 int CustomerRequestTags::size() const { return static_cast<int>(impl_->tags.size()); }
 const std::string& CustomerRequestTags::first_tag() const { return impl_->tags.front(); }
+
+bool CustomerRequestTags::accepts(const Item& item) const {
+  return !empty() && item.name() == first_tag() && (item_id().empty() || item.id() == item_id());
+}
 
 std::ostream& operator<<(std::ostream& stream, const CustomerRequestTags& tags) {
   const char* separator = "";

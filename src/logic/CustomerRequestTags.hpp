@@ -8,6 +8,8 @@
 
 namespace corva::tidewell::logic {
 
+class Item;
+
 // What one request of a customer's order asks for: a set of item names, kept
 // sorted, and optionally the id of the one item that alone will do.
 class CustomerRequestTags {
@@ -30,6 +32,9 @@ class CustomerRequestTags {
   // The alphabetically smallest tag: the one an offered item's name must
   // equal. The tags must not be empty.
   const std::string& first_tag() const;
+  // Whether the item will do: its name is the first tag and, when an id is
+  // set, its id is that one. Empty tags accept nothing.
+  bool accepts(const Item& item) const;
 
   // The tags joined by ", ".
   friend std::ostream& operator<<(std::ostream& stream, const CustomerRequestTags& tags);

@@ -1,5 +1,7 @@
 #include "main/AutomaticPlayRun.hpp"
 
+#include <algorithm>
+
 #include "core/BeachDescriptor.hpp"
 #include "core/CampaignPlayer.hpp"
 #include "core/Session.hpp"
@@ -27,6 +29,14 @@ Screen* on_top(const gui::ScreenSystem& screens) {
   return dynamic_cast<Screen*>(screens.top_screen());
 }
 
+// A card at a level's end may be covered at once by a notice about the
+// saved files, which is left for whoever looks at the screen.
+template <class Screen>
+bool is_up(const gui::ScreenSystem& screens) {
+  const auto& stack = screens.stack();
+  return std::any_of(stack.begin(), stack.end(), [](auto* screen) { return dynamic_cast<Screen*>(screen) != nullptr; });
+}
+
 core::Session& session_of(const gui::ScreenSystem& screens) { return screens.session_controller()->session(); }
 
 }  // namespace
@@ -38,9 +48,11 @@ std::optional<AutomaticPlayRun::Mode> AutomaticPlayRun::mode_named(const std::st
   return std::nullopt;
 }
 
-void AutomaticPlayRun::enable_automatic_player() {
+void AutomaticPlayRun::enable_automatic_player(gui::PlayPace pace) {
   kite::application_config().set<bool>("game/@user_emulator_enabled", true);
+  kite::application_config().set<bool>("game/@user_emulator_paced", pace == gui::PlayPace::person);
   logic::config_keys::game_user_emulator_enabled.sync();
+  logic::config_keys::game_user_emulator_paced.sync();
 }
 
 AutomaticPlayRun::AutomaticPlayRun(gui::ScreenSystem& screens, Mode mode, Click click, std::ostream& out)
@@ -53,8 +65,8 @@ bool AutomaticPlayRun::update() {
   // The first level's result card stays up for a screenshot.
   if (first_level_reported_) return over_ = ++result_shown_for_ >= result_shown_updates;
   if (auto* level = on_top<gui::GameScreen>(screens_)) play_level(*level);
-  if (on_top<gui::LevelCompleteScreen>(screens_)) report_level_end(true);
-  if (on_top<gui::LevelFailedScreen>(screens_)) report_level_end(false);
+  if (is_up<gui::LevelCompleteScreen>(screens_)) report_level_end(true);
+  if (is_up<gui::LevelFailedScreen>(screens_)) report_level_end(false);
   if (over_ || first_level_reported_) return over_;
   if (campaign_complete_ && on_top<gui::MainMenuScreen>(screens_)) {
     out_ << "Automatic play: campaign complete" << std::endl;
@@ -76,7 +88,11 @@ void AutomaticPlayRun::play_level(gui::GameScreen& level) {
   tally_->watch(*desktop->mission(), player->money());
   const auto* night = dynamic_cast<const gui::GameDesktopSearching*>(desktop);
   if (!night) return;
-  if (!finder_) finder_ = std::make_unique<SearchLevelFinder>(click_);
+  if (!finder_)
+    finder_ = std::make_unique<SearchLevelFinder>(click_, SearchLevelFinder::Note{},
+                                                  logic::config_keys::game_user_emulator_paced.value()
+                                                      ? gui::PlayPace::person
+                                                      : gui::PlayPace::unpaced);
   finder_->play(*night);
 }
 
@@ -104,6 +120,12 @@ void AutomaticPlayRun::count_attempt(bool complete) {
        << failures_ << " times, campaign not complete" << std::endl;
   gave_up_ = true;
   over_ = true;
+}
+
+void AutomaticPlayRun::report_result_not_saved(const std::string& folder) {
+  out_ << "Automatic play: the result could not be saved";
+  if (!folder.empty()) out_ << " in " << folder;
+  out_ << std::endl;
 }
 
 // Read as the level's end stored it, before the game starts a complete

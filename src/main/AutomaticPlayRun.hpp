@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "gui/controllers/PlayPace.hpp"
 #include "main/AutomaticPlayMode.hpp"
 #include "main/BetweenLevelsSteps.hpp"
 
@@ -19,7 +20,8 @@ namespace corva::tidewell {
 class LevelTally;
 class SearchLevelFinder;
 
-// The program's unattended run ("-autoplay"). The level's automatic player
+// The program's unattended run ("-autoplay", with "-autoplay_pace" at a
+// person's pace). The level's automatic player
 // ("game/@user_emulator_enabled") plays the resort levels, the search
 // levels are played by clicks on their finds (SearchLevelFinder), and the
 // screens around the levels are passed as a player passes them
@@ -49,9 +51,10 @@ class AutomaticPlayRun {
 
   // The mode a value of the switch names; none for an unknown value.
   static std::optional<Mode> mode_named(const std::string& value);
-  // Switches the automatic player on for the rest of the process; the
-  // configuration file is left as it is.
-  static void enable_automatic_player();
+  // Switches the automatic player on for the rest of the process, at the
+  // pace given (a person's: "game/@user_emulator_paced", the night finds
+  // clicked at that pace too); the configuration file is left as it is.
+  static void enable_automatic_player(gui::PlayPace pace = gui::PlayPace::unpaced);
 
   // The screen system is not owned and must outlive the run; `click` clicks
   // the screen at a point; the lines go to `out`.
@@ -62,6 +65,10 @@ class AutomaticPlayRun {
   bool update();
   // False once a campaign run has given up on a level.
   bool succeeded() const { return !gave_up_; }
+  // The run's end: its result could not be saved in the folder (empty: the
+  // user has no folder of their own). One line:
+  //   "Automatic play: the result could not be saved[ in <folder>]"
+  void report_result_not_saved(const std::string& folder);
 
  private:
   void play_level(gui::GameScreen& level);

@@ -9,6 +9,8 @@
 #include "corva/Exception.hpp"
 #include "corva/LogChannel.hpp"
 #include "corva/LogLevels.hpp"
+#include "corva/paths.hpp"
+#include "corva/string_conversions.hpp"
 #include "corva/kite/ConfigDocument.hpp"
 #include "corva/kite/PropertyManagerRegistry.hpp"
 #include "corva/kite/ResourceManager.hpp"
@@ -38,6 +40,7 @@
 #include "logic/game_config_keys.hpp"
 #include "main/AutomaticPlayRun.hpp"
 #include "platform/ScaledClock.hpp"
+#include "platform/message_box.hpp"
 #include "platform/termination.hpp"
 #include "platform/window.hpp"
 #include "platform/window_messages.hpp"
@@ -159,7 +162,7 @@ void GameApp::Init() {
   gui::MainMenuScreen::set_campaign_screen_factory(
       [](gui::ScreenSystem& system) { return gui::create_campaign_screen(system); });
   if (automatic_play_mode_) {
-    AutomaticPlayRun::enable_automatic_player();
+    AutomaticPlayRun::enable_automatic_player(automatic_play_pace_);
     automatic_play_ = std::make_unique<AutomaticPlayRun>(*screen_system_, *automatic_play_mode_,
                                                          [this](int x, int y) { click_at(x, y); });
   }
@@ -224,6 +227,10 @@ bool speed_up_time(const std::string& value) {
 
 void GameApp::ParseCommandLine(const std::string& name, const std::string& value) {
   if (name == "-time_scale" && speed_up_time(value)) return;
+  if (name == "-autoplay_pace") {
+    automatic_play_pace_ = gui::PlayPace::person;
+    return;
+  }
   if (name != "-autoplay") return App::ParseCommandLine(name, value);
   automatic_play_mode_ = AutomaticPlayRun::mode_named(value);
   if (automatic_play_mode_) return;
@@ -231,7 +238,26 @@ void GameApp::ParseCommandLine(const std::string& name, const std::string& value
   TerminateApplication(1);
 }
 
-int GameApp::exit_code() const { return automatic_play_ && !automatic_play_->succeeded() ? 1 : 0; }
+int GameApp::end_run() {
+  const int played = automatic_play_ && !automatic_play_->succeeded() ? 1 : 0;
+  if (!profiles_ || profiles_->save()) return played;
+  const std::string folder(corva::split_path(profiles_->path()).folder);
+  channel << "The game ends with the progress not saved" << std::endl;
+  if (automatic_play_) {
+    automatic_play_->report_result_not_saved(folder);
+    return played != 0 ? played : 2;
+  }
+  // A player without a folder of their own was told so at the start.
+  if (!platform::termination_requested() && !folder.empty()) tell_progress_not_saved(folder);
+  return played;
+}
+
+void GameApp::tell_progress_not_saved(const std::string& folder) {
+  const std::wstring text = kite::skin()->text_with_substitutions(
+      "root/progress-not-saved/text", {{L"%file%", corva::widen_string(folder)}});
+  platform::message_box(mainWindow, corva::narrow_string(text).c_str(), productName.c_str(),
+                        platform::MB_OK | platform::MB_ICONWARNING | platform::MB_SETFOREGROUND);
+}
 
 void GameApp::click_at(int x, int y) {
   const auto point = platform::make_lparam(x, y);

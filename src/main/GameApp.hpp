@@ -5,6 +5,7 @@
 #include <string>
 
 #include "corva/kite/App.hpp"
+#include "gui/controllers/PlayPace.hpp"
 #include "main/AutomaticPlayMode.hpp"
 
 namespace corva::kite::xml {
@@ -49,8 +50,12 @@ class GameApp : public kite::App {
   // times faster, for the unattended runs of the tests. The engine reads
   // every other argument.
   void ParseCommandLine(const std::string& name, const std::string& value) override;
-  // 1 once an unattended campaign gave up on a level, else 0.
-  int exit_code() const;
+  // Saves the players a last time, when the game has ended, and answers the
+  // process's exit code. A save that fails is not passed over: a player who
+  // ended the game is told in a box; an unattended run says so on its output
+  // and ends with 2; a stop signal ends without a word (the log has why).
+  // Else 1 once an unattended campaign gave up on a level, and 0.
+  int end_run();
 
   bool need_save_profile() const { return need_save_profile_; }
   gui::ScreenSystem* game_screen_system() const { return screen_system_.get(); }
@@ -62,11 +67,16 @@ class GameApp : public kite::App {
   void install_change_effect();
   // A click of the left button at a point of the window, as a hand's.
   void click_at(int x, int y);
+  // The box that tells a player ending the game that the progress could not
+  // be saved in the folder.
+  void tell_progress_not_saved(const std::string& folder);
 
   std::unique_ptr<core::Profiles> profiles_;
   std::unique_ptr<gui::ScreenSystem> screen_system_;
   std::unique_ptr<kite::xml::Document> settings_;
   std::optional<AutomaticPlayMode> automatic_play_mode_;
+  // "-autoplay_pace": the automatic player at a person's pace.
+  gui::PlayPace automatic_play_pace_ = gui::PlayPace::unpaced;
   std::unique_ptr<AutomaticPlayRun> automatic_play_;
   bool need_save_profile_ = false;
 };

@@ -29,7 +29,10 @@ int squared_distance(const SearchLevelFinder::Point& a, const SearchLevelFinder:
 
 }  // namespace
 
-SearchLevelFinder::SearchLevelFinder(Click click, Note note) : click_(std::move(click)), note_(std::move(note)) {}
+SearchLevelFinder::SearchLevelFinder(Click click, Note note, gui::PlayPace pace)
+    : click_(std::move(click)), note_(std::move(note)) {
+  if (pace == gui::PlayPace::person) pace_.emplace();
+}
 
 void SearchLevelFinder::begin(const std::string& id) {
   find_ = id;
@@ -45,14 +48,18 @@ bool SearchLevelFinder::step(const logic::ItemSystem& items, const logic::Seller
     switch (phase_) {
       case Phase::over:
         return false;
-      case Phase::click:
-        if (!click_the_find(items)) {
+      case Phase::click: {
+        const std::optional<Point> point = point_to_click(items);
+        if (!point) {
           end_find(items);
           return false;
         }
+        if (!pace_allows_click(items, seller)) return true;
+        click(*point);
         phase_ = Phase::setting_off;
         waited_ = 0;
         continue;
+      }
       case Phase::setting_off:
         if (seller_walks(seller) || waited_ == updates_to_set_off) {
           phase_ = Phase::walking;
@@ -72,18 +79,27 @@ bool SearchLevelFinder::step(const logic::ItemSystem& items, const logic::Seller
   }
 }
 
-bool SearchLevelFinder::click_the_find(const logic::ItemSystem& items) {
+std::optional<SearchLevelFinder::Point> SearchLevelFinder::point_to_click(const logic::ItemSystem& items) {
   const auto item = items.find(find_);
-  if (!item || is_found(items, find_) || clicks_ == clicks_a_find) return false;
+  if (!item || is_found(items, find_) || clicks_ == clicks_a_find) return std::nullopt;
   const std::optional<Point> point = click_point(items, item);
-  if (!point) {
-    tell("nothing of " + find_ + " to click");
-    return false;
-  }
-  click_(point->x, point->y);
-  tell("click " + find_ + " at " + std::to_string(point->x) + "," + std::to_string(point->y));
-  ++clicks_;
+  if (!point) tell("nothing of " + find_ + " to click");
+  return point;
+}
+
+bool SearchLevelFinder::pace_allows_click(const logic::ItemSystem& items, const logic::Seller& seller) {
+  if (!pace_) return true;
+  const gui::PersonPace::Chance find{0, items.find(find_)->serial()};
+  pace_->look({find});
+  if (!pace_->may_act(seller_walks(seller)) || !pace_->has_reacted_to(find)) return false;
+  pace_->acted(true);
   return true;
+}
+
+void SearchLevelFinder::click(const Point& point) {
+  click_(point.x, point.y);
+  tell("click " + find_ + " at " + std::to_string(point.x) + "," + std::to_string(point.y));
+  ++clicks_;
 }
 
 void SearchLevelFinder::end_find(const logic::ItemSystem& items) {
@@ -98,6 +114,8 @@ void SearchLevelFinder::play(const gui::GameDesktopSearching& level) {
   const auto mission = std::dynamic_pointer_cast<logic::SearchMissionBase>(level.mission());
   const auto& seller = level.game().seller();
   if (!mission || mission->is_over() || !level.items() || !seller) return;
+  if (pace_) pace_->advance(mission->elapsed_time() - level_clock_);
+  level_clock_ = mission->elapsed_time();
   const logic::ItemSystem& items = *level.items();
   // A find that is over makes room for the next in the same update; the
   // mission's finds bound how many can begin.

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "corva/math/Point2.hpp"
+#include "gui/controllers/PersonPace.hpp"
+#include "gui/controllers/PlayPace.hpp"
 
 namespace corva::tidewell::gui {
 class GameDesktopSearching;
@@ -26,7 +28,10 @@ namespace corva::tidewell {
 // works one step at a time, each step before an update of the game, so that
 // the program's own loop and a test's loop can both drive it: either a find
 // at a time, named by the caller (begin, step), or the whole level, the next
-// find chosen from what the mission still asks (play).
+// find chosen from what the mission still asks (play). At a person's pace
+// (PersonPace, over the level's clock) a find is clicked a second after it
+// is taken up at the earliest, and every click waits for the interval and
+// for the seller's walk to the click before.
 class SearchLevelFinder {
  public:
   using Point = math::Point2<int>;
@@ -41,7 +46,7 @@ class SearchLevelFinder {
   // ...and to walk there and take the find (half a minute).
   static constexpr int updates_to_take = 50 * 30;
 
-  explicit SearchLevelFinder(Click click, Note note = {});
+  explicit SearchLevelFinder(Click click, Note note = {}, gui::PlayPace pace = gui::PlayPace::unpaced);
 
   // Starts on a find: its first click comes at the next step.
   void begin(const std::string& id);
@@ -66,7 +71,12 @@ class SearchLevelFinder {
  private:
   enum class Phase { over, click, setting_off, walking };
 
-  bool click_the_find(const logic::ItemSystem& items);
+  // The point to click the find at; none when it is over (taken, its
+  // clicks spent, or nothing of it to click).
+  std::optional<Point> point_to_click(const logic::ItemSystem& items);
+  // Always at once unpaced.
+  bool pace_allows_click(const logic::ItemSystem& items, const logic::Seller& seller);
+  void click(const Point& point);
   void end_find(const logic::ItemSystem& items);
   std::string next_find(const logic::ItemSystem& items, const logic::SearchMissionBase& mission);
   std::string first_clickable(const logic::ItemSystem& items, const logic::SearchMissionBase& mission) const;
@@ -74,6 +84,9 @@ class SearchLevelFinder {
 
   Click click_;
   Note note_;
+  std::optional<gui::PersonPace> pace_;
+  // The level's clock at the last play, which the pace follows.
+  float level_clock_ = 0;
   std::string find_;
   Phase phase_ = Phase::over;
   int clicks_ = 0;

@@ -117,7 +117,7 @@ int game_main() {
   }
   kite::user_config().set<bool>("screen/@full_screen", !app->windowed);
   const bool write_report = app->need_save_profile();
-  const int exit_code = app->exit_code();
+  const int exit_code = app->end_run();
   end_background_loads();
   app.reset();
   scope.stop();

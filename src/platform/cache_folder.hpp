@@ -5,8 +5,8 @@
 namespace platform {
 
 // The user's cache folder: $XDG_CACHE_HOME when it is an absolute path, else
-// ~/.cache; in the ANSI code page, without a trailing separator. Empty when
-// neither is known. Not created.
+// the home's .cache (user_folders.hpp); in the ANSI code page, without a
+// trailing separator. Empty when neither is known. Not created.
 std::string user_cache_folder();
 
 }  // namespace platform

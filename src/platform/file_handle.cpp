@@ -4,6 +4,7 @@
 #include "platform/folder_listing.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +30,13 @@ int open_flags(std::uint32_t access, std::uint32_t creation) {
 bool is_folder(int descriptor) {
   struct stat status;
   return ::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool lock_without_waiting(int descriptor, int kind) {
+  int result;
+  do result = ::flock(descriptor, kind | LOCK_NB);
+  while (result < 0 && errno == EINTR);
+  return result == 0;
 }
 
 }  // namespace
@@ -106,6 +114,19 @@ const std::uint8_t* map_view_of_file(FileHandle handle, std::size_t size) {
 
 void unmap_view_of_file(const std::uint8_t* view, std::size_t size) {
   if (view != nullptr) ::munmap(const_cast<std::uint8_t*>(view), size);
+}
+
+bool hold_file(FileHandle handle) { return lock_without_waiting(handle, LOCK_EX); }
+
+bool is_file_held(const char* name) {
+  if (name == nullptr) return false;
+  int descriptor;
+  do descriptor = ::open(disk_path(name).c_str(), O_RDONLY | O_CLOEXEC);
+  while (descriptor < 0 && errno == EINTR);
+  if (descriptor < 0) return false;
+  const bool held = !lock_without_waiting(descriptor, LOCK_SH) && errno == EWOULDBLOCK;
+  ::close(descriptor);
+  return held;
 }
 
 }  // namespace platform

@@ -54,6 +54,18 @@ bool flush_file_buffers(FileHandle handle);
 
 bool close_handle(FileHandle handle);
 
+// Marks the open file as in use by its holder until the handle is closed or
+// the process ends, as the original platform's sharing refused a file open
+// for writing to every other opener: others ask is_file_held before they
+// move, empty or write it. Advisory: only those who ask are kept off. False
+// when another holder has it already.
+bool hold_file(FileHandle handle);
+
+// Whether a holder (hold_file), through another handle of this process or
+// any other process, has the file at the path. False when there is no such
+// file or it cannot be opened to ask.
+bool is_file_held(const char* name);
+
 // As a read-only file mapping and its view: the first size bytes of the open
 // file, readable until unmap_view_of_file, also after the handle is closed.
 // Null when the file cannot be mapped (a size of 0 included).

@@ -2,6 +2,7 @@
 
 #include "platform/code_page.hpp"
 #include "platform/folder_listing.hpp"
+#include "platform/user_folders.hpp"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,11 +88,6 @@ auto as_spelled_first(const char* path, Lookup lookup) -> decltype(lookup(std::s
   if (resolved != spelled) return lookup(resolved);
   errno = missing;
   return found;
-}
-
-std::string join(const std::string& folder, const std::string& name) {
-  if (folder.empty() || folder.back() == '/') return folder + name;
-  return folder + "/" + name;
 }
 
 // Runs a change of the disk at the path and, when it succeeded, drops what is
@@ -247,11 +243,7 @@ std::string temp_directory() {
 
 std::string special_folder_path(int csidl) {
   if (csidl != csidl_appdata && csidl != csidl_common_appdata) return {};
-  const char* data_home = std::getenv("XDG_DATA_HOME");
-  if (data_home != nullptr && data_home[0] == '/') return utf8_to_ansi(data_home);
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || *home == '\0') return {};
-  return utf8_to_ansi(join(home, ".local/share"));
+  return user_folder("XDG_DATA_HOME", ".local/share");
 }
 
 }  // namespace platform

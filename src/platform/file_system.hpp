@@ -85,8 +85,9 @@ inline constexpr int csidl_appdata = 0x1A;
 inline constexpr int csidl_common_appdata = 0x23;
 
 // As SHGetSpecialFolderPathW without creating: the user data folder
-// ($XDG_DATA_HOME, else $HOME/.local/share, as ANSI text) for the application
-// data identifiers above; empty for any other identifier or without a home.
+// ($XDG_DATA_HOME, else the home's .local/share, as ANSI text; see
+// user_folders.hpp) for the application data identifiers above; empty for
+// any other identifier or without a home.
 std::string special_folder_path(int csidl);
 
 }  // namespace platform

@@ -1,7 +1,6 @@
 #include "platform/registry.hpp"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "platform/file_system.hpp"
 #include "platform/registry_file.hpp"
 #include "platform/replace_file.hpp"
+#include "platform/user_folders.hpp"
 
 namespace platform {
 
@@ -22,13 +22,7 @@ namespace {
 // A registry file is small; anything larger is not one.
 constexpr long max_file_size = 64L << 20;
 
-std::string config_home() {
-  const char* configured = std::getenv("XDG_CONFIG_HOME");
-  if (configured != nullptr && configured[0] == '/') return utf8_to_ansi(configured);
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || home[0] == '\0') return {};
-  return utf8_to_ansi(std::string(home) + "/.config");
-}
+std::string config_home() { return user_folder("XDG_CONFIG_HOME", ".config"); }
 
 std::vector<std::string> split_path(const std::string& path) {
   std::vector<std::string> parts;

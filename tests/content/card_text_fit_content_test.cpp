@@ -1,8 +1,9 @@
 // Every text of the cards measured at the shipped fonts against the place it
-// is drawn in: a button's label, drawn from its left edge, stays on the flat
-// face of a pill of its own on the card's picture (a label off every pill is
-// a text link and stays on the card); wrapped texts keep all their lines in
-// their boxes; the upgrade plates' numbers stay on their plates.
+// is drawn in: a button's label, drawn from its left edge at its place on the
+// button's own pill, stays on the pill's flat face, and the pills of a card
+// lie apart on the card (a button without a pill is a text link and stays on the
+// card); wrapped texts keep all their lines in their boxes; the upgrade
+// plates' numbers stay on their plates.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "engine/MemoryImage.hpp"
 #include "engine/ResourceManager.hpp"
 #include "engine/SysFont.hpp"
+#include "gui/common/path_breaks.hpp"
 
 namespace {
 
@@ -64,6 +66,7 @@ class Picture {
 
   bool loaded() const { return image_ != nullptr; }
   int width() const { return image_->GetWidth(); }
+  int height() const { return image_->GetHeight(); }
   std::uint32_t at(int x, int y) const {
     if (x < 0 || y < 0 || x >= image_->GetWidth() || y >= image_->GetHeight()) return 0;
     return image_->GetBits()[y * image_->GetWidth() + x];
@@ -97,60 +100,101 @@ struct Label {
 class CardTextFit : public ::testing::Test {
  protected:
   std::wstring text(const std::string& path) { return language.text(path); }
-  // A notice names a file in the player's folder: measured with a path of a usual length. The text
-  // spot breaks a word wider than its box; the path is measured broken at its slashes, which never
-  // takes fewer lines than that.
-  static std::wstring with_file_named(std::wstring shown) {
-    const std::wstring key = L"%file%";
-    if (const auto at = shown.find(key); at != std::wstring::npos)
-      shown.replace(at, key.size(), L"/ home/ marina/ .local/ share/ Tidewell/ Coralvane/ saves/ profiles.dat.bad-2");
-    return shown;
+  // A notice names the player's saves folder (a failed save) or a file in it, and may count
+  // players: measured with the paths of a usual home folder, broken after their slashes as the
+  // message box breaks them, and a count of two digits.
+  static std::wstring with_parameters(const std::string& path, std::wstring shown, Kite::Font& font, int width) {
+    const std::wstring saves = L"/home/marina/.local/share/Corvalen07/Coralvane/corvalen07/saves";
+    const std::pair<std::wstring, std::wstring> parameters[] = {
+        {L"%file%", path == "root/save-failed/text" ? saves : saves + L"/profiles.dat.bad-2"}, {L"%count%", L"12"}};
+    for (const auto& [key, value] : parameters)
+      if (const auto at = shown.find(key); at != std::wstring::npos) shown.replace(at, key.size(), value);
+    return corva::tidewell::gui::break_long_paths(shown, width,
+                                                  [&font](const std::wstring& line) { return font.StringWidth(line); });
   }
   // The questions shown on the notice's taller card, with one answer.
-  const std::set<std::string> notices{"root/save-failed", "root/players-kept-aside", "root/players-left-in-place",
+  const std::set<std::string> notices{"root/save-failed",          "root/players-kept-aside",
+                                      "root/players-partly-kept-aside", "root/players-left-in-place",
+                                      "root/nowhere-to-save",      "root/last-level-unsaved",
                                       "root/level-error"};
 
-  // Each label from its button's left edge on a pill of its own, or, off the
-  // pills, on the card. Returns what does not fit.
-  std::string labels_on_pills(const std::string& card, const std::string& picture_node,
-                              const std::vector<Label>& labels) {
+  // Each label from its left edge at its place on its button's pill, or,
+  // for a button without a pill, on the card; no two pills overlap. Returns
+  // what does not fit.
+  std::string labels_on_pills(const std::string& card, const std::vector<Label>& labels) {
     std::ostringstream faults;
-    const Picture picture(layout.raw_value(card + "/" + picture_node, "path", ""));
-    if (!picture.loaded()) return card + ": no picture";
-    std::vector<std::pair<int, std::pair<int, int>>> pills;  // row and run of each label's pill
+    const Picture card_picture(layout.raw_value(card + "/background-image", "path", ""));
+    if (!card_picture.loaded()) return card + ": no picture";
+    struct Placed {
+      std::string name;
+      int left, top, right, bottom;
+    };
+    std::vector<Placed> pills;
+    Kite::Font& font = fonts.font(button_font);
     for (const Label& label : labels) {
       const auto at = layout.position(label.button);
-      const int y = at.y + layout.dimensions(label.button).height / 2;
-      const int width = fonts.font(button_font).StringWidth(label.text);
+      const int width = font.StringWidth(label.text);
       const std::string name = label.button + " \"" + std::string(label.text.begin(), label.text.end()) + "\"";
-      if (!picture.on_pill(at.x, y)) {
-        if (at.x + width > picture.width() - 24) faults << name << " runs off the card; ";
+      const std::string pill_path = layout.raw_value(label.button + "/back-image", "path", "");
+      if (pill_path.empty()) {
+        if (at.x + width > card_picture.width() - 24) faults << name << " runs off the card; ";
+        // A pill drawn into the card's picture would take no pointer: the
+        // push button, as large as its label, would answer only on its word.
+        // (A styled text button, as the player's plate, has its own size.)
+        const int middle = at.y + font.GetHeight() / 2;
+        if (!layout.attribute_exist(label.button, "button_style") &&
+            (card_picture.on_pill(at.x, middle) || card_picture.on_pill(at.x + width / 2, middle)))
+          faults << name << " lies on a pill of the card's picture, not on a pill of its own; ";
         continue;
       }
-      const auto [left, right] = picture.run(at.x, y);
-      if (at.x + width + label_margin > right) faults << name << " runs " << at.x + width + label_margin - right << " px off its pill; ";
-      for (const auto& [row, other] : pills)
-        if (row == y && other == std::make_pair(left, right)) faults << name << " shares a pill; ";
-      pills.push_back({y, {left, right}});
+      const Picture pill(pill_path);
+      if (!pill.loaded()) {
+        faults << name << ": no pill " << pill_path << "; ";
+        continue;
+      }
+      const auto place = layout.position(label.button + "/label");
+      const int y = place.y + font.GetHeight() / 2;
+      if (!pill.on_pill(place.x, y)) {
+        faults << name << " starts off its pill's face; ";
+        continue;
+      }
+      const auto [left, right] = pill.run(place.x, y);
+      if (place.x + width + label_margin > right)
+        faults << name << " runs " << place.x + width + label_margin - right << " px off its pill; ";
+      const Placed placed{name, at.x, at.y, at.x + pill.width(), at.y + pill.height()};
+      if (placed.left < 0 || placed.top < 0 || placed.right > card_picture.width() ||
+          placed.bottom > card_picture.height())
+        faults << name << "'s pill runs off the card; ";
+      for (const Placed& other : pills)
+        if (placed.left < other.right && other.left < placed.right && placed.top < other.bottom &&
+            other.top < placed.bottom)
+          faults << name << " lies on the pill of " << other.name << "; ";
+      pills.push_back(placed);
     }
     return faults.str();
   }
 
-  // The lines of a text wrapped at word boundaries into the width.
+  // The lines of a text wrapped at word boundaries into the width, each of
+  // its own lines begun anew.
   static int wrapped_lines(Kite::Font& font, const std::wstring& text, int width) {
-    std::wistringstream words(text);
-    std::wstring word, line;
+    std::wistringstream paragraphs(text);
+    std::wstring paragraph;
     int lines = 0;
-    while (words >> word) {
-      const std::wstring longer = line.empty() ? word : line + L" " + word;
-      if (!line.empty() && font.StringWidth(longer) > width) {
-        ++lines;
-        line = word;
-      } else {
-        line = longer;
+    while (std::getline(paragraphs, paragraph)) {
+      std::wistringstream words(paragraph);
+      std::wstring word, line;
+      while (words >> word) {
+        const std::wstring longer = line.empty() ? word : line + L" " + word;
+        if (!line.empty() && font.StringWidth(longer) > width) {
+          ++lines;
+          line = word;
+        } else {
+          line = longer;
+        }
       }
+      lines += line.empty() ? 0 : 1;
     }
-    return lines + (line.empty() ? 0 : 1);
+    return lines;
   }
 
   // Returns what does not fit: a word wider than the box, or more lines than it holds.
@@ -202,16 +246,9 @@ TEST_F(CardTextFit, EveryCardsLabelsStayOnTheirOwnPills) {
     }
     if (labels.empty()) continue;
     ++cards;
-    EXPECT_EQ(labels_on_pills(path, "background-image", labels), "") << path;
+    EXPECT_EQ(labels_on_pills(path, labels), "") << path;
   }
   EXPECT_GE(cards, 8);
-}
-
-// The first player's card shows ok alone, on a picture of its own.
-TEST_F(CardTextFit, TheLoneOkOfTheFirstPlayersCardStaysOnItsPill) {
-  EXPECT_EQ(labels_on_pills("root/new-player", "background-image-alone",
-                            {{"root/new-player/ok-alone", text("root/new-player/ok/@label")}}),
-            "");
 }
 
 // The message box lays out the answers of every question in the same places.
@@ -223,7 +260,7 @@ TEST_F(CardTextFit, EveryQuestionsAnswersStayOnTheMessageBoxsPills) {
     const std::string buttons = std::string("root/message-box/buttons/button-numbers-") + (two ? "2" : "1");
     std::vector<Label> labels{{buttons + "/ok", text(question + "/ok/@label")}};
     if (two) labels.push_back({buttons + "/cancel", text(question + "/cancel/@label")});
-    EXPECT_EQ(labels_on_pills("root/message-box", "background-image", labels), "") << question;
+    EXPECT_EQ(labels_on_pills("root/message-box", labels), "") << question;
   }
 }
 
@@ -252,7 +289,9 @@ TEST_F(CardTextFit, EveryWrappedTextKeepsAllItsLinesInItsBox) {
   ASSERT_GT(boxes.size(), 10u);
   for (const Box& box : boxes) {
     const auto size = layout.dimensions(box.box);
-    EXPECT_EQ(fits_box(fonts.font(box.font), with_file_named(text(box.text)), size.width, size.height), "") << box.text;
+    Kite::Font& font = fonts.font(box.font);
+    EXPECT_EQ(fits_box(font, with_parameters(box.text, text(box.text), font, size.width), size.width, size.height), "")
+        << box.text;
   }
   const std::string balloon_font = layout.raw_value("root/tutorial/balloon-content/description/font", "id", "");
   int hints = 0;
@@ -263,6 +302,25 @@ TEST_F(CardTextFit, EveryWrappedTextKeepsAllItsLinesInItsBox) {
     ++hints;
   }
   EXPECT_GE(hints, 20);
+}
+
+// The line under the new player's name field says each of its texts on one
+// line of its box, between the field and the pills.
+TEST_F(CardTextFit, TheLineUnderTheNameFieldSaysEachTextOnOneLine) {
+  const std::string notice = "root/new-player/notice";
+  const auto size = layout.dimensions(notice);
+  Kite::Font& font = fonts.font(common.raw_value(notice, "font", ""));
+  const std::string max_chars = layout.raw_value("root/new-player/edit", "max_chars", "");
+  const std::wstring limit(max_chars.begin(), max_chars.end());
+  for (const char* text : {"refused-character", "name-limit"}) {
+    const std::wstring shown =
+        language.text_with_substitutions("root/new-player/" + std::string(text), {{L"%count%", limit}});
+    EXPECT_LE(font.StringWidth(shown), size.width) << text;
+  }
+  EXPECT_LE(font.GetHeight(), size.height);
+  const int field_bottom = layout.position("root/new-player/edit").y + layout.dimensions("root/new-player/edit").height;
+  EXPECT_GE(layout.position(notice).y, field_bottom);
+  EXPECT_LE(layout.position(notice).y + size.height, layout.position("root/new-player/ok").y);
 }
 
 // The prices and experience of every upgrade the beaches offer, each on the
@@ -311,13 +369,13 @@ TEST_F(CardTextFit, EveryUpgradesPriceAndExperienceStaysOnItsPlate) {
   }
 }
 
-// The check itself on a known picture: the message box's pills.
-TEST_F(CardTextFit, ALabelPastItsPillOrOnAnothersPillIsCaught) {
+// The check itself on known pictures: the message box's pills.
+TEST_F(CardTextFit, ALabelPastItsPillOrAPillOnAnothersIsCaught) {
   const std::string ok = "root/message-box/buttons/button-numbers-2/ok";
   const std::string cancel = "root/message-box/buttons/button-numbers-2/cancel";
-  EXPECT_EQ(labels_on_pills("root/message-box", "background-image", {{ok, L"OK"}, {cancel, L"Cancel"}}), "");
-  EXPECT_NE(labels_on_pills("root/message-box", "background-image", {{ok, L"A much too long answer"}}), "");
-  EXPECT_NE(labels_on_pills("root/message-box", "background-image", {{ok, L"OK"}, {ok, L"Cancel"}}), "");
+  EXPECT_EQ(labels_on_pills("root/message-box", {{ok, L"OK"}, {cancel, L"Cancel"}}), "");
+  EXPECT_NE(labels_on_pills("root/message-box", {{ok, L"A much too long answer"}}), "");
+  EXPECT_NE(labels_on_pills("root/message-box", {{ok, L"OK"}, {ok, L"Cancel"}}), "");
   Kite::Font& font = fonts.font(button_font);
   EXPECT_EQ(fits_box(font, L"Short", 200, 40), "");
   EXPECT_NE(fits_box(font, L"one two three four five six seven eight", 60, 40), "");

@@ -1,8 +1,10 @@
 // What the search level's items, hints and cursor read of the skin: a cursor
-// for each hand and for every item the player can hold, the hint's star strip
-// cut into whole frames, the seller's light and the cues of a find and a hint.
+// for each hand and for every item the player can hold (the item beside the
+// point it clicks, not over it), the hint's star strip cut into whole frames,
+// the seller's light and the cues of a find and a hint.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,9 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "animation/AnimationRender.hpp"
+#include "animation/TextureCache.hpp"
+#include "animation/load_animation.hpp"
 #include "content/content_test_support.hpp"
 #include "corva/kite/gui/Skin.hpp"
+#include "engine/Graphics.hpp"
 #include "engine/MemoryImage.hpp"
+#include "engine/rasteriser/Rasteriser.hpp"
 
 namespace {
 
@@ -54,6 +61,45 @@ TEST_F(SearchItemsContent, EveryHandAndEveryItemThePlayerCanHoldHasItsCursor) {
   }
   EXPECT_EQ(common.dimensions(root + "/cursor-control"), (corva::math::Dimensions2<int>{1024, 768}))
       << "the cursor is the level's over the whole scene";
+}
+
+// The cursor's picture drawn with its hot spot at (hot, hot) on a clear
+// square twice as wide.
+Kite::MemoryImage drawn_cursor(const std::string& a3d, int hot) {
+  Kite::InitRasterTable();
+  content_test::PictureLoader loader;
+  Kite::MemoryImage square;
+  square.Create(2 * hot, 2 * hot);
+  const auto animation = corva::kite::a3d::load_animation(a3d, corva::kite::a3d::report_to_log, loader);
+  if (!animation) return square;
+  corva::kite::a3d::AnimationRender render;
+  render.set_animation(animation);
+  render.set_position(static_cast<float>(hot), static_cast<float>(hot));
+  Kite::Graphics g(&square);
+  render.render(g);
+  return square;
+}
+
+// A held item drawn over the point it clicks hid what the player aimed at:
+// the item hangs below and right of a small arrow whose tip is the hot spot.
+TEST_F(SearchItemsContent, AHeldItemsCursorLeavesThePointItClicksInSight) {
+  constexpr int hot = 64;
+  constexpr int near = 10;
+  for (const std::string& name : active_items()) {
+    const std::string path = common.raw_value(root + "/cursor-control/cursors/" + name, "path", "");
+    Kite::MemoryImage square = drawn_cursor((fs::path(GENERATED_CONTENT_DIR) / "data" / path).string(), hot);
+    int drawn = 0, near_drawn = 0, above_or_left = 0;
+    for (int y = 0; y < square.mHeight; ++y)
+      for (int x = 0; x < square.mWidth; ++x) {
+        if ((square.GetBits()[y * square.mWidth + x] >> 24) == 0) continue;
+        ++drawn;
+        if (x < hot - 2 || y < hot - 2) ++above_or_left;  // the tip's outline
+        if (std::abs(x - hot) <= near && std::abs(y - hot) <= near) ++near_drawn;
+      }
+    ASSERT_GT(drawn, 400) << name << ": the item shows";
+    EXPECT_EQ(above_or_left, 0) << name;
+    EXPECT_LT(near_drawn, (2 * near + 1) * (2 * near + 1) / 3) << name << ": only the arrow's tip near the point";
+  }
 }
 
 // The strip's height must be a whole number of frames, or every star would

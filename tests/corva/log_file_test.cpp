@@ -112,6 +112,30 @@ TEST(LogFileBuf, SecondRunKeepsTheFirstRunsLogAsPrev) {
   EXPECT_EQ(read_file(folder.file("game.prev.log")), "[] run 2\n");
 }
 
+// A start that finds another program writing the log (a second start of the
+// game) neither moves that log aside nor writes into it: it writes a log of
+// its own, and so does the start after it.
+TEST(LogFileBuf, ALogInUseIsLeftAloneAndLaterStartsWriteTheirOwn) {
+  TempFolder folder;
+  const std::string path = folder.file("game.log");
+  write_file(folder.file("game.prev.log"), "older");
+  corva::LogFileBuf running_buffer;
+  corva::LogStream running_stream(&running_buffer, path.c_str(), log_file_mode);
+  corva::LogChannel running(&running_stream, corva::log_channel_info, 0);
+  running << "running" << std::endl;
+  for (const char* start : {"second", "third"}) {
+    corva::LogFileBuf buffer;
+    corva::LogStream stream(&buffer, path.c_str(), log_file_mode);
+    corva::LogChannel channel(&stream, corva::log_channel_info, 0);
+    channel << start << std::endl;
+    EXPECT_EQ(buffer.file_name(), folder.file("game_1.log"));
+  }
+  running << "still running" << std::endl;
+  EXPECT_EQ(read_file(path), "[] running\n[] still running\n");
+  EXPECT_EQ(read_file(folder.file("game.prev.log")), "older");
+  EXPECT_EQ(read_file(folder.file("game_1.log")), "[] third\n");
+}
+
 TEST(LogFileBuf, FourThreadsNeverInterleaveInsideARecord) {
   TestLog log;
   constexpr int threads = 4;

@@ -61,8 +61,10 @@ TEST_F(SysFontTest, TheFirstDrawBuildsTheGlyphSheetOfTheRangesItsTextNeeds) {
 
   ASSERT_NE(font.mGlyphFont, nullptr);
   const FontLayer& layer = font.mGlyphFont->mFontData->mLayerList.front();
+  // The bullet, of no range, has a block of its own: the fixed font has no
+  // glyph for it, so nothing stands in its place.
   for (int block = 0; block < 256; ++block)
-    EXPECT_EQ(layer.mCharData[block] != nullptr, block == 0 || block == 4) << block;
+    EXPECT_EQ(layer.mCharData[block] != nullptr, block == 0 || block == 4 || block == 0x20) << block;
   // Only each glyph's ink is kept, packed in rows a pixel apart on a sheet
   // of its own: the fixed font's box of 5 × 8, placed where its pen put it.
   EXPECT_EQ(layer.FindChar(31)->mImageRect, Rect(0, 0, 5, 8));
@@ -90,8 +92,11 @@ TEST_F(SysFontTest, TheFirstDrawBuildsTheGlyphSheetOfTheRangesItsTextNeeds) {
 
 // ASCII text alone leaves the Cyrillic range off the sheet; the first string
 // that needs it adds it below the glyphs already placed, which stay where
-// they were, and the text looks as when both ranges came at once.
-TEST_F(SysFontTest, TheCyrillicRangeJoinsTheSheetWhenTextFirstNeedsIt) {
+// they were, and the text looks as when both ranges came at once. A
+// character of no range (windows-1252's "Œ", "€", "‰") joins the sheet alone
+// when text first holds it: its own glyph, not the Latin-1 glyph of its low
+// byte ("R" for "Œ"), which the glyph font falls back on.
+TEST_F(SysFontTest, LaterRangesAndCharactersJoinTheSheetWhenTextFirstNeedsThem) {
   SysFont font(nullptr, "Arial Unicode MS", 10, 0, false, false, false);
   MemoryImage latin;
   latin.Create(40, 20);
@@ -112,6 +117,29 @@ TEST_F(SysFontTest, TheCyrillicRangeJoinsTheSheetWhenTextFirstNeedsIt) {
   DrawSample(fresh, both_at_once, false);
   EXPECT_EQ(std::vector<std::uint32_t>(latin_first.GetBits(), latin_first.GetBits() + 120 * 20),
             std::vector<std::uint32_t>(both_at_once.GetBits(), both_at_once.GetBits() + 120 * 20));
+
+  EXPECT_EQ(layer.mCharData[1], nullptr);
+  const Rect r = layer.FindChar('R')->mImageRect;
+  g.DrawString(L"\u0152", 3, 12);
+  ASSERT_NE(layer.mCharData[1], nullptr) << "the block of U+0152 is made";
+  EXPECT_EQ(layer.FindChar(0x152)->mWidth, font.CharWidth(L'\u0152'));
+  EXPECT_NE(layer.FindChar(0x152)->mImageRect, r) << "a glyph of its own on the sheet";
+  EXPECT_EQ(layer.FindChar('R')->mImageRect, r) << "the glyphs placed before stay";
+  EXPECT_EQ(layer.FindChar(0x153)->mWidth, 0) << "its neighbours wait until text holds them";
+}
+
+// A scaled copy asks the system font for the share of the character height
+// and takes the metrics of what it gets.
+TEST_F(SysFontTest, AScaledCopyAsksForItsShareOfTheCharacterHeight) {
+  SysFont font("Arial", 12, true, false, false);
+  std::unique_ptr<Font> smaller(font.DuplicateScaled(0.75));
+  ASSERT_NE(dynamic_cast<SysFont*>(smaller.get()), nullptr);
+  const platform::SystemFontRequest& asked = fixed.requests().back();
+  EXPECT_EQ(asked.face, "Arial");
+  EXPECT_EQ(asked.pixel_height, 12) << "three quarters of 16 pixels";
+  EXPECT_TRUE(asked.bold);
+  EXPECT_EQ(static_cast<SysFont&>(*smaller).mPixelHeight, 12);
+  EXPECT_EQ(smaller->GetHeight(), 11) << "the fixed font's, whatever the size";
 }
 
 // The installed fonts through fontconfig and FreeType: any face name finds a
@@ -129,6 +157,19 @@ TEST(InstalledSysFont, FindsAFontForAnyFaceAndDrawsIt) {
   int covered = 0;
   for (int i = 0; i < 60 * 24; ++i) covered += (bits[i] >> 24) != 0;
   EXPECT_GT(covered, 20);
+
+  // Smaller at a share of the size; "Œ" drawn as itself, not as "R".
+  std::unique_ptr<Font> half(font.DuplicateScaled(0.5));
+  EXPECT_LT(half->StringWidth(L"Hello"), font.StringWidth(L"Hello"));
+  EXPECT_LT(half->GetHeight(), font.GetHeight());
+  const auto drawn = [&font](const std::wstring& text) {
+    MemoryImage letter;
+    letter.Create(24, 24);
+    Graphics g(&letter);
+    font.DrawString(&g, 2, 18, text, Color::White, Rect());
+    return std::vector<std::uint32_t>(letter.GetBits(), letter.GetBits() + 24 * 24);
+  };
+  EXPECT_NE(drawn(L"\u0152"), drawn(L"R"));
 }
 
 }  // namespace

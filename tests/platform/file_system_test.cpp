@@ -196,4 +196,26 @@ TEST(SystemFolders, TempAndUserData) {
     ::unsetenv("XDG_DATA_HOME");
 }
 
+// A file held open for writing is seen held through any other handle, until
+// it is closed.
+TEST(HeldFiles, AHeldFileIsSeenHeldUntilItIsClosed) {
+  TempFolder folder;
+  const std::string path = folder.file("game.log");
+  EXPECT_FALSE(platform::is_file_held(path.c_str())) << "no such file";
+  const platform::FileHandle holder =
+      platform::create_file(path.c_str(), platform::generic_write, platform::file_share_read, platform::create_always, 0);
+  ASSERT_NE(holder, platform::invalid_file_handle);
+  EXPECT_FALSE(platform::is_file_held(path.c_str())) << "open, not held";
+  ASSERT_TRUE(platform::hold_file(holder));
+  EXPECT_TRUE(platform::is_file_held(path.c_str()));
+  EXPECT_TRUE(platform::is_file_held(folder.file("GAME.LOG").c_str())) << "letter case as every lookup";
+  const platform::FileHandle other =
+      platform::create_file(path.c_str(), platform::generic_write, platform::file_share_read, platform::open_always, 0);
+  ASSERT_NE(other, platform::invalid_file_handle);
+  EXPECT_FALSE(platform::hold_file(other)) << "one holder at a time";
+  platform::close_handle(other);
+  platform::close_handle(holder);
+  EXPECT_FALSE(platform::is_file_held(path.c_str()));
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "corva/LogFileBuf.hpp"
+#include "corva/LogStream.hpp"
 #include "corva/kite/ConfigDocument.hpp"
 #include "corva/kite/ConfigValue.hpp"
 #include "corva/kite/config_keys.hpp"
@@ -168,7 +170,15 @@ TEST(ConfigValues, UserFileGetsItsDefaultsAndIsSavedEveryStart) {
   TempFolder folder;
   const std::string user_path = folder.file("user/config/config_user.cfg.xml");
   const std::string fallback_path = folder.file("config/config_user.cfg.xml");
+  const auto log_text = [] {
+    corva::default_log_stream()->flush();
+    return read_file(corva::default_log_stream()->buffer()->file_name());
+  };
+  const std::size_t logged_before = log_text().size();
   ASSERT_TRUE(sync_user_config(user_path, fallback_path));
+  // A first start has no file to keep aside, and says none was.
+  EXPECT_FALSE(std::filesystem::exists(user_path + ".bad"));
+  EXPECT_EQ(log_text().find("could not be read whole", logged_before), std::string::npos);
   const ConfigDocument written = file_document(user_path);
   for (const Row& row : key_table) {
     if (row.document == Document::user) {

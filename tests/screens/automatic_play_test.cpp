@@ -35,8 +35,6 @@
 #include "gui/characters/SubjectAnimationControllerBase.hpp"
 #include "gui/characters/SubjectAnimationDirectionId.hpp"
 #include "gui/controllers/SubjectCommonProperty.hpp"
-#include "logic/CompositeMission.hpp"
-#include "logic/CountMission.hpp"
 #include "logic/Customer.hpp"
 #include "logic/CustomerMoodKind.hpp"
 #include "logic/Game.hpp"
@@ -44,10 +42,9 @@
 #include "logic/GameActionListener.hpp"
 #include "logic/Item.hpp"
 #include "logic/MissionBase.hpp"
-#include "logic/MoneyMission.hpp"
 #include "logic/Seller.hpp"
-#include "logic/TaskListMission.hpp"
 #include "screens/game_desktop_fixture.hpp"
+#include "screens/support/mission_progress.hpp"
 #include "screens/support/visitors.hpp"
 #include "support/GoldenPicture.hpp"
 #include "support/TempFolder.hpp"
@@ -61,8 +58,6 @@ constexpr float frame_seconds = 0.05f;
 constexpr int frames_a_trace_line = 200;
 // Far beyond the longest level's time: a level that never ends fails here.
 constexpr float play_limit_seconds = 1200.0f;
-
-std::string Progress(const logic::MissionBase& mission);
 
 // What the counting missions count, kept by the test: the customers who
 // finished happy (and those who finished unhappy, read as they finish: a
@@ -123,7 +118,7 @@ class AutomaticPlay : public GameDesktopFixture, public ::testing::WithParamInte
   std::string Totals() const {
     std::ostringstream line;
     line << "money " << campaign()->money() << " served " << visitors->served << " mission "
-         << (desktop->mission()->is_completed() ? "complete" : "open") << " (" << Progress(*desktop->mission()) << ")";
+         << (desktop->mission()->is_completed() ? "complete" : "open") << " (" << MissionProgress(*desktop->mission()) << ")";
     return line.str();
   }
 
@@ -137,22 +132,6 @@ class AutomaticPlay : public GameDesktopFixture, public ::testing::WithParamInte
   std::shared_ptr<Visitors> visitors = std::make_shared<Visitors>();
   std::shared_ptr<MissionCounts> counts = std::make_shared<MissionCounts>();
 };
-
-// How far each task of the mission has come: "count/target" a task; the
-// counting missions show only their target (the served count is the trace's).
-std::string Progress(const logic::MissionBase& mission) {
-  std::ostringstream text;
-  if (const auto* money = dynamic_cast<const logic::MoneyMission*>(&mission))
-    text << money->earned() << "/" << money->target();
-  if (const auto* count = dynamic_cast<const logic::CountMission*>(&mission))
-    text << "of " << count->target();
-  if (const auto* tasks = dynamic_cast<const logic::TaskListMission*>(&mission))
-    for (int i = 0; i < tasks->task_slot_count(); ++i)
-      text << (i ? " " : "") << tasks->task(i).count << "/" << tasks->task(i).target;
-  if (const auto* composite = dynamic_cast<const logic::CompositeMission*>(&mission))
-    for (int i = 0; i < composite->mission_count(); ++i) text << (i ? ", " : "") << Progress(*composite->mission(i));
-  return text.str();
-}
 
 std::string GoldenPath(const LevelId& level) {
   return (std::filesystem::path(CORAL_SOURCE_DIR) / "tests/screens/golden" /

@@ -82,14 +82,18 @@ class BothPathsTest : public PresentedFramesTest, public ::testing::WithParamInt
     return FramesUntil([&] { return session.has_current_profile(); }, 100);
   }
 
-  // A fresh player, Marina, plays a level of the beach, the levels before it
-  // passed: the level's game screen once it has started and its task card
-  // (every level but the campaign's very first has one) is closed; null when
-  // it never gets there.
-  corva::tidewell::gui::GameScreen* PlayLevelOf(const std::string& beach, unsigned index) {
+  // A fresh player, Marina, opens a level of the beach, the levels before it
+  // passed: the level's game screen with its task card over it (every level
+  // but the campaign's very first has one, on the frame after the level's
+  // start); false when it never gets there.
+  bool OpenLevelOf(const std::string& beach, unsigned index) {
+    return NameNewPlayer() && OpenLevelOfLoggedIn(beach, index);
+  }
+
+  // The logged-in player opens a level of the beach, as OpenLevelOf.
+  bool OpenLevelOfLoggedIn(const std::string& beach, unsigned index) {
     namespace core = corva::tidewell::core;
     using namespace corva::tidewell::gui;
-    if (!NameNewPlayer()) return nullptr;
     core::Session& session = screens().session_controller()->session();
     const auto player = session.current_profile()->find_property<core::CampaignPlayer>();
     session.start_beach(beach);
@@ -98,10 +102,24 @@ class BothPathsTest : public PresentedFramesTest, public ::testing::WithParamInt
     player->set_level_state(beach, session.level(beach, index).level_id(), core::level_state_open);
     session.set_current_beach(beach);
     screens().session_controller()->change_screen(create_game_screen(screens()));
-    // The card comes on the frame after the level's start; it takes keys
-    // once it has faded in.
-    if (!session.is_first_level()) {
-      if (!FramesUntil([this] { return top<LevelTaskScreen>() != nullptr; }, 400)) return nullptr;
+    return session.is_first_level() || FramesUntil([this] { return top<LevelTaskScreen>() != nullptr; }, 400);
+  }
+
+  // A fresh player, Marina, plays a level of the beach, the levels before it
+  // passed: the level's game screen once it has started and its task card
+  // (every level but the campaign's very first has one) is closed; null when
+  // it never gets there.
+  corva::tidewell::gui::GameScreen* PlayLevelOf(const std::string& beach, unsigned index) {
+    return NameNewPlayer() ? StartLevelOf(beach, index) : nullptr;
+  }
+
+  // The logged-in player plays a level of the beach, the levels before it
+  // passed, as PlayLevelOf.
+  corva::tidewell::gui::GameScreen* StartLevelOf(const std::string& beach, unsigned index) {
+    using namespace corva::tidewell::gui;
+    if (!OpenLevelOfLoggedIn(beach, index)) return nullptr;
+    // The card takes keys once it has faded in.
+    if (top<LevelTaskScreen>() != nullptr) {
       Frame();
       Frame();
       Key(platform::VK_ESCAPE);

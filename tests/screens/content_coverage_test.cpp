@@ -99,7 +99,7 @@ const AllowedMiss allowed_misses[] = {
     // A notice has only its ok button: the other two are hidden, with no
     // label and no place.
     {SkinMiss::value, "root/notice-box/buttons/button-numbers-1/(cancel|custom)/@(position|dimensions)"},
-    {SkinMiss::text, "root/(save-failed|players-kept-aside|players-left-in-place)/cancel/@label"},
+    {SkinMiss::text, "root/(save-failed|players-kept-aside|players-partly-kept-aside|players-left-in-place|nowhere-to-save|last-level-unsaved)/cancel/@label"},
     // Tuning every control, text and text button reads with a default that
     // is the plain case: one instance of a control, texts shown at once,
     // left and top alignment, a text button without back picture, mask or turn.
@@ -127,7 +127,8 @@ const char* const question_ids[] = {"root/exit-confirmation",   "root/new-game-c
                                     "root/confirm-remove-player", "root/confirm-restart-level",
                                     "root/game-break-confirmation", "root/confirm-skip-level"};
 // The notices about the saved files.
-const char* const notice_ids[] = {"root/save-failed", "root/players-kept-aside", "root/players-left-in-place"};
+const char* const notice_ids[] = {"root/save-failed",          "root/players-kept-aside", "root/players-partly-kept-aside",
+                                  "root/players-left-in-place", "root/nowhere-to-save",    "root/last-level-unsaved"};
 
 const char* kind_name(SkinMiss kind) {
   switch (kind) {

@@ -18,6 +18,8 @@
 #include "core/BeachState.hpp"
 #include "core/CampaignLevelResult.hpp"
 #include "core/CampaignPlayer.hpp"
+#include "core/LevelCommonSettings.hpp"
+#include "core/LevelDescriptorBase.hpp"
 #include "core/LevelInfo.hpp"
 #include "core/LevelKind.hpp"
 #include "core/LevelState.hpp"
@@ -162,13 +164,17 @@ Content level_content() {
       card("level-task", "<description position=\"20; 20\" dimensions=\"360; 100\"/>" + button("ok", 140, 240)) +
       card("level-complete", button("ok", 40, 240) + button("replay", 240, 240)) +
       card("level-failed", "<description position=\"20; 20\" dimensions=\"360; 100\"/>" + button("ok", 40, 240) +
-                               button("replay", 240, 240));
+                               button("replay", 240, 240)) +
+      card("notice-box", "<text position=\"20; 40\" dimensions=\"360; 120\"/><buttons><button-numbers-1>" +
+                             button("ok", 140, 240) + button("cancel", 140, 240) + button("custom", 140, 240) +
+                             "</button-numbers-1></buttons>");
   content.texts +=
       "<level-error><text>The day could not begin.</text><ok label=\"Back\"/></level-error>"
       "<confirm-restart-level><text>Again?</text><ok label=\"Yes\"/><cancel label=\"No\"/></confirm-restart-level>"
       "<game-break-confirmation><text>Leave?</text><ok label=\"Yes\"/><cancel label=\"No\"/>"
       "</game-break-confirmation>"
-      "<confirm-skip-level><text>Skip?</text><ok label=\"Yes\"/><cancel label=\"No\"/></confirm-skip-level>";
+      "<confirm-skip-level><text>Skip?</text><ok label=\"Yes\"/><cancel label=\"No\"/></confirm-skip-level>"
+      "<save-failed><text>Not saved in %file%.</text><ok label=\"OK\"/></save-failed>";
   return content;
 }
 
@@ -265,6 +271,8 @@ class GameScreenTest : public OwnScreenTest {
     ClickOn(top<gui::GameBreakScreen>()->button(id));
     Settle();
   }
+  // The current level's gold time, as its content gives it.
+  float GoldTime() const { return session().current_level()->common_settings().gold_time(); }
   // The level's time runs out now, as the mission counts it.
   void FinishAt(float seconds) {
     desktop->test_mission().update(seconds);
@@ -459,7 +467,7 @@ TEST_F(GameScreenTest, ACompleteLevelIsPaidAndStoredInOneSaveBeforeItsCard) {
   const std::string level = session().current_level_id();
   OpenLevel();
   campaign().add_money(40);
-  FinishAt(150);  // exactly the gold time
+  FinishAt(GoldTime());  // exactly the gold time
   desktop->level_complete_handler()();  // a second report pays nothing more
 
   // The card is not up yet, and the profiles file already holds everything.
@@ -491,10 +499,43 @@ TEST_F(GameScreenTest, ACompleteLevelIsPaidAndStoredInOneSaveBeforeItsCard) {
   // The same level within the gold time again: bonus money, no more experience.
   ASSERT_EQ(session().current_level_id(), level);
   OpenLevel();
-  FinishAt(75);
+  FinishAt(GoldTime() / 2);
   EXPECT_EQ(game->statistics().bonus_money, 150);
   EXPECT_EQ(game->statistics().expert_experience, 0);
   EXPECT_EQ(saved_campaign()->decor_experience(first_beach), 70);
+}
+
+// A won level whose save fails: the player is told over its card, and the
+// mark that its end is not in the file stays for the next start until a
+// save goes through.
+TEST_F(GameScreenTest, AWonLevelThatCannotBeSavedIsToldOnItsCard) {
+  const std::string file = profiles().path();
+  const std::string playing = file + ".playing", unsaved = file + ".unsaved";
+  OpenLevel();
+  EXPECT_TRUE(std::filesystem::exists(playing));
+  EXPECT_TRUE(std::filesystem::exists(unsaved));
+  // A folder where the file is: the save cannot put the file in its place.
+  std::filesystem::remove(file);
+  std::filesystem::create_directories(file + "/in-the-way");
+  FinishAt(150);
+  Settle();
+  ASSERT_NE(top<gui::MessageBoxScreen>(), nullptr) << "the notice over the card";
+  EXPECT_EQ(top_path(), "root/notice-box");
+  EXPECT_EQ(top<gui::MessageBoxScreen>()->text().rfind(L"Not saved in ", 0), 0u);
+  EXPECT_EQ(stacked<gui::LevelCompleteScreen>(), 1);
+  EXPECT_FALSE(std::filesystem::exists(playing));
+  EXPECT_TRUE(std::filesystem::exists(unsaved));
+  Answer(platform::VK_RETURN);
+  ASSERT_NE(top<gui::LevelCompleteScreen>(), nullptr);
+
+  std::filesystem::remove_all(file);
+  ClickOn(top<gui::LevelCompleteScreen>()->ok_button());
+  Settle();
+  EXPECT_TRUE(std::filesystem::exists(unsaved)) << "nothing saved yet";
+  ASSERT_TRUE(profiles().save());
+  EXPECT_FALSE(std::filesystem::exists(unsaved));
+  EXPECT_EQ(saved_campaign()->level_state(first_beach, session().level(first_beach, 0).level_id()),
+            core::level_state_passed);
 }
 
 TEST_F(GameScreenTest, ALevelWithoutAGoldTimeEndsWithoutGoldOrAnyBonus) {

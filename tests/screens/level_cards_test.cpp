@@ -45,8 +45,8 @@ std::string button(const std::string& name, int x, int y) {
 // Cards of 600 x 500 at (200, 100); the pause notice covers the screen.
 Content cards_content() {
   Content content;
-  content.resources = "<Resources id=\"Common\">" + font_resource("root/text-buttons/menu/font") +
-                      font_resource("root/text-buttons/replay/font") + font_resource("font/test") + "</Resources>";
+  content.resources =
+      "<Resources id=\"Common\">" + font_resource("root/text-buttons/menu/font") + font_resource("font/test") + "</Resources>";
   const std::string card = " position=\"200; 100\" dimensions=\"600; 500\"";
   content.language_properties =
       "<game-pause position=\"0; 0\" dimensions=\"1024; 768\"><text position=\"300; 300\" dimensions=\"400; "
@@ -55,18 +55,20 @@ Content cards_content() {
       button("restart", 20, 170) + "</game-break>"
       "<level-task" + card + "><description position=\"300; 20\" dimensions=\"280; 200\"/>" + button("ok", 240, 440) +
       "</level-task>"
-      "<level-complete" + card + ">" + button("ok", 100, 440) + button("replay", 380, 440) +
-      "<ok-alone position=\"240; 440\"/></level-complete>"
+      "<level-complete" + card + ">" + button("ok", 100, 440) + button("replay", 380, 440) + "</level-complete>"
       "<level-failed" + card + "><description position=\"20; 20\" dimensions=\"560; 100\"/>" + button("ok", 100, 440) +
       button("replay", 380, 440) + "</level-failed>";
   std::string rows;
   int y = 20;
+  // The medal still to win is a picture as the rows' pictures are.
   for (const char* row : {"money-description", "money-image", "money", "experience-description", "experience-image",
                           "experience", "expert-description", "bonus-money-description", "bonus-money-image",
                           "bonus-money", "bonus-experience-description", "bonus-experience-image",
-                          "bonus-experience", "gold-needed", "your-time"}) {
-    rows += std::string("<") + row + " position=\"20; " + std::to_string(y) + "\" dimensions=\"200; 20\" font=\"font/test\"" +
-            (std::string(row).ends_with("-image") ? " path=\"test/row.png\"" : "") + "/>";
+                          "bonus-experience", "gold-needed", "your-time", "medal-to-win"}) {
+    const std::string name = row;
+    const bool picture = name.ends_with("-image") || name == "medal-to-win";
+    rows += "<" + name + " position=\"20; " + std::to_string(y) + "\" dimensions=\"200; 20\" font=\"font/test\"" +
+            (picture ? " path=\"test/row.png\"" : "") + "/>";
     y += 24;
   }
   content.common_properties =
@@ -303,7 +305,8 @@ gui::LevelStatistics statistics(float time) {
 }
 
 // Without the gold time the card says what gold needs and, where the level took time, the time it took,
-// in whole minutes and seconds that keep the two apart; ok stands beside replay. With it, ok stands alone.
+// in whole minutes and seconds that keep the two apart; ok stands beside replay. With it, ok stands alone
+// in the middle of the card.
 TEST_F(LevelCompleteScreenTest, TheRowsReplayAndWhatGoldNeedsFollowTheGoldTime) {
   const struct {
     float time;
@@ -328,8 +331,10 @@ TEST_F(LevelCompleteScreenTest, TheRowsReplayAndWhatGoldNeedsFollowTheGoldTime) 
     EXPECT_EQ(card.row_text(0), L"Money");
     EXPECT_EQ(card.replay_button().is_visible(), c.replay);
     EXPECT_EQ(card.gold_hint(), c.hint);
-    EXPECT_EQ(card.ok_button().position(),
-              (c.replay ? corva::math::Point2<int>{100, 440} : corva::math::Point2<int>{240, 440}));
+    // Alone, in the middle of the card's 600 pixels, at its own height.
+    const corva::kite::StringPushButton& ok = card.ok_button();
+    const int alone_x = (600 - ok.dimensions().width) / 2;
+    EXPECT_EQ(ok.position(), (corva::math::Point2<int>{c.replay ? 100 : alone_x, 440}));
   }
 }
 

@@ -83,6 +83,10 @@ class OwnScreenTest : public GameTest {
   // game's, whose background loads it lets run as the game's would.
   void StartQuietly() {
     Start();
+    QuietTheController();
+  }
+  // The quiet controller in place of the started game's.
+  void QuietTheController() {
     game_controller = screens().session_controller();
     controller = std::make_shared<QuietSessionController>(*game_controller);
     screens().set_session_controller(controller);

@@ -1,7 +1,8 @@
 // The start-up flows on the packed content, driven through the real screen
 // stack with window messages: the first player, the player list, the
-// options and their file, the credits, the exit question, the survey, and
-// the ways the program can be stopped mid-menu without losing a profile.
+// players' names wherever they show, the options and their file, the
+// credits, the exit question, the survey, and the ways the program can be
+// stopped mid-menu without losing a profile.
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,10 @@
 #include "corva/kite/screens/StringButton.hpp"
 #include "corva/kite/screens/StringPushButton.hpp"
 #include "corva/kite/screens/TextSpot.hpp"
+#include "corva/kite/screens/ToolkitHost.hpp"
+#include "corva/kite/screens/text_fitting.hpp"
 #include "corva/string_conversions.hpp"
+#include "engine/Font.hpp"
 #include "engine/Widget.hpp"
 #include "gui/screens/CreditsScreen.hpp"
 #include "gui/screens/MainMenuScreen.hpp"
@@ -35,6 +39,8 @@
 #include "gui/screens/SelectPlayerScreen.hpp"
 #include "gui/screens/SessionControllerBase.hpp"
 #include "gui/screens/SurveyScreen.hpp"
+#include "platform/code_page.hpp"
+#include "platform/locale.hpp"
 #include "platform/termination.hpp"
 #include "platform/window_messages.hpp"
 #include "screens/own_screen_fixture.hpp"
@@ -146,6 +152,16 @@ class PackedFlowsTest : public OwnScreenTest {
     if (menu == nullptr) return "(no menu)";
     return corva::narrow_string(menu->logoff_button().text_spot().text());
   }
+  // From the player list on top: its new player card, the name typed and
+  // Enter. The card when it is still on top (the name was refused), else null.
+  NewPlayerScreen* NameANewPlayer(const std::wstring& name) {
+    ClickOn(top<SelectPlayerScreen>()->new_player_button());
+    Settle();
+    Type(name);
+    Enter();
+    Settle();
+    return top<NewPlayerScreen>();
+  }
   // The menu is on top, with the player logged in and named on its sign.
   void ExpectMenuFor(const std::string& player) {
     EXPECT_NE(top<MainMenuScreen>(), nullptr) << "the menu is on top";
@@ -225,14 +241,8 @@ TEST_F(PackedFlowsTest, ThePlayerListCreatesRefusesRemovesAndSelectsPlayers) {
   Settle();
   ASSERT_NE(top<SelectPlayerScreen>(), nullptr) << "the log-off sign opens the player list";
 
-  ClickOn(top<SelectPlayerScreen>()->new_player_button());
-  Settle();
-  NewPlayerScreen* card = top<NewPlayerScreen>();
-  ASSERT_NE(card, nullptr);
-  Type(L"Marina");
-  Enter();
-  Settle();
-  EXPECT_EQ(top<NewPlayerScreen>(), card) << "a taken name is refused";
+  NewPlayerScreen* card = NameANewPlayer(L"Marina");
+  ASSERT_NE(card, nullptr) << "a taken name is refused";
   Clear(*card);
   Type(std::wstring(name_limit + 5, L'w'));
   Tick();
@@ -242,11 +252,7 @@ TEST_F(PackedFlowsTest, ThePlayerListCreatesRefusesRemovesAndSelectsPlayers) {
   ASSERT_NE(top<SelectPlayerScreen>(), nullptr) << "Escape closes only the card";
   EXPECT_EQ(app->profiles()->size(), 1u);
 
-  ClickOn(top<SelectPlayerScreen>()->new_player_button());
-  Settle();
-  Type(L"Coral");
-  Enter();
-  Settle();
+  EXPECT_EQ(NameANewPlayer(L"Coral"), nullptr);
   ExpectMenuFor("Coral");  // a new player goes straight to the menu
 
   ClickAt(logoff_x, logoff_y);
@@ -271,6 +277,154 @@ TEST_F(PackedFlowsTest, ThePlayerListCreatesRefusesRemovesAndSelectsPlayers) {
   Enter();
   Settle();
   ExpectMenuFor("Marina");
+}
+
+// The character of the code page in use that is widest in the font.
+wchar_t WidestCharacter(Kite::Font& font) {
+  wchar_t widest = L'W';
+  for (int byte = 0x21; byte <= 0xFF; ++byte) {
+    const std::wstring character = corva::widen_string(std::string(1, static_cast<char>(byte)));
+    if (character.size() == 1 && platform::ansi_code_page_holds(character[0]) &&
+        font.CharWidth(character[0]) > font.CharWidth(widest))
+      widest = character[0];
+  }
+  return widest;
+}
+
+// Players' names as the English game shows them, its narrow text in
+// windows-1252.
+class PackedPlayerNamesTest : public PackedFlowsTest {
+ protected:
+  void SetUp() override {
+    platform::use_ansi_code_page(platform::language_code_page("en"));
+    PackedFlowsTest::SetUp();
+  }
+  void TearDown() override { platform::use_ansi_code_page(platform::ansi_code_page); }
+
+  std::wstring Sign() const { return corva::widen_string(LogoffSign()); }
+  // The sign's text on one line of the sign, at most as wide as it.
+  void ExpectTheSignOnOneLine() const {
+    const auto& sign = dynamic_cast<MainMenuScreen&>(*screens().stack().front()).logoff_button();
+    corva::kite::TextSpot& text = sign.text_spot();
+    ASSERT_NE(text.font(), nullptr);
+    EXPECT_EQ(text.line_count(), 1);
+    EXPECT_LE(text.font()->StringWidth(text.text()), sign.dimensions().width);
+    EXPECT_LE(text.font()->GetHeight(), sign.dimensions().height);
+  }
+  // Opens the player list from the sign with the line selected.
+  SelectPlayerScreen* OpenTheListAt(std::size_t line) {
+    ClickAt(logoff_x, logoff_y);
+    Settle();
+    SelectPlayerScreen* list = top<SelectPlayerScreen>();
+    if (list == nullptr || list->list() == nullptr) return nullptr;
+    list->list()->set_selection(static_cast<int>(line));
+    return list;
+  }
+  // The room of a list line: clear of the scroll bar's place.
+  static int ListRoom() {
+    return corva::kite::toolkit_skin().position("root/select-player/list-box/scrollbar").x - 8;
+  }
+  static int QuestionWidth() { return corva::kite::toolkit_skin().dimensions("root/message-box/text").width; }
+};
+
+// Each name is logged in through the list; its line, the removal question
+// and the sign show it on one line: whole where it fits (the sign draws it
+// smaller first), else cut with "...", also at the code page's widest
+// character. The sign's pictures with twelve and twenty W are golden.
+TEST_F(PackedPlayerNamesTest, EveryPlaceThatShowsANameKeepsItOnOneLine) {
+  StartAtMenu("Marina");
+  Kite::Font& sign_font = *corva::kite::toolkit_skin().font("font/button");
+  Kite::Font& question_font = *corva::kite::toolkit_skin().font("font/dialog");
+  const struct {
+    std::wstring name;
+    bool whole_on_the_sign;
+    const char* golden;
+  } names[] = {
+      {std::wstring(name_limit, WidestCharacter(sign_font)), false, nullptr},
+      {std::wstring(name_limit, L'W'), false, "player_sign_twenty_w"},
+      {std::wstring(12, L'W'), true, "player_sign_twelve_w"},
+      {L"Maximilian Andersson", true, nullptr},
+  };
+  for (const auto& entry : names) {
+    const std::string name = corva::narrow_string(entry.name);
+    SCOPED_TRACE(name);
+    app->profiles()->add(std::make_shared<corva::tidewell::core::Profile>(name));
+    const std::size_t line = app->profiles()->index_of(name);
+
+    SelectPlayerScreen* list = OpenTheListAt(line);
+    ASSERT_NE(list, nullptr);
+    Kite::Font& list_font = *list->list()->font;
+    const std::wstring shown_line = list->list()->GetStringAt(static_cast<int>(line));
+    EXPECT_EQ(shown_line, corva::kite::cut_to_width(list_font, entry.name, ListRoom()));
+    EXPECT_LE(list_font.StringWidth(shown_line), ListRoom());
+
+    ClickOn(list->remove_player_button());
+    Settle();
+    MessageBoxScreen* question = top<MessageBoxScreen>();
+    ASSERT_NE(question, nullptr);
+    const std::wstring shown_name = corva::kite::cut_to_width(question_font, entry.name, QuestionWidth());
+    EXPECT_EQ(question->text(), L"Remove " + shown_name + L" and all of their progress?");
+    Escape();
+    Settle();
+    ASSERT_EQ(top<SelectPlayerScreen>(), list) << "kept";
+
+    Enter();
+    Settle();
+    ASSERT_NE(top<MainMenuScreen>(), nullptr) << "logged in from the list";
+    EXPECT_EQ(Player(), name);
+    ExpectTheSignOnOneLine();
+    if (entry.whole_on_the_sign) {
+      EXPECT_EQ(Sign(), L"Player: " + entry.name);
+    } else {
+      EXPECT_EQ(Sign().rfind(L"Player: " + entry.name.substr(0, 8), 0), 0u) << LogoffSign();
+      EXPECT_EQ(Sign().substr(Sign().size() - 3), L"...");
+    }
+    if (entry.golden) {
+      Kite::MemoryImage& drawn = DrawFrame();
+      const test_support::RgbaPicture picture =
+          test_support::PictureFromArgb(drawn.GetBits(), drawn.GetWidth(), drawn.GetHeight());
+      const test_support::RgbaPicture sign = test_support::Cropped(picture, 16, 14, 380, 80);
+      EXPECT_EQ(test_support::CompareWithGolden("screens", entry.golden, sign), "");
+    }
+  }
+}
+
+// The first player's card takes the name without the blanks at its ends and
+// refuses a blank one.
+TEST_F(PackedPlayerNamesTest, TheFirstPlayersNameIsTrimmedAndABlankOneRefused) {
+  StartAtMenu("");
+  NewPlayerScreen* card = top<NewPlayerScreen>();
+  ASSERT_NE(card, nullptr);
+  Type(L"   ");
+  Enter();
+  Settle();
+  EXPECT_EQ(top<NewPlayerScreen>(), card) << "a blank name is refused";
+  EXPECT_FALSE(card->ok_button().is_enabled());
+  EXPECT_TRUE(app->profiles()->empty());
+  Type(L"Coral  ");
+  Enter();
+  Settle();
+  ExpectMenuFor("Coral");
+}
+
+// A player saved with blanks around the name (before names were trimmed)
+// is logged in again, named without them on the sign and in the list, and
+// saved with the bytes it had; a new player of the name as shown is refused.
+TEST_F(PackedPlayerNamesTest, APlayerSavedWithBlanksAroundTheNameShowsItTrimmedAndKeepsIt) {
+  StartAtMenu("  Marina\t");
+  EXPECT_EQ(Player(), "  Marina\t");
+  EXPECT_EQ(LogoffSign(), "Player: Marina");
+  SelectPlayerScreen* list = OpenTheListAt(0);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->list()->GetStringAt(0), L"Marina");
+  EXPECT_NE(NameANewPlayer(L"Marina"), nullptr) << "shown as a saved player is shown: refused";
+  EXPECT_EQ(app->profiles()->size(), 1u);
+
+  const std::string profiles_file = app->profiles()->path();
+  ShutDown();
+  const Profiles saved(profiles_file);
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved.profile_at(0)->name(), "  Marina\t");
 }
 
 TEST_F(PackedFlowsTest, OptionsChangedInTheMenuAreInTheUserFileWrittenAtTheEnd) {

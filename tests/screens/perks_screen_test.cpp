@@ -97,14 +97,33 @@ TEST_F(PerksScreenTest, AStepBoughtByClickCostsItsPriceAndARefundGivesItBack) {
   EXPECT_EQ(experience(), 70);
   EXPECT_EQ(shown_experience(screen), L"70");
 
+  // The hint's switch, of two steps in its settings, is bought whole at
+  // the price it shows.
   auto& hint = view_of<gui::PerkButtonView>(screen, core::perk_hint_recharge_time);
+  EXPECT_EQ(hint.price_text(), L"50");
   ClickOn(hint.check_button());
-  EXPECT_FLOAT_EQ(value(core::perk_hint_recharge_time), 0.5F);
-  EXPECT_EQ(experience(), 45);
+  EXPECT_FLOAT_EQ(value(core::perk_hint_recharge_time), 1.0F);
+  EXPECT_EQ(experience(), 20);
   ClickOn(hint.price_button());  // the price button toggles it back: a refund
   EXPECT_FLOAT_EQ(value(core::perk_hint_recharge_time), 0.0F);
   EXPECT_EQ(experience(), 70);
   EXPECT_EQ(shown_experience(screen), L"70");
+}
+
+// An earlier version sold the hint's switch a step at a time: a player
+// who paid 25 for half of it sees it off at the 25 left, and buys it on
+// at that price.
+TEST_F(PerksScreenTest, ASwitchHalfPaidByAnEarlierVersionIsOffAtThePriceLeft) {
+  campaign().set_perk_value(cove, core::perk_hint_recharge_time, 0.5F);
+  set_experience(30);
+  auto& screen = ShowPerks();
+  auto& hint = view_of<gui::PerkButtonView>(screen, core::perk_hint_recharge_time);
+  EXPECT_FALSE(hint.check_button().is_checked());
+  EXPECT_EQ(hint.price_text(), L"25");
+  ASSERT_TRUE(hint.check_button().is_enabled());
+  ClickOn(hint.check_button());
+  EXPECT_FLOAT_EQ(value(core::perk_hint_recharge_time), 1.0F);
+  EXPECT_EQ(experience(), 5);
 }
 
 // The screen checked nothing: a refund at 0 paid experience never spent, a
@@ -121,12 +140,12 @@ TEST_F(PerksScreenTest, NoStepIsGivenAwayChargedForNothingOrRefundedBelowNothing
   campaign().set_perk_value(cove, core::perk_hint_recharge_time, 0.0F);  // reset behind the view's back
   hint.check_button().set_checked(false);
   EXPECT_FLOAT_EQ(value(core::perk_hint_recharge_time), 0.0F);
-  EXPECT_EQ(experience(), 75) << "no refund below 0";
+  EXPECT_EQ(experience(), 50) << "no refund below 0";
 
   campaign().set_perk_value(cove, core::perk_seller_speed, 1.0F);
   ClickOn(speed.plus_button());
   EXPECT_FLOAT_EQ(value(core::perk_seller_speed), 1.0F);
-  EXPECT_EQ(experience(), 75) << "no charge at the top";
+  EXPECT_EQ(experience(), 50) << "no charge at the top";
 
   set_experience(20);
   RunFor(20);  // the views see it: waiting time (25 a step) is closed
@@ -166,9 +185,10 @@ TEST_F(PerksScreenTest, LeavingWithTheBoxCheckedSpendsWhatIsLeftUntilNothingMore
   for (const auto& view : screen.perk_views()) {
     const auto& perk = view->perk_settings();
     const int page_size = gui::perk_page_size(perk);
-    const int steps = gui::perk_steps(value(perk.kind()), page_size);
-    spent += steps * gui::perk_step_cost(perk);
-    EXPECT_TRUE(steps == page_size || gui::perk_step_cost(perk) > experience()) << core::name_of(perk.kind());
+    const float now = value(perk.kind());
+    const int steps = gui::perk_steps(now, page_size);
+    spent += gui::is_switch_perk(perk.kind()) ? gui::perk_switch_paid(perk, now) : steps * gui::perk_step_cost(perk);
+    EXPECT_TRUE(steps == page_size || gui::perk_purchase_cost(perk, now) > experience()) << core::name_of(perk.kind());
   }
   EXPECT_EQ(spent + experience(), 200) << "every step paid once";
   EXPECT_LT(experience(), 25) << "the cheapest step no longer fits";
@@ -218,7 +238,7 @@ TEST_F(PerksScreenTest, TheTutorialHearsOfTheCardHalfASecondAfterItOpensWithExpe
     auto screen = std::make_shared<gui::PerksScreen>(screens());
     controller->show_modal(screen);
     RunFor(400, true);
-    const std::string asked = "Attempt to add tutorial action: perks-screen-activated";
+    const std::string asked = "Attempt to add tutorial action: perks-screen-activated\n";
     EXPECT_EQ(log.text().find(asked), std::string::npos) << "not before half a second";
     RunFor(600, true);
     const std::string text = log.text();
@@ -226,6 +246,48 @@ TEST_F(PerksScreenTest, TheTutorialHearsOfTheCardHalfASecondAfterItOpensWithExpe
     EXPECT_EQ(first != std::string::npos, amount > 0);
     if (first != std::string::npos) {
       EXPECT_EQ(text.find(asked, first + 1), std::string::npos) << "once";
+    }
+    screens().pop_screen();
+    RunFor(100, true);
+  }
+}
+
+// The tutorial speaks only of what the stars buy: after the first day the
+// player has 20 and the cheapest step costs 25, so no plus can be clicked.
+TEST_F(PerksScreenTest, TheTutorialsCallsSpeakOfWhatTheStarsBuy) {
+  struct Case {
+    int experience;
+    bool sliders_full;
+    std::string on_opening;
+    std::string after_a_purchase;  // empty: nothing to buy
+  };
+  const Case cases[] = {
+      {20, false, "perks-screen-activated-saving", ""},
+      {30, false, "perks-screen-activated", "perk-increased-all-spent"},  // a step of 25, then 5 left
+      {100, false, "perks-screen-activated", "perk-increased"},
+      {60, true, "perks-screen-activated-switch", "perk-increased-all-spent"},  // the hint's 50, then 10 left
+  };
+  session().tutorial_manager().set_view(std::make_shared<SilentTutorialView>());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.on_opening + " " + std::to_string(c.experience));
+    for (const core::PerkKind kind : {core::perk_seller_speed, core::perk_item_price, core::perk_waiting_time,
+                                      core::perk_bonus_lifetime})
+      campaign().set_perk_value(cove, kind, c.sliders_full ? 1.0F : 0.0F);
+    campaign().set_perk_value(cove, core::perk_hint_recharge_time, 0.0F);
+    set_experience(c.experience);
+    const session_test::LogTail log;
+    auto& screen = ShowPerks();
+    RunFor(600, true);
+    const std::string asked = "Attempt to add tutorial action: ";
+    EXPECT_NE(log.text().find(asked + c.on_opening + "\n"), std::string::npos) << log.text();
+    if (!c.after_a_purchase.empty()) {
+      const auto& waiting = view_of<gui::PerkSliderView>(screen, core::perk_waiting_time);
+      auto& hint = view_of<gui::PerkButtonView>(screen, core::perk_hint_recharge_time);
+      if (c.sliders_full)
+        ClickOn(hint.check_button());
+      else
+        ClickOn(waiting.plus_button());
+      EXPECT_NE(log.text().find(asked + c.after_a_purchase + "\n"), std::string::npos) << log.text();
     }
     screens().pop_screen();
     RunFor(100, true);

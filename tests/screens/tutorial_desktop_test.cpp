@@ -2,10 +2,12 @@
 // fresh profile through the real screens: the first waiting customer's hint
 // follows them, seating them closes it, the drinks hint keeps the mouse to
 // the cart while it highlights the ordered item, and the drink's click
-// closes it. The balloon over the level is a golden picture on both display
+// closes it; the balloons of the first level stay clear of what they point
+// at, let clicks through, go when their guest goes and wait under cards. The
+// balloon over the level is a golden picture on both display
 // paths: tests/screens/golden/tutorial_balloon.png and ..._direct3d.png; so is
-// the break menu's leave question over the level with the hint's arrow, the
-// seller's balloon and the drinks game showing: leave_question_over_level.png
+// the break menu's leave question over the level with the seller's balloon
+// and the drinks game showing and the hint hidden: leave_question_over_level.png
 // and ..._direct3d.png.
 //
 // After an intended change, regenerate the pictures (each path in a process
@@ -22,6 +24,10 @@
 #include "core/Session.hpp"
 #include "core/TutorialAction.hpp"
 #include "core/TutorialManager.hpp"
+#include "core/TutorialPlayer.hpp"
+#include "gui/controllers/CustomerCommonProperty.hpp"
+#include "gui/controls/CustomerOrderControl.hpp"
+#include "gui/screens/LevelTaskScreen.hpp"
 #include "corva/kite/screens/Tooltip.hpp"
 #include "engine/WidgetManager.hpp"
 #include "gui/controllers/ObjRendererProperty.hpp"
@@ -225,10 +231,11 @@ TEST_F(TutorialDesktopAutomaticPlay, TheFirstLevelEndsAsWithoutTheTutorial) {
 
 
 // The break menu's leave question over the first level while the seller
-// carries the drink, its drinks game is open beside the cart and the next
-// hint rests with its arrow, all of them outside the question's card: the
-// question's fill dims them with the rest of the level, so that nothing
-// outside the card is brighter than the fill lets white through.
+// carries the drink and its drinks game is open beside the cart, both
+// outside the question's card: the question's fill dims them with the rest
+// of the level, so that nothing outside the card is brighter than the fill
+// lets white through. The next hint had landed: it waits, hidden, for the
+// cards to close.
 class LeaveQuestionOverTheFirstLevel : public TutorialDesktop {
  protected:
   void ConfigureMore() override { Configure("game", "minigames_probability=\"1\""); }
@@ -267,7 +274,7 @@ class LeaveQuestionOverTheFirstLevel : public TutorialDesktop {
   }
 };
 
-TEST_P(LeaveQuestionOverTheFirstLevel, DimsTheSellersBalloonTheDrinksGameAndTheHintsArrow) {
+TEST_P(LeaveQuestionOverTheFirstLevel, DimsTheSellersBalloonAndTheDrinksGameAndHidesTheHint) {
   GameDesktop* desktop = FirstLevelUpToTheFirstOrder();
   ASSERT_NE(desktop, nullptr);
   ASSERT_NE(DrinksHint(*desktop), nullptr);
@@ -275,7 +282,7 @@ TEST_P(LeaveQuestionOverTheFirstLevel, DimsTheSellersBalloonTheDrinksGameAndTheH
   ClickOn({button.x + 20, button.y + 20});
   const logic::ItemSystem& held = desktop->game().seller()->items();
   ASSERT_TRUE(UpdatesUntil([&] { return held.find("mineral-water") != nullptr; }, 30 * seconds));
-  TutorialViewerControl* hint = Landed<TutorialViewerControl>("seller-take-building-item");
+  auto* hint = Landed<TutorialTrackingViewerControl>("seller-take-building-item");
   ASSERT_NE(hint, nullptr);
   const auto* balloon = Find<SubjectItemsTooltipControl>();
   const auto* game = Find<MiniGameControl>();
@@ -294,7 +301,7 @@ TEST_P(LeaveQuestionOverTheFirstLevel, DimsTheSellersBalloonTheDrinksGameAndTheH
   for (const corva::kite::Control* shown : {static_cast<const corva::kite::Control*>(balloon),
                                             static_cast<const corva::kite::Control*>(game)})
     ASSERT_LT(shown->absolute_position().x, card.x) << "partly left of the card";
-  ASSERT_LT(hint->balloon().balloon()->position().y, card.y) << "the hint and its arrow above the card";
+  EXPECT_FALSE(hint->is_visible()) << "the hint waits for the cards to close";
 
   const test_support::RgbaPicture frame = PresentedFrame();
   const int fill_alpha = static_cast<int>(question->fade_alpha() * 255.0f + 0.5f);
@@ -305,6 +312,184 @@ TEST_P(LeaveQuestionOverTheFirstLevel, DimsTheSellersBalloonTheDrinksGameAndTheH
   EXPECT_EQ(test_support::CompareWithGolden("screens", name, frame), "");
 }
 
+// The balloons as a player meets them: clear of the guest or order they
+// point at, never taking a click meant for the scene, taken back once their
+// guest has gone or what they ask for can no longer be done, and waiting
+// while a card covers the level. One display path is enough: what is looked
+// at here is where the balloons are and what they let through.
+class TutorialBalloons : public TutorialDesktop {
+ protected:
+  using Box = corva::math::Rectangle2<int>;
+
+  static Box BoxOf(const corva::kite::Control& control) {
+    return {control.absolute_position(), control.dimensions()};
+  }
+
+  static Box BalloonBox(const TutorialBalloon& balloon) { return BoxOf(*balloon.balloon()); }
+
+  // The guest with the order balloon over them.
+  static Box GuestBox(const logic::Customer& customer) {
+    Box box = obj_renderer(customer).lock()->bounds();
+    if (const auto property = customer_common_property(customer); property && property->order_control() &&
+                                                                    property->order_control()->is_visible()) {
+      const Box order = BoxOf(*property->order_control());
+      box.extend(order.position()).extend({order.right, order.bottom});
+    }
+    return box;
+  }
+
+  static bool Overlap(const Box& a, const Box& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  }
+
+  // Wholly on the screen below the level's panel.
+  static bool InTheScene(const Box& box) {
+    return box.left >= 0 && box.right <= 1024 && box.top >= kPanelBottom && box.bottom <= 768;
+  }
+
+  bool Completed(const std::string& action) {
+    const auto player = screens().session_controller()->session().current_profile()->find_property<core::TutorialPlayer>();
+    return player && player->is_action_complete(action);
+  }
+
+  // The guest whose order for water brought the drinks hint, landed; null
+  // when it never comes.
+  std::shared_ptr<logic::Customer> GuestWithTheDrinksHint(GameDesktop*& desktop) {
+    desktop = FirstLevelUpToTheFirstOrder();
+    if (desktop == nullptr || DrinksHint(*desktop) == nullptr) return nullptr;
+    return FirstWithOrder(desktop->game());
+  }
+
+  static constexpr int kPanelBottom = 96;
+};
+
+TEST_P(TutorialBalloons, BalloonsFollowingGuestsLieClearOfThemAndOfTheirOrders) {
+  GameDesktop* desktop = DesktopOfLevel("driftwood-cove", 0);
+  ASSERT_NE(desktop, nullptr);
+  auto* waiting_hint = Landed<TutorialTrackingViewerControl>("walking-customer-appeared");
+  ASSERT_NE(waiting_hint, nullptr);
+  const auto guest = FirstWaiting(desktop->game());
+  ASSERT_NE(guest, nullptr);
+  for (int frame = 0; frame < 25; ++frame) {
+    ASSERT_FALSE(Overlap(BalloonBox(waiting_hint->balloon()), GuestBox(*guest))) << "frame " << frame;
+    EXPECT_TRUE(InTheScene(BalloonBox(waiting_hint->balloon()))) << "frame " << frame;
+    app->UpdateAfter(20);
+  }
+
+  ClickOnCustomer(*guest);
+  auto* order_hint = Landed<TutorialTrackingViewerControl>("customer-request-cream");
+  ASSERT_NE(order_hint, nullptr);
+  const auto ordering = FirstWithOrder(desktop->game());
+  ASSERT_NE(ordering, nullptr);
+  const Box guest_and_order = GuestBox(*ordering);
+  EXPECT_LT(guest_and_order.top, obj_renderer(*ordering).lock()->bounds().top) << "the order balloon counts";
+  EXPECT_FALSE(Overlap(BalloonBox(order_hint->balloon()), guest_and_order));
+  EXPECT_TRUE(InTheScene(BalloonBox(order_hint->balloon())));
+}
+
+TEST_P(TutorialBalloons, APressOnABalloonReachesTheOrderBalloonUnderIt) {
+  GameDesktop* desktop = FirstLevelUpToTheFirstOrder();
+  ASSERT_NE(desktop, nullptr);
+  const auto guest = FirstWithOrder(desktop->game());
+  ASSERT_NE(guest, nullptr);
+  const auto order = customer_common_property(*guest)->order_control();
+  ASSERT_TRUE(order && order->is_visible());
+  const Box order_box = BoxOf(*order);
+  const Point order_middle{(order_box.left + order_box.right) / 2, (order_box.top + order_box.bottom) / 2};
+  ASSERT_TRUE(UpdatesUntil([&] { return Active().empty(); }, 30 * seconds));
+  // A timed hint whose balloon hangs above and left of its point, laid over
+  // the order balloon.
+  ASSERT_TRUE(screens().session_controller()->session().show_tutorial_action_at(
+      "customer-take-cream", order_middle + corva::math::Vector2<int>{40, 40}));
+  auto* hint = Landed<TutorialViewerControl>("customer-take-cream");
+  ASSERT_NE(hint, nullptr);
+  ASSERT_TRUE(BalloonBox(hint->balloon()).contains(order_middle));
+
+  ClickOn(order_middle);
+  EXPECT_EQ(Active(), "") << "the balloon heard the press: read";
+  EXPECT_TRUE(UpdatesUntil([&] { return guest->order().unserved_count() == 0; }, 20 * seconds))
+      << "and the order balloon under it took it: the sun cream was handed over";
+}
+
+TEST_P(TutorialBalloons, TheHandOverHintPointsAtTheGuestAndIsTakenBackWhenTheGuestLeaves) {
+  GameDesktop* desktop = nullptr;
+  const auto guest = GuestWithTheDrinksHint(desktop);
+  ASSERT_NE(guest, nullptr);
+  const Point button = Highlight(*desktop)->positions().front();
+  ClickOn({button.x + 20, button.y + 20});
+  auto* hint = Landed<TutorialTrackingViewerControl>("seller-take-building-item");
+  ASSERT_NE(hint, nullptr) << "the water taken";
+  EXPECT_FALSE(Overlap(BalloonBox(hint->balloon()), GuestBox(*guest)));
+  EXPECT_TRUE(InTheScene(BalloonBox(hint->balloon())));
+  const int tail_tip_x = BalloonBox(hint->balloon()).left - hint->balloon().tail_vector().x;
+  EXPECT_NEAR(tail_tip_x, guest->position().x, 2.0f) << "it points at this guest";
+
+  guest->leave();
+  EXPECT_TRUE(UpdatesUntil([&] { return Active() != "seller-take-building-item"; }, 2 * seconds))
+      << "taken back as soon as the guest gets up to go";
+  EXPECT_FALSE(Completed("seller-take-building-item")) << "the next drink asks again";
+  EXPECT_TRUE(UpdatesUntil([&] { return !Viewer()->is_shown("seller-take-building-item"); }, 10 * seconds))
+      << "its balloon flew off";
+}
+
+TEST_P(TutorialBalloons, TheDrinksHintLetsTheMouseGoOnceNobodyOrdersADrink) {
+  GameDesktop* desktop = nullptr;
+  const auto guest = GuestWithTheDrinksHint(desktop);
+  ASSERT_NE(guest, nullptr);
+  guest->leave();
+  EXPECT_TRUE(UpdatesUntil([&] { return Active() != "building-items-appeared"; }, 2 * seconds));
+  EXPECT_FALSE(Completed("building-items-appeared"));
+  ClickOn({988, 30});
+  EXPECT_NE(top<corva::tidewell::gui::GameBreakScreen>(), nullptr) << "the menu button answers again";
+}
+
+// A card over the level hides the balloon and holds it where it is, its
+// lifetime with it; the card gone, it goes on.
+TEST_P(TutorialBalloons, ATimedHintWaitsUnderTheBreakMenu) {
+  GameDesktop* desktop = DesktopOfLevel("driftwood-cove", 0);
+  ASSERT_NE(desktop, nullptr);
+  Tutorial().reset();
+  ASSERT_TRUE(screens().session_controller()->session().show_tutorial_action("customer-take-cream"));
+  const auto control = Viewer()->control("customer-take-cream");
+  auto* hint = dynamic_cast<TutorialViewerControl*>(control.get());
+  ASSERT_NE(hint, nullptr);
+  PlayFor(300);
+  Key(platform::VK_ESCAPE);
+  ASSERT_TRUE(FramesUntil([this] { return top<corva::tidewell::gui::GameBreakScreen>() != nullptr; }, 100));
+  const Point held = BalloonBox(hint->balloon()).position();
+  PlayFor(8000);
+  EXPECT_FALSE(hint->is_visible()) << "nothing of it shows behind the card";
+  EXPECT_EQ(BalloonBox(hint->balloon()).position(), held) << "it waits where it was";
+  EXPECT_TRUE(Viewer()->is_shown("customer-take-cream")) << "longer than its 5 s";
+
+  Key(platform::VK_ESCAPE);
+  ASSERT_TRUE(FramesUntil([this] { return top<corva::tidewell::gui::GameBreakScreen>() == nullptr; }, 100));
+  PlayFor(100);
+  EXPECT_TRUE(hint->is_visible());
+  EXPECT_TRUE(UpdatesUntil([&] { return hint->balloon().arrived(); }, 10 * seconds)) << "it lands after all";
+  EXPECT_TRUE(UpdatesUntil([&] { return Active().empty(); }, 6 * seconds)) << "and its lifetime runs on";
+}
+
+TEST_P(TutorialBalloons, TheNightsHintWaitsForTheTaskCardToClose) {
+  ASSERT_TRUE(OpenLevelOf("driftwood-cove", 2));
+  ASSERT_NE(top<corva::tidewell::gui::LevelTaskScreen>(), nullptr);
+  const auto control = Viewer()->control("hidden-level-activated");
+  auto* hint = dynamic_cast<TutorialViewerControl*>(control.get());
+  ASSERT_NE(hint, nullptr) << "asked for as the night began";
+  const Point held = BalloonBox(hint->balloon()).position();
+  for (int i = 0; i < 20; ++i) Frame();
+  EXPECT_FALSE(hint->is_visible()) << "not behind the card";
+  EXPECT_EQ(BalloonBox(hint->balloon()).position(), held);
+
+  Key(platform::VK_ESCAPE);
+  ASSERT_TRUE(FramesUntil([this] { return top<corva::tidewell::gui::LevelTaskScreen>() == nullptr; }, 100));
+  EXPECT_TRUE(UpdatesUntil([&] { return hint->is_visible() && hint->balloon().arrived(); }, 10 * seconds))
+      << "it falls into place once the card has gone";
+  EXPECT_TRUE(Viewer()->is_shown("hidden-level-activated"));
+}
+
+INSTANTIATE_TEST_SUITE_P(SoftwareDisplay, TutorialBalloons, ::testing::Values(Display::software),
+                         screens_test::DisplayName);
 INSTANTIATE_TEST_SUITE_P(BothPaths, TutorialDesktop, ::testing::Values(Display::software, Display::direct3d),
                          screens_test::DisplayName);
 INSTANTIATE_TEST_SUITE_P(BothPaths, LeaveQuestionOverTheFirstLevel,

@@ -78,10 +78,10 @@ TEST_F(TutorialViewerTest, TheBalloonFallsOnASpringInFixedStepsAndRestsWithinAPi
   EditSkinValue(tutorial, "speed", "0 0");
   EditSkinValue(tutorial, "accel_k", "5");
   EditSkinValue(tutorial, "inertia_k", "0.9");
-  const float target_y = Shown<TutorialViewerControl>("seller-take-building-item")->balloon().target().y;
+  const float target_y = Shown<TutorialViewerControl>("customer-take-cream")->balloon().target().y;
   EditSkinValue(tutorial, "start_position_y", std::to_string(static_cast<int>(target_y) - 100));
 
-  const auto stepped = Shown<TutorialViewerControl>("seller-take-building-item");
+  const auto stepped = Shown<TutorialViewerControl>("customer-take-cream");
   const TutorialBalloon& balloon = stepped->balloon();
   stepped->update(0.02f);
   EXPECT_FLOAT_EQ(balloon.velocity().y, 9.0f) << "100 x 5 x 0.02, kept 0.9";
@@ -89,7 +89,7 @@ TEST_F(TutorialViewerTest, TheBalloonFallsOnASpringInFixedStepsAndRestsWithinAPi
   stepped->update(0.02f);
   stepped->update(0.02f);
 
-  const auto framed = Shown<TutorialViewerControl>("seller-take-building-item");
+  const auto framed = Shown<TutorialViewerControl>("customer-take-cream");
   framed->update(0.05f);
   framed->update(0.01f);
   EXPECT_FLOAT_EQ(framed->balloon().position().y, balloon.position().y)
@@ -123,15 +123,21 @@ TEST_F(TutorialViewerTest, ARestrictedBoxSwallowsTheMouseOutsideItAndTheBalloonS
   EXPECT_EQ(closes, 1) << "the press on the balloon closes it, outside the box too";
 }
 
-TEST_F(TutorialViewerTest, WithoutABoxOnlyThePressOnTheBalloonIsTaken) {
-  const auto viewer = Shown<TutorialViewerControl>("seller-take-building-item");
+TEST_F(TutorialViewerTest, WithoutABoxNothingIsTakenNotEvenThePressOnTheBalloon) {
+  const auto viewer = Shown<TutorialViewerControl>("customer-take-cream");
+  int closes = 0;
+  viewer->set_on_close([&] { ++closes; });
   ASSERT_TRUE(FliesUntil(*viewer, [&] { return viewer->balloon().arrived(); }));
   EXPECT_FALSE(Consumed<kite::SelectPressEvent>(*viewer, {2, 760}));
   EXPECT_FALSE(Consumed<kite::PositionEvent>(*viewer, {2, 760}));
+  EXPECT_EQ(closes, 0);
+  EXPECT_FALSE(Consumed<kite::SelectPressEvent>(*viewer, BalloonAt(viewer->balloon()) +
+                                                              corva::math::Vector2<int>{10, 10}));
+  EXPECT_EQ(closes, 1) << "heard as read";
 }
 
 TEST_F(TutorialViewerTest, ABalloonPartlyOffTheRightEdgeIsMovedInside) {
-  const auto viewer = Shown<TutorialViewerControl>("seller-take-building-item", Point{1020, 400});
+  const auto viewer = Shown<TutorialViewerControl>("customer-take-cream", Point{1020, 400});
   const auto& balloon = viewer->balloon();
   EXPECT_EQ(static_cast<int>(balloon.target().x) + balloon.balloon()->dimensions().width, 1024);
 }
@@ -148,7 +154,7 @@ TEST_F(TutorialViewerTest, AGapOrAnEmptyBoxEndsTheTrails) {
 }
 
 TEST_F(TutorialViewerTest, ClosingWhileFallingTurnsTheBalloonUpwardsFromWhereItIs) {
-  const auto viewer = Shown<TutorialViewerControl>("seller-take-building-item");
+  const auto viewer = Shown<TutorialViewerControl>("customer-take-cream");
   viewer->update(0.2f);
   const Point falling = BalloonAt(viewer->balloon());
   viewer->close();
@@ -162,7 +168,7 @@ TEST_F(TutorialViewerTest, ClosingWhileFallingTurnsTheBalloonUpwardsFromWhereItI
 // Content whose spring never settles must not keep a closing hint for ever.
 TEST_F(TutorialViewerTest, ABalloonThatNeverSettlesLandsAfterABoundedTime) {
   EditSkinValue(tutorial, "inertia_k", "1");
-  const auto viewer = Shown<TutorialViewerControl>("seller-take-building-item");
+  const auto viewer = Shown<TutorialViewerControl>("customer-take-cream");
   viewer->close();
   EXPECT_TRUE(FliesUntil(*viewer, [&] { return viewer->is_closed(); }, 0.02f, 11.0f));
 }
@@ -178,7 +184,7 @@ class TutorialViewerZeroStepTest : public TutorialViewerTest {
 
 // A step of 0 never used up an update's time: the motion loop ran for ever.
 TEST_F(TutorialViewerZeroStepTest, AStepOfZeroFallsBackToTheDefaultStep) {
-  const auto viewer = Shown<TutorialViewerControl>("seller-take-building-item");
+  const auto viewer = Shown<TutorialViewerControl>("customer-take-cream");
   const float falling_from = viewer->balloon().position().y;
   viewer->update(0.05f);
   EXPECT_GT(viewer->balloon().position().y, falling_from);
@@ -221,7 +227,7 @@ TEST_F(TutorialTrackingTest, ABalloonThatWouldStickOutHangsOnTheOtherSideOfItsTa
     float x;
     int tail_y;
   };
-  for (const Case& c : {Case{"trash-appeared", 1000.0f, 488}, Case{"seller-take-building-item", 40.0f, 500}}) {
+  for (const Case& c : {Case{"trash-appeared", 1000.0f, 488}, Case{"customer-take-cream", 40.0f, 500}}) {
     customer->set_position(c.x, 500.0f);
     const auto tracking = Shown<TutorialTrackingViewerControl>(c.action, customer);
     const int left = static_cast<int>(tracking->balloon().target().x);
@@ -272,7 +278,8 @@ TEST_F(TutorialTrackingTest, AGoneObjectClosesTheBalloonAtOnceAndAnExpiredOneCan
       std::runtime_error);
 }
 
-TEST_F(TutorialTrackingTest, OnlyAPressOnTheBalloonIsTaken) {
+// The player may have aimed at what lies under the balloon.
+TEST_F(TutorialTrackingTest, APressOnTheBalloonIsHeardAndGoesOnToTheScene) {
   customer->set_position(300.0f, 500.0f);
   const auto tracking = Shown<TutorialTrackingViewerControl>("trash-appeared", customer);
   int closes = 0;
@@ -281,8 +288,9 @@ TEST_F(TutorialTrackingTest, OnlyAPressOnTheBalloonIsTaken) {
   EXPECT_FALSE(Consumed<kite::SelectPressEvent>(*tracking, {900, 100}));
   kite::PositionEvent move(input, {0, 0});
   EXPECT_FALSE(Caught(*tracking, move));
-  EXPECT_TRUE(Consumed<kite::SelectPressEvent>(*tracking, BalloonAt(tracking->balloon()) +
-                                                               corva::math::Vector2<int>{10, 10}));
+  EXPECT_EQ(closes, 0);
+  EXPECT_FALSE(Consumed<kite::SelectPressEvent>(*tracking, BalloonAt(tracking->balloon()) +
+                                                                corva::math::Vector2<int>{10, 10}));
   EXPECT_EQ(closes, 1);
 }
 
@@ -297,22 +305,22 @@ class TutorialViewerControllerTest : public TutorialViewerTest {
 };
 
 TEST_F(TutorialViewerControllerTest, AShownActionIsReplacedAtOnceAndStaysShownUntilItsFlightOffHasEnded) {
-  viewer->show("seller-take-building-item");
+  viewer->show("customer-take-cream");
   const std::weak_ptr<corva::tidewell::gui::TutorialViewerControlBase> first =
-      viewer->control("seller-take-building-item");
-  viewer->show("seller-take-building-item");
-  EXPECT_NE(viewer->control("seller-take-building-item"), first.lock()) << "replaced without a flight";
+      viewer->control("customer-take-cream");
+  viewer->show("customer-take-cream");
+  EXPECT_NE(viewer->control("customer-take-cream"), first.lock()) << "replaced without a flight";
   viewer->update(0.02f);
   EXPECT_TRUE(first.expired());
 
-  auto* landing = dynamic_cast<TutorialViewerControl*>(viewer->control("seller-take-building-item").get());
+  auto* landing = dynamic_cast<TutorialViewerControl*>(viewer->control("customer-take-cream").get());
   ASSERT_TRUE(FliesUntil(*viewer, [&] { return landing->balloon().arrived(); }));
-  viewer->hide("seller-take-building-item");
+  viewer->hide("customer-take-cream");
   viewer->update(0.02f);
-  EXPECT_TRUE(viewer->is_shown("seller-take-building-item")) << "while it flies off";
-  EXPECT_TRUE(FliesUntil(*viewer, [&] { return !viewer->is_shown("seller-take-building-item"); }))
+  EXPECT_TRUE(viewer->is_shown("customer-take-cream")) << "while it flies off";
+  EXPECT_TRUE(FliesUntil(*viewer, [&] { return !viewer->is_shown("customer-take-cream"); }))
       << "dropped by the update in which its flight ends";
-  viewer->hide("seller-take-building-item");
+  viewer->hide("customer-take-cream");
   viewer->hide("never-shown");
 }
 
@@ -333,16 +341,16 @@ TEST_F(TutorialViewerControllerTest, TheHighlightFollowsAnActionThatAsksForItWhi
 // The press on a balloon tells the manager, which may take every balloon
 // down at once: the balloon whose click is being handled must outlive it.
 TEST_F(TutorialViewerControllerTest, ABalloonTakenDownByItsOwnClickLivesUntilTheNextUpdate) {
-  viewer->show("seller-take-building-item");
+  viewer->show("customer-take-cream");
   viewer->set_self_close_callback([this] { viewer->reset(); });
   const std::weak_ptr<corva::tidewell::gui::TutorialViewerControlBase> control =
-      viewer->control("seller-take-building-item");
+      viewer->control("customer-take-cream");
   auto* balloon_control = dynamic_cast<TutorialViewerControl*>(control.lock().get());
   ASSERT_NE(balloon_control, nullptr);
   ASSERT_TRUE(FliesUntil(*balloon_control, [&] { return balloon_control->balloon().arrived(); }));
   const Point on_balloon = BalloonAt(balloon_control->balloon()) + corva::math::Vector2<int>{10, 10};
-  EXPECT_TRUE(Consumed<kite::SelectPressEvent>(*balloon_control, on_balloon));
-  EXPECT_FALSE(viewer->is_shown("seller-take-building-item"));
+  EXPECT_FALSE(Consumed<kite::SelectPressEvent>(*balloon_control, on_balloon)) << "the press goes on";
+  EXPECT_FALSE(viewer->is_shown("customer-take-cream"));
   EXPECT_FALSE(control.expired()) << "not destroyed inside its own click";
   viewer->update(0.02f);
   EXPECT_TRUE(control.expired());
@@ -353,8 +361,8 @@ TEST_F(TutorialViewerControllerTest, ALifetimeHintClosesOnItsLifetimeOrOnAClickA
   auto* control = dynamic_cast<TutorialViewerControl*>(viewer->control("seller-welcome-complete").get());
   ASSERT_NE(control, nullptr);
   ASSERT_TRUE(FliesUntil(*control, [&] { return control->balloon().arrived(); }));
-  EXPECT_TRUE(Consumed<kite::SelectPressEvent>(*control, BalloonAt(control->balloon()) +
-                                                             corva::math::Vector2<int>{10, 10}));
+  EXPECT_FALSE(Consumed<kite::SelectPressEvent>(*control, BalloonAt(control->balloon()) +
+                                                              corva::math::Vector2<int>{10, 10}));
   EXPECT_EQ(Tutorial().active_action(), nullptr) << "the click closed it";
   EXPECT_TRUE(profile->find_property<corva::tidewell::core::TutorialPlayer>()->is_action_complete("seller-welcome-complete"));
   EXPECT_TRUE(FliesUntil(*viewer, [&] { return !viewer->is_shown("seller-welcome-complete"); }));

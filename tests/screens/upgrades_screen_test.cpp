@@ -254,6 +254,7 @@ TEST_F(UpgradesScreenTest, DecorOffersPreviewOneAtATimeAndAPurchaseAppearsWithIt
   const auto hidden = std::count_if(impl().bought_decors.begin(), impl().bought_decors.end(),
                                     [](const auto& decor) { return !decor->visible(); });
   EXPECT_EQ(hidden, 1) << "only the flowers give way to the preview";
+  EXPECT_TRUE(session().decor_descriptor("cove-flower-pots")->visible()) << "on this screen only, not in the level";
 
   gui_test::CueRecorder cues;
   ClickOn(DecorButton("cove-flower-bed"));

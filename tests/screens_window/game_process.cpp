@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,12 +36,15 @@ bool enter_user_and_network_namespace() {
          write_text("/proc/self/gid_map", std::to_string(group) + " " + std::to_string(group) + " 1");
 }
 
-// The test's environment with the variables put in.
-std::vector<std::string> environment_with(const std::map<std::string, std::string>& variables) {
+// The test's environment with the variables put in and the removed ones out.
+std::vector<std::string> environment_with(const std::map<std::string, std::string>& variables,
+                                          const std::vector<std::string>& removed) {
   std::vector<std::string> entries;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string text = *entry;
-    if (variables.count(text.substr(0, text.find('='))) == 0) entries.push_back(text);
+    const std::string name = text.substr(0, text.find('='));
+    if (variables.count(name) == 0 && std::find(removed.begin(), removed.end(), name) == removed.end())
+      entries.push_back(text);
   }
   for (const auto& [name, value] : variables) entries.push_back(name + "=" + value);
   return entries;
@@ -51,19 +55,23 @@ std::vector<std::string> environment_with(const std::map<std::string, std::strin
 bool enter_own_network_namespace() { return unshare(CLONE_NEWNET) == 0 || enter_user_and_network_namespace(); }
 
 ChildProcess::ChildProcess(const std::string& program, const std::map<std::string, std::string>& variables,
-                           const std::string& output_file) {
-  std::vector<std::string> entries = environment_with(variables);
+                           const std::string& output_file, const std::vector<std::string>& arguments,
+                           const std::vector<std::string>& removed_variables) {
+  std::vector<std::string> entries = environment_with(variables, removed_variables);
   std::vector<char*> environment;
   for (std::string& entry : entries) environment.push_back(entry.data());
   environment.push_back(nullptr);
   std::string path = program;
-  char* arguments[] = {path.data(), nullptr};
+  std::vector<std::string> words = arguments;
+  std::vector<char*> argument_list{path.data()};
+  for (std::string& word : words) argument_list.push_back(word.data());
+  argument_list.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   pid_t pid = -1;
-  if (posix_spawn(&pid, path.c_str(), &actions, nullptr, arguments, environment.data()) == 0) pid_ = pid;
+  if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argument_list.data(), environment.data()) == 0) pid_ = pid;
   posix_spawn_file_actions_destroy(&actions);
 }
 

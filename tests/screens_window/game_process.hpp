@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Moves the test process, and so every child it starts, into a network
 // namespace of its own: the game's single-instance socket lives there, apart
@@ -12,12 +13,14 @@
 bool enter_own_network_namespace();
 
 // A program run as a child process, without a shell: the given variables
-// replace or join the test's environment, the output goes to a file. A child
-// still running when the object goes is killed.
+// replace or join the test's environment, the removed ones are left out of
+// it, the output goes to a file. A child still running when the object goes
+// is killed.
 class ChildProcess {
  public:
   ChildProcess(const std::string& program, const std::map<std::string, std::string>& variables,
-               const std::string& output_file);
+               const std::string& output_file, const std::vector<std::string>& arguments = {},
+               const std::vector<std::string>& removed_variables = {});
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;

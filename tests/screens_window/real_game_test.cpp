@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/CampaignPlayer.hpp"
@@ -72,12 +73,23 @@ constexpr int kSmallestGuestWidth = 12;
 // The first level's two lounges, below the tutorial's balloons.
 constexpr Area kLounges[] = {{255, 295, 345, 352}, {355, 308, 445, 365}};
 // The log's line for an item the seller took from a building.
-constexpr const char* kItemTaken = "Attempt to add tutorial action: seller-take-building-item";
+constexpr const char* kItemTaken = "Seller took ";
 // The main menu's exit, the break menu's leave button and the campaign
 // map's menu button.
 constexpr Point kMenuExit{510, 532};
 constexpr Point kLeaveLevel{512, 520};
 constexpr Point kMapMenu{80, 720};
+// The far ends of pills, away from their labels: the first player's lone ok
+// (its right end), the main menu's options (its left end, and its caption,
+// which lies over it), the options card's ok (its left end) and the exit
+// question's leave (its right end).
+constexpr Point kNameOkRightEnd{604, 468};
+constexpr Point kMenuOptionsLeftEnd{372, 434};
+constexpr Point kMenuOptionsCaption{550, 434};
+constexpr Point kOptionsOkLeftEnd{297, 564};
+constexpr Point kLeaveRightEnd{496, 468};
+// The game's hand cursor, told by its hot spot.
+constexpr std::pair<int, int> kHandHotSpot{11, 4};
 
 
 // The menu's background animation and logo run on the game's own clock, so
@@ -107,6 +119,8 @@ const std::vector<Area> kPanelPlates = {{10, 5, 60, 52}, {298, 4, 382, 55}};
 constexpr Area kMoneyNumber{60, 8, 170, 48};
 // The new player's card with its edit box.
 const std::vector<Area> kNameCard = {{256, 238, 762, 522}};
+// The options card over the menu.
+const std::vector<Area> kOptionsCard = {{196, 148, 826, 618}};
 // The break menu's card, and its question's, over the paused level.
 const std::vector<Area> kBreakMenuCard = {{300, 182, 718, 578}};
 const std::vector<Area> kQuestionCard = {{240, 242, 778, 518}};
@@ -327,7 +341,7 @@ class RealGame : public ::testing::Test {
 
   // The seller fetches the cart's water, then its juice: with the cream he
   // always carries, he holds whatever the first guest can order. Each item
-  // taken shows the tutorial's next hint.
+  // taken is logged.
   void FetchTheDrinks() {
     std::size_t taken = LogCount(kItemTaken);
     for (const Point& drink : {kWater, kJuice}) {
@@ -506,16 +520,46 @@ TEST_F(RealGame, StartsToTheMainMenuAndEndsOnExitAndEnter) {
   EXPECT_TRUE(profile->find_property<corva::tidewell::core::TutorialPlayer>());
 }
 
+// Pills pressed at their far ends with real clicks, as a player aims at a
+// button: the first player's ok at its right end logs the typed name in; the
+// main menu's options shows the hand at its left end and over its caption,
+// and opens the options card; the card's ok at its left end closes it; the
+// exit question's leave at its right end ends the program with 0.
+TEST_F(RealGame, PillsTakeTheClickAtTheirFarEnds) {
+  ASSERT_NO_FATAL_FAILURE(StartToTheNewPlayerCard());
+  input.focus(window);
+  input.type(kPlayer);
+  ASSERT_NO_FATAL_FAILURE(
+      ClickUntilShown(kNameOkRightEnd, "main_menu", kMenuStillParts, seconds(4), Clock::now() + seconds(20)));
+  for (const Point& over : {kMenuOptionsLeftEnd, kMenuOptionsCaption}) {
+    input.move_pointer(window, over.x, over.y);
+    EXPECT_TRUE(WaitUntil([this] { return input.cursor_hot_spot() == kHandHotSpot; }, Clock::now() + seconds(5)))
+        << "no hand over the options button at (" << over.x << ", " << over.y << ")";
+  }
+  ASSERT_NO_FATAL_FAILURE(
+      ClickUntilShown(kMenuOptionsLeftEnd, "options_card", kOptionsCard, seconds(2), Clock::now() + seconds(20)));
+  ASSERT_NO_FATAL_FAILURE(
+      ClickUntilShown(kOptionsOkLeftEnd, "main_menu", kMenuStillParts, seconds(4), Clock::now() + seconds(20)));
+  ASSERT_NO_FATAL_FAILURE(
+      ClickUntilShown(kMenuExit, "exit_question", kMenuStillParts, seconds(4), Clock::now() + seconds(20)));
+  Click(kLeaveRightEnd.x, kLeaveRightEnd.y);
+  const std::optional<int> code = game->wait_for_exit(seconds(20));
+  ASSERT_TRUE(code) << "the game did not end within 20 s of the leave's click\n" << Output();
+  EXPECT_EQ(*code, 0) << Output();
+}
+
 // A name typed on a keyboard of other alphabets: the characters of the
 // English game's code page (windows-1252) show in the edit box and the
 // player's panel as typed, and are saved and shown again after a new start;
 // the Cyrillic letters and the emoji, which that code page lacks, are
-// refused as they are typed, never shown or saved as "?".
+// refused as they are typed, never shown or saved as "?", and a line under
+// the field says so for a few seconds.
 TEST_F(RealGame, KeepsTheCodePagesCharactersOfATypedNameAndRefusesTheOthers) {
   ASSERT_NO_FATAL_FAILURE(StartToTheNewPlayerCard());
   input.focus(window);
   input.type_characters(U"Zo\u00E9\U0001F334\u0416\u043E\u0440\u0430 M\u00FC\u00DF");
   ASSERT_NO_FATAL_FAILURE(WaitForPicture("name_typed", kNameCard, seconds(2), Clock::now() + seconds(20)));
+  ASSERT_NO_FATAL_FAILURE(WaitForPicture("name_typed_line_gone", kNameCard, seconds(6), Clock::now() + seconds(20)));
   input.press("Return");
   ASSERT_NO_FATAL_FAILURE(WaitForPicture("main_menu_named", kMenuStillParts, seconds(4), Clock::now() + seconds(20)));
   ASSERT_NO_FATAL_FAILURE(ExitFromTheMainMenu(kMenuBelowThePanel));

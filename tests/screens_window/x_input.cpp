@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <chrono>
 #include <thread>
@@ -178,6 +179,14 @@ void XInput::click(unsigned long window, int x, int y) const {
   sync();
   XTestFakeButtonEvent(display_, 1, False, CurrentTime);
   sync();
+}
+
+std::pair<int, int> XInput::cursor_hot_spot() const {
+  XFixesCursorImage* cursor = XFixesGetCursorImage(display_);
+  if (cursor == nullptr) return {-1, -1};
+  const std::pair<int, int> hot_spot{cursor->xhot, cursor->yhot};
+  XFree(cursor);
+  return hot_spot;
 }
 
 void XInput::sync() const {

@@ -46,6 +46,9 @@ class XInput {
   // Moves the pointer onto the window's point and presses and releases the
   // left button there.
   void click(unsigned long window, int x, int y) const;
+  // The hot spot of the cursor the server shows now (the XFixes extension),
+  // by which the game's cursors are told apart; (-1, -1) when it cannot be read.
+  std::pair<int, int> cursor_hot_spot() const;
 
  private:
   void sync() const;

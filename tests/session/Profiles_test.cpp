@@ -15,6 +15,7 @@
 #include "core/Profiles.hpp"
 #include "core/SaveTrouble.hpp"
 #include "core/TutorialPlayer.hpp"
+#include "core/player_name.hpp"
 #include "corva/Factory.hpp"
 #include "corva/LogChannel.hpp"
 #include "corva/io/OStream.hpp"
@@ -46,6 +47,7 @@ std::shared_ptr<Profile> player(const std::string& name, int money) {
   auto campaign = std::make_shared<CampaignPlayer>();
   campaign->add_money(money);
   campaign->set_level_result("beach", "level", std::make_shared<CampaignLevelResult>(core::level_result_gold_time));
+  campaign->set_level_state("beach", "level", core::level_state_passed);
   auto tutorial = std::make_shared<TutorialPlayer>();
   tutorial->complete_action("first-step");
   tutorial->complete_action(name + "-step");
@@ -84,7 +86,9 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
 // a test may damage the list's file again and again.
 std::string kept_aside(const Profiles& profiles) {
   const auto notice = profiles.trouble().take_notice();
-  if (!notice || notice->kind != core::SaveTrouble::Kind::players_kept_aside) return "";
+  if (!notice || (notice->kind != core::SaveTrouble::Kind::players_kept_aside &&
+                  notice->kind != core::SaveTrouble::Kind::players_partly_kept_aside))
+    return "";
   const std::string bytes = read_file(notice->where);
   std::filesystem::remove(notice->where);
   return bytes;
@@ -152,6 +156,26 @@ TEST(Profiles, ListOperations) {
   EXPECT_EQ(names_of(profiles), (std::vector<std::string>{"bob", "Bob"}));
 }
 
+// A name is shown and compared without the blanks at its ends (spaces,
+// tabs, the code page's no-break space); the stored name keeps them.
+TEST(Profiles, ShownNamesAreTrimmedAndComparedTrimmed) {
+  const struct {
+    const char* stored;
+    const char* shown;
+  } names[] = {{"Ann", "Ann"}, {"  Bob \t", "Bob"}, {"\xA0Zo\xE9 M\xFC\xDF\xA0", "Zo\xE9 M\xFC\xDF"},
+               {"Mary  Ann", "Mary  Ann"}, {"   ", ""}, {"", ""}};
+  for (const auto& name : names) EXPECT_EQ(core::shown_player_name(name.stored), name.shown) << name.stored;
+
+  TempFolder folder;
+  Profiles profiles(folder.file("profiles.dat"));
+  profiles.add(std::make_shared<Profile>(" Bob "));
+  EXPECT_EQ(profiles.profile_at(0)->name(), " Bob ") << "stored as given";
+  EXPECT_TRUE(profiles.contains_shown("Bob"));
+  EXPECT_TRUE(profiles.contains_shown("Bob  "));
+  EXPECT_FALSE(profiles.contains_shown("bob"));
+  EXPECT_FALSE(profiles.contains("Bob"));
+}
+
 TEST(Profiles, SaveAndLoadKeepEveryProfileAndProperty) {
   TempFolder folder;
   const std::string path = folder.file("profiles.dat");
@@ -198,7 +222,9 @@ TEST(Profiles, LoadingKeepsDuplicateNamesTheExtendedCountAndSkipsNullEntries) {
   EXPECT_FALSE(std::filesystem::exists(path + ".bad"));
 }
 
-TEST(Profiles, AClassWithoutFactoryEndsTheLoadAndTheFileIsKeptAside) {
+// The profile holding it is passed over by its recorded size; the players
+// before and after it are loaded, and the player is told how many were not.
+TEST(Profiles, AProfileHoldingAClassWithoutFactoryIsPassedOverAndTheFileKeptAside) {
   TempFolder folder;
   const std::string path = folder.file("profiles.dat");
   std::string bytes;
@@ -211,19 +237,24 @@ TEST(Profiles, AClassWithoutFactoryEndsTheLoadAndTheFileIsKeptAside) {
   write_file(path, bytes);
   {
     Profiles profiles(path);
-    EXPECT_EQ(names_of(profiles), std::vector<std::string>{"Ann"});
+    EXPECT_EQ(names_of(profiles), (std::vector<std::string>{"Ann", "Cid"}));
     EXPECT_EQ(read_file(path + ".bad"), bytes);
     EXPECT_FALSE(std::filesystem::exists(path));
+    const auto notice = profiles.trouble().take_notice();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->kind, core::SaveTrouble::Kind::players_partly_kept_aside);
+    EXPECT_EQ(notice->where, path + ".bad");
+    EXPECT_EQ(notice->unread_players, 1u);
   }
   // What could be read is saved anew; the damaged file stays aside.
-  EXPECT_EQ(names_of(Profiles(path)), std::vector<std::string>{"Ann"});
+  EXPECT_EQ(names_of(Profiles(path)), (std::vector<std::string>{"Ann", "Cid"}));
   EXPECT_EQ(read_file(path + ".bad"), bytes);
 }
 
 // A campaign stored under the tutorial's key (or the other way round) would be
-// used as the class its key names: such a file is damaged, and a profile
-// holding such a property in memory answers nothing for that class.
-TEST(Profiles, APropertyOfAnotherClassThanItsKeyEndsTheLoadAndIsNeverCast) {
+// used as the class its key names: such a profile is damaged and passed over,
+// and a profile holding such a property in memory answers nothing for that class.
+TEST(Profiles, APropertyOfAnotherClassThanItsKeyLosesItsProfileAndIsNeverCast) {
   const std::string campaign_key = corva::type_name<CampaignPlayer>();
   const std::string tutorial_key = corva::type_name<TutorialPlayer>();
   const struct {
@@ -245,8 +276,78 @@ TEST(Profiles, APropertyOfAnotherClassThanItsKeyEndsTheLoadAndIsNeverCast) {
     const std::string bytes = profiles_file({player("Ann", 1), swapped, player("Cid", 3)});
     write_file(path, bytes);
     Profiles profiles(path);
-    EXPECT_EQ(names_of(profiles), std::vector<std::string>{"Ann"});
+    EXPECT_EQ(names_of(profiles), (std::vector<std::string>{"Ann", "Cid"}));
     EXPECT_EQ(read_file(path + ".bad"), bytes);
+  }
+}
+
+// One byte changed in a file of three players. A record whose body cannot be
+// read is passed over by its recorded size; a class name that names no class
+// is read as the class the reader knows it must be (the list holds profiles,
+// a property's key names its class, a campaign's results are campaign
+// results), so the later records that share the damaged name read too, and
+// nothing is lost, even where the first record fails before it names the
+// classes that the later records' tags refer to. Where a record's own size
+// is damaged nothing tells where the next one begins: the players before it
+// are kept.
+TEST(Profiles, OneChangedByteLosesAtMostThePlayerWhoseRecordHoldsIt) {
+  const std::string bytes = profiles_file({player("Ann", 1), player("Bob", 2), player("Cid", 3)});
+  const auto nth = [&](const std::string& part, int n) {
+    std::size_t at = bytes.find(part);
+    while (--n > 0) at = bytes.find(part, at + 1);
+    return at;
+  };
+  const std::string campaign = "class corva::tidewell::core::CampaignPlayer";
+  const std::size_t class_letter = std::string("class corva::tidewell::core::").size();
+  // A body begins with the record version and the name: its size word is before them.
+  const std::size_t ann_size = nth("Ann", 1) - 12, bob_size = nth("Bob", 1) - 12;
+  const struct {
+    const char* what;
+    std::size_t at;
+    std::uint8_t value;
+    std::vector<std::string> loaded;
+  } cases[] = {
+      {"the profile class's name, in the first tag", nth(profile_name, 1) + class_letter, 'Q', {"Ann", "Bob", "Cid"}},
+      {"the campaign class's name in Ann's tag", nth(campaign, 2) + class_letter, 'D', {"Ann", "Bob", "Cid"}},
+      {"the result class's name in Ann's tag", nth("CampaignLevelResult", 1), 'D', {"Ann", "Bob", "Cid"}},
+      {"the campaign's key in Bob's record", nth(campaign, 3) + class_letter, 'D', {"Ann", "Cid"}},
+      {"the tutorial's key in Ann's record", nth("TutorialPlayer", 1), 'U', {"Bob", "Cid"}},
+      {"Bob's name length", nth("Bob", 1) - 4, 0x7F, {"Ann", "Cid"}},
+      {"Ann's name length, before her record names the classes", nth("Ann", 1) - 4, 0x7F, {"Bob", "Cid"}},
+      {"a level state of Cid's campaign", nth("beach-level", 6) + 11, 3, {"Ann", "Bob"}},
+      {"Bob's body size", bob_size, static_cast<std::uint8_t>(bytes[bob_size] + 1), {"Ann"}},
+      {"Ann's body size, past the data", ann_size + 3, 0x7F, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    const std::string path = folder.file("profiles.dat");
+    std::string damaged = bytes;
+    ASSERT_NE(damaged[c.at], static_cast<char>(c.value));
+    damaged[c.at] = static_cast<char>(c.value);
+    write_file(path, damaged);
+    Profiles profiles(path);
+    EXPECT_EQ(names_of(profiles), c.loaded);
+    for (std::size_t index = 0; index < profiles.size(); ++index) {
+      const auto campaign_player = profiles.profile_at(index)->find_property<CampaignPlayer>();
+      ASSERT_NE(campaign_player, nullptr);
+      EXPECT_NE(campaign_player->level_result("beach", "level"), nullptr);
+      EXPECT_NE(profiles.profile_at(index)->find_property<TutorialPlayer>(), nullptr);
+    }
+    const auto notice = profiles.trouble().take_notice();
+    if (c.loaded.size() == 3) {
+      EXPECT_FALSE(notice) << "nothing was lost";
+      EXPECT_FALSE(std::filesystem::exists(path + ".bad"));
+      continue;
+    }
+    ASSERT_TRUE(notice);
+    if (c.loaded.empty()) {
+      EXPECT_EQ(notice->kind, core::SaveTrouble::Kind::players_kept_aside);
+    } else {
+      EXPECT_EQ(notice->kind, core::SaveTrouble::Kind::players_partly_kept_aside);
+      EXPECT_EQ(notice->unread_players, 3 - c.loaded.size());
+    }
+    EXPECT_EQ(read_file(notice->where), damaged);
   }
 }
 

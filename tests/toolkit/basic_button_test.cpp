@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "corva/kite/screens/BasicButton.hpp"
+#include "corva/kite/screens/BasicStatic.hpp"
 #include "corva/kite/screens/ScreenControl.hpp"
 #include "platform/window_messages.hpp"
 #include "toolkit/toolkit_test_support.hpp"
@@ -152,21 +153,70 @@ TEST_F(Buttons, MaskedButtonTakesOnlyOpaquePixelsAndDrivesTheHand) {
   EXPECT_FALSE(button.is_pressed());
 }
 
-// A button made while its screen shows leaves the cursor as it is; the
-// widget manager shows the hand while the mouse is over it, and the arrow
-// again once the mouse has left it.
-TEST_F(Buttons, TheWidgetsHandShowsOnlyWhileTheMouseIsOverTheButton) {
+// The hand shows wherever the button takes the cursor, also under a caption
+// that lies above it (the widget manager finds the caption there), and the
+// arrow again once the pointer has left it; a button made with the pointer
+// elsewhere leaves the cursor as it is. A button told so keeps the arrow, or
+// leaves the hand to the widget manager.
+TEST_F(Buttons, TheHandShowsWhereTheButtonTakesTheCursor) {
   BasicButton made(a.control(), "made");
   made.set_position({50, 50});
-  made.set_dimensions({20, 20});
-  EXPECT_EQ(app.GetCursor(), 0) << "made with the mouse elsewhere";
+  made.set_dimensions({40, 20});
+  BasicStatic caption;
+  caption.set_position({60, 50});
+  caption.set_dimensions({30, 20});
+  a.control().add_child(caption);
+  EXPECT_EQ(app.GetCursor(), 0) << "made with the pointer elsewhere";
+  for (const int x : {52, 75}) {
+    MoveMouse(x, 55);
+    EXPECT_TRUE(made.is_activated()) << x;
+    EXPECT_EQ(app.GetCursor(), 1) << x;
+  }
+  int x = 0;
+  int y = 0;
+  ASSERT_EQ(manager().GetWidgetAt(75, 55, &x, &y), &caption.widget()) << "the caption lies above";
+  MoveMouse(100, 100);
+  EXPECT_EQ(app.GetCursor(), 0);
+  // A cursor set since the hand showed (a slider's grip) stays as it is.
+  MoveMouse(55, 55);
+  app.SetCursor(2);
+  MoveMouse(100, 100);
+  EXPECT_EQ(app.GetCursor(), 2);
+  app.SetCursor(0);
+
+  made.use_no_hand_cursor();
+  MoveMouse(55, 55);
+  EXPECT_TRUE(made.is_activated());
+  EXPECT_EQ(app.GetCursor(), 0) << "no hand over a button that keeps the arrow";
+  made.use_widget_hand_cursor();
   manager().MouseMove(55, 55);
   EXPECT_EQ(app.GetCursor(), 1);
   manager().MouseMove(100, 100);
   EXPECT_EQ(app.GetCursor(), 0);
-  made.clear_hand_cursor();
-  manager().MouseMove(55, 55);
-  EXPECT_EQ(app.GetCursor(), 0) << "no hand over a control that has none";
+}
+
+// A modal screen that opens over a button the pointer rests on takes the
+// pointer at once: the button below lets go of its hover and its hand
+// without waiting for a move, the modal's button under the pointer takes
+// them, and once the modal has gone the button below has them again.
+TEST_F(Buttons, AModalScreenTakesTheRestingPointerFromTheButtonsBelow) {
+  MoveMouse(15, 15);
+  ASSERT_TRUE(button.is_activated());
+  JournalScreen m(*system, "M", journal);
+  m.control().set_dimensions({160, 120});
+  BasicButton upper;
+  upper.set_position({12, 12});
+  upper.set_dimensions({10, 10});
+  m.control().add_child(upper);
+  system->push_modal_screen(m);
+  system->calculate();
+  EXPECT_FALSE(button.is_activated());
+  EXPECT_TRUE(upper.is_activated());
+  EXPECT_EQ(app.GetCursor(), 1);
+  system->pop_screen();
+  system->calculate();
+  EXPECT_TRUE(button.is_activated());
+  EXPECT_EQ(app.GetCursor(), 1);
 }
 
 TEST_F(Buttons, HidingOrDisablingResetsTheHandAndDeactivates) {

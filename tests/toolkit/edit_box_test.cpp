@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "corva/kite/screens/EditBox.hpp"
+#include "corva/string_conversions.hpp"
+#include "platform/clipboard.hpp"
 #include "platform/code_page.hpp"
 #include "platform/window_messages.hpp"
 #include "toolkit/skinned_widget_test_support.hpp"
@@ -122,13 +124,51 @@ TEST_F(EditBoxes, KeepsTheCharactersOfTheAnsiCodePageAndRefusesTheOthers) {
   platform::use_ansi_code_page(platform::ansi_code_page);
 }
 
-// Refuses Backspace and digits.
+// Refuses Backspace, and digits beside what the code page lacks.
 class DigitlessBox : public EditBox {
  public:
   using EditBox::EditBox;
   bool allow_key(int key) override { return key != VK_BACK; }
-  bool allow_char(wchar_t c) override { return c < L'0' || c > L'9'; }
+  bool allow_char(wchar_t c) override { return (c < L'0' || c > L'9') && EditBox::allow_char(c); }
 };
+
+// A key that brings a refused character is reported once it has been
+// handled, typed or pasted: also an emoji's halves, which the font cannot
+// show. Kept characters, keys and the character limit are no refusal.
+TEST_F(EditBoxes, ReportsEachKeyThatBroughtARefusedCharacter) {
+  platform::use_ansi_code_page(1252);
+  DigitlessBox box(container(), "ui/name");
+  box.set_max_chars(6);
+  std::vector<std::wstring> reports;  // the text at each report
+  box.set_on_refused([&] { reports.push_back(box.text()); });
+  box.set_focus();
+  const struct {
+    const wchar_t* typed;
+    std::vector<std::wstring> reported;
+  } steps[] = {
+      {L"Zo\u00E9", {}},
+      {L"\u0416", {L"Zo\u00E9"}},
+      {L"\xD83C\xDF34", {L"Zo\u00E9", L"Zo\u00E9"}},
+      {L"7", {L"Zo\u00E9"}},
+      {L"\x1A\x1A", {}},  // undo and redo are keys
+      {L"abcd", {}},      // the limit stops the last one
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(corva::narrow_string(step.typed));
+    reports.clear();
+    Type(step.typed);
+    EXPECT_EQ(reports, step.reported);
+  }
+  EXPECT_EQ(box.text(), L"Zo\u00E9abc");
+
+  ASSERT_TRUE(platform::set_clipboard_text("1x"));
+  box.SetText(L"", true);
+  reports.clear();
+  Type(L"\x16");  // Ctrl+V
+  EXPECT_EQ(box.text(), L"x");
+  EXPECT_EQ(reports, std::vector<std::wstring>{L"x"}) << "a paste is one key";
+  platform::use_ansi_code_page(platform::ansi_code_page);
+}
 
 TEST_F(EditBoxes, IdsFollowOneAnotherAndTheListenerStillFindsABoxAfterAnotherIsGone) {
   auto first = std::make_unique<EditBox>(container(), "ui/name");

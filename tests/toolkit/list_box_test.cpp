@@ -67,6 +67,16 @@ TEST_F(ListBoxes, AWideTextIsShownShortenedWhileTheFullTextStaysReadable) {
   EXPECT_EQ(list.line_text(2), L"\u0410\u0431");
 }
 
+// Where the skin places the scroll bar inside the list's width, a shortened
+// line ends clear of it: it starts 4 pixels in and keeps 4 pixels free.
+TEST_F(ListBoxes, AShortenedLineKeepsClearOfTheScrollBarsPlace) {
+  host.language.set("ui/list", "dimensions", "200 60");
+  host.language.set("ui/list/scrollbar", "position", "160 0");
+  ListBox list(container(), "ui/list");
+  list.add_line(std::string(40, 'x'));
+  EXPECT_EQ(list.GetStringAt(0), std::wstring(22, L'x') + L"...") << "150 pixels: 4 + 150 + 4 = 158 < 160";
+}
+
 TEST_F(ListBoxes, RemovingLinesKeepsTheSelectionOnALine) {
   ListBox list(container(), "ui/list");
   AddLines(list, 3);

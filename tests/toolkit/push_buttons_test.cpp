@@ -183,6 +183,36 @@ TEST_F(StringButtons, PressedShowsTheShrunkenPictureAndDisabledItsOwn) {
               LooksLike(display_test::PixelAt(*button.picture(BasicButton::state_disabled), 1, 1)));
 }
 
+// A button on a back picture of its own (a card's pill): the picture at the
+// corner, the label at its place on it, and the button as large as both, so
+// that it takes the cursor at the far end of the pill, away from the label.
+TEST_F(StringButtons, ABackPictureIsDrawnUnderTheLabelAndTakesTheCursorWhole) {
+  host.language.files["data/pill.png"] = display_test::MakeImage(60, 20, Argb(255, 0, 90, 90));
+  host.language.set("ui/ok/back-image", "path", "pill.png");
+  host.language.set("ui/ok/label", "position", "30 5");
+  StringPushButton button(root.control(), "ui/ok", "style", "menu/play");
+  EXPECT_EQ(button.dimensions(), Control::Dimensions(60, 20));
+  EXPECT_EQ(button.label_position(), Control::Point(30, 5));
+  Kite::MemoryImage& screen = DrawScreen();
+  EXPECT_THAT(display_test::PixelAt(screen, 12, 12), LooksLike(Argb(255, 0, 90, 90))) << "the pill";
+  EXPECT_THAT(display_test::PixelAt(screen, 41, 16),
+              LooksLike(display_test::PixelAt(*button.picture(BasicButton::state_normal), 1, 1)))
+      << "the label over the pill";
+  bool clicked = false;
+  button.set_on_click([&clicked] { clicked = true; });
+  MoveMouse(11, 28);
+  EXPECT_TRUE(button.is_activated()) << "the pill's far corner";
+  EXPECT_EQ(app.GetCursor(), 1);
+  Press(11, 28);
+  Release(11, 28);
+  EXPECT_TRUE(clicked);
+
+  // A label longer than the pill makes the button longer.
+  host.language.texts["menu/play/@label"] = L"A label longer than its pill";
+  StringPushButton longer(root.control(), "ui/ok", "style", "menu/play");
+  EXPECT_EQ(longer.dimensions().width, 30 + longer.picture(BasicButton::state_normal)->GetWidth());
+}
+
 TEST_F(StringButtons, AStyleWithoutFontFailsTheConstruction) {
   host.language.fonts.clear();
   try {

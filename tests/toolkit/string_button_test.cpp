@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "corva/kite/screens/StringButton.hpp"
 #include "corva/kite/screens/TextSpot.hpp"
 #include "corva/kite/screens/ScreenControl.hpp"
+#include "corva/string_conversions.hpp"
 #include "engine/Graphics.hpp"
 #include "toolkit/text_editing_support.hpp"
 #include "toolkit/toolkit_test_support.hpp"
@@ -128,6 +130,59 @@ TEST_F(StyledButtons, ACentredButtonKeepsItsSizeAndCentresItsLabel) {
   files.edit(lang, button_group, "auto_resize_by_content", "true");
   EXPECT_EQ(button->picture(BasicButton::state_normal)->GetWidth(), 24) << "rebuilt on demand";
   EXPECT_EQ(button->dimensions(), Control::Dimensions(24, 11));
+}
+
+// The test font at a share of its size: its widths and metrics scaled and
+// rounded, as a system font's are.
+class ScalableFont : public display_test::TestFont {
+ public:
+  using TestFont::TestFont;
+  int CharWidth(wchar_t c) override { return static_cast<int>(std::lround(TestFont::CharWidth(c) * scale)); }
+  Kite::Font* Duplicate() override { return new ScalableFont(*this); }
+  Kite::Font* DuplicateScaled(double factor) override {
+    auto* copy = new ScalableFont(*this);
+    copy->scale = scale * factor;
+    copy->mHeight = static_cast<int>(std::lround(11 * copy->scale));
+    copy->mAscent = static_cast<int>(std::lround(8 * copy->scale));
+    return copy;
+  }
+  double scale = 1.0;
+};
+
+// A label kept on one line within its margins: whole at the style's size
+// while it fits; wider, drawn with the style's fonts scaled down until it
+// fits; too wide even at 60 % of their size, cut with "...". A line break
+// is a blank. The label stays whole for the next fit.
+TEST_F(StyledButtons, ALabelKeptOnOneLineShrinksUntilItFitsThenIsCut) {
+  ScalableFont normal{glyph.get()}, active{glyph.get()};
+  host.language.fonts["normal"] = &normal;
+  host.language.fonts["active"] = &active;
+  PropertyFiles files(Properties("position=\"0; 0\" dimensions=\"70; 20\" align=\"center\" one_line=\"true\" "
+                                 "one_line_margin=\"5\"",
+                                 "normal_font=\"normal\" active_font=\"active\""));
+  auto button = Make();
+  const struct {
+    const wchar_t* label;
+    bool smaller;
+    const wchar_t* shown;
+  } cases[] = {
+      {L"Playground", false, L"Playground"},           // 60 pixels: fits
+      {L"Playgrounds!", true, L"Playgrounds!"},        // 72: fits at 5 pixels a letter
+      {L"WWWWWWWWWWWWWW", true, L"WWWWWWWWW..."},      // 126: too wide at 60 %
+      {L"Play\\nball", false, L"Play ball"},           // a line break is a blank
+      {L"Play", false, L"Play"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(corva::narrow_string(c.label));
+    button->set_label(c.label);
+    ASSERT_NE(button->picture(BasicButton::state_active), nullptr);
+    TextSpot& spot = button->text_spot();
+    EXPECT_EQ(spot.text(), c.shown);
+    EXPECT_EQ(spot.font() != &normal, c.smaller);
+    EXPECT_EQ(spot.line_count(), 1);
+    EXPECT_LE(spot.font()->StringWidth(spot.text()), 60);
+  }
+  EXPECT_EQ(button->dimensions(), Control::Dimensions(70, 20));
 }
 
 TEST_F(StyledButtons, WithoutLabelOrFontNothingIsDrawnButTheButtonClicks) {

@@ -131,6 +131,23 @@ void stroke_icon(cairo_t* cr, std::initializer_list<Polyline> lines) {
   cairo_stroke(cr);
 }
 
+// A ring open at the top whose end points on, clockwise.
+void draw_restart(cairo_t* cr, double cx, double cy) {
+  constexpr double radius = 9, gap = 0.45;
+  cairo_set_line_width(cr, 4);
+  cairo_arc(cr, cx, cy, radius, -M_PI / 2 + gap, 1.5 * M_PI - gap);
+  cairo_stroke(cr);
+  const double end = 1.5 * M_PI - gap;
+  const double ex = cx + radius * std::cos(end), ey = cy + radius * std::sin(end);
+  const double tx = -std::sin(end), ty = std::cos(end);  // the way the ring turns
+  const double nx = std::cos(end), ny = std::sin(end);
+  cairo_move_to(cr, ex + 8 * tx, ey + 8 * ty);
+  cairo_line_to(cr, ex + 6 * nx, ey + 6 * ny);
+  cairo_line_to(cr, ex - 6 * nx, ey - 6 * ny);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+}
+
 }  // namespace
 
 void draw_icon(Canvas& canvas, Icon icon, double cx, double cy, const Rgba& colour) {
@@ -170,6 +187,9 @@ void draw_icon(Canvas& canvas, Icon icon, double cx, double cy, const Rgba& colo
       break;
     case Icon::star:
       draw_starfish(canvas, cx, cy, 14, -M_PI / 2, colour);
+      break;
+    case Icon::restart:
+      draw_restart(cr, cx, cy);
       break;
   }
 }

@@ -20,8 +20,9 @@ void draw_cloud(Canvas& canvas, double cx, double cy, double width);
 // The game's name as its title art: coral letters outlined in navy, centred
 // on x with the baseline at y.
 void draw_title(Canvas& canvas, double x, double y, double size);
-// The glyphs of buttons, centred at (cx, cy), about 26 pixels across.
-enum class Icon { play, options, exit, check, plus, minus, star };
+// The glyphs of buttons, centred at (cx, cy), about 26 pixels across;
+// restart is a circular arrow, the glyph of starting a level again.
+enum class Icon { play, options, exit, check, plus, minus, star, restart };
 void draw_icon(Canvas& canvas, Icon icon, double cx, double cy, const Rgba& colour);
 // A white curl of foam, a band of wavelength-long crests across the canvas.
 void draw_foam_line(Canvas& canvas, double y, double wavelength, double thickness, const Rgba& colour);

@@ -280,13 +280,15 @@ void write_markers(const ContentFolder& folder) {
   shine.hold_end = true;
   write_marker(folder, "complete-gold", gold, marker_quad("complete-gold"), {shine});
 
-  // The level to play: coral with the play sign, breathing.
+  // The level to play: coral with the play sign, breathing within its box
+  // (never larger than at rest), so that the button, which takes the
+  // pointer on the marker as it rests, takes it wherever the marker shows.
   Canvas available(marker_size, marker_size);
   marker_disc(available, palette::coral, palette::white);
   draw_icon(available, Icon::play, marker_centre + 2, marker_centre, palette::white);
   Quad breathing = marker_quad("available");
   breathing.pivot_x = breathing.pivot_y = breathing.x = breathing.y = static_cast<float>(marker_centre);
-  breathing.scale = cycle(1.0f, {1.0f, 1.1f});
+  breathing.scale = cycle(1.0f, {1.0f, 0.92f});
   write_marker(folder, "available", available, breathing);
 
   Canvas not_available(marker_size, marker_size);

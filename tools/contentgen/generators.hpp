@@ -12,6 +12,8 @@ void generate_screen_changes(const ContentFolder& folder);
 void generate_cursors(const ContentFolder& folder);
 void generate_main_menu(const ContentFolder& folder);
 void generate_dialogs(const ContentFolder& folder);
+// The pills of the cards' text buttons.
+void generate_card_buttons(const ContentFolder& folder);
 void generate_button_sounds(const ContentFolder& folder);
 void generate_options_screen(const ContentFolder& folder);
 void generate_player_screens(const ContentFolder& folder);

@@ -24,33 +24,6 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
-// A circular arrow, the glyph of starting a level again, on a pill's badge:
-// a ring open at the top whose end points on, clockwise.
-void draw_restart_glyph(Canvas& canvas, double cx, double cy, const Rgba& colour) {
-  cairo_t* cr = canvas.cr();
-  constexpr double radius = 9, gap = 0.45;
-  canvas.set(colour);
-  cairo_set_line_width(cr, 4);
-  cairo_arc(cr, cx, cy, radius, -pi / 2 + gap, 1.5 * pi - gap);
-  cairo_stroke(cr);
-  const double end = 1.5 * pi - gap;
-  const double ex = cx + radius * std::cos(end), ey = cy + radius * std::sin(end);
-  const double tx = -std::sin(end), ty = std::cos(end);  // the way the ring turns
-  const double nx = std::cos(end), ny = std::sin(end);
-  cairo_move_to(cr, ex + 8 * tx, ey + 8 * ty);
-  cairo_line_to(cr, ex + 6 * nx, ey + 6 * ny);
-  cairo_line_to(cr, ex - 6 * nx, ey - 6 * ny);
-  cairo_close_path(cr);
-  cairo_fill(cr);
-}
-
-// A pill drawn with the play icon whose badge then shows the restart glyph.
-void overpaint_restart(Canvas& canvas, const CardButton& button) {
-  const double r = card_button_height / 2;
-  canvas.fill_circle(button.x + r, button.y + r, r - 9, palette::white);
-  draw_restart_glyph(canvas, button.x + r, button.y + r, palette::sea_deep);
-}
-
 // The pause notice: a plate in the middle of the whole screen, so that a
 // click anywhere goes on; the line of text is the game's.
 void write_pause_notice(const ContentFolder& folder) {
@@ -62,21 +35,17 @@ void write_pause_notice(const ContentFolder& folder) {
   write_picture(folder, "data/Gui/Cards/game-pause.png", canvas);
 }
 
-// Four pills from top to bottom: continue, options, restart, exit.
+// The break menu's card: its four buttons (continue, options, restart,
+// exit) stand on it from top to bottom.
 void write_break_menu(const ContentFolder& folder) {
-  const CardButton restart{60, 244, 320, Icon::play};
-  Canvas canvas(440, 420);
-  draw_dialog_frame(canvas, {{60, 96, 320, Icon::play}, {60, 170, 320, Icon::options}, restart,
-                             {60, 318, 320, Icon::exit}});
-  overpaint_restart(canvas, restart);
-  write_picture(folder, "data/Gui/Cards/game-break.png", canvas);
+  write_dialog_frame(folder, "data/Gui/Cards/game-break.png", 440, 420);
 }
 
 // The level task card: a white mat where the level's picture lies, the
-// description beside it, the mission below and one pill.
+// description beside it, the mission below; the ok button under them.
 void write_task_card(const ContentFolder& folder) {
   Canvas canvas(720, 560);
-  draw_dialog_frame(canvas, {{240, 470, 240, Icon::check}});
+  draw_dialog_frame(canvas);
   canvas.fill_rounded(32, 82, 316, 216, 10, palette::white);
   canvas.fill_rounded(368, 82, 316, 216, 14, palette::sand.with_alpha(0.45));
   canvas.fill_rounded(32, 318, 652, 130, 14, palette::sea_light.with_alpha(0.18));
@@ -228,6 +197,17 @@ void write_task_pictures(const ContentFolder& folder) {
   }
 }
 
+// The complete card: a light band behind the earnings, the middle for the
+// expert's lines and the medal or what gold needs, and the place of the
+// mission; under them ok and replay stand on pills of their own.
+void write_complete_card(const ContentFolder& folder) {
+  Canvas canvas(720, 600);
+  draw_dialog_frame(canvas);
+  canvas.fill_rounded(50, 90, 560, 100, 16, palette::sand.with_alpha(0.45));
+  canvas.fill_rounded(32, 376, 652, 104, 14, palette::sea_light.with_alpha(0.18));
+  write_picture(folder, "data/Gui/Cards/level-complete.png", canvas);
+}
+
 void draw_star_shape(Canvas& canvas, double cx, double cy, double outer, double inner, const Rgba& colour) {
   cairo_t* cr = canvas.cr();
   for (int i = 0; i < 10; ++i) {
@@ -248,45 +228,23 @@ void draw_coin(Canvas& canvas, double cx, double cy, double r, const Rgba& face)
   draw_star_shape(canvas, cx, cy, r * 0.45, r * 0.2, face.mix(palette::coral_dark, 0.5));
 }
 
-// The complete card: a light band behind the earnings, the middle for the
-// expert's lines and the medal, the place of the mission, and the pills.
-void draw_complete_card(Canvas& canvas, const std::vector<CardButton>& pills) {
-  draw_dialog_frame(canvas, pills);
-  canvas.fill_rounded(50, 90, 560, 100, 16, palette::sand.with_alpha(0.45));
-  canvas.fill_rounded(32, 376, 652, 104, 14, palette::sea_light.with_alpha(0.18));
-}
-
-// A medal still to win, drawn as a dashed ring round a faint star below the
-// place where the medal's ribbon hangs once won, beside what gold needs.
-void draw_medal_to_win(Canvas& canvas) {
-  constexpr double cx = 630, cy = 283, radius = 44;
+// A medal still to win, shown beside what gold needs: a dashed ring round a
+// faint star, below the place where the medal's ribbon hangs once won.
+void write_medal_to_win(const ContentFolder& folder) {
+  constexpr double centre = 50, radius = 44;
+  Canvas canvas(100, 100);
   cairo_t* cr = canvas.cr();
-  canvas.fill_circle(cx, cy, radius, palette::sand.with_alpha(0.35));
+  canvas.fill_circle(centre, centre, radius, palette::sand.with_alpha(0.35));
   const double dash[] = {9, 7};
   cairo_set_dash(cr, dash, 2, 0);
   cairo_set_line_width(cr, 4);
   cairo_new_path(cr);
-  cairo_arc(cr, cx, cy, radius, 0, 2 * pi);
+  cairo_arc(cr, centre, centre, radius, 0, 2 * pi);
   canvas.set(palette::sand_dark);
   cairo_stroke(cr);
   cairo_set_dash(cr, nullptr, 0, 0);
-  draw_star_shape(canvas, cx, cy + 2, 24, 10, palette::sand_dark.with_alpha(0.55));
-}
-
-// Without the gold time the middle says what gold needs beside the medal
-// still to win, and the bottom holds two pills: ok and replay. With it the
-// expert's lines and the medal fill the middle, and ok stands alone in the
-// middle of the bottom.
-void write_complete_cards(const ContentFolder& folder) {
-  const CardButton replay{375, 500, 280, Icon::play};
-  Canvas canvas(720, 600);
-  draw_complete_card(canvas, {{65, 500, 280, Icon::check}, replay});
-  overpaint_restart(canvas, replay);
-  draw_medal_to_win(canvas);
-  write_picture(folder, "data/Gui/Cards/level-complete.png", canvas);
-  Canvas gold(720, 600);
-  draw_complete_card(gold, {{240, 500, 240, Icon::check}});
-  write_picture(folder, "data/Gui/Cards/level-complete-alone.png", gold);
+  draw_star_shape(canvas, centre, centre + 2, 24, 10, palette::sand_dark.with_alpha(0.55));
+  write_picture(folder, "data/Gui/LevelComplete/medal-to-win.png", canvas);
 }
 
 // The pictures of the earnings rows, 40 x 40.
@@ -372,13 +330,9 @@ void write_salute(const ContentFolder& folder) {
   write_animation(folder, "data/Gui/LevelComplete/salute.a3d", quads);
 }
 
-// The failed card: two pills, "ok" and "replay".
+// The failed card, for its two buttons "ok" and "replay".
 void write_failed_card(const ContentFolder& folder) {
-  const CardButton replay{290, 206, 210, Icon::play};
-  Canvas canvas(560, 300);
-  draw_dialog_frame(canvas, {{60, 206, 210, Icon::exit}, replay});
-  overpaint_restart(canvas, replay);
-  write_picture(folder, "data/Gui/Cards/level-failed.png", canvas);
+  write_dialog_frame(folder, "data/Gui/Cards/level-failed.png", 560, 300);
 }
 
 // Time is up: three falling notes.
@@ -398,7 +352,8 @@ void generate_level_cards(const ContentFolder& folder) {
   write_break_menu(folder);
   write_task_card(folder);
   write_task_pictures(folder);
-  write_complete_cards(folder);
+  write_complete_card(folder);
+  write_medal_to_win(folder);
   write_earning_pictures(folder);
   write_medal(folder);
   write_salute(folder);

@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     for (const auto generate :
          {contentgen::generate_logos, contentgen::generate_loading_screen, contentgen::generate_screen_changes,
           contentgen::generate_cursors, contentgen::generate_main_menu, contentgen::generate_dialogs,
+          contentgen::generate_card_buttons,
           contentgen::generate_button_sounds, contentgen::generate_options_screen,
           contentgen::generate_player_screens, contentgen::generate_credits, contentgen::generate_story,
           contentgen::generate_survey, contentgen::generate_title_font, contentgen::generate_customers,

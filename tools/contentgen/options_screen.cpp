@@ -76,7 +76,7 @@ void write_measuring_sound(const ContentFolder& folder) {
 }  // namespace
 
 void generate_options_screen(const ContentFolder& folder) {
-  write_dialog_frame(folder, in_folder("panel.png"), 640, 480, {{100, 392, 200, Icon::check}, {330, 392, 200, Icon::star}});
+  write_dialog_frame(folder, in_folder("panel.png"), 640, 480);
   write_check_box(folder);
   write_slider(folder);
   write_measuring_sound(folder);

@@ -1,7 +1,7 @@
-// The perks card: its frame with the ok and play pills, the experience
-// plate, and the perk views: a level bar, plus and buy buttons, and one
-// picture per perk kind (an icon for the perks bought in steps, a switch
-// with its icon for the perks that are on or off).
+// The perks card: its frame (the ok and play buttons bring their pills),
+// the experience plate, and the perk views: a level bar, plus and buy
+// buttons, and one picture per perk kind (an icon for the perks bought in
+// steps, a switch with its icon for the perks that are on or off).
 #include <cairo.h>
 
 #include <cmath>
@@ -283,7 +283,7 @@ void write_experience_plate(const ContentFolder& folder) {
 }  // namespace
 
 void generate_perks_screen(const ContentFolder& folder) {
-  write_dialog_frame(folder, base + "panel.png", 800, 640, {{440, 566, 160, Icon::check}, {620, 566, 160, Icon::play}});
+  write_dialog_frame(folder, base + "panel.png", 800, 640);
   write_experience_plate(folder);
   write_progress(folder);
   write_round_button(folder, "plus", Icon::plus, palette::coral);

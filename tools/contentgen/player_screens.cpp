@@ -30,15 +30,12 @@ void write_list_field(const ContentFolder& folder) {
   write_picture(folder, in_folder("list.png"), field);
 }
 
-// The new player's card holds the field the name is typed into: from the
-// players' list with ok and cancel, for the very first player with ok alone
-// in the middle.
-void write_new_player_card(const ContentFolder& folder, const std::string& name,
-                           const std::vector<CardButton>& buttons) {
+// The new player's card holds the field the name is typed into.
+void write_new_player_card(const ContentFolder& folder) {
   Canvas card(520, 300);
-  draw_dialog_frame(card, buttons);
+  draw_dialog_frame(card);
   draw_field(card, 56, 106, 408, 60);
-  write_picture(folder, in_folder(name), card);
+  write_picture(folder, in_folder("new-player.png"), card);
 }
 
 void draw_arrow(Canvas& canvas, bool up, const Rgba& colour) {
@@ -82,10 +79,8 @@ void write_scroll_bar(const ContentFolder& folder) {
 }  // namespace
 
 void generate_player_screens(const ContentFolder& folder) {
-  write_dialog_frame(folder, in_folder("select-player.png"), 600, 540,
-                     {{14, 452, 150, Icon::play}, {172, 452, 220, Icon::plus}, {400, 452, 180, Icon::minus}});
-  write_new_player_card(folder, "new-player.png", {{40, 206, 196, Icon::check}, {262, 206, 196, Icon::exit}});
-  write_new_player_card(folder, "new-player-alone.png", {{151, 206, 210, Icon::check}});
+  write_dialog_frame(folder, in_folder("select-player.png"), 600, 540);
+  write_new_player_card(folder);
   write_list_field(folder);
   write_scroll_bar(folder);
 }

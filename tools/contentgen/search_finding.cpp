@@ -23,7 +23,9 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 constexpr int hand_size = 40;
-constexpr int item_cursor_size = 48;
+constexpr int item_cursor_size = 60;
+constexpr double item_disc_radius = 23;
+constexpr double arrow_tip = 2;
 constexpr int star_frames = 8;
 constexpr int star_size = 20;
 const std::string cursor_folder = "data/Gui/Cursors/Searching/";
@@ -41,6 +43,18 @@ void outline_and_fill(Canvas& canvas) {
   cairo_stroke_preserve(cr);
   canvas.set(palette::white);
   cairo_fill(cr);
+}
+
+// A small arrow pointing up and left, its tip at (arrow_tip, arrow_tip).
+void draw_arrow_tip(Canvas& canvas) {
+  cairo_t* cr = canvas.cr();
+  cairo_new_path(cr);
+  cairo_move_to(cr, arrow_tip, arrow_tip);
+  cairo_line_to(cr, arrow_tip + 15, arrow_tip + 6);
+  cairo_line_to(cr, arrow_tip + 9, arrow_tip + 9);
+  cairo_line_to(cr, arrow_tip + 6, arrow_tip + 15);
+  cairo_close_path(cr);
+  outline_and_fill(canvas);
 }
 
 // An open glove, fingers spread, the index finger's tip at the top left.
@@ -90,18 +104,21 @@ void write_hand(const ContentFolder& folder, const std::string& name, void (*dra
 }
 
 // The held item itself, a little smaller than in the scene, on a pale disc
-// so that it stands out from the dark sand; the hot spot is its middle.
+// so that it stands out from the dark sand, hanging below and right of a
+// small arrow whose tip is the hot spot: the point clicked stays in sight,
+// not under the item.
 void write_item_cursor(const ContentFolder& folder, const std::string& name) {
   Canvas canvas(item_cursor_size, item_cursor_size);
-  const double centre = item_cursor_size / 2.0;
-  canvas.fill_circle(centre, centre, centre - 1, palette::foam.with_alpha(0.55));
+  const double centre = item_cursor_size - item_disc_radius - 1;
+  canvas.fill_circle(centre, centre, item_disc_radius, palette::foam.with_alpha(0.55));
   cairo_t* cr = canvas.cr();
   cairo_save(cr);
-  cairo_translate(cr, 6, 6);
+  cairo_translate(cr, centre - 18, centre - 18);
   cairo_scale(cr, 36.0 / 64.0, 36.0 / 64.0);
   draw_item(canvas, name);
   cairo_restore(cr);
-  write_cursor(folder, name, canvas, static_cast<float>(centre), static_cast<float>(centre));
+  draw_arrow_tip(canvas);
+  write_cursor(folder, name, canvas, static_cast<float>(arrow_tip), static_cast<float>(arrow_tip));
 }
 
 // A four-pointed sparkle that turns a little, flares and fades.

@@ -1,7 +1,7 @@
 // The panel of the night search level, a strip along the top over the sky:
 // a tray of wells for the item counters, the hint button with its ring that
-// fills while the hint recharges, the plate of the gold-time bar, the pill of
-// the skip button and the place of the menu button; the sparkle at a taken
+// fills while the hint recharges, the plate of the gold-time bar, the skip
+// button's pill and the place of the menu button; the sparkle at a taken
 // item; and the task's icon on the level cards.
 #include <cairo.h>
 
@@ -50,10 +50,17 @@ void write_background(const ContentFolder& folder) {
   strip.fill_rounded(first_well - 8, 2, wells * well_step + 8, well_size + 4, 14, palette::navy_light);
   for (int i = 0; i < wells; ++i)
     strip.fill_rounded(first_well + i * well_step, 4, well_size, well_size, 12, palette::sand_light.mix(palette::navy_light, 0.15));
-  // The gold-time bar's plate and the skip button's pill.
+  // The gold-time bar's plate.
   strip.fill_rounded(628, 14, 212, 36, 18, palette::navy_light);
-  strip.card(856, 22, 92, 40, 20, palette::coral, palette::sun.mix(palette::wood, 0.3), 2.5);
   write_picture(folder, base + "background.png", strip);
+}
+
+// The skip button's pill, the button's own picture: it takes the pointer
+// over the whole pill.
+void write_skip_pill(const ContentFolder& folder) {
+  Canvas pill(92, 40);
+  pill.card(0, 0, 92, 40, 20, palette::coral, palette::sun.mix(palette::wood, 0.3), 2.5);
+  write_picture(folder, base + "skip.png", pill);
 }
 
 // The button sits in a ring: the ring fills gold from the bottom while the
@@ -134,6 +141,7 @@ void write_card_icon(const ContentFolder& folder) {
 
 void generate_search_panel(const ContentFolder& folder) {
   write_background(folder);
+  write_skip_pill(folder);
   write_hint_rings(folder);
   write_hint_button(folder, "normal", palette::sun, palette::navy);
   write_hint_button(folder, "disabled", palette::grey, palette::navy_light);

@@ -1,5 +1,7 @@
 #include "corva/io/BasicRegistry.hpp"
 
+#include <algorithm>
+
 #include "corva/AbstractFactory.hpp"
 #include "corva/LogChannel.hpp"
 #include "corva/io/IStream.hpp"
@@ -41,7 +43,12 @@ void BasicRegistry::clear_ids() {
 
 void BasicRegistry::clear_tags() {
   factories_read_.clear();
+  names_before_loss_ = static_cast<std::size_t>(-1);
   names_written_.clear();
+}
+
+void BasicRegistry::lose_names_of_damaged_record() {
+  names_before_loss_ = std::min(names_before_loss_, factories_read_.size());
 }
 
 std::int32_t BasicRegistry::identity_number(const void* identity) {
@@ -146,6 +153,10 @@ AbstractFactory* BasicRegistry::read_factory_name(IStream& stream, std::int32_t 
 
 AbstractFactory* BasicRegistry::factory_read(IStream& stream, std::int32_t id) {
   const std::size_t count = factories_read_.size();
+  if (id >= 1 && static_cast<std::size_t>(id) > names_before_loss_) {
+    io_warning_channel() << "Factory id (" << id << ") may name a class of a damaged record." << std::endl;
+    return nullptr;
+  }
   if (id >= 1 && static_cast<std::size_t>(id) <= count) return factories_read_[static_cast<std::size_t>(id) - 1];
   io_error_channel() << invalid_id_text(id, count, "the") << std::endl;
   const InvalidFactoryIdError info(id, count);

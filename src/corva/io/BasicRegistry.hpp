@@ -25,6 +25,7 @@ class BasicRegistry : public Registry {
   void remember(const ReadObject& object, std::int32_t id) override;
   void forget(std::int32_t id) override;
   bool skip_object_header(IStream& stream) override;
+  void lose_names_of_damaged_record() override;
 
   static constexpr std::int32_t null_id = 0;
   static constexpr std::int32_t by_value_id = 1;
@@ -57,6 +58,9 @@ class BasicRegistry : public Registry {
 
   std::unordered_map<std::int32_t, ReadObject> objects_read_;
   std::vector<AbstractFactory*> factories_read_;
+  // The names known when a damaged record was passed over; every name read
+  // when none was.
+  std::size_t names_before_loss_ = static_cast<std::size_t>(-1);
   struct NameHash : std::hash<std::string_view> {
     using is_transparent = void;
   };

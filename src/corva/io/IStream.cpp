@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <utility>
 #include <streambuf>
 
 #include "corva/AbstractFactory.hpp"
@@ -172,7 +174,7 @@ Object* IStream::reject_reference(std::int32_t id, const char* what) {
   return nullptr;
 }
 
-Object* IStream::load_object_into(AbstractFactory* factory, bool (*accepts)(const Object&)) {
+Object* IStream::load_object_into(AbstractFactory* factory, bool (*accepts)(const Object&), RecordReading* record) {
   Registry& registry = object_registry();
   ReadObject found;
   std::int32_t id = 0;
@@ -184,9 +186,10 @@ Object* IStream::load_object_into(AbstractFactory* factory, bool (*accepts)(cons
     return object;
   }
   if (failed()) return nullptr;
+  if (!factory && record) factory = record->fallback;
   if (!factory) {
     if (skip_object()) {
-      registry.remember(ReadObject{}, id);
+      remember(ReadObject{}, id);
       io_warning_channel() << "Object skipped." << std::endl;
       setstate(skipbit);
     }
@@ -201,16 +204,69 @@ Object* IStream::load_object_into(AbstractFactory* factory, bool (*accepts)(cons
     factory->destroy(object);
     return reject_reference(id, "an object of another class.");
   }
-  registry.remember(ReadObject{object, false}, id);
+  if (record && record->pass_over_damage) return load_record_body(*factory, object, id, start, size, *record);
+  remember(ReadObject{object, false}, id);
   try {
-    object->load(*this);
-    if (flags() & with_sizes) check_size(*factory, start, size);
+    load_body(*factory, *object, start, size);
   } catch (...) {
     registry.forget(id);
     factory->destroy(object);
     throw;
   }
   return object;
+}
+
+void IStream::load_body(const AbstractFactory& factory, Object& object, std::streamoff start, std::int32_t size) {
+  object.load(*this);
+  if (flags() & with_sizes) check_size(factory, start, size);
+}
+
+// A body that fails to read goes with whatever it made known to the stream
+// (the objects inside it), so that no later record can refer to them.
+Object* IStream::load_record_body(AbstractFactory& factory, Object* object, std::int32_t id, std::streamoff start,
+                                  std::int32_t size, RecordReading& record) {
+  std::vector<std::int32_t> known;
+  std::vector<std::int32_t>* const outer = std::exchange(record_ids_, &known);
+  std::exception_ptr failure;
+  remember(ReadObject{object, false}, id);
+  try {
+    load_body(factory, *object, start, size);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  record_ids_ = outer;
+  if (!failure && !failed()) {
+    if (outer) outer->insert(outer->end(), known.begin(), known.end());
+    return object;
+  }
+  for (const std::int32_t dropped : known) object_registry().forget(dropped);
+  factory.destroy(object);
+  if (pass_over_body(start, size)) {
+    record.passed_over = true;
+    return nullptr;
+  }
+  if (failure) std::rethrow_exception(failure);
+  return nullptr;
+}
+
+void IStream::remember(const ReadObject& object, std::int32_t id) {
+  object_registry().remember(object, id);
+  if (record_ids_) record_ids_->push_back(id);
+}
+
+// Goes on after a body that failed to read, when its recorded size says
+// where it ends inside the data; else the stream stays as it failed.
+bool IStream::pass_over_body(std::streamoff start, std::int32_t size) {
+  if (!(flags() & with_sizes) || start < 0 || size < 0) return false;
+  const int state = rdstate();
+  put_state(goodbit);
+  if (seekg(start) && fits_remaining(static_cast<std::uint32_t>(size)) && seekg(start + size)) {
+    io_warning_channel() << "A damaged object of " << size << " bytes passed over." << std::endl;
+    object_registry().lose_names_of_damaged_record();
+    return true;
+  }
+  put_state(state);
+  return false;
 }
 
 void IStream::check_size(const AbstractFactory& factory, std::streamoff start, std::int32_t size) {
@@ -251,7 +307,7 @@ void* IStream::load_object(AbstractFactory* factory) {
   std::int32_t count = 0;
   if (failed() || !read_int32(*this, count)) return nullptr;
   void* block = factory ? read_count_record(*factory, count) : read_raw_block(count);
-  if (block) registry.remember(ReadObject{block, true}, id);
+  if (block) remember(ReadObject{block, true}, id);
   return block;
 }
 

@@ -5,6 +5,7 @@
 #include <ios>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "corva/io/Stream.hpp"
 
@@ -15,6 +16,7 @@ class AbstractFactory;
 namespace corva::io {
 
 class Object;
+struct ReadObject;
 
 // Binary input: the counterpart of OStream. Everything read is untrusted:
 // lengths are checked against the bytes that remain, and references are
@@ -34,22 +36,42 @@ class IStream : public virtual Stream {
   // An int32 length and that many bytes; -1 gives the empty string.
   bool read_string(std::string& text);
 
+  // How a record of a file that may be damaged is read, so that the records
+  // after it can still be read (load_object_into).
+  struct RecordReading {
+    // Reads the object when its tag names a class without factory: a
+    // damaged name where the caller knows the class. Null: it is skipped.
+    AbstractFactory* fallback = nullptr;
+    // Whether a body that fails to read is passed over.
+    bool pass_over_damage = false;
+    // Set when it was.
+    bool passed_over = false;
+  };
+
   // One object reference: null for a null reference, a skipped object or a
   // failure; the object read earlier for a reference. `factory` (may be null)
   // replaces the factory named by the tag. `accepts` (may be null) tells
   // whether an object is of the class the caller expects; one that is not
   // fails the stream.
-  Object* load_object_into(AbstractFactory* factory, bool (*accepts)(const Object&) = nullptr);
+  //
+  // With `record`, a tag naming a class without factory gives the record's
+  // fallback; and when the record asks for it, a body that fails to read is
+  // passed over by its recorded size: the object and whatever its body made known to the stream are
+  // dropped, the failure is forgotten, the stream goes on after the body and
+  // the result is null. A failure before the body (its header, tag or size),
+  // or a body whose size was not recorded or reaches past the data, stays a
+  // failure: nothing tells where the next record begins.
+  Object* load_object_into(AbstractFactory* factory, bool (*accepts)(const Object&) = nullptr,
+                           RecordReading* record = nullptr);
 
   // As load_object_into, for the expected class T.
   template <class T>
-  T* load_object_as(AbstractFactory* factory = nullptr) {
+  T* load_object_as(AbstractFactory* factory = nullptr, RecordReading* record = nullptr) {
     if constexpr (std::is_same_v<T, Object>) {
-      return load_object_into(factory);  // every object is one
+      return load_object_into(factory, nullptr, record);  // every object is one
     } else {
-      return static_cast<T*>(load_object_into(factory, [](const Object& object) {
-        return dynamic_cast<const T*>(&object) != nullptr;
-      }));
+      return static_cast<T*>(load_object_into(
+          factory, [](const Object& object) { return dynamic_cast<const T*>(&object) != nullptr; }, record));
     }
   }
 
@@ -109,6 +131,11 @@ class IStream : public virtual Stream {
 
   Object* reject_reference(std::int32_t id, const char* what);
   void check_size(const AbstractFactory& factory, std::streamoff start, std::int32_t size);
+  void load_body(const AbstractFactory& factory, Object& object, std::streamoff start, std::int32_t size);
+  Object* load_record_body(AbstractFactory& factory, Object* object, std::int32_t id, std::streamoff start,
+                           std::int32_t size, RecordReading& record);
+  void remember(const ReadObject& object, std::int32_t id);
+  bool pass_over_body(std::streamoff start, std::int32_t size);
   void* read_count_record(AbstractFactory& factory, std::int32_t count);
   void* read_raw_block(std::int32_t count);
 
@@ -118,6 +145,8 @@ class IStream : public virtual Stream {
   std::streamoff end_ = unknown_end;  // of end_buffer_
   const std::streambuf* end_buffer_ = nullptr;
   std::size_t objects_created_ = 0;
+  // The ids remembered while a record that may be passed over is read.
+  std::vector<std::int32_t>* record_ids_ = nullptr;
 };
 
 bool read_int32(IStream& stream, std::int32_t& value);

@@ -47,6 +47,12 @@ class Registry {
 
   // Reads a header without recording anything: false for a null reference.
   virtual bool skip_object_header(IStream& stream) = 0;
+
+  // A damaged record was passed over: the names it tagged first are lost
+  // with it. From now on a tag id above the names read so far (whose place
+  // among the writer's ids is no longer known) names no class instead of
+  // failing the stream, so that a reader that knows the class goes on.
+  virtual void lose_names_of_damaged_record() = 0;
 };
 
 }  // namespace corva::io

@@ -81,19 +81,32 @@ void write_elements(OStream& stream, const Container& container) {
   for (const auto& element : container) write_element(stream, element);
 }
 
+}  // namespace containers_detail
+
+// Reads a container's count, then each element through read_one, which
+// answers false to stop (a failed read).
+template <class Element, class ReadOne>
+void read_each_element(IStream& stream, CountForm form, ReadOne read_one) {
+  std::int32_t count = 0;
+  if (!read_container_count(stream, min_stored_size<Element>::value, form, count)) return;
+  for (std::int32_t index = 0; index < count && read_one(); ++index) {
+  }
+}
+
+namespace containers_detail {
+
 // Each element is read into a fresh object and added at the end; a set or
 // a map keeps the first of repeated elements or keys of a damaged file.
 template <class Element, class Container>
 IStream& read_elements(IStream& stream, Container& container, CountForm form) {
   container.clear();
-  std::int32_t count = 0;
-  if (!read_container_count(stream, min_stored_size<Element>::value, form, count)) return stream;
-  for (std::int32_t index = 0; index < count; ++index) {
+  read_each_element<Element>(stream, form, [&] {
     Element element{};
     read_element(stream, element);
-    if (stream.failed()) break;
+    if (stream.failed()) return false;
     container.insert(container.end(), std::move(element));
-  }
+    return true;
+  });
   return stream;
 }
 

@@ -76,8 +76,8 @@ App::~App() {
     for (Kite::Dialog* dialog : dialogList) widgetManager->RemoveWidget(dialog);
     widgetManager->RemoveAllWidgets(true, true);
   }
-  if (impl_->configuration_loaded)
-    user_config().save(config_file_names(*this, impl_->configuration_name).user);
+  const std::string& user_file = config_file_names(*this, impl_->configuration_name).user;
+  if (impl_->configuration_loaded && !user_file.empty()) user_config().save(user_file);
   impl_.reset();
 }
 

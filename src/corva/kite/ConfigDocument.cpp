@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "corva/Exception.hpp"
+#include "corva/File.hpp"
 #include "corva/LogChannel.hpp"
 #include "corva/kite/ConfigValue.hpp"
 #include "corva/kite/xml/KiteXMLParser.hpp"
@@ -100,7 +101,8 @@ LoadResult load_sections(ConfigDocument& document, const std::string& path) {
 // A user file that could not be read completely is moved aside before it is
 // replaced, so that nothing of it is lost to the rewrite.
 bool keep_aside_unless_complete(LoadResult result, const std::string& path) {
-  if (result == LoadResult::complete) return true;
+  // No file (a first start): nothing to keep.
+  if (result == LoadResult::complete || !file_exists(path.c_str())) return true;
   if (platform::keep_aside(path)) {
     info_channel << "The user configuration file " << path << " could not be read whole; it is kept as " << path
                  << ".bad" << std::endl;
@@ -240,6 +242,8 @@ bool sync_user_config(const std::string& user_path, const std::string& fallback_
   if (loaded == LoadResult::unreadable) loaded = load_sections(document, fallback_path);
   if (loaded == LoadResult::unreadable) info_channel << "Cannot load user configuration file" << std::endl;
   document.sync_values();
+  // A user without a folder of their own: the settings hold for this run only.
+  if (user_path.empty()) return false;
   return keep_aside_unless_complete(at_user_path, user_path) &&
          save_with_folders(document, user_path, "Cannot save user configuration file");
 }

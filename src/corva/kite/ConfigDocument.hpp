@@ -86,7 +86,8 @@ ConfigDocument& user_config();
 void sync_application_config(const std::string& path);
 // User document: loads it from user_path, else from fallback_path (beside the
 // program), synchronises its values, creates the folders of user_path and
-// saves it there. Answers whether it was saved.
+// saves it there. Answers whether it was saved; an empty user_path (a user
+// without a folder of their own) is never saved.
 bool sync_user_config(const std::string& user_path, const std::string& fallback_path);
 
 }  // namespace corva::kite

@@ -60,6 +60,7 @@ bool ResourceManager::LoadSoundResource(SoundRes* record) {
 int ResourceManager::begin_load(const std::string& group) {
   ClearError();
   BeginGroup(group);
+  group_ = group;
   loaded_ = 0;
   total_ = CountResources(group);
   return total_;
@@ -72,6 +73,7 @@ bool ResourceManager::load_next() {
     loaded_ = total_;
     return true;
   }
+  if (mCurResGroup != group_) return_to_own_group();
   if (LoadNextInGroup()) {
     ++loaded_;
     return true;
@@ -83,6 +85,17 @@ bool ResourceManager::load_next() {
   }
   RecordGroupLoaded(mCurResGroup);
   return false;
+}
+
+// Every screen loads a group of its own when it is made, which begins that
+// group in the engine: a screen made between two slices (a notice over the
+// player list before the list's first update) must not end the group being
+// loaded here in its place. The group goes on from its first record not yet
+// loaded; its load count stays as begin_load left it.
+void ResourceManager::return_to_own_group() {
+  mCurResGroup = group_;
+  mCurResGroupList = &mResGroupMap[group_];
+  mCurResGroupListItr = mCurResGroupList->begin();
 }
 
 }  // namespace corva::kite

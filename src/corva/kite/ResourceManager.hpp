@@ -25,7 +25,8 @@ class ResourceManager : public Kite::ResourceManager, public ResourceGroupLoader
   int begin_load(const std::string& group) override;
   // Loads the next record of the group: true while records come, false once
   // the group is done (it then counts as loaded). With resources on demand
-  // nothing is loaded and the counters meet at once. A failed record raises
+  // nothing is loaded and the counters meet at once. A group begun in between
+  // by another load (LoadGroup) does not take its place. A failed record raises
   // "Can't load resources" with the manager's error text, at this and every
   // later call until the next begin_load.
   bool load_next() override;
@@ -34,6 +35,9 @@ class ResourceManager : public Kite::ResourceManager, public ResourceGroupLoader
   std::string error_text() const override { return GetErrorText(); }
 
  private:
+  void return_to_own_group();
+
+  std::string group_;  // begun by begin_load
   int total_ = 0;
   int loaded_ = 0;
 };

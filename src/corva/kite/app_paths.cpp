@@ -73,8 +73,10 @@ void init_paths() {
   if (!state.process.empty()) return;
   state.process = executable_folder();
   state.user = app_data_folder();
-  state.user.append("/");
-  if (!state.postfix.empty()) make_product_path(state);
+  // Without a folder of the user's there is no product folder: never one at
+  // the root.
+  if (!state.user.empty()) state.user.append("/");
+  if (!state.postfix.empty() && !state.user.empty()) make_product_path(state);
   channel << "Postfix: " << state.postfix << std::endl;
   channel << "Process path: " << state.process.c_str() << std::endl;
   channel << "System's user path: " << state.user.c_str() << std::endl;
@@ -84,11 +86,14 @@ void init_paths() {
 std::string product_path(const std::string& rel) {
   init_paths();
   const AppPaths& state = paths();
-  return std::string(state.product.empty() ? state.process.c_str() : state.product.c_str()) + rel;
+  if (!state.product.empty()) return state.product.c_str() + rel;
+  return state.user.empty() ? std::string() : state.process.c_str() + rel;
 }
 
 std::string product_cache_path(const std::string& rel) {
-  std::string folder = platform::user_cache_folder() + "/" + paths().postfix;
+  const std::string cache = platform::user_cache_folder();
+  if (cache.empty()) return {};
+  std::string folder = cache + "/" + paths().postfix;
   if (folder.back() != '/') folder += '/';
   return folder + rel;
 }

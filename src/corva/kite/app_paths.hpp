@@ -15,11 +15,14 @@ void set_path_postfix(const std::string& postfix);
 // Makes the three paths, creates the product folder and logs them; does
 // nothing once the process path is known.
 void init_paths();
-// The product path (else the process path) followed by rel, joined as they stand.
+// The product path (else the process path) followed by rel, joined as they
+// stand. Empty when the user has no folder of their own (no home): nothing
+// of the user's can be kept.
 std::string product_path(const std::string& rel);
 
 // The user's cache folder followed by the product folder's postfix and rel:
 // where converted and made-up files go, never into the installed data.
+// Empty without a cache folder of the user's.
 std::string product_cache_path(const std::string& rel);
 
 // The root that replaces "data/<language>" in resource_local_path, stored

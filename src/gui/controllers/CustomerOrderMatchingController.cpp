@@ -67,6 +67,13 @@ void CustomerOrderMatchingController::set_matched_callback(MatchedCallback callb
   impl_->matched = std::move(callback);
 }
 
+bool CustomerOrderMatchingController::asks_for(const logic::CustomerOrder& order, const logic::Item& item) {
+  const logic::CustomerRequest* request = order.first_request();
+  if (request == nullptr || request->requirement().empty()) return false;
+  const logic::CustomerRequestTags& wanted = request->requirement();
+  return wanted.first_tag() == item.name() && (wanted.item_id().empty() || wanted.item_id() == item.id());
+}
+
 void CustomerOrderMatchingController::update(float) {
   const std::shared_ptr<logic::Seller>& seller = impl_->game.seller();
   if (!seller || seller->items().change_count() == impl_->last_change) return;

@@ -7,7 +7,9 @@
 
 namespace corva::tidewell::logic {
 class Customer;
+class CustomerOrder;
 class Game;
+class Item;
 }  // namespace corva::tidewell::logic
 
 namespace corva::tidewell::gui {
@@ -31,6 +33,9 @@ class CustomerOrderMatchingController : public logic::GameActionListener {
   void set_matched_callback(MatchedCallback callback);
   // Recomputes every flag when the seller's items changed since the last time.
   void update(float dt);
+  // The order's first request takes the item: the item's name and, when the
+  // request names one, its id.
+  static bool asks_for(const logic::CustomerOrder& order, const logic::Item& item);
 
   void on_game_action(const logic::GameAction& action) override;
   // Never: the controller lives as long as the level view.

@@ -5,17 +5,22 @@
 #include <vector>
 
 #include "gui/characters/SubjectTrajectoryControllerBase.hpp"
+#include "gui/controllers/PersonPace.hpp"
 #include "gui/controllers/SubjectCommonProperty.hpp"
 #include "logic/Building.hpp"
 #include "logic/Buildings.hpp"
 #include "logic/Cleaner.hpp"
+#include "logic/CleanerKind.hpp"
 #include "logic/CompositeMission.hpp"
 #include "logic/Customer.hpp"
+#include "logic/CustomerOrder.hpp"
+#include "logic/CustomerRequest.hpp"
 #include "logic/CustomerRouter.hpp"
 #include "logic/Game.hpp"
 #include "logic/GameAction.hpp"
 #include "logic/Item.hpp"
 #include "logic/ItemKind.hpp"
+#include "logic/ItemNormalProperty.hpp"
 #include "logic/ItemSystem.hpp"
 #include "logic/Seller.hpp"
 #include "logic/ServedCustomerKindMission.hpp"
@@ -28,6 +33,44 @@ namespace corva::tidewell::gui {
 namespace {
 
 bool is_trash(const logic::Item& item) { return item.name() == logic::name_of(logic::item_trash); }
+
+bool is_permanent(const logic::Item& item) {
+  const auto normal = logic::property<logic::ItemNormalProperty>(item);
+  return normal && normal->retained();
+}
+
+bool holds_trash(const logic::ItemSystem& items) {
+  return std::any_of(items.begin(), items.end(), [](const auto& item) { return is_trash(*item); });
+}
+
+bool has_room(const logic::ItemSystem& items) {
+  return items.capacity() < 0 || static_cast<int>(items.size()) < items.capacity();
+}
+
+// Room in the hands, or an item the desktop drops to make room (neither
+// permanent nor trash).
+bool can_take_an_item(const logic::ItemSystem& items) {
+  return has_room(items) || std::any_of(items.begin(), items.end(), [](const auto& item) {
+           return !is_permanent(*item) && !is_trash(*item);
+         });
+}
+
+// The first request of the order still to serve; null when all are served.
+const logic::CustomerRequest* first_unserved(const logic::CustomerOrder& order) {
+  for (const logic::CustomerRequest& request : order)
+    if (!request.is_served()) return &request;
+  return nullptr;
+}
+
+bool holds_one_that_does(const logic::ItemSystem& items, const logic::CustomerRequest& request) {
+  return std::any_of(items.begin(), items.end(),
+                     [&request](const auto& item) { return request.requirement().accepts(*item); });
+}
+
+bool walks(const logic::Subject& subject) {
+  const auto walk = subject_trajectory_controller(subject);
+  return walk && !walk->targets_empty();
+}
 
 // Neither walking, nor queued somewhere, nor held by an action of his own.
 bool stands_idle(const logic::Subject& subject) {
@@ -51,10 +94,13 @@ void add_wanted_kinds(const logic::MissionBase& mission, std::vector<logic::Cust
         wanted.push_back(static_cast<logic::CustomerKind>(kinds->task(i).kind));
 }
 
+// What the player at a person's pace may do; the order is its preference.
+enum PacedMove { move_shark_hit, move_seat, move_serve, move_fetch, move_trash, move_recycle };
+
 }  // namespace
 
 struct UserEmulatorController::Impl {
-  explicit Impl(logic::Game& game) : game(game) {}
+  Impl(logic::Game& game, Pace pace) : game(game), pace(pace) {}
 
   // A seated customer walks to a cloakroom first, and the cloakroom takes
   // nobody else until he has changed: the customer nearest to one walks
@@ -64,22 +110,23 @@ struct UserEmulatorController::Impl {
   void pick_waiting_customer() {
     std::vector<std::shared_ptr<logic::Customer>> line = waiting_line();
     if (line.empty() || !select_customer) return;
-    keep_wanted_kinds(line);
-    const auto nearest = std::min_element(line.begin(), line.end(), [this](const auto& a, const auto& b) {
-      return squared_distance_to_cloakroom(*a) < squared_distance_to_cloakroom(*b);
-    });
-    select_customer(*nearest);
+    select_customer(in_seating_order(std::move(line)).front());
   }
 
-  // Leaves the line whole when nobody in it is of a wanted kind.
-  void keep_wanted_kinds(std::vector<std::shared_ptr<logic::Customer>>& line) const {
+  // The wanted kinds first, then by the distance to the cloakroom, the line's
+  // order kept between equals.
+  std::vector<std::shared_ptr<logic::Customer>> in_seating_order(
+      std::vector<std::shared_ptr<logic::Customer>> line) const {
     std::vector<logic::CustomerKind> wanted;
     if (const std::shared_ptr<logic::MissionBase>& mission = game.mission()) add_wanted_kinds(*mission, wanted);
-    const auto unwanted = [&wanted](const std::shared_ptr<logic::Customer>& customer) {
-      return std::ranges::find(wanted, customer->kind()) == wanted.end();
+    const auto is_wanted = [&wanted](const logic::Customer& customer) {
+      return std::ranges::find(wanted, customer.kind()) != wanted.end();
     };
-    if (std::ranges::all_of(line, unwanted)) return;
-    std::erase_if(line, unwanted);
+    std::ranges::stable_sort(line, [&](const auto& a, const auto& b) {
+      if (is_wanted(*a) != is_wanted(*b)) return is_wanted(*a);
+      return squared_distance_to_cloakroom(*a) < squared_distance_to_cloakroom(*b);
+    });
+    return line;
   }
 
   // 0 on a beach without cloakrooms, where nobody can be seated anyway.
@@ -115,26 +162,38 @@ struct UserEmulatorController::Impl {
   }
 
   void clean_beach() {
+    if (!select_trash) return;
+    for (const std::shared_ptr<logic::Item>& trash : trash_to_select()) select(trash);
+  }
+
+  // Trash not selected yet, and trash left lying while the cleaner stands
+  // idle; none on a level without a cleaner.
+  std::vector<std::shared_ptr<logic::Item>> trash_to_select() {
+    std::vector<std::shared_ptr<logic::Item>> out;
     const std::shared_ptr<logic::ItemSystem> items = beach_items.lock();
     const std::shared_ptr<logic::Cleaner>& cleaner = game.cleaner();
-    if (!items || !cleaner || !select_trash) return;
+    if (!items || !cleaner) return out;
     std::erase_if(selected_trash, [](const std::weak_ptr<logic::Item>& trash) { return trash.expired(); });
     const bool cleaner_idle = stands_idle(*cleaner);
-    for (const std::shared_ptr<logic::Item>& item : *items) {
-      if (!is_trash(*item)) continue;
-      const bool selected = std::any_of(selected_trash.begin(), selected_trash.end(),
-                                        [&](const std::weak_ptr<logic::Item>& trash) { return trash.lock() == item; });
-      if (selected && !cleaner_idle) continue;
-      if (!selected) selected_trash.push_back(item);
-      select_trash(item);
-    }
+    for (const std::shared_ptr<logic::Item>& item : *items)
+      if (is_trash(*item) && (cleaner_idle || !was_selected(item))) out.push_back(item);
+    return out;
+  }
+
+  bool was_selected(const std::shared_ptr<logic::Item>& item) const {
+    return std::any_of(selected_trash.begin(), selected_trash.end(),
+                       [&](const std::weak_ptr<logic::Item>& trash) { return trash.lock() == item; });
+  }
+
+  void select(const std::shared_ptr<logic::Item>& trash) {
+    if (!was_selected(trash)) selected_trash.push_back(trash);
+    select_trash(trash);
   }
 
   void empty_sellers_hands() {
     const std::shared_ptr<logic::Seller>& seller = game.seller();
     if (!seller || !recycle_bin || !stands_idle(*seller)) return;
-    const logic::ItemSystem& carried = seller->items();
-    if (std::any_of(carried.begin(), carried.end(), [](const auto& item) { return is_trash(*item); })) recycle_bin();
+    if (holds_trash(seller->items())) recycle_bin();
   }
 
   // Each click is one hit; the shark dives once its hits are full.
@@ -143,18 +202,125 @@ struct UserEmulatorController::Impl {
     for (int hit = shark->hits(); hit < shark->max_hits(); ++hit) select_shark(shark);
   }
 
+  // ---- At a person's pace ----
+
+  struct Move {
+    PersonPace::Chance chance;
+    bool sends_seller;
+    std::function<void()> make;
+  };
+
+  // What could be done now is looked at every frame, so that each chance
+  // opens when it comes; the first one seen to for long enough is taken
+  // once the pace allows an action.
+  void play_at_person_pace(float dt) {
+    const std::shared_ptr<logic::Seller>& seller = game.seller();
+    if (!seller) return;
+    person.advance(dt);
+    std::vector<Move> moves;
+    add_shark_hits(moves);
+    add_seatings(moves);
+    add_orders(*seller, moves);
+    add_trash(*seller, moves);
+    add_recycling(*seller, moves);
+    std::vector<PersonPace::Chance> open;
+    for (const Move& move : moves) open.push_back(move.chance);
+    person.look(open);
+    if (!person.may_act(walks(*seller))) return;
+    for (const Move& move : moves) {
+      if (!person.has_reacted_to(move.chance)) continue;
+      person.acted(move.sends_seller);
+      move.make();
+      return;
+    }
+  }
+
+  void note_frightening(const std::shared_ptr<logic::Shark>& shark) {
+    if (shark && std::ranges::none_of(frightening, [&](const auto& noted) { return noted.lock() == shark; }))
+      frightening.push_back(shark);
+  }
+
+  void add_shark_hits(std::vector<Move>& moves) {
+    std::erase_if(frightening, [](const std::weak_ptr<logic::Shark>& shark) {
+      const auto alive = shark.lock();
+      return !alive || alive->has_dived() || alive->hits() >= alive->max_hits();
+    });
+    if (!select_shark) return;
+    for (const std::weak_ptr<logic::Shark>& shark : frightening)
+      moves.push_back({{move_shark_hit, shark.lock()->serial()}, false, [this, shark] { select_shark(shark); }});
+  }
+
+  void add_seatings(std::vector<Move>& moves) {
+    if (!select_customer || !can_seat) return;
+    for (const std::shared_ptr<logic::Customer>& customer : in_seating_order(waiting_line()))
+      if (can_seat(customer))
+        moves.push_back({{move_seat, customer->serial()}, false, [this, customer] { select_customer(customer); }});
+  }
+
+  // An order the seller holds an item for is handed over; for another, the
+  // item is fetched from the first building that offers it.
+  void add_orders(const logic::Seller& seller, std::vector<Move>& moves) {
+    std::vector<std::shared_ptr<logic::Customer>> ordering;
+    game.customer_router().visitors_with_orders(ordering);
+    for (const std::shared_ptr<logic::Customer>& customer : ordering) {
+      const logic::CustomerRequest* request = first_unserved(customer->order());
+      if (!request) continue;
+      if (holds_one_that_does(seller.items(), *request)) {
+        if (select_order)
+          moves.push_back({{move_serve, customer->serial()}, true, [this, customer] { select_order(customer); }});
+        continue;
+      }
+      if (!select_building_item || !can_take_an_item(seller.items())) continue;
+      const auto [building, item] = offer_for(*request);
+      if (building)
+        moves.push_back({{move_fetch, customer->serial()}, true, [this, building, item] {
+                           select_building_item(building, item);
+                         }});
+    }
+  }
+
+  std::pair<std::shared_ptr<logic::Building>, std::shared_ptr<logic::Item>> offer_for(
+      const logic::CustomerRequest& request) const {
+    for (const std::shared_ptr<logic::Building>& building : game.buildings())
+      for (const std::shared_ptr<logic::Item>& item : building->items())
+        if (request.requirement().accepts(*item)) return {building, item};
+    return {};
+  }
+
+  // The seller cleaning picks trash up only with room in his hands.
+  void add_trash(const logic::Seller& seller, std::vector<Move>& moves) {
+    const std::shared_ptr<logic::Cleaner>& cleaner = game.cleaner();
+    if (!select_trash || !cleaner) return;
+    const bool seller_cleans = cleaner->kind() == logic::cleaner_seller;
+    if (seller_cleans && !has_room(seller.items())) return;
+    for (const std::shared_ptr<logic::Item>& trash : trash_to_select())
+      moves.push_back({{move_trash, trash->serial()}, seller_cleans, [this, trash] { select(trash); }});
+  }
+
+  void add_recycling(const logic::Seller& seller, std::vector<Move>& moves) {
+    if (recycle_bin && holds_trash(seller.items()))
+      moves.push_back({{move_recycle, seller.serial()}, true, [this] { recycle_bin(); }});
+  }
+
   logic::Game& game;
+  const Pace pace;
   CustomerCallback select_customer;
   CustomerCallback select_order;
   std::weak_ptr<logic::ItemSystem> beach_items;
   TrashCallback select_trash;
   Callback recycle_bin;
   SharkCallback select_shark;
+  BuildingItemCallback select_building_item;
+  SeatingTest can_seat;
   std::vector<std::weak_ptr<logic::Item>> selected_trash;
   float pick_timer = first_pick_delay;
+  PersonPace person;
+  // Sharks that picked a customer to frighten, in the order they did.
+  std::vector<std::weak_ptr<logic::Shark>> frightening;
 };
 
-UserEmulatorController::UserEmulatorController(logic::Game& game) : impl_(std::make_unique<Impl>(game)) {}
+UserEmulatorController::UserEmulatorController(logic::Game& game, Pace pace)
+    : impl_(std::make_unique<Impl>(game, pace)) {}
 
 UserEmulatorController::~UserEmulatorController() = default;
 
@@ -180,7 +346,14 @@ void UserEmulatorController::set_select_shark_callback(SharkCallback callback) {
   impl_->select_shark = std::move(callback);
 }
 
+void UserEmulatorController::set_select_building_item_callback(BuildingItemCallback callback) {
+  impl_->select_building_item = std::move(callback);
+}
+
+void UserEmulatorController::set_seating_test(SeatingTest test) { impl_->can_seat = std::move(test); }
+
 void UserEmulatorController::update(float dt) {
+  if (impl_->pace == Pace::person) return impl_->play_at_person_pace(dt);
   if (impl_->pick_timer <= 0) return;
   impl_->pick_timer -= dt;
   if (impl_->pick_timer > 0) return;
@@ -190,20 +363,28 @@ void UserEmulatorController::update(float dt) {
   impl_->empty_sellers_hands();
 }
 
+// At a person's pace the seller keeps his speed, orders wait for their
+// turn and a shark is hit once per action.
 void UserEmulatorController::on_game_action(const logic::GameAction& action) {
+  const bool paced = impl_->pace == Pace::person;
   switch (action.kind()) {
     case logic::game_started:
+      if (paced) break;
       if (const std::shared_ptr<logic::Seller>& seller = impl_->game.seller())
         if (const auto common = subject_common_property(*seller)) common->set_speed(seller_speed);
       break;
     case logic::customer_generate_order:
-      if (action.payload() && impl_->select_order)
+      if (!paced && action.payload() && impl_->select_order)
         impl_->select_order(action.data<logic::GameActionCustomerGenerateOrder>().customer);
       break;
     case logic::shark_select_customer:
       if (action.payload())
-        if (const auto& bonus = action.data<logic::GameActionSharkSelectCustomer>().shark_bonus)
-          impl_->drive_off(bonus->shark());
+        if (const auto& bonus = action.data<logic::GameActionSharkSelectCustomer>().shark_bonus) {
+          if (paced)
+            impl_->note_frightening(bonus->shark());
+          else
+            impl_->drive_off(bonus->shark());
+        }
       break;
     default:
       break;

@@ -78,7 +78,7 @@ struct CustomerOrderTooltipControl::Impl {
 };
 
 CustomerOrderTooltipControl::CustomerOrderTooltipControl() : impl_(std::make_unique<Impl>()) {
-  clear_hand_cursor();
+  use_no_hand_cursor();
 }
 
 CustomerOrderTooltipControl::~CustomerOrderTooltipControl() { impl_->stop_critical_sound(); }

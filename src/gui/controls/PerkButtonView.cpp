@@ -48,15 +48,25 @@ struct PerkButtonView::Impl {
     price_button->set_on_click([this] { check_button->set_checked(!check_button->is_checked()); });
     property_holders.push_back(std::move(price.position_holder));
 
-    price_label.set_text(std::to_wstring(perk.price()));
-    price_label.center_text();
-
     create_check_button(core::name_of(perk.kind()));
     decor_experience = current_decor_experience(owner.session());
     perk_value = current_perk_value(owner.session(), perk);
     const int page_size = perk_page_size(perk);
+    show_price(perk.price());
     if (perk_steps(perk_value, page_size) == page_size) mark_maxed();
     refresh_enabled();
+  }
+
+  void show_price(int price) {
+    price_label.set_text(std::to_wstring(price));
+    price_label.center_text();
+  }
+
+  // What turning the perk on costs now: its whole price, or the rest of
+  // it where an earlier version sold a step of it.
+  int price() const {
+    const auto& perk = owner.perk_settings();
+    return perk_switch_price(perk, current_perk_value(owner.session(), perk));
   }
 
   void create_check_button(const std::string& perk_name) {
@@ -104,9 +114,13 @@ struct PerkButtonView::Impl {
     maxed = true;
   }
 
+  // While off, the view shows what turning it on costs now; while on, what
+  // it cost.
   void refresh_enabled() {
     if (maxed) return;
-    const bool enabled = check_button->is_checked() || decor_experience >= perk_step_cost(owner.perk_settings());
+    const bool on = check_button->is_checked();
+    if (!on) show_price(price());
+    const bool enabled = on || decor_experience >= price();
     check_button->set_enabled(enabled);
     price_button->set_enabled(enabled);
   }

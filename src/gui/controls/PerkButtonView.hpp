@@ -12,9 +12,10 @@ class CustomAnimation3dButton;
 
 // The view of an on/off perk: a check button (checked means bought), a
 // price button that toggles it too, the price and a tooltip. Every change
-// of the check button reaches the screen's handler: true buys a step, false
-// refunds it. A perk already full when the view is made is shown checked
-// and cannot be refunded. Reads "root/perk-button-view".
+// of the check button reaches the screen's handler: true buys the perk
+// whole at the price shown, false refunds it. A perk already full when the
+// view is made is shown checked and cannot be refunded. Reads
+// "root/perk-button-view".
 class PerkButtonView : public PerkViewBase {
  public:
   PerkButtonView(core::Session& session, const core::PerkSettings& perk_settings);

@@ -54,7 +54,7 @@ struct RecycleBinControl::Impl {
     // The bin takes the mouse over its whole rectangle, whatever mask the
     // button found, and keeps the ordinary cursor.
     owner.set_input_mask(nullptr);
-    owner.clear_hand_cursor();
+    owner.use_no_hand_cursor();
     const std::string sound = skin.value(button_path + "/sound-path", "path", "");
     if (!sound.empty()) owner.set_sound_path(core::data_path(sound));
     if (normal) owner.set_dimensions({normal->GetWidth(), normal->GetHeight()});

@@ -176,10 +176,8 @@ void TutorialBalloon::build(const std::string& action_path) {
   m.balloon->set_content(std::make_shared<TutorialViewerTooltipControl>(skin_root + "/balloon-content", action_path));
   kite::Skin& skin = *kite::properties_skin();
   m.tail_offset = skin.float_value_or(skin_root + "/balloon", "tail_offset", 0);
-  const bool flip_vertical = skin.bool_value(action_path + "/balloon", "flip_vertical", false);
-  if (flip_vertical) m.balloon->flip_vertically();
-  if (skin.bool_value(action_path + "/balloon", "flip_horizontal", false)) m.balloon->flip_horizontally();
-  m.tail_point = flip_vertical ? math::Vector2<int>{0, m.tail_offset} : math::Vector2<int>{};
+  hang(skin.bool_value(action_path + "/balloon", "flip_vertical", false),
+       skin.bool_value(action_path + "/balloon", "flip_horizontal", false));
 }
 
 bool TutorialBalloon::has_balloon() const { return impl_->balloon != nullptr; }
@@ -279,7 +277,10 @@ void TutorialBalloon::start_closing() {
   m.closing = true;
 }
 
-void TutorialBalloon::set_target_x(float x) { impl_->target.x = x; }
+void TutorialBalloon::set_target(const math::Point2<int>& place) {
+  impl_->target.x = static_cast<float>(place.x);
+  if (!impl_->closing) impl_->target.y = static_cast<float>(place.y);
+}
 
 // The arrow goes along, so that it stays on a balloon that follows an object.
 void TutorialBalloon::move_to(const math::Point2<int>& point) {
@@ -287,14 +288,28 @@ void TutorialBalloon::move_to(const math::Point2<int>& point) {
   if (impl_->arrived) impl_->place_arrow();
 }
 
-bool TutorialBalloon::sticks_out_sideways() const {
-  const int x = impl_->balloon_position().x;
-  return x < 0 || impl_->owner.dimensions().width < x + impl_->balloon->dimensions().width;
+bool TutorialBalloon::fits(const math::Point2<int>& at, const math::Rectangle2<int>& room) const {
+  const math::Dimensions2<int> size = impl_->balloon->dimensions();
+  return at.x >= room.left && at.y >= room.top && at.x + size.width <= room.right && at.y + size.height <= room.bottom;
 }
 
-void TutorialBalloon::flip_sideways() { impl_->balloon->flip_horizontally(); }
+math::Rectangle2<int> TutorialBalloon::owner_room() const { return {{0, 0}, impl_->owner.dimensions()}; }
+
+bool TutorialBalloon::hangs_below() const { return impl_->balloon->is_flipped_vertically(); }
+
+bool TutorialBalloon::hangs_right() const { return impl_->balloon->is_flipped_horizontally(); }
+
+// A balloon hanging below has its tail along the top of its frame: the arrow
+// on its body moves down by the tail.
+void TutorialBalloon::hang(bool below, bool right) {
+  Impl& m = *impl_;
+  if (below != hangs_below()) m.balloon->flip_vertically();
+  if (right != hangs_right()) m.balloon->flip_horizontally();
+  m.tail_point = below ? math::Vector2<int>{0, m.tail_offset} : math::Vector2<int>{};
+}
 
 bool TutorialBalloon::arrived() const { return impl_->arrived; }
+bool TutorialBalloon::flying_off() const { return impl_->closing; }
 bool TutorialBalloon::closed() const { return impl_->closed; }
 void TutorialBalloon::set_closed() { impl_->closed = true; }
 

@@ -5,6 +5,7 @@
 
 #include "corva/math/Dimensions2.hpp"
 #include "corva/math/Point2.hpp"
+#include "corva/math/Rectangle2.hpp"
 #include "corva/math/Vector2.hpp"
 
 namespace Kite {
@@ -46,10 +47,16 @@ class TutorialBalloon {
   void point_at(const math::Point2<int>& point);
   // Moves the placed balloon inside the owner's rectangle.
   void keep_inside_owner();
-  // Whether the placed balloon lies partly left or right of the owner.
-  bool sticks_out_sideways() const;
-  // Turns the balloon to the other side of its tail; place it again after.
-  void flip_sideways();
+  // Whether the balloon placed at the point (its top-left corner) lies
+  // wholly inside the room, in the owner's coordinates.
+  bool fits(const math::Point2<int>& at, const math::Rectangle2<int>& room) const;
+  // The owner's whole rectangle.
+  math::Rectangle2<int> owner_room() const;
+  // The side of its tail the balloon hangs on: below the point it points at
+  // (else above) and right of it (else left). Place it again after a change.
+  bool hangs_below() const;
+  bool hangs_right() const;
+  void hang(bool below, bool right);
   // From the point the balloon points at to the balloon's position.
   math::Vector2<int> tail_vector() const;
   // From where the balloon lies now to the place given, falling from above.
@@ -65,11 +72,14 @@ class TutorialBalloon {
   void fly(float dt);
   // Towards the top edge, just out of sight, from where the balloon is.
   void start_closing();
-  void set_target_x(float x);
+  // Where the flight heads; a balloon flying off keeps heading up.
+  void set_target(const math::Point2<int>& place);
   // Straight there, without motion; a resting arrow goes along.
   void move_to(const math::Point2<int>& point);
 
   bool arrived() const;
+  // Closing: on its way off the screen.
+  bool flying_off() const;
   bool closed() const;
   void set_closed();
   // In the owner's coordinates.

@@ -13,12 +13,20 @@ namespace corva::tidewell::gui {
 
 class TutorialBalloon;
 
+struct TutorialSubjects;
+
 // A tutorial action's balloon pointing at a game object (a customer, a piece
-// of litter) and following it while it moves. It restricts no input, and
-// closes itself at once when the object leaves the game.
+// of litter) and following it while it moves. Where the level gives the
+// object's box, the balloon lies clear of it, its tail on the box's edge,
+// on the side of the tail that keeps it on the screen (the action's own side
+// first). It restricts no input, and closes itself at once when the object
+// leaves the game.
 class TutorialTrackingViewerControl : public TutorialViewerControlBase {
  public:
-  explicit TutorialTrackingViewerControl(const std::shared_ptr<logic::Obj>& object);
+  // subjects: what the running level tells of its objects, read at every
+  // update; may be null.
+  TutorialTrackingViewerControl(const std::shared_ptr<logic::Obj>& object,
+                                std::shared_ptr<const TutorialSubjects> subjects = nullptr);
   ~TutorialTrackingViewerControl() override;
 
   void update(float dt) override;
@@ -27,6 +35,9 @@ class TutorialTrackingViewerControl : public TutorialViewerControlBase {
   void show(const std::string& action_id) override;
   void close() override;
   bool is_closed() const override;
+  // The object has gone, or the level says it is no longer what the hint is
+  // about.
+  bool subject_gone() const override;
 
   kite::EventCatch do_catch_event(kite::events::Event& event) override;
   kite::EventProcessed do_process_event(kite::events::Event& event) override;

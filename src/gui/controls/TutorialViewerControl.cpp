@@ -113,7 +113,12 @@ void TutorialViewerControl::show(const std::string& action_id) {
   balloon.read_selection_boxes(path);
 }
 
-void TutorialViewerControl::close() { impl_->balloon.start_closing(); }
+// What the hint asked for is over: the mouse is free while the balloon flies off.
+void TutorialViewerControl::close() {
+  impl_->balloon.start_closing();
+  impl_->restrict_holders.clear();
+  impl_->restrict_box = {};
+}
 
 bool TutorialViewerControl::is_closed() const { return impl_->balloon.closed(); }
 
@@ -121,17 +126,16 @@ kite::EventCatch TutorialViewerControl::do_catch_event(kite::events::Event& even
   return dynamic_cast<kite::CursorEvent*>(&event) != nullptr;
 }
 
+// A press on the balloon goes on to the scene like any other, unless the
+// restriction swallows it.
 kite::EventProcessed TutorialViewerControl::do_process_event(kite::events::Event& event) {
   const auto* cursor = dynamic_cast<kite::CursorEvent*>(&event);
   if (cursor == nullptr) return false;
   const Point at = local_point(cursor->position());
+  const bool swallowed = impl_->restricts() && !impl_->inside_restriction(at);
   const bool press = dynamic_cast<kite::SelectPressEvent*>(&event) != nullptr;
-  if (press && event.processed_by() == nullptr && impl_->balloon.hits_balloon(at)) {
-    // Nothing of this control may be touched once the close has run.
-    notify_close_clicked();
-    return true;
-  }
-  return impl_->restricts() && !impl_->inside_restriction(at);
+  if (press && event.processed_by() == nullptr && impl_->balloon.hits_balloon(at)) notify_close_clicked();
+  return swallowed;
 }
 
 void TutorialViewerControl::on_draw(Kite::Graphics& g) {

@@ -13,8 +13,8 @@ class TutorialBalloon;
 // A tutorial action's balloon at a fixed place: where the action's skin
 // entry puts it, or pointing at a screen point. The action may restrict the
 // mouse to one rectangle of the screen: every mouse event outside it is
-// swallowed (a press on the balloon still closes it), so the player can only
-// do what the step asks.
+// swallowed (a press on the balloon is still heard as read), so the player
+// can only do what the step asks.
 class TutorialViewerControl : public TutorialViewerControlBase {
  public:
   TutorialViewerControl();

@@ -10,6 +10,8 @@ namespace corva::tidewell::gui {
 // A tutorial action shown over the whole screen: a balloon with the action's
 // text that falls into place, rests with an arrow, and flies off upwards when
 // the action closes. The tutorial viewer controller makes one per shown action.
+// A press on the balloon tells that the player has read it and goes on to
+// what lies under it: a balloon never takes a click meant for the scene.
 class TutorialViewerControlBase : public kite::BasicStatic {
  public:
   using CloseFunction = std::function<void()>;
@@ -27,11 +29,13 @@ class TutorialViewerControlBase : public kite::BasicStatic {
   virtual void close() = 0;
   // True once the flight off has ended (or the tracked object has gone).
   virtual bool is_closed() const = 0;
+  // The object the balloon points at has left what its hint is about; a
+  // balloon at a fixed place has none.
+  virtual bool subject_gone() const { return false; }
 
  protected:
-  // The close function may end this control's life (the tutorial moves on at
-  // once): it runs from a copy, and the caller must not touch the control
-  // after it returns.
+  // The close function may take this control off its screen (the tutorial
+  // moves on at once): it runs from a copy.
   void notify_close_clicked() const;
   // A point of the screen in this control's coordinates.
   math::Point2<int> local_point(const math::Point2<int>& screen_point) const;

@@ -8,6 +8,7 @@
 #include "core/TutorialManager.hpp"
 #include "corva/kite/screens/BasicScreen.hpp"
 #include "corva/kite/screens/ScreenControl.hpp"
+#include "gui/controls/TutorialSubjects.hpp"
 #include "gui/controls/TutorialTrackingViewerControl.hpp"
 #include "gui/controls/TutorialViewerControl.hpp"
 #include "gui/screens/ScreenSystem.hpp"
@@ -32,6 +33,8 @@ struct TutorialViewerController::Impl {
   // while its own click is being handled.
   std::vector<ControlPtr> retired;
   HighlightCallback highlight_callback;
+  // Shared with the balloons that follow objects, which read it at each update.
+  std::shared_ptr<TutorialSubjects> subjects;
 
   void retire(const ControlPtr& control) {
     control->remove_from_parent();
@@ -48,12 +51,31 @@ struct TutorialViewerController::Impl {
     return screen == nullptr ? nullptr : &screen->control();
   }
 
+  core::TutorialManager* manager() const {
+    const std::shared_ptr<SessionControllerBase>& session_controller = screen_system.session_controller();
+    return session_controller ? &session_controller->session().tutorial_manager() : nullptr;
+  }
+
   // Whether the action open now wants the buildings' items highlighted.
   bool open_action_highlights() const {
-    const std::shared_ptr<SessionControllerBase>& session_controller = screen_system.session_controller();
-    if (!session_controller) return false;
-    const std::shared_ptr<core::TutorialAction> action = session_controller->session().tutorial_manager().active_action();
+    const core::TutorialManager* tutorial = manager();
+    const std::shared_ptr<core::TutorialAction> action = tutorial ? tutorial->active_action() : nullptr;
     return action && action->need_highlight_buildings_items();
+  }
+
+  // Shown and moving unless a card covers its screen; under one it waits.
+  bool advance(const ControlPtr& control, const kite::Control* top_root, float seconds) const {
+    const kite::Control* screen_root = control->parent();
+    const bool covered = screen_root != nullptr && screen_root != top_root;
+    control->set_visible(!covered);
+    if (!covered) control->update(seconds);
+    return !covered;
+  }
+
+  void withdraw(const std::vector<std::string>& action_ids) const {
+    core::TutorialManager* tutorial = manager();
+    if (tutorial == nullptr) return;
+    for (const std::string& id : action_ids) tutorial->withdraw_action(id);
   }
 
   void switch_highlight(bool on) const {
@@ -73,7 +95,7 @@ struct TutorialViewerController::Impl {
 };
 
 TutorialViewerController::TutorialViewerController(ScreenSystem& screen_system)
-    : impl_(std::make_unique<Impl>(Impl{screen_system, {}, {}, {}})) {}
+    : impl_(std::make_unique<Impl>(Impl{screen_system, {}, {}, {}, std::make_shared<TutorialSubjects>()})) {}
 
 TutorialViewerController::~TutorialViewerController() { impl_->retire_all(); }
 
@@ -91,14 +113,19 @@ std::shared_ptr<TutorialViewerController> TutorialViewerController::installed_in
 
 void TutorialViewerController::reset() { impl_->retire_all(); }
 
+// The manager hides what it takes back: that waits until the loop is done.
 void TutorialViewerController::update(float seconds) {
   impl_->retired.clear();
-  for (const auto& [id, control] : impl_->controls) control->update(seconds);
+  const kite::Control* top_root = impl_->top_screen_root();
+  std::vector<std::string> gone;
+  for (const auto& [id, control] : impl_->controls)
+    if (impl_->advance(control, top_root, seconds) && control->subject_gone()) gone.push_back(id);
   std::erase_if(impl_->controls, [this](const auto& entry) {
     if (!entry.second->is_closed()) return false;
     impl_->retire(entry.second);
     return true;
   });
+  impl_->withdraw(gone);
 }
 
 bool TutorialViewerController::show_at(const std::string& action_id, const math::Point2<int>& screen_point) {
@@ -106,7 +133,7 @@ bool TutorialViewerController::show_at(const std::string& action_id, const math:
 }
 
 bool TutorialViewerController::show_for(const std::string& action_id, const std::shared_ptr<logic::Obj>& object) {
-  return show_control(action_id, std::make_shared<TutorialTrackingViewerControl>(object));
+  return show_control(action_id, std::make_shared<TutorialTrackingViewerControl>(object, impl_->subjects));
 }
 
 bool TutorialViewerController::show(const std::string& action_id) {
@@ -125,6 +152,8 @@ bool TutorialViewerController::is_shown(const std::string& action_id) { return i
 void TutorialViewerController::set_highlight_callback(HighlightCallback callback) {
   impl_->highlight_callback = std::move(callback);
 }
+
+void TutorialViewerController::set_subjects(const TutorialSubjects& subjects) { *impl_->subjects = subjects; }
 
 std::shared_ptr<TutorialViewerControlBase> TutorialViewerController::control(const std::string& action_id) const {
   const auto shown = impl_->controls.find(action_id);

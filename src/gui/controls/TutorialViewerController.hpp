@@ -15,11 +15,15 @@ namespace corva::tidewell::gui {
 class ScreenSystem;
 class TutorialViewerControlBase;
 
+struct TutorialSubjects;
+
 // The tutorial manager's view: one balloon control per shown action, laid
 // over the screen on top of the stack, updated every frame, flown off when
-// the manager closes the action and dropped once it has gone. A control is
-// never destroyed while its own click is being handled: dropped controls are
-// released at the next update.
+// the manager closes the action and dropped once it has gone. A balloon whose
+// screen a card covers waits hidden, neither moving nor counting down, until
+// the card has closed; one whose object leaves its hint is taken back from
+// the manager. A control is never destroyed while its own click is being
+// handled: dropped controls are released at the next update.
 class TutorialViewerController : public core::TutorialViewBase {
  public:
   // With true the level highlights the buildings' items, with false it stops.
@@ -47,6 +51,8 @@ class TutorialViewerController : public core::TutorialViewBase {
 
   // Set by a level while it runs; empty when none runs.
   void set_highlight_callback(HighlightCallback callback);
+  // What a level tells of its objects while it runs; empty when none runs.
+  void set_subjects(const TutorialSubjects& subjects);
 
   // The control showing the action, null when none.
   std::shared_ptr<TutorialViewerControlBase> control(const std::string& action_id) const;

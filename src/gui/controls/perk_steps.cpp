@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/CampaignPlayer.hpp"
+#include "core/PerkKind.hpp"
 #include "core/PerkSettings.hpp"
 #include "core/Session.hpp"
 #include "gui/controls/current_campaign_player.hpp"
@@ -23,6 +24,23 @@ int perk_steps(float value, int page_size) {
 
 float perk_value_of_steps(int steps, int page_size) {
   return static_cast<float>(std::clamp(steps, 0, page_size)) / static_cast<float>(page_size);
+}
+
+bool is_switch_perk(core::PerkKind kind) { return kind >= core::perk_cleaner_woman_speed; }
+
+int perk_switch_paid(const core::PerkSettings& perk, float value) {
+  const int page_size = perk_page_size(perk);
+  const int steps = perk_steps(value, page_size);
+  if (steps >= page_size) return perk.price();
+  return std::min(perk.price(), steps * perk_step_cost(perk));
+}
+
+int perk_switch_price(const core::PerkSettings& perk, float value) {
+  return perk.price() - perk_switch_paid(perk, value);
+}
+
+int perk_purchase_cost(const core::PerkSettings& perk, float value) {
+  return is_switch_perk(perk.kind()) ? perk_switch_price(perk, value) : perk_step_cost(perk);
 }
 
 int current_decor_experience(const core::Session& session) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 namespace corva::tidewell::core {
+enum PerkKind : int;
 class CampaignPlayer;
 class PerkSettings;
 class Session;
@@ -24,6 +25,21 @@ int perk_step_cost(const core::PerkSettings& perk);
 int perk_steps(float value, int page_size);
 // The value of a number of steps, exact at 0 and at the top.
 float perk_value_of_steps(int steps, int page_size);
+
+// Perks shown as a switch, on or off: each is bought whole, in one purchase
+// at its whole price, whatever number of steps its settings give the
+// perk's effect (the effect of a full value). The others are sliders,
+// bought a step at a time.
+bool is_switch_perk(core::PerkKind kind);
+// What the value of a switch perk has been paid: the whole price when it is
+// on. A value part way up counts its steps at their price: an earlier
+// version of the game sold a switch of several steps one step at a time.
+int perk_switch_paid(const core::PerkSettings& perk, float value);
+// What turning a switch perk on costs from the value: the rest of its price.
+int perk_switch_price(const core::PerkSettings& perk, float value);
+// What the perk's next purchase costs from the value: the rest of a switch,
+// one step of a slider.
+int perk_purchase_cost(const core::PerkSettings& perk, float value);
 
 // What the views read of the player on the session's current beach; 0 for
 // both without a profile or a campaign.

@@ -147,7 +147,7 @@ void GameDesktop::Impl_::on_customer_left_building(const logic::GameAction& acti
   if (!action.payload() || mission_over) return;
   const auto& left = action.data<logic::GameActionCustomerLeftBuilding>();
   if (!left.customer || !left.building || left.building->kind() != logic::building_lounge) return;
-  session.show_tutorial_action_at("customer-left-lounge", rounded_point(left.customer->position()));
+  show_customer_left_lounge_hint(left.customer);
 }
 
 }  // namespace corva::tidewell::gui

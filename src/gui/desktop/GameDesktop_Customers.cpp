@@ -110,15 +110,6 @@ const char* request_tutorial_action(int item_kind) {
   }
 }
 
-std::vector<std::shared_ptr<logic::Customer>> waiting_customers(const logic::CustomerRouter& router) {
-  std::vector<std::shared_ptr<logic::Customer>> line(16);
-  int copied = 0;
-  while ((copied = router.waiting_line(line.data(), static_cast<int>(line.size()))) == static_cast<int>(line.size()))
-    line.resize(2 * line.size());
-  line.resize(static_cast<std::size_t>(std::max(copied, 0)));
-  return line;
-}
-
 // Plays the action once, showing the direction whatever the walk's.
 void play_once_facing(CustomerActionController& actions, const std::shared_ptr<logic::Customer>& customer, int action,
                       int direction, CustomerActionController::Callback on_end) {
@@ -127,6 +118,15 @@ void play_once_facing(CustomerActionController& actions, const std::shared_ptr<l
 }
 
 }  // namespace
+
+std::vector<std::shared_ptr<logic::Customer>> waiting_customers(const logic::CustomerRouter& router) {
+  std::vector<std::shared_ptr<logic::Customer>> line(16);
+  int copied = 0;
+  while ((copied = router.waiting_line(line.data(), static_cast<int>(line.size()))) == static_cast<int>(line.size()))
+    line.resize(2 * line.size());
+  line.resize(static_cast<std::size_t>(std::max(copied, 0)));
+  return line;
+}
 
 GameDesktop::Impl_::Arrival GameDesktop::Impl_::for_customer(const std::shared_ptr<logic::Customer>& customer,
                                                              CustomerStep step) {

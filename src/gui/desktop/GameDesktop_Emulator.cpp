@@ -31,7 +31,9 @@ void show_seller_items_balloon(const logic::Game& game, bool shown) {
 // so that it selects a new order in the frame the order is queued.
 void GameDesktop::Impl_::create_user_emulator() {
   if (!logic::config_keys::game_user_emulator_enabled.value()) return;
-  user_emulator = std::make_shared<UserEmulatorController>(game);
+  user_emulator = std::make_shared<UserEmulatorController>(
+      game, logic::config_keys::game_user_emulator_paced.value() ? UserEmulatorController::Pace::person
+                                                                 : UserEmulatorController::Pace::unpaced);
   user_emulator->set_select_customer_callback([this](const std::weak_ptr<logic::Customer>& customer) {
     if (const auto alive = customer.lock()) on_customer_selected(alive);
   });
@@ -42,6 +44,14 @@ void GameDesktop::Impl_::create_user_emulator() {
   user_emulator->set_select_trash_callback(
       [this](const std::weak_ptr<logic::Item>& trash) { on_trash_selected(trash); });
   user_emulator->set_recycle_bin_callback([this] { on_recycle_bin_clicked(); });
+  user_emulator->set_select_building_item_callback(
+      [this](const std::weak_ptr<logic::Building>& building, const std::weak_ptr<logic::Item>& item) {
+        on_building_item_selected(building, item);
+      });
+  user_emulator->set_seating_test([this](const std::shared_ptr<logic::Customer>& customer) {
+    int reason = 0;
+    return can_seat_customer(customer, reason);
+  });
   user_emulator->set_select_shark_callback([this](const std::weak_ptr<logic::Shark>& shark) {
     const auto alive = shark.lock();
     if (!alive) return;

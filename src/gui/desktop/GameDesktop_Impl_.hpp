@@ -9,6 +9,7 @@
 #include "animation/AnimationRender.hpp"
 #include "corva/kite/screens/FakeDrawingControl.hpp"
 #include "corva/math/Point2.hpp"
+#include "corva/math/Rectangle2.hpp"
 #include "corva/math/Vector2.hpp"
 #include "gui/characters/PositionsNavigator.hpp"
 #include "gui/characters/SubjectAnimationDirectionId.hpp"
@@ -42,6 +43,7 @@ namespace corva::tidewell::logic {
 class BonusBase;
 class Building;
 class Cleaner;
+class CustomerRouter;
 class GameAction;
 class GameActionCustomerWantsToLeave;
 class GameActionListener;
@@ -72,6 +74,9 @@ class MovableTextRenderer;
 class OpenLoungesReminderRenderer;
 class ParticlesRenderer;
 class CoinRenderer;
+
+// The customers waiting to be seated, in the line's order.
+std::vector<std::shared_ptr<logic::Customer>> waiting_customers(const logic::CustomerRouter& router);
 
 // The whole state of a resort level's desktop, in the order it is built;
 // members go in the reverse order. Views and controllers of the level that
@@ -341,6 +346,17 @@ struct GameDesktop::Impl_ {
   void start_tutorial();
   void update_tutorial(float dt);
   void stop_tutorial();
+  // What a balloon pointing at the object keeps clear of; none when nothing
+  // of it shows.
+  std::optional<math::Rectangle2<int>> tutorial_subject_box(const logic::Obj& object) const;
+  // Whether the object is still what a hint about it is about.
+  bool is_tutorial_subject(const logic::Obj& object);
+  // The litter in the level's item system that is this object; empty when none.
+  std::shared_ptr<logic::Item> litter_of(const logic::Obj& object) const;
+  math::Rectangle2<int> scene_room() const;
+  void withdraw_impossible_tutorial_action();
+  void show_hand_over_hint(const logic::Item& taken);
+  void show_customer_left_lounge_hint(const std::shared_ptr<logic::Customer>& customer);
 
   GameDesktop& desktop;
   ScreenSystem& screen_system;

@@ -3,6 +3,7 @@
 
 #include "core/PerkModifiers.hpp"
 #include "core/Session.hpp"
+#include "corva/LogChannel.hpp"
 #include "core/TutorialCloseEvent.hpp"
 #include "core/TutorialCloseEventOfItem.hpp"
 #include "core/TutorialCloseEventPlain.hpp"
@@ -39,6 +40,8 @@
 namespace corva::tidewell::gui {
 
 namespace {
+
+LogChannel seller_channel("Main.GameDesktop_Seller", log_channel_info, 0);
 
 constexpr const char* seller_shadow_path = "root/game/seller/shadow";
 constexpr const char* seller_items_balloon_path = "root/game/seller/items-balloon";
@@ -201,7 +204,9 @@ void GameDesktop::Impl_::create_seller_views() {
 
   for (const logic::ItemKind kind : {logic::item_cream, logic::item_umbrella_open, logic::item_umbrella_close})
     give_seller_item(seller, logic::name_of(kind));
-  if (!logic::config_keys::game_user_emulator_enabled.value()) return;
+  // The automatic player at a person's pace has the seller a person has.
+  if (!logic::config_keys::game_user_emulator_enabled.value() || logic::config_keys::game_user_emulator_paced.value())
+    return;
   seller->items().set_capacity(INT_MAX);
   for (const std::shared_ptr<logic::Building>& building : game.buildings())
     for (const std::shared_ptr<logic::Item>& item : building->items())
@@ -260,11 +265,12 @@ void GameDesktop::Impl_::on_seller_reached_building_item(const std::shared_ptr<l
     if (user_navigator) user_navigator->show_recycle_bin_hint();
     return;
   }
+  seller_channel << "Seller took " << taken->name() << std::endl;
   if (building) {
     roll_minigame(*building, taken);
     play_seller_take_animation(*building, *item);
   }
-  session.show_tutorial_action("seller-take-building-item");
+  show_hand_over_hint(*taken);
 }
 
 bool GameDesktop::Impl_::make_room_for_building_item(logic::ItemSystem& items) {

@@ -1,29 +1,150 @@
-// The tutorial on a resort level: the hints tied to the level's events, and
-// the tutorial viewer's switch of the highlight of the buildings' items.
+// The tutorial on a resort level: the hints tied to the level's events, the
+// tutorial viewer's switch of the highlight of the buildings' items, what the
+// balloons that follow the level's objects keep clear of, and the hints taken
+// back once what they ask for can no longer be done.
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 #include "core/Session.hpp"
+#include "core/TutorialAction.hpp"
 #include "core/TutorialManager.hpp"
+#include "gui/controllers/CustomerCommonProperty.hpp"
+#include "gui/controllers/CustomerOrderMatchingController.hpp"
+#include "gui/controllers/ItemVisualProperty.hpp"
+#include "gui/controllers/ObjRendererProperty.hpp"
 #include "gui/controllers/TutorialActionsController.hpp"
+#include "gui/controls/CustomerOrderControl.hpp"
+#include "gui/controls/Interface.hpp"
+#include "gui/controls/TutorialSubjects.hpp"
 #include "gui/controls/TutorialViewerController.hpp"
 #include "gui/desktop/GameDesktop_Impl_.hpp"
+#include "gui/desktop/nearest_position.hpp"
+#include "gui/renderers/BasicRenderer.hpp"
+#include "gui/renderers/HighlightBuildingsItemsRenderer.hpp"
+#include "gui/screens/ScreenSystem.hpp"
+#include "logic/CustomerRouter.hpp"
+#include "logic/Item.hpp"
+#include "logic/ItemSystem.hpp"
 
 namespace corva::tidewell::gui {
+
+namespace {
+
+using Box = math::Rectangle2<int>;
+
+const char* const building_items_action = "building-items-appeared";
+const char* const hand_over_action = "seller-take-building-item";
+const char* const customer_left_lounge_action = "customer-left-lounge";
+
+// The box grown to take in the control where it shows.
+void take_in(std::optional<Box>& box, const kite::Control* control) {
+  if (control == nullptr || !control->is_visible()) return;
+  const math::Point2<int> at = control->absolute_position();
+  const kite::Control::Dimensions size = control->dimensions();
+  const Box shown(at, size);
+  if (!box) {
+    box = shown;
+    return;
+  }
+  box->extend(shown.position());
+  box->extend({shown.right, shown.bottom});
+}
+
+bool is_among(const std::vector<std::shared_ptr<logic::Customer>>& customers, const logic::Customer* customer) {
+  return std::any_of(customers.begin(), customers.end(), [customer](const auto& c) { return c.get() == customer; });
+}
+
+}  // namespace
 
 // Heard after the customers selection controller.
 void GameDesktop::Impl_::start_tutorial() {
   tutorial_actions = std::make_shared<TutorialActionsController>(session);
   add_listener(tutorial_actions);
-  if (const auto viewer = TutorialViewerController::installed_in(session.tutorial_manager()))
-    viewer->set_highlight_callback([this](bool value) { on_tutorial_highlight(value); });
+  const auto viewer = TutorialViewerController::installed_in(session.tutorial_manager());
+  if (!viewer) return;
+  viewer->set_highlight_callback([this](bool value) { on_tutorial_highlight(value); });
+  viewer->set_subjects({[this](const logic::Obj& object) { return tutorial_subject_box(object); },
+                        [this](const logic::Obj& object) { return is_tutorial_subject(object); }, scene_room()});
+}
+
+// The screen below the panel.
+math::Rectangle2<int> GameDesktop::Impl_::scene_room() const {
+  const int panel_bottom = interface ? interface->position().y + interface->dimensions().height : 0;
+  return {0, panel_bottom, screen_system.screen_width(), screen_system.screen_height()};
 }
 
 void GameDesktop::Impl_::update_tutorial(float dt) {
   if (tutorial_actions) tutorial_actions->update(dt);
+  withdraw_impossible_tutorial_action();
 }
 
 // The viewer outlives the level: it must not keep a hold on this desktop.
 void GameDesktop::Impl_::stop_tutorial() {
-  if (const auto viewer = TutorialViewerController::installed_in(session.tutorial_manager()))
-    viewer->set_highlight_callback(nullptr);
+  const auto viewer = TutorialViewerController::installed_in(session.tutorial_manager());
+  if (!viewer) return;
+  viewer->set_highlight_callback(nullptr);
+  viewer->set_subjects({});
+}
+
+// A guest with its order balloon, litter with the balloon over it, anyone
+// else as its renderer draws it.
+std::optional<math::Rectangle2<int>> GameDesktop::Impl_::tutorial_subject_box(const logic::Obj& object) const {
+  std::optional<Box> box;
+  if (const auto renderer = obj_renderer(object).lock()) box = renderer->bounds();
+  if (const auto visual = item_visual_property(object); visual && !box) box = visual->bounds();
+  if (const auto customer = customer_common_property(object)) take_in(box, customer->order_control().get());
+  if (const std::shared_ptr<logic::Item> litter = litter_of(object))
+    take_in(box, items_balloon_controller.balloon_of(litter).get());
+  return box;
+}
+
+// A guest is what a hint is about while waiting to be seated or waiting for
+// an order; litter while it lies on the beach.
+bool GameDesktop::Impl_::is_tutorial_subject(const logic::Obj& object) {
+  if (const auto* customer = dynamic_cast<const logic::Customer*>(&object)) {
+    if (customer->has_left() || !customer->in_game()) return false;
+    const logic::CustomerRouter& router = game.customer_router();
+    std::vector<std::shared_ptr<logic::Customer>> ordering;
+    router.visitors_with_orders(ordering);
+    return is_among(waiting_customers(router), customer) || is_among(ordering, customer);
+  }
+  if (dynamic_cast<const logic::Item*>(&object) != nullptr) return litter_of(object) != nullptr;
+  return object.in_game();
+}
+
+std::shared_ptr<logic::Item> GameDesktop::Impl_::litter_of(const logic::Obj& object) const {
+  for (const std::shared_ptr<logic::Item>& litter : *item_system)
+    if (litter.get() == &object) return litter;
+  return nullptr;
+}
+
+// The drinks hint keeps the mouse to the cart: once no order asks for what a
+// building holds (the guest left), it lets the player go.
+void GameDesktop::Impl_::withdraw_impossible_tutorial_action() {
+  core::TutorialManager& tutorial = session.tutorial_manager();
+  const std::shared_ptr<core::TutorialAction> open = tutorial.active_action();
+  if (!open || open->id() != building_items_action) return;
+  if (!highlight_renderer || !highlight_renderer->finds_wanted_item()) tutorial.withdraw_action(open->id());
+}
+
+// The hint points at the guest whose order the item just taken serves;
+// when nobody's does, there is nobody to hand it over to.
+void GameDesktop::Impl_::show_hand_over_hint(const logic::Item& taken) {
+  std::vector<std::shared_ptr<logic::Customer>> ordering;
+  game.customer_router().visitors_with_orders(ordering);
+  for (const std::shared_ptr<logic::Customer>& customer : ordering)
+    if (CustomerOrderMatchingController::asks_for(customer->order(), taken)) {
+      session.show_tutorial_action_for(hand_over_action, customer);
+      return;
+    }
+}
+
+// Above the guest and whatever shows over the guest.
+void GameDesktop::Impl_::show_customer_left_lounge_hint(const std::shared_ptr<logic::Customer>& customer) {
+  math::Point2<int> point = rounded_point(customer->position());
+  if (const std::optional<Box> box = tutorial_subject_box(*customer)) point.y = std::min(point.y, box->top);
+  session.show_tutorial_action_at(customer_left_lounge_action, point);
 }
 
 }  // namespace corva::tidewell::gui

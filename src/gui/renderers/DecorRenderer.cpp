@@ -41,4 +41,6 @@ math::Rectangle2<int> DecorRenderer::bounds() const {
   return decor && playing_instance(decor->animation()) ? decor->animation_box() : math::Rectangle2<int>{};
 }
 
+std::shared_ptr<core::DecorDescriptor> DecorRenderer::decor() const { return decor_.lock(); }
+
 }  // namespace corva::tidewell::gui

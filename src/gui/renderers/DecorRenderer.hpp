@@ -25,6 +25,8 @@ class DecorRenderer : public BasicRenderer {
   bool visible_when_paused() const override { return true; }
   math::Point2<int> sort_point() const override;
   math::Rectangle2<int> bounds() const override;
+  // The decor drawn; empty once it has gone.
+  std::shared_ptr<core::DecorDescriptor> decor() const;
 
  private:
   std::weak_ptr<core::DecorDescriptor> decor_;

@@ -46,6 +46,19 @@ bool is_wanted(const std::set<Wanted>& wanted, const logic::Item& item) {
   return wanted.contains({item.name(), std::string()}) || wanted.contains({item.name(), item.id()});
 }
 
+using BuildingItem = std::pair<std::shared_ptr<logic::Building>, std::shared_ptr<logic::Item>>;
+
+// Every item a building holds that some order asks for now, with its building.
+std::vector<BuildingItem> wanted_building_items(logic::Game& game) {
+  std::vector<BuildingItem> found;
+  const std::set<Wanted> wanted = wanted_items(game);
+  if (wanted.empty()) return found;
+  for (const std::shared_ptr<logic::Building>& building : game.buildings())
+    for (const std::shared_ptr<logic::Item>& item : building->items())
+      if (is_wanted(wanted, *item)) found.emplace_back(building, item);
+  return found;
+}
+
 std::shared_ptr<kite::a3d::Animation> load_animation(const std::string& node) {
   kite::Skin* skin = kite::properties_skin();
   if (skin == nullptr) return nullptr;
@@ -68,13 +81,8 @@ struct HighlightBuildingsItemsRenderer::Impl {
   // An item whose button no selector shows gets no highlight.
   void collect_positions() {
     if (selectors == nullptr || game == nullptr) return;
-    const std::set<Wanted> wanted = wanted_items(*game);
-    if (wanted.empty()) return;
-    for (const std::shared_ptr<logic::Building>& building : game->buildings())
-      for (const std::shared_ptr<logic::Item>& item : building->items())
-        if (is_wanted(wanted, *item))
-          if (const auto position = selectors->find_item_button_position(*building, *item))
-            positions.push_back(*position);
+    for (const auto& [building, item] : wanted_building_items(*game))
+      if (const auto position = selectors->find_item_button_position(*building, *item)) positions.push_back(*position);
   }
 };
 
@@ -102,6 +110,10 @@ void HighlightBuildingsItemsRenderer::set_enabled(bool enabled) {
 bool HighlightBuildingsItemsRenderer::is_enabled() const { return impl_->enabled; }
 
 const std::vector<math::Point2<int>>& HighlightBuildingsItemsRenderer::positions() const { return impl_->positions; }
+
+bool HighlightBuildingsItemsRenderer::finds_wanted_item() const {
+  return impl_->game != nullptr && !wanted_building_items(*impl_->game).empty();
+}
 
 void HighlightBuildingsItemsRenderer::update(float dt) { impl_->time += dt; }
 

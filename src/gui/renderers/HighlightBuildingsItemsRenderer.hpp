@@ -33,6 +33,8 @@ class HighlightBuildingsItemsRenderer : public BasicRenderer, public kite::Basic
   bool is_enabled() const;
   // Where the highlights play, offset not included.
   const std::vector<math::Point2<int>>& positions() const;
+  // Whether some order asks now for an item that a building holds.
+  bool finds_wanted_item() const;
 
   bool is_finished() const override { return false; }
   void draw(Kite::Graphics& g) override { (void)g; }

@@ -53,6 +53,8 @@ class BasicScreen_Impl_ {
     if (nearly_one(progress)) {
       overlay.reset();
       finished = true;
+      // The screen takes the pointer now: the control under a still pointer lights.
+      screen.screen_system().recheck_pointer();
       return;
     }
     overlay->request_redraw();

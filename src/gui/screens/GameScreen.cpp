@@ -10,6 +10,7 @@
 #include "core/LevelCommonSettings.hpp"
 #include "core/LevelDescriptorBase.hpp"
 #include "core/LevelFinishSettings.hpp"
+#include "core/LevelEndMarks.hpp"
 #include "core/LevelInfo.hpp"
 #include "core/LevelKind.hpp"
 #include "core/Profile.hpp"
@@ -169,6 +170,7 @@ class GameScreen::Impl {
   void stop_desktop() {
     if (desktop && started) desktop->stop_level();
     started = false;
+    session.profiles().level_marks().level_left();
   }
 
   void release_desktop() {
@@ -249,6 +251,7 @@ class GameScreen::Impl {
     // A start that fails half-way is stopped like any other.
     started = true;
     set_waiting_for_level(false);
+    session.profiles().level_marks().level_started();
     desktop->start_level();
     desktop->start_search_level();
     task_due = !session.is_first_level();
@@ -293,6 +296,7 @@ class GameScreen::Impl {
     store_campaign_progress();
     if (level_settings().finish_settings().reset_money()) campaign().add_money(-campaign().money());
     store_level_result(mission_stopped);
+    session.profiles().level_marks().level_ended();
     session.profiles().save();
   }
 

@@ -86,12 +86,12 @@ class LevelCompleteScreen::Impl {
   Impl(LevelCompleteScreen& screen, const LevelStatistics& statistics, std::shared_ptr<logic::MissionBase> level_mission)
       : screen(screen),
         ok(screen.control(), skin_id + "/ok", "root/text-buttons/menu", skin_id + "/ok"),
-        replay(screen.control(), skin_id + "/replay", "root/text-buttons/replay", skin_id + "/replay"),
+        replay(screen.control(), skin_id + "/replay", "root/text-buttons/menu", skin_id + "/replay"),
         mission(std::move(level_mission)) {
     ok.set_on_click([this] { run(continue_handler); });
     replay.set_on_click([this] { run(replay_handler); });
     replay.set_visible(!statistics.is_gold_time());
-    if (statistics.is_gold_time()) lone_card = show_button_alone_on_card(screen.control(), skin_id, ok, skin_id + "/ok");
+    if (statistics.is_gold_time()) show_button_alone_on_card(screen.control(), ok);
     mission_view = make_level_card_mission_view(screen.control(), screen.session_controller().session(),
                                                 mission_view_level_complete, skin_id, mission);
     add_rows(statistics);
@@ -117,14 +117,15 @@ class LevelCompleteScreen::Impl {
   // A description, its picture and the figure.
   void add_earning(const std::string& name, std::int32_t value) {
     add_text_row("/" + name + "-description", rows);
-    add_image_row("/" + name + "-image");
+    add_image_row("/" + name + "-image", rows);
     add_text_row("/" + name, rows).text->spot().set_text(std::to_wstring(value));
   }
 
-  // Without the gold time, what gold needs (the level's gold time) and, where the level took time, the
-  // time it took: lines apart from the result column, which appear after it.
+  // Without the gold time, the medal still to win beside what gold needs (the level's gold time) and,
+  // where the level took time, the time it took: apart from the result column, they appear after it.
   void add_gold_hint(const LevelStatistics& statistics) {
     if (!(statistics.gold_time > 0)) return;
+    add_image_row("/medal-to-win", hints);
     // Whole seconds that keep the two apart: a time a fraction past the gold time is shown past it.
     add_hint("/gold-needed", L"%gold_time%", static_cast<int>(std::floor(statistics.gold_time)));
     if (statistics.time > 0) add_hint("/your-time", L"%time%", static_cast<int>(std::ceil(statistics.time)));
@@ -146,10 +147,10 @@ class LevelCompleteScreen::Impl {
     return row;
   }
 
-  void add_image_row(const std::string& suffix) {
+  void add_image_row(const std::string& suffix, std::vector<Row>& column) {
     const std::string path = skin_id + suffix;
     kite::Skin& skin = *kite::properties_skin();
-    Row& row = rows.emplace_back();
+    Row& row = column.emplace_back();
     row.image = std::make_unique<kite::ImageSpot>();
     row.image->set_image(std::shared_ptr<Kite::Image>(skin.node_image(path)));
     row.image->set_dimensions(skin.dimensions(path));
@@ -220,8 +221,7 @@ class LevelCompleteScreen::Impl {
   kite::StringPushButton replay;
   std::shared_ptr<logic::MissionBase> mission;
   std::vector<Row> rows;
-  std::vector<Row> hints;  // what gold needs, without the gold time
-  std::shared_ptr<Kite::Image> lone_card;  // the card's picture with ok alone, with the gold time
+  std::vector<Row> hints;  // the medal to win and what gold needs, without the gold time
   int current_row = 0;
   // The number of rows up to and including the expert line; -1 without one.
   int expert_row_end = -1;
@@ -275,7 +275,8 @@ bool LevelCompleteScreen::is_medal_shown() const { return impl_->medal_shown; }
 
 std::vector<std::wstring> LevelCompleteScreen::gold_hint() const {
   std::vector<std::wstring> lines;
-  for (const Impl::Row& hint : impl_->hints) lines.push_back(hint.text->spot().text());
+  for (const Impl::Row& hint : impl_->hints)
+    if (hint.text) lines.push_back(hint.text->spot().text());
   return lines;
 }
 

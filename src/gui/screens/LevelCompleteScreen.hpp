@@ -25,10 +25,11 @@ struct LevelStatistics;
 // gold time, the expert line with its bonuses), a salute from the start and
 // a medal once the expert line has appeared, the mission once more, done,
 // and "ok" or "replay" (only when the gold time was missed). Without the
-// gold time, two lines after the column say what gold needs (the level's
-// gold time) and the time the level took; with it, "ok" stands alone on the
-// card's one pill. It shows the figures it is given and pays or stores
-// nothing; only its creator pops it.
+// gold time, after the column, the outline of the medal still to win and
+// two lines say what gold needs (the level's gold time) and the time the
+// level took; with it, "ok" stands alone in the middle of the card. It shows
+// the figures it is given and pays or stores nothing; only its creator pops
+// it.
 class LevelCompleteScreen : public BasicModalScreen {
  public:
   using Handler = std::function<void()>;

@@ -13,6 +13,7 @@
 #include "core/Session.hpp"
 #include "core/SessionStateControllerBase.hpp"
 #include "core/data_paths.hpp"
+#include "core/player_name.hpp"
 #include "corva/LogChannel.hpp"
 #include "corva/Timer.hpp"
 #include "corva/kite/PropertyManagerRegistry.hpp"
@@ -167,7 +168,7 @@ class MainMenuScreen::Impl {
       logoff.set_label(L"");
       return;
     }
-    const std::wstring name = widen_string(session().current_profile()->name());
+    const std::wstring name = widen_string(core::shown_player_name(session().current_profile()->name()));
     logoff.set_label(kite::skin()->text_with_substitutions(skin_id + "/logoff/@label", {{L"%name%", name}}));
   }
 
@@ -325,10 +326,11 @@ void MainMenuScreen::ensure_profile() {
   session_controller().show_modal(create_select_player_screen(screen_system()));
 }
 
-void MainMenuScreen::on_new_player_name(const std::string& name) {
+void MainMenuScreen::on_new_player_name(const std::string& typed) {
   core::Profiles& profiles = impl_->session().profiles();
-  if (name.empty() || profiles.contains(name)) {
-    channel << "New player name refused: \"" << name << "\"" << std::endl;
+  const std::string name = core::shown_player_name(typed);
+  if (name.empty() || profiles.contains_shown(name)) {
+    channel << "New player name refused: \"" << typed << "\"" << std::endl;
     return;
   }
   screen_system().pop_screen();

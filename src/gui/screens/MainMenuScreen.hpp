@@ -47,9 +47,10 @@ class MainMenuScreen : public BasicScreen {
   void on_exit();
   void on_exit_answer(int value);
   void on_logoff();
-  // The first profile's name: a name that is empty or taken is refused and
-  // the new player card stays open.
-  void on_new_player_name(const std::string& name);
+  // The first profile's name, without the blanks at its ends: a name that
+  // is then empty, or shown as a profile's name is shown, is refused and the
+  // new player card stays open.
+  void on_new_player_name(const std::string& typed);
   void ensure_profile();
 
   // Named after the current player, empty without one.

@@ -9,7 +9,10 @@
 #include "corva/kite/screens/StringPushButton.hpp"
 #include "corva/kite/screens/TextSpot.hpp"
 #include "corva/kite/screens/TextSpotProp.hpp"
+#include "corva/kite/screens/text_fitting.hpp"
 #include "corva/string_conversions.hpp"
+#include "engine/Font.hpp"
+#include "gui/common/path_breaks.hpp"
 
 namespace corva::tidewell::gui {
 
@@ -84,7 +87,18 @@ void MessageBoxScreen::set_result_handler(ResultHandler handler) { impl_->result
 
 void MessageBoxScreen::set_text_params(const TextParams& params) {
   const std::string text = narrow_string(kite::skin()->text(impl_->question_id + "/text"));
-  impl_->text.spot().set_text(widen_string(apply_text_params(text, params)));
+  kite::TextSpot& spot = impl_->text.spot();
+  spot.set_text(widen_string(apply_text_params(text, params)));
+  // A file's path given as a parameter wraps where it divides.
+  if (Kite::Font* font = spot.font())
+    spot.set_text(break_long_paths(spot.text(), spot.dimensions().width,
+                                   [font](const std::wstring& line) { return font->StringWidth(line); }));
+}
+
+std::string MessageBoxScreen::one_line(const std::string& value) const {
+  kite::TextSpot& spot = impl_->text.spot();
+  if (spot.font() == nullptr) return value;
+  return narrow_string(kite::cut_to_width(*spot.font(), widen_string(value), spot.dimensions().width));
 }
 
 std::wstring MessageBoxScreen::text() const { return impl_->text.spot().text(); }

@@ -40,6 +40,9 @@ class MessageBoxScreen : public BasicModalScreen {
   void set_result_handler(ResultHandler handler);
   // Shows the question's text with its placeholders replaced.
   void set_text_params(const TextParams& params);
+  // A placeholder's value that must not be broken over two lines (a
+  // player's name): cut with "..." to the width of the text's lines.
+  std::string one_line(const std::string& value) const;
   // The question's text as the box shows it.
   std::wstring text() const;
 

@@ -1,13 +1,20 @@
 #include "gui/screens/NewPlayerScreen.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/Profiles.hpp"
+#include "core/player_name.hpp"
+#include "corva/kite/PropertyManagerRegistry.hpp"
+#include "corva/kite/gui/Skin.hpp"
 #include "corva/kite/screens/EditBox.hpp"
 #include "corva/kite/screens/ScreenControl.hpp"
 #include "corva/kite/screens/StringPushButton.hpp"
+#include "corva/kite/screens/TextSpot.hpp"
+#include "corva/kite/screens/TextSpotProp.hpp"
 #include "corva/kite/screens/ToolkitHost.hpp"
 #include "corva/string_conversions.hpp"
+#include "gui/screens/ScreenSystem.hpp"
 #include "gui/screens/SessionControllerBase.hpp"
 #include "gui/screens/button_alone_on_card.hpp"
 
@@ -17,6 +24,9 @@ namespace {
 
 const std::string skin_id = "root/new-player";
 const std::string button_style = "root/text-buttons/menu";
+// How long the line says that a character was refused: long enough to read
+// it while typing on.
+constexpr std::uint64_t refusal_shown_ms = 5000;
 
 // The skin's limit, never below 0: the field cannot take a negative length.
 int max_name_chars() {
@@ -33,25 +43,61 @@ class NewPlayerScreen::Impl {
         max_chars(max_name_chars()),
         edit(screen.control().widget(), skin_id + "/edit"),
         ok(screen.control(), skin_id + "/ok", button_style, skin_id + "/ok"),
-        cancel(screen.control(), skin_id + "/cancel", button_style, skin_id + "/cancel") {
+        cancel(screen.control(), skin_id + "/cancel", button_style, skin_id + "/cancel"),
+        notice(&screen.control(), skin_id + "/notice", "", kite::lang_property_manager_id,
+               kite::common_property_manager_id) {
     edit.set_max_chars(max_chars);
-    edit.set_on_change([this] { ok.set_enabled(is_acceptable(edit.text())); });
+    edit.set_on_change([this] { on_name_changed(); });
+    edit.set_on_refused([this] { on_character_refused(); });
     ok.set_on_click([&screen] { screen.on_enter(); });
     cancel.set_on_click([&screen] { screen.on_escape(); });
     if (!cancel_allowed) show_ok_alone();
     ok.disable();
   }
 
-  // Without a cancel button the ok button stands alone on the card's
-  // one-pill picture, where the skin places it.
+  // Without a cancel button the ok button, with its pill, stands alone in
+  // the middle of the card.
   void show_ok_alone() {
     cancel.hide();
-    lone_card = show_button_alone_on_card(screen.control(), skin_id, ok, skin_id + "/ok");
+    show_button_alone_on_card(screen.control(), ok);
   }
 
+  // The name as it would be saved: without the blanks at its ends.
+  static std::string name_of(const std::wstring& text) { return core::shown_player_name(narrow_string(text)); }
+
+  // Not blank, within the field's limit, and shown as no profile's name is.
   bool is_acceptable(const std::wstring& text) const {
-    if (text.empty() || static_cast<int>(text.size()) > max_chars) return false;
-    return !screen.session_controller().profiles().contains(narrow_string(text));
+    const std::string name = name_of(text);
+    if (name.empty() || static_cast<int>(text.size()) > max_chars) return false;
+    return !screen.session_controller().profiles().contains_shown(name);
+  }
+
+  void on_name_changed() {
+    ok.set_enabled(is_acceptable(edit.text()));
+    show_notice();
+  }
+
+  void on_character_refused() {
+    refusal_left_ms = refusal_shown_ms;
+    show_notice();
+  }
+
+  void update(std::uint64_t elapsed_ms) {
+    if (refusal_left_ms == 0) return;
+    refusal_left_ms -= std::min(refusal_left_ms, elapsed_ms);
+    if (refusal_left_ms == 0) show_notice();
+  }
+
+  // The line under the field says why typing did nothing: a character was
+  // refused (for a few seconds), or the name is as long as it can be.
+  void show_notice() {
+    std::wstring line;
+    if (refusal_left_ms > 0) {
+      line = kite::skin()->text(skin_id + "/refused-character");
+    } else if (max_chars > 0 && static_cast<int>(edit.text().size()) >= max_chars) {
+      line = kite::skin()->text_with_substitutions(skin_id + "/name-limit", {{L"%count%", std::to_wstring(max_chars)}});
+    }
+    notice.spot().set_text(line);
   }
 
   void report(const std::string& name) const {
@@ -66,7 +112,8 @@ class NewPlayerScreen::Impl {
   kite::EditBox edit;
   kite::StringPushButton ok;
   kite::StringPushButton cancel;
-  std::shared_ptr<Kite::Image> lone_card;  // the background without a cancel pill
+  kite::TextSpotProp notice;
+  std::uint64_t refusal_left_ms = 0;  // while above 0, the line says a character was refused
 };
 
 NewPlayerScreen::NewPlayerScreen(ScreenSystem& system, bool cancel_allowed)
@@ -86,7 +133,17 @@ void NewPlayerScreen::on_enter() {
   // before the field's change has been polled, and an empty or taken name
   // must never make a nameless profile or log into another player's one.
   const std::wstring text = impl_->edit.text();
-  if (impl_->is_acceptable(text)) impl_->report(narrow_string(text));
+  if (impl_->is_acceptable(text)) impl_->report(Impl::name_of(text));
+}
+
+void NewPlayerScreen::calculate() {
+  BasicModalScreen::calculate();
+  impl_->update(screen_system().frame_time_ms());
+}
+
+void NewPlayerScreen::on_draw(Kite::Graphics& g) {
+  BasicModalScreen::on_draw(g);
+  impl_->notice.spot().draw(&g);
 }
 
 void NewPlayerScreen::on_escape() {
@@ -96,6 +153,7 @@ void NewPlayerScreen::on_escape() {
 kite::EditBox& NewPlayerScreen::edit() const { return impl_->edit; }
 kite::StringPushButton& NewPlayerScreen::ok_button() const { return impl_->ok; }
 kite::StringPushButton& NewPlayerScreen::cancel_button() const { return impl_->cancel; }
+const std::wstring& NewPlayerScreen::notice() const { return impl_->notice.spot().text(); }
 
 std::unique_ptr<NewPlayerScreen> create_new_player_screen(ScreenSystem& system, bool cancel_allowed) {
   return std::make_unique<NewPlayerScreen>(system, cancel_allowed);

@@ -98,13 +98,11 @@ class PerksScreen::Impl {
     return creator->second(*this, perk);
   }
 
-  // Slider kinds first, then the on/off kinds.
   static const std::map<int, Creator>& creators() {
     static const std::map<int, Creator> table = [] {
       std::map<int, Creator> made;
-      for (int kind = core::perk_seller_speed; kind <= core::perk_shark_cycles; ++kind) made[kind] = &Impl::make_slider;
-      for (int kind = core::perk_cleaner_woman_speed; kind <= core::perk_hint_recharge_time; ++kind) {
-        made[kind] = &Impl::make_button;
+      for (int kind = 0; kind < core::perk_kind_count; ++kind) {
+        made[kind] = is_switch_perk(static_cast<core::PerkKind>(kind)) ? &Impl::make_button : &Impl::make_slider;
       }
       return made;
     }();
@@ -136,7 +134,8 @@ class PerksScreen::Impl {
     return session.beach(session.current_beach_id())->perks_settings().perk_settings(kind);
   }
 
-  // One step up, paid. A full perk or too little experience changes
+  // One purchase, paid: a step of a slider, the whole of a switch, at the
+  // price its view shows. A full perk or too little experience changes
   // nothing: the views normally prevent both, but a step is never given
   // away nor charged for nothing.
   bool raise(core::PerkKind kind, bool tell_tutorial) {
@@ -144,25 +143,48 @@ class PerksScreen::Impl {
     if (!campaign) return false;
     const auto& perk = settings_of(kind);
     const std::string beach = session.current_beach_id();
+    const float value = campaign->perk_value(beach, kind);
     const int page_size = perk_page_size(perk);
-    const int steps = perk_steps(campaign->perk_value(beach, kind), page_size);
-    const int cost = perk_step_cost(perk);
+    const int steps = perk_steps(value, page_size);
+    const int cost = perk_purchase_cost(perk, value);
     if (steps >= page_size || campaign->decor_experience(beach) < cost) return false;
-    change_perk(*campaign, kind, steps + 1, -cost);
+    change_perk(*campaign, kind, is_switch_perk(kind) ? page_size : steps + 1, -cost);
     if (tell_tutorial) {
       session.tutorial_manager().raise_perk_selected();
-      session.show_tutorial_action("perk-increased");
+      session.show_tutorial_action(can_buy_any(true) || can_buy_any(false) ? "perk-increased"
+                                                                            : "perk-increased-all-spent");
     }
     return true;
   }
 
-  // One step down, refunded; nothing below 0 is refunded.
+  // Whether the experience buys a purchase of a switch (or of a slider)
+  // that is not yet full.
+  bool can_buy_any(bool switches) const {
+    for (const auto& view : perk_views) {
+      const core::PerkKind kind = view->perk_settings().kind();
+      if (is_switch_perk(kind) == switches && !is_full(kind) && purchase_cost(kind) <= current_experience())
+        return true;
+    }
+    return false;
+  }
+
+  // The tutorial's call as the card opens speaks only of what the player
+  // can do: a slider's step (its plus), a switch, or nothing yet.
+  std::string opening_tutorial_action() const {
+    if (can_buy_any(false)) return "perks-screen-activated";
+    return can_buy_any(true) ? "perks-screen-activated-switch" : "perks-screen-activated-saving";
+  }
+
+  // One purchase back, refunded: a step of a slider, what a switch was
+  // paid; nothing below 0 is refunded.
   void lower(core::PerkKind kind) {
     const auto campaign = current_campaign_player(session);
     if (!campaign) return;
     const auto& perk = settings_of(kind);
-    const int steps = perk_steps(campaign->perk_value(session.current_beach_id(), kind), perk_page_size(perk));
+    const float value = campaign->perk_value(session.current_beach_id(), kind);
+    const int steps = perk_steps(value, perk_page_size(perk));
     if (steps <= 0) return;
+    if (is_switch_perk(kind)) return change_perk(*campaign, kind, 0, perk_switch_paid(perk, value));
     change_perk(*campaign, kind, steps - 1, perk_step_cost(perk));
   }
 
@@ -186,9 +208,7 @@ class PerksScreen::Impl {
     std::vector<core::PerkKind> candidates;
     for (int kind = 0; kind < core::perk_kind_count; ++kind) {
       const auto perk_kind = static_cast<core::PerkKind>(kind);
-      if (perks.has(perk_kind) && perk_step_cost(perks.perk_settings(perk_kind)) <= current_experience()) {
-        candidates.push_back(perk_kind);
-      }
+      if (perks.has(perk_kind) && purchase_cost(perk_kind) <= current_experience()) candidates.push_back(perk_kind);
     }
     while (!candidates.empty()) run_adjustment_pass(candidates);
   }
@@ -196,8 +216,7 @@ class PerksScreen::Impl {
   void run_adjustment_pass(std::vector<core::PerkKind>& candidates) {
     math::random_shuffle(candidates.begin(), candidates.end());
     for (auto kind = candidates.begin(); kind != candidates.end();) {
-      const auto& perk = settings_of(*kind);
-      if (perk_step_cost(perk) > current_experience()) {
+      if (purchase_cost(*kind) > current_experience()) {
         candidates.erase(kind);
         return;
       }
@@ -208,6 +227,10 @@ class PerksScreen::Impl {
         ++kind;
       }
     }
+  }
+
+  int purchase_cost(core::PerkKind kind) const {
+    return perk_purchase_cost(settings_of(kind), current_perk_value(session, settings_of(kind)));
   }
 
   bool is_full(core::PerkKind kind) const {
@@ -226,7 +249,7 @@ class PerksScreen::Impl {
     for (const auto& view : perk_views) view->update(dt);
     if (tutorial_delay <= 0.0F) return;
     tutorial_delay -= dt;
-    if (tutorial_delay <= 0.0F) session.show_tutorial_action("perks-screen-activated");
+    if (tutorial_delay <= 0.0F) session.show_tutorial_action(opening_tutorial_action());
   }
 
   PerksScreen& screen;

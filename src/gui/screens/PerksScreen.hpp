@@ -33,8 +33,10 @@ class PerksScreen : public BasicModalScreen {
   // Run by "play".
   void set_play_handler(Handler handler);
 
-  // With experience left, the tutorial hears "perks-screen-activated" half
-  // a second later.
+  // With experience left, the tutorial hears of the card half a second
+  // later: "perks-screen-activated" when a slider's step is affordable,
+  // "perks-screen-activated-switch" when only a switch is,
+  // "perks-screen-activated-saving" when nothing is yet.
   void on_activated() override;
   void calculate() override;
   void on_draw(Kite::Graphics& g) override;

@@ -3,6 +3,7 @@
 #include "core/Profile.hpp"
 #include "core/Profiles.hpp"
 #include "core/Session.hpp"
+#include "core/player_name.hpp"
 #include "corva/kite/screens/ListBox.hpp"
 #include "corva/kite/screens/ScreenControl.hpp"
 #include "corva/kite/screens/StringPushButton.hpp"
@@ -51,8 +52,12 @@ class SelectPlayerScreen::Impl {
   void fill_list() {
     list->clear();
     list->set_focus();
-    for (std::size_t i = 0; i < profiles().size(); ++i) list->add_line(profiles().profile_at(i)->name());
+    for (std::size_t i = 0; i < profiles().size(); ++i) list->add_line(shown_name(i));
     select_last_logged();
+  }
+
+  std::string shown_name(std::size_t index) const {
+    return core::shown_player_name(profiles().profile_at(index)->name());
   }
 
   // The lines are the profiles in list order, so a profile's index is its line.
@@ -83,7 +88,7 @@ class SelectPlayerScreen::Impl {
         create_message_box_screen(screen.screen_system(), remove_question, ok_cancel_buttons);
     TextParams params;
     question->set_text_params(
-        set_text_param(params, "%name%", profiles().profile_at(static_cast<std::size_t>(line))->name()));
+        set_text_param(params, "%name%", question->one_line(shown_name(static_cast<std::size_t>(line)))));
     question->set_result_handler([this](int answer) {
       screen.screen_system().pop_screen();
       if (answer == MessageBoxScreen::button_ok) remove_selected();

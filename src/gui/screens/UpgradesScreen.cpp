@@ -160,16 +160,14 @@ std::vector<std::string> UpgradesScreen::Impl::required_buildings() const {
 void UpgradesScreen::Impl::reset() {
   rebuild_environment();
   clear_building_buttons();
-  decor_preview.reset();
-  decor_buttons.clear();
+  clear_decor_buttons();
   update_radio_buttons();
 }
 
 void UpgradesScreen::Impl::on_tab_selected(int index) {
   rebuild_environment();
   clear_building_buttons();
-  decor_preview.reset();
-  decor_buttons.clear();
+  clear_decor_buttons();
   new_buildings_notice.hide();
   new_decors_notice.hide();
   if (index == 0) {

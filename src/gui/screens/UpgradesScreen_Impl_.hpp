@@ -94,6 +94,7 @@ class UpgradesScreen::Impl {
   void create_building_buttons();
   void create_decor_buttons();
   void clear_building_buttons();
+  void clear_decor_buttons();
   void record_buildings_seen();
   void record_decors_seen();
   void show_new_buildings_notice();

@@ -173,6 +173,14 @@ void UpgradesScreen::Impl::clear_building_buttons() {
   building_buttons.clear();
 }
 
+void UpgradesScreen::Impl::clear_decor_buttons() {
+  decor_preview.reset();
+  decor_buttons.clear();
+  // Hovers queued by the buttons that have gone: a purchase's rebuild would
+  // otherwise preview the decor just bought over itself.
+  decor_hover_events.clear();
+}
+
 bool UpgradesScreen::Impl::can_buy(int price) const {
   const auto player = current_campaign_player(session);
   return !refresh_pending && player && player->money() >= price;

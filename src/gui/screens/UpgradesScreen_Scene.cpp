@@ -34,6 +34,17 @@ void centre_on(kite::Control& button, const math::Point2<int>& point) {
   button.set_position({point.x - size.width / 2, point.y - size.height / 2});
 }
 
+// The beach shown here draws copies of the session's decors: a decor hidden
+// for a preview is hidden on this screen only, never in the level that the
+// session's decors are drawn in next. The render is made before the copy,
+// so that the copy shares it and the decor's animation goes on where it was.
+std::shared_ptr<core::DecorDescriptor> scene_copy(core::DecorDescriptor& decor) {
+  decor.animation();
+  auto copy = std::make_shared<core::DecorDescriptor>();
+  *copy = decor;
+  return copy;
+}
+
 }  // namespace
 
 void UpgradesScreen::Impl::rebuild_environment() {
@@ -51,7 +62,9 @@ void UpgradesScreen::Impl::rebuild_environment() {
   sprites_view_creator->create();
   decors_view_creator = std::make_unique<DecorsViewCreator>();
   decors_view_creator->set_renderer_callback([this](const auto& renderer) { add_renderer(renderer); });
-  session.bought_decors(beach, bought_decors);
+  std::vector<std::shared_ptr<core::DecorDescriptor>> owned;
+  session.bought_decors(beach, owned);
+  for (const auto& decor : owned) bought_decors.push_back(scene_copy(*decor));
   if (bought_decors.empty())
     raise_runtime_error(CORVA_HERE, ("No one decors upgrade available on beach: " + beach).c_str());
   decors_view_creator->create(bought_decors.data(), static_cast<int>(bought_decors.size()));
@@ -215,8 +228,7 @@ void UpgradesScreen::Impl::process_decor_hover(bool entered, const core::DecorUp
     // The preview went with a rebuild: the beach already shows what is owned.
     return;
   }
-  decor_preview = std::make_shared<core::DecorDescriptor>();
-  *decor_preview = *session.decor_descriptor(upgrade.decor_id());
+  decor_preview = scene_copy(*session.decor_descriptor(upgrade.decor_id()));
   decors_view_creator->create(&decor_preview, 1);
   rebuild_draw_order();
   set_decor_group_visible(false, decor_preview->group());

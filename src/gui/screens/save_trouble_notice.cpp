@@ -2,10 +2,15 @@
 
 #include "core/Profiles.hpp"
 #include "core/SaveTrouble.hpp"
+#include "corva/LogChannel.hpp"
 #include "gui/screens/CampaignScreen.hpp"
+#include "gui/screens/GameBreakScreen.hpp"
+#include "gui/screens/LevelCompleteScreen.hpp"
+#include "gui/screens/LevelFailedScreen.hpp"
 #include "gui/screens/MainMenuScreen.hpp"
 #include "gui/screens/MessageBoxScreen.hpp"
 #include "gui/screens/NewPlayerScreen.hpp"
+#include "gui/screens/PerksScreen.hpp"
 #include "gui/screens/ScreenSystem.hpp"
 #include "gui/screens/SelectPlayerScreen.hpp"
 #include "gui/screens/SessionControllerBase.hpp"
@@ -15,18 +20,28 @@ namespace corva::tidewell::gui {
 
 namespace {
 
+corva::LogChannel channel("Gui.SaveTrouble", corva::log_channel_info, 0);
+
+template <class... Screens>
+bool is_one_of(screens::Screen* screen) {
+  return ((dynamic_cast<Screens*>(screen) != nullptr) || ...);
+}
+
+// The screens that leave only by the player's hand, the cards at a level's
+// end among them: a game that ends on its result card has told the player.
 bool player_is_resting(ScreenSystem& system) {
   if (!system.commands_empty()) return false;
-  screens::Screen* top = system.top_screen();
-  return dynamic_cast<MainMenuScreen*>(top) != nullptr || dynamic_cast<NewPlayerScreen*>(top) != nullptr ||
-         dynamic_cast<SelectPlayerScreen*>(top) != nullptr || dynamic_cast<CampaignScreen*>(top) != nullptr ||
-         dynamic_cast<UpgradesScreen*>(top) != nullptr;
+  return is_one_of<MainMenuScreen, NewPlayerScreen, SelectPlayerScreen, CampaignScreen, UpgradesScreen,
+                   LevelCompleteScreen, LevelFailedScreen, PerksScreen, GameBreakScreen>(system.top_screen());
 }
 
 const char* question_of(core::SaveTrouble::Kind kind) {
   switch (kind) {
     case core::SaveTrouble::Kind::players_kept_aside: return "root/players-kept-aside";
+    case core::SaveTrouble::Kind::players_partly_kept_aside: return "root/players-partly-kept-aside";
     case core::SaveTrouble::Kind::players_left_in_place: return "root/players-left-in-place";
+    case core::SaveTrouble::Kind::nowhere_to_save: return "root/nowhere-to-save";
+    case core::SaveTrouble::Kind::last_level_unsaved: return "root/last-level-unsaved";
     case core::SaveTrouble::Kind::save_failed: break;
   }
   return "root/save-failed";
@@ -39,11 +54,13 @@ void tell_save_trouble(SessionControllerBase& controller) {
   if (!player_is_resting(system)) return;
   const auto notice = controller.profiles().trouble().take_notice();
   if (!notice) return;
+  const char* question = question_of(notice->kind);
+  channel << "The player is told " << question << std::endl;
   std::shared_ptr<MessageBoxScreen> box =
-      create_message_box_screen(system, question_of(notice->kind), MessageBoxScreen::button_ok,
-                                MessageBoxScreen::notice_look);
+      create_message_box_screen(system, question, MessageBoxScreen::button_ok, MessageBoxScreen::notice_look);
   TextParams params;
-  box->set_text_params(set_text_param(params, "%file%", notice->where));
+  set_text_param(params, "%file%", notice->where);
+  box->set_text_params(set_text_param_int(params, "%count%", static_cast<std::int32_t>(notice->unread_players)));
   box->set_result_handler([&system](int) { system.pop_screen(); });
   controller.show_modal(box);
 }

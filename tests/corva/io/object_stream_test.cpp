@@ -364,6 +364,96 @@ TEST(ObjectStream, CallersFactoryReplacesTheTag) {
   EXPECT_TRUE(in.good());
 }
 
+TEST(ObjectStream, AFallbackReadsAnObjectWhoseTagNamesNoClass) {
+  auto input = input_buffer(written_alone(Point(1, 2), "struct corva_test::NoSuchPoint"));
+  IStream in(input.get());
+  IStream::RecordReading reading{corva::find_factory(point_name)};
+  std::unique_ptr<Point> read(in.load_object_as<Point>(nullptr, &reading));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->y, 2);
+  EXPECT_TRUE(in.good());
+  EXPECT_FALSE(reading.passed_over);
+  EXPECT_TRUE(logged("`struct corva_test::NoSuchPoint' factory not found."));
+}
+
+// A record whose body fails (here it reads less than its size) is passed over
+// by that size, whether the failure raises or stays in the stream's state,
+// and the record after it is read.
+TEST(ObjectStream, ARecordThatFailsIsPassedOverByItsSize) {
+  const ShortReader damaged;
+  const Point next_record(7, 8);
+  std::stringbuf buffer;
+  OStream out(&buffer);
+  out.write_tagged_object(&damaged, "struct corva_test::ShortReader", false);
+  out.write_tagged_object(&next_record, point_name, false);
+  for (const int mask : {0, Stream::badbit | Stream::failbit | Stream::skipbit}) {
+    SCOPED_TRACE(mask);
+    auto input = input_buffer(buffer.str());
+    IStream in(input.get());
+    in.exceptions(mask);
+    IStream::RecordReading reading{nullptr, true};
+    EXPECT_EQ(in.load_object_into(nullptr, nullptr, &reading), nullptr);
+    EXPECT_TRUE(reading.passed_over);
+    EXPECT_TRUE(in.good());
+    std::unique_ptr<Point> next(in.load_object_as<Point>());
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->x, 7);
+  }
+  EXPECT_TRUE(logged("A damaged object of 8 bytes passed over."));
+}
+
+// What a record passed over made known to the stream goes with it: a later
+// reference to an object read inside it is not the object the record
+// destroyed, and a tag id naming a class that only the record named (its
+// names are lost with it) gives the reader's fallback instead of failing.
+TEST(ObjectStream, TheRecordAfterOnePassedOverReadsWithoutWhatThatOneMadeKnown) {
+  const std::string point(point_name);
+  const std::string first_point = Bytes().marker().i32(3).i32(0).i32(0).sized(point).i32(8).i32(3).i32(4).str();
+  const struct {
+    const char* what;
+    std::string body;   // the holder's damaged body
+    std::int32_t id;    // the id of the point after it, tagged with the writer's id of its name
+    corva::AbstractFactory* fallback;
+  } cases[] = {
+      // the second pointer's tag id names no tag
+      {"the holder's first point again", Bytes().sized("top").raw(first_point).marker().i32(4).i32(0).i32(9).str(), 3,
+       nullptr},
+      {"a name only the holder named", Bytes().i32(-5).raw("top").raw(first_point).str(), 4,
+       corva::find_factory(point_name)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string bytes = Bytes()
+                                  .marker().i32(2).i32(0).i32(0).sized(holder_name).sized(c.body)
+                                  .marker().i32(c.id).i32(0).i32(2).i32(8).i32(5).i32(6)
+                                  .str();
+    auto input = input_buffer(bytes);
+    IStream in(input.get());
+    IStream::RecordReading damaged{nullptr, true};
+    EXPECT_EQ(in.load_object_into(nullptr, nullptr, &damaged), nullptr);
+    EXPECT_TRUE(damaged.passed_over);
+    IStream::RecordReading next{c.fallback, true};
+    std::unique_ptr<Point> after(in.load_object_as<Point>(nullptr, &next));
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->x, 5);
+    EXPECT_TRUE(in.good());
+  }
+  EXPECT_TRUE(logged("Factory id (2) may name a class of a damaged record."));
+}
+
+// Where the size of a damaged record reaches past the data, nothing tells
+// where the next record begins: the failure stays.
+TEST(ObjectStream, ARecordWhoseSizeReachesPastTheDataStaysAFailure) {
+  const std::string bytes = Bytes().marker().i32(2).i32(0).i32(0).sized(point_name).i32(100).i32(1).i32(2).str();
+  auto input = input_buffer(bytes);
+  IStream in(input.get());
+  in.exceptions(Stream::badbit | Stream::failbit | Stream::skipbit);
+  IStream::RecordReading reading{nullptr, true};
+  EXPECT_THROW(in.load_object_into(nullptr, nullptr, &reading), corva::io::Failure);
+  EXPECT_FALSE(reading.passed_over);
+  EXPECT_TRUE(in.rdstate() & Stream::failbit);
+}
+
 TEST(ObjectStream, LegacyHeaderFormsAreRead) {
   // 0xFFFFFF00 and 0xFFFFFF02 carry no reserved word; a stream without marker
   // starts with the id itself.

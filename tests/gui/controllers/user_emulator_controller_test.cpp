@@ -1,17 +1,21 @@
 // The automatic player over a real game: when it picks waiting customers,
 // whom it picks (the nearest to the cloakroom, a kind the mission counts
 // first), that every new order is selected at once, and that it drives off
-// a frightening shark.
+// a frightening shark. A person's pace itself, and the automatic player at
+// that pace: it fetches before it serves and keeps to the pace.
 #include "gui/controllers/UserEmulatorController.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "gui/controllers/PersonPace.hpp"
 #include "gui/controllers/SubjectCommonProperty.hpp"
 #include "gui/controllers/subject_test_doubles.hpp"
 #include "logic/Building.hpp"
@@ -310,6 +314,196 @@ TEST_F(UserEmulatorCleaningTest, AnIdleSellerWithTrashInHandsIsSentToTheBin) {
   glance();
   EXPECT_EQ(recycled, 1);
 }
+
+// --- A person's pace ---------------------------------------------------------------
+
+namespace pace {
+
+constexpr float frame = emulator_frame_time;
+const PersonPace::Chance seat{1, 7}, serve{2, 7};
+
+// Frames until the pace lets the chance be taken (it is taken then); the
+// time that took, or -1 when not within the seconds given.
+float seconds_until_taken(PersonPace& pace, const PersonPace::Chance& chance, bool seller_walks = false,
+                          bool sends_seller = false, float limit = 10) {
+  for (float waited = 0; waited < limit; waited += frame) {
+    pace.advance(frame);
+    pace.look({chance});
+    if (pace.may_act(seller_walks) && pace.has_reacted_to(chance)) {
+      pace.acted(sends_seller);
+      return waited + frame;
+    }
+  }
+  return -1;
+}
+
+TEST(PersonPace, AChanceIsTakenASecondAfterItOpens) {
+  PersonPace pace;
+  EXPECT_NEAR(seconds_until_taken(pace, seat), PersonPace::reaction_time, frame + 0.001f);
+}
+
+TEST(PersonPace, ActionsComeTwoSecondsApartAtTheMost) {
+  PersonPace pace;
+  seconds_until_taken(pace, seat);
+  // The next chance opened right away: the interval, not the reaction, holds it.
+  EXPECT_NEAR(seconds_until_taken(pace, serve), PersonPace::action_interval, frame + 0.001f);
+}
+
+TEST(PersonPace, NoActionWhileTheSellerWalksTheErrandBefore) {
+  PersonPace pace;
+  seconds_until_taken(pace, serve, false, true);
+  EXPECT_EQ(seconds_until_taken(pace, seat, true, false, 5), -1) << "he walks on";
+  EXPECT_NEAR(seconds_until_taken(pace, seat, false), frame, 0.001f) << "once he is there";
+  // An action that sent nobody leaves the seller's walks alone.
+  pace.advance(PersonPace::action_interval);
+  EXPECT_TRUE(pace.may_act(true));
+}
+
+TEST(PersonPace, AClosedChanceIsForgottenAndOpensAnew) {
+  PersonPace pace;
+  pace.look({seat});
+  pace.advance(PersonPace::reaction_time);
+  EXPECT_TRUE(pace.has_reacted_to(seat));
+  pace.look({serve});
+  EXPECT_FALSE(pace.has_reacted_to(seat));
+  pace.look({seat});
+  EXPECT_FALSE(pace.has_reacted_to(seat)) << "opened again just now";
+  EXPECT_FALSE(pace.has_reacted_to(serve)) << "never seen for long";
+}
+
+}  // namespace pace
+
+// --- At a person's pace --------------------------------------------------------
+
+namespace paced {
+
+using Pace = UserEmulatorController::Pace;
+
+// What the paced player did, and when.
+struct Click {
+  std::string what;
+  float at;
+  bool operator==(const Click&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Click& click) { return out << click.what << " at " << click.at; }
+
+// A beach with a cloakroom, a lounge and a snack stand offering juice; the
+// seller's walk is a counting double that the test ends.
+class PacedUserEmulatorTest : public customers_test::LevelTest {
+ protected:
+  void SetUp() override {
+    LevelTest::SetUp();
+    start();
+    add_subject_common_property(game.seller())->set_trajectory_controller(walk);
+    emulator.set_select_customer_callback([this](const std::weak_ptr<logic::Customer>&) { note("seat"); });
+    emulator.set_seating_test([this](const std::shared_ptr<logic::Customer>&) { return seats_free; });
+    emulator.set_select_order_callback([this](const std::weak_ptr<logic::Customer>&) {
+      note("serve");
+      walk->targets = 1;
+    });
+    emulator.set_select_building_item_callback(
+        [this](const std::weak_ptr<logic::Building>&, const std::weak_ptr<logic::Item>& item) {
+          note("fetch " + item.lock()->name());
+          walk->targets = 1;
+        });
+  }
+
+  void note(const std::string& what) { clicks.push_back({what, std::round(elapsed * 100) / 100}); }
+
+  void run_for(float seconds) {
+    for (float t = 0; t < seconds - emulator_frame_time / 2; t += emulator_frame_time) {
+      for (const logic::GameAction& action : this->frame()) emulator.on_game_action(action);
+      elapsed += emulator_frame_time;
+      emulator.update(emulator_frame_time);
+    }
+  }
+
+  // A seated customer at the building asking for the item.
+  std::shared_ptr<logic::Customer> visitor_wanting(const std::shared_ptr<logic::Building>& building,
+                                                   const std::string& item) {
+    auto customer = add_customer();
+    frame();
+    game.customer_router().welcome_customer(customer);
+    game.customer_router().visit_building(customer, building);
+    customer->set_order(customers_test::order_for(item));
+    return customer;
+  }
+
+  // The seller reaches where he was sent.
+  void arrive() { walk->targets = 0; }
+
+  std::shared_ptr<logic::Building> cloakroom = add_building(logic::building_cloakroom, "changing-booth");
+  std::shared_ptr<logic::Building> lounge = add_building(logic::building_lounge, "towel-mat");
+  std::shared_ptr<logic::Building> stand = add_building(logic::building_food, "water-cart", {"juice"});
+  std::shared_ptr<subject_test::CountingTrajectoryController> walk =
+      std::make_shared<subject_test::CountingTrajectoryController>();
+  UserEmulatorController emulator{game, Pace::person};
+  bool seats_free = true;
+  std::vector<Click> clicks;
+  float elapsed = 0;
+};
+
+// Each chance is taken a second after it opened (seen in the first frame):
+// the juice is fetched; it is handed over once the seller stands still
+// again, a second after it came into his hands.
+TEST_F(PacedUserEmulatorTest, AnOrderIsFetchedThenHandedOverEachASecondAfterItsChance) {
+  visitor_wanting(stand, "juice");
+  run_for(3.0f);
+  EXPECT_EQ(clicks, (std::vector<Click>{{"fetch juice", 1.02f}}));
+  game.seller()->items().add(customers_test::make_item("juice"));
+  run_for(0.5f);
+  arrive();
+  run_for(1.0f);
+  EXPECT_EQ(clicks, (std::vector<Click>{{"fetch juice", 1.02f}, {"serve", 4.02f}}));
+  run_for(3.0f);
+  EXPECT_EQ(clicks.size(), 2u) << "nothing more to do";
+}
+
+// While the seller walks the errand before, nothing is done; once he is
+// there, the next action comes at once.
+TEST_F(PacedUserEmulatorTest, NothingWhileTheSellerWalksTheErrandBefore) {
+  visitor_wanting(stand, "juice");
+  run_for(1.5f);
+  game.seller()->items().add(customers_test::make_item("juice"));
+  add_customer();
+  run_for(5.0f);
+  EXPECT_EQ(clicks, (std::vector<Click>{{"fetch juice", 1.02f}})) << "neither seated nor served";
+  arrive();
+  run_for(0.05f);
+  EXPECT_EQ(clicks, (std::vector<Click>{{"fetch juice", 1.02f}, {"seat", 6.52f}}));
+}
+
+// Three customers waiting to be seated: one every two seconds.
+TEST_F(PacedUserEmulatorTest, OneActionInTwoSeconds) {
+  for (int i = 0; i < 3; ++i) add_customer();
+  run_for(6.0f);
+  EXPECT_EQ(clicks, (std::vector<Click>{{"seat", 1.02f}, {"seat", 3.02f}, {"seat", 5.02f}}));
+}
+
+TEST_F(PacedUserEmulatorTest, NobodyIsSeatedWhileTheDeskCannotSeatThem) {
+  seats_free = false;
+  add_customer();
+  run_for(3.0f);
+  EXPECT_TRUE(clicks.empty());
+  seats_free = true;
+  run_for(1.5f);
+  EXPECT_EQ(clicks, (std::vector<Click>{{"seat", 4.02f}})) << "a second after a seat was free";
+}
+
+// The seller keeps his own speed, and a new order waits for its turn.
+TEST_F(PacedUserEmulatorTest, TheSellerKeepsHisSpeedAndOrdersWait) {
+  auto common = subject_common_property(*game.seller());
+  common->set_speed(120);
+  emulator.on_game_action(logic::make_game_action_game_started());
+  EXPECT_FLOAT_EQ(common->speed(), 120);
+  game.seller()->items().add(customers_test::make_item("cream", true));
+  const auto customer = visitor_wanting(stand, "cream");
+  emulator.on_game_action(logic::make_game_action_customer_generate_order(customer));
+  EXPECT_TRUE(clicks.empty());
+}
+
+}  // namespace paced
 
 }  // namespace
 }  // namespace corva::tidewell::gui

@@ -23,7 +23,7 @@ namespace {
 
 using controls_test::near_colour;
 
-constexpr std::uint32_t red = 0xFF0000;
+constexpr std::uint32_t pure_red = 0xFF0000;
 constexpr std::uint32_t green = 0x00FF00;
 constexpr std::uint32_t blue = 0x0000FF;
 constexpr std::uint32_t white = 0xFFFFFF;
@@ -97,10 +97,10 @@ TEST_F(Animated3dButtonTest, TheDrawnPictureCoversTheCentredBoxAndFollowsAResize
 }
 
 TEST_F(Animated3dButtonTest, ShowsTheAnimationOfTheCurrentState) {
-  button.set_state_animation(0, controls_test::flat_rectangle(10, 10, red));
+  button.set_state_animation(0, controls_test::flat_rectangle(10, 10, pure_red));
   button.set_state_animation(1, controls_test::flat_rectangle(10, 10, green));
   button.set_state_animation(2, controls_test::flat_rectangle(10, 10, blue));
-  EXPECT_PRED2(near_colour, drawn_at(50, 50), red);
+  EXPECT_PRED2(near_colour, drawn_at(50, 50), pure_red);
   move_cursor(50, 50);
   EXPECT_PRED2(near_colour, drawn_at(50, 50), green) << "under the cursor";
   press();
@@ -108,13 +108,13 @@ TEST_F(Animated3dButtonTest, ShowsTheAnimationOfTheCurrentState) {
   release();
   EXPECT_PRED2(near_colour, drawn_at(50, 50), green);
   move_cursor(300, 300);
-  EXPECT_PRED2(near_colour, drawn_at(50, 50), red) << "the cursor left";
+  EXPECT_PRED2(near_colour, drawn_at(50, 50), pure_red) << "the cursor left";
   button.disable();
   EXPECT_EQ(drawn_at(50, 50), 0u) << "no disabled animation: nothing drawn";
 }
 
 TEST_F(Animated3dButtonTest, AnAnimationForTheDisabledStateOnlyLeavesTheOthersEmpty) {
-  button.set_state_animation(3, controls_test::flat_rectangle(10, 10, red));
+  button.set_state_animation(3, controls_test::flat_rectangle(10, 10, pure_red));
   for (unsigned state = 0; state < 3; ++state) {
     ASSERT_NE(button.state_animation(state), nullptr);
     EXPECT_EQ(button.state_animation(state)->animation, nullptr);
@@ -123,7 +123,7 @@ TEST_F(Animated3dButtonTest, AnAnimationForTheDisabledStateOnlyLeavesTheOthersEm
   move_cursor(50, 50);
   EXPECT_EQ(drawn_at(50, 50), 0u);
   button.disable();
-  EXPECT_PRED2(near_colour, drawn_at(50, 50), red);
+  EXPECT_PRED2(near_colour, drawn_at(50, 50), pure_red);
 
   button.set_state_animation(3, nullptr);
   EXPECT_EQ(drawn_at(50, 50), 0u) << "an empty animation clears the entry";

@@ -154,6 +154,24 @@ TEST_F(ResourceManagerTest, TheLoadingManagerLoadsAGroupInTimeSlicesAndRaisesIts
   }
 }
 
+// A screen made between two slices loads its own group at once (a notice
+// pushed over the player list before the list's first update): the group
+// being loaded in slices still loads whole before it is reported finished.
+TEST_F(ResourceManagerTest, AGroupLoadedInBetweenDoesNotEndTheGroupLoadedInSlices) {
+  Read(std::string(five_images) + "<Resources id=\"h\"><Image id=\"h\" path=\"img/h\"/></Resources>");
+  int finished = 0;
+  corva::kite::LoadingManager loading(manager, "g", [&] { ++finished; }, 20);
+  loading.start();
+  loading.update(10);
+  ASSERT_TRUE(manager.LoadGroup("h"));
+  while (finished == 0 && app.reads.size() < 10) loading.update(10);
+  EXPECT_EQ(app.reads, (std::vector<std::string>{"img/a", "img/b", "img/h", "img/c", "img/d", "img/e"}));
+  EXPECT_EQ(finished, 1);
+  // Each group keeps its own load count: giving "h" back leaves "g" loaded.
+  manager.UnloadGroup("h");
+  EXPECT_NE(static_cast<Kite::MemoryImage*>(manager.FindImage("a")), nullptr);
+}
+
 TEST_F(ResourceManagerTest, ALanguageVariantOnDiskIsLoadedAndKeptForGood) {
   Read("<Resources id=\"g\"><Image id=\"x\" path=\"data/images/x.png\"/><Image id=\"y\" path=\"Data/Images/y\"/>"
        "<Image id=\"z\" path=\"data/images/z.png\"/><Image id=\"f\" path=\"data/images/f\"/></Resources>");

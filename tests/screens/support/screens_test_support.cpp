@@ -10,6 +10,7 @@
 #include "engine/Direct3DPath.hpp"
 #include "engine/Graphics.hpp"
 #include "engine/MusicInterface.hpp"
+#include "engine/PakInterface.hpp"
 #include "engine/WidgetManager.hpp"
 #include "gui/characters/worker_threads.hpp"
 #include "gui/desktop/GameDesktop.hpp"
@@ -174,6 +175,14 @@ void GameTest::Start() {
     Configure("debug", "threads_enabled=\"true\"");
   app = std::make_unique<TestGameApp>(world.folder.path());
   app->Init();
+}
+
+void GameTest::RestartPackedGame() {
+  frame.reset();
+  app.reset();
+  Kite::gPakInterface = new Kite::PakInterface;
+  corva::tidewell::mount_archives();
+  Start();
 }
 
 void GameTest::Run(int total_ms, int step_ms) {

@@ -84,6 +84,10 @@ class GameTest : public ::testing::Test {
   // Makes the application and initialises it (the window, the skins, the
   // game data, the screen system).
   void Start();
+  // Closes the application (which saves the players) and starts the packed
+  // game again as a new run of the program would: the closed application
+  // took the mounted archives with it.
+  void RestartPackedGame();
   // Runs updates of step_ms until the time has passed.
   void Run(int total_ms, int step_ms = 20);
 

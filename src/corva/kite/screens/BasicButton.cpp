@@ -1,5 +1,7 @@
 #include "corva/kite/screens/BasicButton.hpp"
 
+#include <cstdint>
+
 #include "corva/kite/screens/KiteScreenSystem.hpp"
 #include "corva/kite/screens/ToolkitHost.hpp"
 #include "corva/kite/screens/events.hpp"
@@ -22,6 +24,8 @@ void set_application_cursor(int cursor) {
   if (Kite::gAppBase != nullptr) Kite::gAppBase->SetCursor(cursor);
 }
 
+std::uint32_t cursor_set_count() { return Kite::gAppBase != nullptr ? Kite::gAppBase->GetCursorSetCount() : 0; }
+
 }  // namespace
 
 struct BasicButton::State {
@@ -33,10 +37,14 @@ struct BasicButton::State {
   std::string sound_path;
   bool own_hand_cursor = false;
   bool hand_shown = false;
+  // The cursor's set count once the hand showed: when the cursor has been
+  // set since (a button above took the hand, a slider shows its grip, a list
+  // its hand), leaving puts no arrow over what was set.
+  std::uint32_t hand_set_count = 0;
   bool cursor_inside = false;
 };
 
-BasicButton::BasicButton() : state_(std::make_unique<State>()) { set_hand_cursor(true); }
+BasicButton::BasicButton() : state_(std::make_unique<State>()) { use_own_hand_cursor(); }
 
 BasicButton::BasicButton(Control& parent, const std::string& skin_path)
     : Control(parent, skin_path), state_(std::make_unique<State>()) {
@@ -49,12 +57,10 @@ BasicButton::BasicButton(Control& parent, const std::string& skin_path)
     state_->input_mask = std::move(copy);
   }
   if (skin.attribute_exist(skin_path + "/sound", "path")) state_->sound_path = skin.path(skin_path + "/sound");
-  set_hand_cursor(true);
+  use_own_hand_cursor();
 }
 
-BasicButton::~BasicButton() {
-  if (state_->own_hand_cursor && state_->hand_shown) set_application_cursor(arrow_cursor);
-}
+BasicButton::~BasicButton() { reset_own_hand_cursor(); }
 
 bool BasicButton::hit_test(const Point& point) {
   if (!Control::hit_test(point)) return false;
@@ -102,9 +108,12 @@ EventProcessed BasicButton::process_position(events::Event& event, const Point& 
   if (state_->own_hand_cursor) {
     if (event.processed_by() != nullptr || !hit) {
       reset_own_hand_cursor();
-    } else if (!(state_->hand_shown && application_cursor() == hand_cursor)) {
-      set_application_cursor(hand_cursor);
+    } else {
+      // Set anew on coming over, so that a button below that had the hand
+      // sees it set since.
+      if (!state_->hand_shown || application_cursor() != hand_cursor) set_application_cursor(hand_cursor);
       state_->hand_shown = true;
+      state_->hand_set_count = cursor_set_count();
     }
   }
   return consumed;
@@ -162,14 +171,7 @@ void BasicButton::on_deactivated() {
 void BasicButton::set_on_click(std::function<void()> handler) { state_->on_click = std::move(handler); }
 void BasicButton::set_on_hover(std::function<void(bool)> handler) { state_->on_hover = std::move(handler); }
 
-void BasicButton::set_input_mask(std::shared_ptr<Kite::MemoryImage> mask) {
-  if (mask) {
-    use_own_hand_cursor();
-  } else {
-    set_hand_cursor(true);
-  }
-  state_->input_mask = std::move(mask);
-}
+void BasicButton::set_input_mask(std::shared_ptr<Kite::MemoryImage> mask) { state_->input_mask = std::move(mask); }
 
 void BasicButton::set_sound_path(const std::string& path) { state_->sound_path = path; }
 
@@ -179,9 +181,18 @@ void BasicButton::use_own_hand_cursor() {
 }
 
 void BasicButton::use_widget_hand_cursor() {
+  reset_own_hand_cursor();
   set_hand_cursor(true);
   state_->own_hand_cursor = false;
 }
+
+void BasicButton::use_no_hand_cursor() {
+  reset_own_hand_cursor();
+  set_hand_cursor(false);
+  state_->own_hand_cursor = false;
+}
+
+bool BasicButton::shows_hand_cursor() const { return state_->own_hand_cursor || widget().showsHandCursor; }
 
 int BasicButton::state_index() const {
   if (!is_enabled()) return state_disabled;
@@ -202,8 +213,8 @@ void BasicButton::play_state_sound(const char* word) {
 
 void BasicButton::reset_own_hand_cursor() {
   if (!state_->hand_shown) return;
-  set_application_cursor(arrow_cursor);
   state_->hand_shown = false;
+  if (cursor_set_count() == state_->hand_set_count) set_application_cursor(arrow_cursor);
 }
 
 }  // namespace corva::kite

@@ -15,8 +15,11 @@ namespace corva::kite {
 // The clickable control every button derives from. It turns the cursor
 // events of the screen system into presses, releases, activation and
 // deactivation, plays a sound for each, calls its click and hover handlers,
-// may take the cursor only on the opaque pixels of a mask, and may drive the
-// hand cursor itself. It draws nothing; derived buttons draw by state_index.
+// and may take the cursor only on the opaque pixels of a mask. It shows the
+// hand cursor itself while it takes the cursor, so that the hand and the
+// hover look agree wherever it lies (the widget manager would show the hand
+// by the topmost widget under the pointer, which may be a caption over the
+// button). It draws nothing; derived buttons draw by state_index.
 class BasicButton : public Control {
  public:
   enum StateIndex : int { state_normal = 0, state_active = 1, state_selected = 2, state_disabled = 3 };
@@ -44,9 +47,15 @@ class BasicButton : public Control {
   void set_input_mask(std::shared_ptr<Kite::MemoryImage> mask);
   // A template in which "%state%" names the state's sound; empty is silent.
   void set_sound_path(const std::string& path);
+  // How the hand cursor is shown: by the button as it takes the cursor (the
+  // default), by the widget manager over the widget's rectangle, or never
+  // (a control that keeps the arrow, or the level's own cursor).
   void use_own_hand_cursor();
   void use_widget_hand_cursor();
+  void use_no_hand_cursor();
 
+  // Whether the hand shows over the button, by itself or by the widget manager.
+  bool shows_hand_cursor() const;
   int state_index() const;
   bool is_pressed() const;
   bool is_activated() const;

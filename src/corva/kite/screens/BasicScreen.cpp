@@ -112,6 +112,7 @@ void BasicScreen::calculate() {
   if (impl_->appear_effect != nullptr && !impl_->appear_effect->is_running()) {
     impl_->end_effect(impl_->appear_effect);
     show_content(true);
+    screen_system().recheck_pointer();
     on_appear_effect_finished();
   }
   if (impl_->disappear_effect != nullptr && !impl_->disappear_effect->is_running()) {

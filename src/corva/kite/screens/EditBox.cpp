@@ -41,7 +41,7 @@ bool impl::EBListener::AllowKey(int id, int key) {
 
 bool impl::EBListener::AllowChar(int id, wchar_t character) {
   EditBox* box = edit_boxes().find(id);
-  return box == nullptr || box->allow_char(character);
+  return box == nullptr || box->accepts(character);
 }
 
 bool impl::EBListener::AllowText(int id, const std::wstring& text) {
@@ -54,6 +54,8 @@ struct EditBox::Impl {
 
   Kite::Image* background = nullptr;
   std::function<void()> on_change;
+  std::function<void()> on_refused;
+  bool refused = false;  // during a key: a character of it was refused
   std::wstring last_text;
   ParentLink parent;
 };
@@ -103,7 +105,21 @@ void EditBox::Draw(Kite::Graphics* g) {
 }
 
 void EditBox::KeyChar(wchar_t character) {
-  Kite::EditWidget::KeyChar(static_cast<wchar_t>(static_cast<std::uint16_t>(character)));
+  const auto unit = static_cast<wchar_t>(static_cast<std::uint16_t>(character));
+  // Control characters (copy, paste, undo, backspace, Enter) are keys, not text.
+  const bool typed = unit >= L' ' && unit != 0x7F;
+  impl_->refused = false;
+  if (!typed || accepts(unit)) Kite::EditWidget::KeyChar(unit);
+  // Copied: the handler may replace itself or end the box.
+  if (impl_->refused) {
+    if (const std::function<void()> handler = impl_->on_refused) handler();
+  }
+}
+
+bool EditBox::accepts(wchar_t character) {
+  const bool allowed = allow_char(character);
+  if (!allowed) impl_->refused = true;
+  return allowed;
 }
 
 bool EditBox::allow_key(int) { return true; }
@@ -111,6 +127,7 @@ bool EditBox::allow_char(wchar_t character) { return platform::ansi_code_page_ho
 bool EditBox::allow_text(const std::wstring&) { return true; }
 
 void EditBox::set_on_change(std::function<void()> handler) { impl_->on_change = std::move(handler); }
+void EditBox::set_on_refused(std::function<void()> handler) { impl_->on_refused = std::move(handler); }
 
 void EditBox::set_focus() {
   if (manager != nullptr) manager->SetFocus(this);

@@ -8,12 +8,18 @@
 
 namespace corva::kite {
 
+namespace impl {
+class EBListener;
+}
+
 // A one-line text field of the engine dressed from the skin: place, size,
 // font, background image and the five colours of the edit widget (set later
 // through the engine's SetColor by ColorId). It is an engine widget, not a
 // Control: it lives in the engine widget container it was given, from
 // construction to destruction. The change callback is polled: it runs in the
-// update after the text changed.
+// update after the text changed. Characters it refuses (typed or pasted)
+// are reported once the key that brought them has been handled, so that the
+// player can be told why nothing appeared.
 class EditBox : public Kite::EditWidget {
  public:
   EditBox(Kite::WidgetContainer& parent, const std::string& skin_path);
@@ -24,7 +30,9 @@ class EditBox : public Kite::EditWidget {
   void Update() override;
   // The background image first, then the edit widget's text, caret and selection.
   void Draw(Kite::Graphics* g) override;
-  // Characters are 16-bit units, as the window messages carry them.
+  // Characters are 16-bit units, as the window messages carry them. A typed
+  // character the box refuses goes no further: the edit widget would drop a
+  // character its font cannot show (an emoji's halves) before asking.
   void KeyChar(wchar_t character) override;
 
   // Vetoes of the edit widget's keys, characters and texts. A box allows
@@ -39,13 +47,17 @@ class EditBox : public Kite::EditWidget {
   // -1: no limit.
   void set_max_chars(int count) { maxChars = count; }
   void set_on_change(std::function<void()> handler);
+  void set_on_refused(std::function<void()> handler);
   void set_focus();
   // Not owned; null draws none.
   void set_background(Kite::Image* image);
 
  private:
+  friend class impl::EBListener;
   struct Impl;
   void apply_skin(const std::string& skin_path);
+  // allow_char, a refusal noted for the key being handled.
+  bool accepts(wchar_t character);
 
   std::unique_ptr<Impl> impl_;
 };

@@ -66,6 +66,7 @@ class ScreenSystem::Impl {
         cursor_moved({x, y});
         const math::Point2<int> old = input.cursor();
         input.set_cursor({x, y});
+        pointer_seen = true;
         deliver<PositionEvent>(math::Point2<int>(x - old.x, y - old.y));
         break;
       }
@@ -104,6 +105,10 @@ class ScreenSystem::Impl {
       default:
         break;
     }
+  }
+
+  void recheck_pointer() {
+    if (pointer_seen) deliver<PositionEvent>(math::Point2<int>(0, 0));
   }
 
   template <class E, class... Args>
@@ -230,6 +235,7 @@ class ScreenSystem::Impl {
   Kite::WidgetManager* widget_manager;
   ResourceManager* resource_manager;
   Input input;
+  bool pointer_seen = false;
   std::vector<VitalityRef<Control>> catchers;
   // The screens attached by a modal push and not yet detached: their number
   // is the modal count, which so stays right when one is destroyed while
@@ -297,6 +303,10 @@ void ScreenSystem::update_change_effect() {
 }
 
 bool ScreenSystem::can_change_stack() { return !impl_->change_effect || impl_->change_effect->can_change_stack(); }
+
+void ScreenSystem::on_commands_executed() { recheck_pointer(); }
+
+void ScreenSystem::recheck_pointer() { impl_->recheck_pointer(); }
 
 void ScreenSystem::process_message(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) {
   impl_->handle_message(message, wparam, lparam);

@@ -28,6 +28,8 @@ class ScreenSystem : public screens::ScreenSystem {
   ~ScreenSystem() override;
 
   void on_stack_changed() override;
+  // The pointer is handed again to the screens as they now stand.
+  void on_commands_executed() override;
   void attach_screen(screens::Screen& screen) override;
   void attach_modal_screen(screens::Screen& screen) override;
   void detach_top_screen() override;
@@ -40,6 +42,12 @@ class ScreenSystem : public screens::ScreenSystem {
 
   // One window message: its events go to the controls of the attached screens.
   void process_message(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam);
+  // Hands the controls the pointer where it rests, as a move there without
+  // movement: once screens have come or gone, or a screen's content has
+  // appeared, the control under a still pointer takes it and the controls
+  // under a new modal screen let it go. Nothing before the pointer has moved
+  // over the window.
+  void recheck_pointer();
 
   Kite::WidgetManager* widget_manager() const;
   ResourceManager* resource_manager() const;

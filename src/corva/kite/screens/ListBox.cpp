@@ -1,11 +1,13 @@
 #include "corva/kite/screens/ListBox.hpp"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "corva/kite/screens/ScrollBar.hpp"
 #include "corva/kite/screens/ToolkitHost.hpp"
 #include "corva/kite/screens/skinned_widgets.hpp"
+#include "corva/kite/screens/text_fitting.hpp"
 #include "corva/string_conversions.hpp"
 #include "engine/Font.hpp"
 #include "engine/Graphics.hpp"
@@ -33,6 +35,8 @@ ListBoxRegistry& list_boxes() { return ListBoxRegistry::instance(); }
 
 // What a shortened line keeps free of the list's width.
 constexpr int shortened_margin = 30;
+// The list draws its lines this far in from its left edge.
+constexpr int line_inset = 4;
 
 }  // namespace
 
@@ -113,15 +117,16 @@ std::shared_ptr<ScrollBar> ListBox::create_scroll_bar() {
   return std::make_shared<ScrollBar>(impl_->skin_path + "/scrollbar");
 }
 
+// A line never runs under the scroll bar, which comes when later lines no
+// longer fit: where the skin places one, lines keep clear of it.
 std::wstring ListBox::fitted(const std::string& text) {
   const std::wstring full = widen_string(text);
   if (font == nullptr) return full;
-  std::wstring shown = full;
-  for (std::size_t kept = full.size(); kept > 0 && font->StringWidth(shown) > width - shortened_margin;) {
-    --kept;
-    shown = full.substr(0, kept) + L"...";
-  }
-  return shown;
+  int room = width - shortened_margin;
+  const std::string bar = impl_->skin_path + "/scrollbar";
+  if (toolkit_skin().attribute_exist(bar, "position"))
+    room = std::min(room, toolkit_skin().position(bar).x - 2 * line_inset);
+  return cut_to_width(*font, full, room);
 }
 
 int ListBox::add_line(const std::string& text) {

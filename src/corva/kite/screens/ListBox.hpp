@@ -12,10 +12,10 @@ class ScrollBar;
 
 // The engine's list dressed from the skin: font, place, background picture
 // and colours. Lines too wide for it are shortened with "..." (the full texts
-// stay readable), a click selects a line and a double click reports it, and
-// a skinned scroll bar exists exactly while the lines do not fit. It is an
-// engine widget, not a Control: it lives in the engine widget container it
-// was given.
+// stay readable; a shortened line keeps clear of the scroll bar), a click
+// selects a line and a double click reports it, and a skinned scroll bar
+// exists exactly while the lines do not fit. It is an engine widget, not a
+// Control: it lives in the engine widget container it was given.
 class ListBox : public Kite::ListWidget {
  public:
   // Raises the skin's font-not-found error without "<path>/font".
@@ -50,7 +50,8 @@ class ListBox : public Kite::ListWidget {
  private:
   struct Impl;
   void apply_skin(const std::string& skin_path);
-  // The shown form of a text: shortened with "..." to the list's width less 30 pixels.
+  // The shown form of a text: shortened with "..." to the list's width less
+  // 30 pixels, and clear of the place of the scroll bar where the skin has one.
   std::wstring fitted(const std::string& text);
   void update_scroll_bar();
 

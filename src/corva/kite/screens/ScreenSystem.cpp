@@ -147,8 +147,10 @@ void ScreenSystem::pop_all_screens() {
 
 void ScreenSystem::calculate() {
   ProfileScope scope("screens::ScreenSystem::calculate()");
+  const bool commands_queued = !impl_->commands.empty();
   impl_->execute_commands();
   changes_pending_ = !impl_->commands.empty();
+  if (commands_queued && !changes_pending_) on_commands_executed();
   update_change_effect();
   if (impl_->suspended) return;
   // A screen's step may queue commands (never run before the next

@@ -30,6 +30,8 @@ class ScreenSystem {
   virtual void on_pop_requested() {}
   // After every executed command.
   virtual void on_stack_changed() {}
+  // After a `calculate` has carried out the queued commands, once for all.
+  virtual void on_commands_executed() {}
   // The screen was just appended by a push.
   virtual void attach_screen(Screen& screen) { (void)screen; }
   // The screen was just appended by a modal push.

@@ -17,6 +17,8 @@
 #include "corva/kite/screens/StringButtonFontLoader.hpp"
 #include "corva/kite/screens/TextSpot.hpp"
 #include "corva/kite/screens/ToolkitHost.hpp"
+#include "corva/kite/screens/text_fitting.hpp"
+#include "engine/Font.hpp"
 #include "engine/Graphics.hpp"
 #include "engine/Image.hpp"
 #include "engine/MemoryImage.hpp"
@@ -28,6 +30,9 @@ namespace {
 using properties::make_property_value_updater;
 
 constexpr const char* default_sound_path = "data/sounds/buttons/simple_button_%state%";
+// A label kept on one line is not drawn smaller than this share of its
+// font's size: past it, the label is cut instead.
+constexpr double smallest_one_line_scale = 0.6;
 
 // The fonts of one button, found among the skin's font resources.
 class ResourceFontLoader : public StringButtonFontLoader {
@@ -63,7 +68,14 @@ struct StringButton::Look {
   Kite::Color disabled_color{0, 0, 0, 255};
   float on_select_scale = 0.95f;
   TextSpot text_spot;
+  std::wstring label;  // whole; a label kept on one line may show cut
+  // The fonts of a label too wide for its one line, scaled down (normal,
+  // active, disabled); empty while it fits at the style's size.
+  std::array<std::unique_ptr<Kite::Font>, 3> one_line_fonts;
+  int one_line_drop = 0;  // keeps the smaller line's middle where the style's size has it
+  int one_line_margin = 0;  // kept free at each side of a label kept on one line
   bool up_to_date = false;
+  bool one_line = false;
   bool auto_resize_by_content = false;
   bool use_by_mask = false;
   std::string align_text;
@@ -94,6 +106,7 @@ void StringButton::read_properties(const std::string& style_name) {
   if (ValueSelecterRegistry* choosers = value_selecter_registry()) {
     choosers->set(name(), "align", choices({"left", "center", "right"}));
     choosers->set(name(), "auto_resize_by_content", choices({"true", "false"}));
+    choosers->set(name(), "one_line", choices({"true", "false"}));
   }
   read_layout();
   const std::string style = style_name.empty() ? holder_->value_text("button_style", "") : style_name;
@@ -133,6 +146,14 @@ void StringButton::read_layout() {
                      look.angle = angle;
                      look.up_to_date = false;
                    }));
+  holder.get_bool("one_line", false, make_property_value_updater<bool>([&look](bool one_line) {
+                    look.one_line = one_line;
+                    look.up_to_date = false;
+                  }));
+  holder.get_int("one_line_margin", 0, make_property_value_updater<int>([&look](int margin) {
+                   look.one_line_margin = margin;
+                   look.up_to_date = false;
+                 }));
 }
 
 void StringButton::read_style() {
@@ -189,6 +210,7 @@ void StringButton::set_back_image(const std::string& path) {
 }
 
 void StringButton::set_label(const std::wstring& label) {
+  look_->label = label;
   look_->text_spot.set_text(label);
   rebuild();
 }
@@ -234,9 +256,12 @@ void StringButton::rebuild() {
   Look& look = *look_;
   look.pictures = {};
   look.current = nullptr;
+  look.one_line_fonts = {};
+  look.one_line_drop = 0;
   if (look.normal_font != nullptr) {
     TextSpot& spot = look.text_spot;
-    spot.set_font(look.normal_font);
+    if (look.one_line) fit_one_line();
+    spot.set_font(state_font(look.normal_font, 0));
     if (look.auto_resize_by_content) {
       spot.set_dimensions({toolkit_host().screen_size().width, dimensions().height});
       spot.fit_to_text();
@@ -250,13 +275,49 @@ void StringButton::rebuild() {
   look.up_to_date = true;
 }
 
+// The whole label on one line of the button's width less the margins: the
+// fonts scaled down step by step until it fits, and at the smallest share
+// the label cut with "..." where it still does not.
+void StringButton::fit_one_line() {
+  Look& look = *look_;
+  TextSpot& spot = look.text_spot;
+  spot.set_text(look.label);
+  // A line break, written in the text or coming with a name put into it
+  // (a typed backslash and "n"), is a blank here.
+  std::wstring whole = spot.text();
+  std::replace(whole.begin(), whole.end(), L'\n', L' ');
+  spot.set_text(whole);
+  const int width = dimensions().width - 2 * look.one_line_margin;
+  const int natural = look.normal_font->StringWidth(whole);
+  if (natural <= width) return;
+  double scale = std::max(smallest_one_line_scale, static_cast<double>(width) / natural);
+  std::unique_ptr<Kite::Font> smaller(look.normal_font->DuplicateScaled(scale));
+  while (smaller->StringWidth(whole) > width && scale > smallest_one_line_scale) {
+    scale = std::max(smallest_one_line_scale, scale * 0.96);
+    smaller.reset(look.normal_font->DuplicateScaled(scale));
+  }
+  look.one_line_drop = (look.normal_font->GetHeight() - smaller->GetHeight()) / 2;
+  spot.set_text(cut_to_width(*smaller, whole, width));
+  look.one_line_fonts[0] = std::move(smaller);
+  if (look.active_font) look.one_line_fonts[1].reset(look.active_font->DuplicateScaled(scale));
+  if (look.disabled_font) look.one_line_fonts[2].reset(look.disabled_font->DuplicateScaled(scale));
+}
+
+// The font a state is drawn with: the style's, or its smaller copy that keeps
+// the label on one line.
+Kite::Font* StringButton::state_font(Kite::Font* style_font, std::size_t which) const {
+  const std::unique_ptr<Kite::Font>& smaller = look_->one_line_fonts[which];
+  return smaller ? smaller.get() : style_font;
+}
+
 void StringButton::render_pictures(int width, int height) {
   Look& look = *look_;
-  Kite::Font* normal = look.normal_font;
+  Kite::Font* normal = state_font(look.normal_font, 0);
   look.pictures[state_normal] = render(normal, look.normal_color, width, height);
-  look.pictures[state_active] = render(look.active_font ? look.active_font : normal, look.active_color, width, height);
+  look.pictures[state_active] =
+      render(look.active_font ? state_font(look.active_font, 1) : normal, look.active_color, width, height);
   look.pictures[state_disabled] =
-      render(look.disabled_font ? look.disabled_font : normal, look.disabled_color, width, height);
+      render(look.disabled_font ? state_font(look.disabled_font, 2) : normal, look.disabled_color, width, height);
   look.pictures[state_selected] = shrink_about_centre(*look.pictures[state_active], look.on_select_scale);
   look.current = look.pictures[state_normal].get();
   if (!look.auto_resize_by_content) return;
@@ -276,6 +337,7 @@ std::unique_ptr<Kite::MemoryImage> StringButton::render(Kite::Font* font, const 
   auto picture = std::make_unique<Kite::MemoryImage>();
   picture->Create(width, height);
   Kite::Graphics g(picture.get());
+  g.Translate(0, look_->one_line_drop);
   TextSpot& spot = look_->text_spot;
   spot.set_font(font);
   spot.set_color(color);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -21,11 +22,15 @@ class TextSpot;
 // The skinned text button. Its layout and look are properties of its skin
 // path in the language properties ("dimensions", "align",
 // "auto_resize_by_content", "back_image", "back_offset", "angle",
-// "use_by_mask"); fonts, colours, the pressed scale and the sound belong to
-// the style group its "button_style" names, shared by every button of the
-// style. The label comes from the language text document, is laid out by a
-// text spot and rendered into one picture per state. With the visual editor
-// running and "debug/@can_edit_text" set, the label can be edited in place.
+// "use_by_mask", "one_line", "one_line_margin"); fonts, colours, the pressed
+// scale and the sound belong to the style group its "button_style" names,
+// shared by every button of the style. The label comes from the language
+// text document, is laid out by a text spot and rendered into one picture
+// per state. A label kept on one line ("one_line") that is wider than the
+// button less a margin at each side is drawn with its fonts scaled down, as
+// far as 60 % of their size, and cut with "..." past that. With the visual
+// editor running and "debug/@can_edit_text" set, the label can be edited in
+// place.
 class StringButton : public BasicButton {
  public:
   // An empty label path takes the label only from the skin path's "label".
@@ -73,6 +78,8 @@ class StringButton : public BasicButton {
   void set_back_image(const std::string& path);
   void ensure_pictures();
   void rebuild();
+  void fit_one_line();
+  Kite::Font* state_font(Kite::Font* style_font, std::size_t which) const;
   void render_pictures(int width, int height);
   std::unique_ptr<Kite::MemoryImage> render(Kite::Font* font, const Kite::Color& color, int width, int height);
   void show(int state);

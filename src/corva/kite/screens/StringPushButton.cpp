@@ -1,5 +1,7 @@
 #include "corva/kite/screens/StringPushButton.hpp"
 
+#include <algorithm>
+
 #include "corva/kite/screens/ToolkitHost.hpp"
 #include "engine/Font.hpp"
 #include "engine/Graphics.hpp"
@@ -10,7 +12,6 @@ namespace corva::kite {
 StringPushButton::StringPushButton(Control& parent, const std::string& skin_path, const std::string& style_path,
                                    const std::string& label_path)
     : StateChangeButton(parent, skin_path) {
-  use_own_hand_cursor();
   read_skin(skin_path, style_path, label_path);
 }
 
@@ -20,6 +21,8 @@ void StringPushButton::read_skin(const std::string& skin_path, const std::string
                                  const std::string& label_path) {
   ToolkitSkin& skin = toolkit_skin();
   set_position(skin.position(skin_path));
+  back_image_ = skin.node_image(skin_path + "/back-image");
+  if (back_image_) label_position_ = skin.position(skin_path + "/label");
   set_font(skin.font(style_path + "/font"));
   set_active_font(skin.find_font(style_path + "/active_font"));
   set_disabled_font(skin.find_font(style_path + "/disabled_font"));
@@ -34,9 +37,10 @@ void StringPushButton::read_skin(const std::string& skin_path, const std::string
 }
 
 void StringPushButton::on_draw(Kite::Graphics& g) {
+  if (back_image_) g.DrawImage(back_image_.get(), 0, 0);
   Kite::MemoryImage* picture = current_;
   if (!is_enabled() && pictures_[state_disabled]) picture = pictures_[state_disabled].get();
-  if (picture != nullptr) g.DrawImage(picture, 0, 0);
+  if (picture != nullptr) g.DrawImage(picture, label_position_.x, label_position_.y);
 }
 
 void StringPushButton::set_font(Kite::Font* font) {
@@ -90,9 +94,20 @@ void StringPushButton::rebuild() {
   pictures_[state_disabled] =
       render_label(disabled_font_ != nullptr ? disabled_font_ : font_, disabled_color_, width, height);
   pictures_[state_selected] = shrink_about_centre(*pictures_[state_active], on_select_scale_);
-  set_dimensions({width, height});
+  set_dimensions(size_with_back({width, height}));
   current_ = pictures_[state_normal].get();
   request_redraw();
+}
+
+// The label's picture at its place, and the back picture at the corner:
+// the button covers both.
+Control::Dimensions StringPushButton::size_with_back(const Dimensions& label) const {
+  Dimensions size{label_position_.x + label.width, label_position_.y + label.height};
+  if (back_image_) {
+    size.width = std::max(size.width, back_image_->GetWidth());
+    size.height = std::max(size.height, back_image_->GetHeight());
+  }
+  return size;
 }
 
 std::unique_ptr<Kite::MemoryImage> StringPushButton::render_label(Kite::Font* font, const Kite::Color& color,

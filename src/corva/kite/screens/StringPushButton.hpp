@@ -15,11 +15,16 @@ namespace corva::kite {
 
 // A push button whose label is rendered into one picture per state, with a
 // font and colour per state; the pressed picture is the active one shrunk
-// about its centre. Every setter renders the pictures again.
+// about its centre. Every setter renders the pictures again. A button may
+// stand on a back picture of its own (a card's pill), drawn in every state
+// with the label at its place on it: the button is then as large as the
+// two together, so that it takes the cursor over the whole pill.
 class StringPushButton : public StateChangeButton {
  public:
   // Position from the skin path, fonts, colours and scale from the style,
-  // the label from the skin path and then from the label path.
+  // the label from the skin path and then from the label path. The back
+  // picture is the image that "<skin path>/back-image" names ("path"), the
+  // label's place on it the "position" of "<skin path>/label".
   StringPushButton(Control& parent, const std::string& skin_path, const std::string& style_path,
                    const std::string& label_path);
   ~StringPushButton() override;
@@ -40,6 +45,10 @@ class StringPushButton : public StateChangeButton {
   // The picture of a state (BasicButton::StateIndex), null before a font is set.
   Kite::MemoryImage* picture(int state) const;
   Kite::MemoryImage* current_picture() const { return current_; }
+  // Null without one.
+  Kite::Image* back_image() const { return back_image_.get(); }
+  // Where the label's picture lies on the button: (0, 0) without a back picture.
+  Point label_position() const { return label_position_; }
 
  protected:
   void on_state_changed(ButtonChange change) override;
@@ -47,11 +56,14 @@ class StringPushButton : public StateChangeButton {
  private:
   void read_skin(const std::string& skin_path, const std::string& style_path, const std::string& label_path);
   void rebuild();
+  Dimensions size_with_back(const Dimensions& label) const;
   std::unique_ptr<Kite::MemoryImage> render_label(Kite::Font* font, const Kite::Color& color, int width,
                                                   int height) const;
 
   std::array<std::unique_ptr<Kite::MemoryImage>, 4> pictures_;  // by state index
   Kite::MemoryImage* current_ = nullptr;
+  std::shared_ptr<Kite::Image> back_image_;
+  Point label_position_;
   Kite::Font* font_ = nullptr;
   Kite::Font* active_font_ = nullptr;
   Kite::Font* disabled_font_ = nullptr;

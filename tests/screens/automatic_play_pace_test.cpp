@@ -1,0 +1,142 @@
+// The first three levels of each beach are won by a new player: the
+// program's unattended run ("coralvane -autoplay -autoplay_pace") plays each
+// at a person's pace (an action at most every two seconds, each a second
+// after its chance opened, none while the seller walks the errand before;
+// the seller with his own speed and hands) and wins it with at least 15 % of
+// the level's time to spare; unpaced ("coralvane -autoplay") it still cannot
+// win a resort level in the first third of the time. The night level is
+// left out of that bound: its finder knows where every find lies and takes
+// them all in seconds, so a bound on it would leave a person, who has to
+// spot them in the dark, no time at all. Each play is the packed game on the
+// software display (threads off, the manual clock, the game's seed), a
+// player standing before the level as the campaign brings her there, in a
+// process of its own; the line of figures it prints is what the tuning of
+// those levels reads.
+#include <gtest/gtest.h>
+
+#include <iomanip>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "core/BeachDescriptor.hpp"
+#include "core/CampaignPlayer.hpp"
+#include "core/LevelCommonSettings.hpp"
+#include "core/LevelDescriptorBase.hpp"
+#include "core/LevelInfo.hpp"
+#include "core/Profile.hpp"
+#include "core/Profiles.hpp"
+#include "core/Session.hpp"
+#include "gui/desktop/GameDesktopCommon.hpp"
+#include "logic/MissionBase.hpp"
+#include "screens/end_to_end_fixture.hpp"
+#include "screens/game_desktop_fixture.hpp"
+#include "screens/support/mission_progress.hpp"
+
+namespace screens_test {
+namespace {
+
+namespace core = corva::tidewell::core;
+namespace gui = corva::tidewell::gui;
+using corva::tidewell::AutomaticPlayMode;
+using corva::tidewell::AutomaticPlayRun;
+
+// Far beyond the longest of the levels with its card (game time, in updates of 20 ms).
+constexpr int play_update_limit = 50 * 60 * 10;
+constexpr float least_share_to_spare = 0.15f;
+constexpr float unpaced_share_too_soon = 1.0f / 3.0f;
+
+struct Outcome {
+  bool complete = false;
+  float elapsed = 0;  // the mission's time at its end
+  float limit = 0;    // the level's time limit
+  std::string progress;
+  std::string line;  // the run's line: money earned, customers served
+
+  float share_to_spare() const { return limit > 0 ? (limit - elapsed) / limit : 0; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
+  return out << std::fixed << std::setprecision(1) << (outcome.complete ? "complete" : "not complete") << " at "
+             << outcome.elapsed << " s of " << outcome.limit << " s (" << 100 * outcome.share_to_spare()
+             << " % to spare), mission " << outcome.progress << "; " << outcome.line;
+}
+
+class AutomaticPlayPace : public EndToEndTest {
+ protected:
+  // A fresh player, named on the first start, who has passed every level
+  // before this one (the beaches before complete) and holds the money for
+  // what the upgrades screen buys before the level; the run finds her in
+  // the main menu and plays on from there as the campaign goes.
+  void StandBefore(const LevelId& level) {
+    ASSERT_TRUE(NameNewPlayer());
+    auto& player = *session().current_profile()->find_property<core::CampaignPlayer>();
+    player.set_story_shown();
+    player.add_money(100000);
+    for (unsigned b = 0; b < session().beaches_size(); ++b) {
+      const std::string& beach = session().beach_at(b)->id();
+      session().start_beach(beach);
+      const unsigned passed = beach == level.beach ? level.index : session().levels_size(beach);
+      for (unsigned l = 0; l < passed; ++l)
+        player.set_level_state(beach, session().level(beach, l).level_id(), core::level_state_passed);
+      if (beach == level.beach) break;
+      player.set_beach_state(beach, core::beach_state_complete);
+    }
+    session().set_current_beach(level.beach);
+    session().profiles().save();
+  }
+
+  Outcome Play(gui::PlayPace pace, const LevelId& level) {
+    AutomaticPlayRun::enable_automatic_player(pace);
+    StandBefore(level);
+    Outcome outcome;
+    const auto run = MakeRun(AutomaticPlayMode::first_level);
+    const bool over = Drive(*run, play_update_limit, [&] {
+      const auto* screen = InALevel();
+      if (!screen || !screen->desktop()) return false;
+      const corva::tidewell::logic::MissionBase& mission = *screen->desktop()->mission();
+      outcome.elapsed = mission.elapsed_time();
+      outcome.limit = session().current_level()->common_settings().level_time();
+      outcome.progress = MissionProgress(mission);
+      return false;
+    });
+    EXPECT_TRUE(over) << "still playing after " << play_update_limit << " updates";
+    outcome.line = lines.str();
+    outcome.complete = outcome.line.find(": level complete") != std::string::npos;
+    std::cout << level.beach << " level " << level.index + 1 << (pace == gui::PlayPace::person ? ", paced: " : ", unpaced: ")
+              << outcome;
+    return outcome;
+  }
+
+  void ExpectWonAtAPersonsPace(const LevelId& level) {
+    const Outcome outcome = Play(gui::PlayPace::person, level);
+    EXPECT_TRUE(outcome.complete) << outcome;
+    EXPECT_GE(outcome.share_to_spare(), least_share_to_spare) << outcome;
+  }
+
+  void ExpectNotWonTooSoonUnpaced(const LevelId& level) {
+    const Outcome outcome = Play(gui::PlayPace::unpaced, level);
+    EXPECT_FALSE(outcome.complete && outcome.elapsed <= outcome.limit * unpaced_share_too_soon) << outcome;
+  }
+};
+
+const LevelId cove_1{"driftwood-cove", 0}, cove_2{"driftwood-cove", 1}, cove_3{"driftwood-cove", 2};
+const LevelId bay_1{"lantern-bay", 0}, bay_2{"lantern-bay", 1}, bay_3{"lantern-bay", 2};
+
+TEST_P(AutomaticPlayPace, DriftwoodCoveLevel1IsWonAtAPersonsPace) { ExpectWonAtAPersonsPace(cove_1); }
+TEST_P(AutomaticPlayPace, DriftwoodCoveLevel2IsWonAtAPersonsPace) { ExpectWonAtAPersonsPace(cove_2); }
+TEST_P(AutomaticPlayPace, DriftwoodCoveLevel3IsWonAtAPersonsPace) { ExpectWonAtAPersonsPace(cove_3); }
+TEST_P(AutomaticPlayPace, LanternBayLevel1IsWonAtAPersonsPace) { ExpectWonAtAPersonsPace(bay_1); }
+TEST_P(AutomaticPlayPace, LanternBayLevel2IsWonAtAPersonsPace) { ExpectWonAtAPersonsPace(bay_2); }
+TEST_P(AutomaticPlayPace, LanternBayLevel3IsWonAtAPersonsPace) { ExpectWonAtAPersonsPace(bay_3); }
+
+TEST_P(AutomaticPlayPace, DriftwoodCoveLevel1IsNotWonSoonUnpaced) { ExpectNotWonTooSoonUnpaced(cove_1); }
+TEST_P(AutomaticPlayPace, DriftwoodCoveLevel2IsNotWonSoonUnpaced) { ExpectNotWonTooSoonUnpaced(cove_2); }
+TEST_P(AutomaticPlayPace, LanternBayLevel1IsNotWonSoonUnpaced) { ExpectNotWonTooSoonUnpaced(bay_1); }
+TEST_P(AutomaticPlayPace, LanternBayLevel2IsNotWonSoonUnpaced) { ExpectNotWonTooSoonUnpaced(bay_2); }
+TEST_P(AutomaticPlayPace, LanternBayLevel3IsNotWonSoonUnpaced) { ExpectNotWonTooSoonUnpaced(bay_3); }
+
+INSTANTIATE_TEST_SUITE_P(Software, AutomaticPlayPace, ::testing::Values(Display::software), DisplayName);
+
+}  // namespace
+}  // namespace screens_test
