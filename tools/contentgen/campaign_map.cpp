@@ -25,6 +25,8 @@ constexpr int card_width = 440, card_height = 370;
 constexpr double card_shore = 196;  // where the sand begins on a card
 constexpr int marker_size = 44;
 constexpr double marker_centre = marker_size / 2.0;
+// A marker is a disc with a rim; its face lies within the rim.
+constexpr int marker_radius = 20, marker_face_radius = 16;
 
 struct Point {
   double x;
@@ -225,9 +227,9 @@ void draw_padlock(Canvas& canvas, double cx, double cy, const Rgba& colour) {
 }
 
 void marker_disc(Canvas& canvas, const Rgba& fill, const Rgba& rim) {
-  canvas.fill_circle(marker_centre, marker_centre + 2, 20, palette::shadow);
-  canvas.fill_circle(marker_centre, marker_centre, 20, rim);
-  canvas.fill_circle(marker_centre, marker_centre, 16, fill);
+  canvas.fill_circle(marker_centre, marker_centre + 2, marker_radius, palette::shadow);
+  canvas.fill_circle(marker_centre, marker_centre, marker_radius, rim);
+  canvas.fill_circle(marker_centre, marker_centre, marker_face_radius, fill);
 }
 
 // Every marker's box is the button's: its quad starts at the corner, so the
@@ -254,16 +256,16 @@ void write_markers(const ContentFolder& folder) {
   // its end on. The map starts each marker's shine anew itself, and a marker
   // shines on while the gold markers after it start theirs: a glint that came
   // round by itself would show again, cut off at the left of the star. The
-  // glint lies on the disc, which it never leaves: a round face over the disc
-  // through which a band scrolls, on a picture far wider than the disc (its
-  // width a power of two, as a texture that repeats) so that one band is in
-  // sight at a time.
+  // glint lies on the disc's face, which it never leaves (the rim stays as
+  // it is): a round face over the disc's through which a band scrolls, on a
+  // picture far wider than the face (its width a power of two, as a texture
+  // that repeats) so that one band is in sight at a time.
   Canvas gold(marker_size, marker_size);
   marker_disc(gold, palette::sun, palette::wood_dark);
   draw_icon(gold, Icon::star, marker_centre, marker_centre, palette::white);
-  constexpr int disc = 40, band = 8, strip = 128, band_left = (strip - band) / 2;
+  constexpr int disc = 2 * marker_face_radius, band = 8, strip = 128, band_left = (strip - band) / 2;
   Canvas glint(strip, disc);
-  for (int y = 0; y < disc; ++y) {  // faint towards the disc's top and bottom, where the rim cuts it
+  for (int y = 0; y < disc; ++y) {  // faint towards the face's top and bottom, where the rim cuts it
     const double off = std::abs(y + 0.5 - disc / 2.0) / (disc / 2.0);
     glint.fill_rounded(band_left, y, band, 1, 0, palette::white.with_alpha(0.7 * (1 - off * off * off)));
   }
