@@ -14,12 +14,20 @@
 // program folder, a fresh profile, driftwood-cove's first level with its
 // customers (the automatic player seats and serves them) and its third, the
 // search level played by torchlight; and its main menu (a player named, the
-// menu's background animation playing), reached by the program's own start.
+// menu's background animation playing), reached by the program's own start,
+// and the same menu under the first start's card that asks for a name.
 // Each level plays a while, then each timed frame is drawn whole as the
 // widget manager draws it and presented, one step of the game apart (the step
 // is left out of the timing), on either display in turn: five seconds of play
-// a run, the same moments on both.
+// a run, the same moments on both. Run under callgrind (--collect-atstart=no),
+// the instructions of the measured steps and frames alone are collected: the
+// game's start and loading are left out.
 #include <benchmark/benchmark.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -38,6 +46,7 @@
 #include "engine/SysFont.hpp"
 #include "engine/WidgetManager.hpp"
 #include "gui/screens/MainMenuScreen.hpp"
+#include "gui/screens/NewPlayerScreen.hpp"
 #include "headless_window.hpp"
 #include "logic/game_config_keys.hpp"
 #include "platform/crt_random.hpp"
@@ -161,7 +170,7 @@ void RunFrames(benchmark::State& state, Kite::KiteAppBase& app, platform::Window
   }
 }
 
-enum class Level { day, night, menu };
+enum class Level { day, night, menu, menu_card };
 
 // Game time played before the frames are drawn (the day level's customers
 // have come and lie in their lounges, the night's lights have settled), and
@@ -250,17 +259,20 @@ class RealLevel : public RealGame<screens_test::SearchDesktopFixture> {
   }
 };
 
-// The game started as the program starts it, a player named, run to its main menu (whose background
-// animation plays: palms, clouds and surf) and left there; a step is the application's update.
+// The game started as the program starts it, run to its main menu (whose background animation plays:
+// clouds and surf) and left there, with a player named or under the first start's card that asks for a
+// name; a step is the application's update.
 class RealMenu : public RealGame<screens_test::OwnScreenTest> {
  public:
-  RealMenu() {
+  explicit RealMenu(bool named) : named_(named) {
     Start();
     platform::direct3d_driver().keep_presented_pictures = false;  // as the level's
-    app->profiles()->add(std::make_shared<corva::tidewell::core::Profile>("Marina"));
-    corva::tidewell::core::Session& session = screens().session_controller()->session();
-    session.set_current_profile(app->profiles()->find("Marina"));
-    session.reset_current_profile();
+    if (named) {
+      app->profiles()->add(std::make_shared<corva::tidewell::core::Profile>("Marina"));
+      corva::tidewell::core::Session& session = screens().session_controller()->session();
+      session.set_current_profile(app->profiles()->find("Marina"));
+      session.reset_current_profile();
+    }
     // The loading screen loads a slice at every drawn frame.
     RunUntil([this] { return Running(); }, 20000, true);
     Settle();
@@ -269,8 +281,12 @@ class RealMenu : public RealGame<screens_test::OwnScreenTest> {
   void Step() override { Tick(); }
   bool Running() const override {
     const auto& stack = screens().stack();
-    return !stack.empty() && dynamic_cast<corva::tidewell::gui::MainMenuScreen*>(stack.front()) != nullptr;
+    if (stack.empty() || dynamic_cast<corva::tidewell::gui::MainMenuScreen*>(stack.front()) == nullptr) return false;
+    return named_ || dynamic_cast<corva::tidewell::gui::NewPlayerScreen*>(stack.back()) != nullptr;
   }
+
+ private:
+  bool named_;
 };
 
 // One game at a time lives in the process, and none beside the synthetic frames' application.
@@ -286,18 +302,21 @@ void RunRealFrames(benchmark::State& state, std::unique_ptr<Game> made, bool thr
     return;
   }
   for (auto _ : state) {
+    CALLGRIND_TOGGLE_COLLECT;
     state.PauseTiming();
     game.Step();
     state.ResumeTiming();
-    if (!game.Frame()) state.SkipWithError("the frame was not presented");
+    const bool presented = game.Frame();
+    CALLGRIND_TOGGLE_COLLECT;
+    if (!presented) state.SkipWithError("the frame was not presented");
   }
   if (!game.Running()) state.SkipWithError("the game left the state measured while it was measured");
 }
 
 void BM_RealFrame(benchmark::State& state, Level level, bool threeD) {
   current_game.reset();
-  if (level == Level::menu)
-    RunRealFrames(state, std::make_unique<RealMenu>(), threeD);
+  if (level == Level::menu || level == Level::menu_card)
+    RunRealFrames(state, std::make_unique<RealMenu>(level == Level::menu), threeD);
   else
     RunRealFrames(state, std::make_unique<RealLevel>(level), threeD);
 }
@@ -346,13 +365,16 @@ int main(int argc, char** argv) {
   RegisterRealFrames("Software/NightLevel", Level::night, false);
   RegisterRealFrames("Ours/MainMenu3D", Level::menu, true);
   RegisterRealFrames("Software/MainMenu", Level::menu, false);
+  RegisterRealFrames("Ours/MainMenuCard3D", Level::menu_card, true);
+  RegisterRealFrames("Software/MainMenuCard", Level::menu_card, false);
   const std::string frames = "/iterations:" + std::to_string(kFramesPerRun);
   const int result = RunWithRatios(argc, argv,
                                    {{"Ours/Frame3D", "Software/Frame"},
                                     {"Ours/Beach3D_1024", "Software/Beach_1024"},
                                     {"Ours/DayLevel3D" + frames, "Software/DayLevel" + frames},
                                     {"Ours/NightLevel3D" + frames, "Software/NightLevel" + frames},
-                                    {"Ours/MainMenu3D" + frames, "Software/MainMenu" + frames}});
+                                    {"Ours/MainMenu3D" + frames, "Software/MainMenu" + frames},
+                                    {"Ours/MainMenuCard3D" + frames, "Software/MainMenuCard" + frames}});
   // The game ends while the engine's statics still live.
   current_game.reset();
   return result;

@@ -28,7 +28,11 @@
 //                                     and on a line of its own the present
 //                                     path's reason (platform::present_choice).
 //                                     STATE is one of
-//                                       menu      the main menu, left untouched;
+//                                       card      the first start's card that
+//                                                 asks for a name, over the
+//                                                 main menu, left untouched;
+//                                       menu      the main menu with its first
+//                                                 player named, left untouched;
 //                                       paused    driftwood-cove's second level
 //                                                 paused by its break menu
 //                                                 (Escape);
@@ -191,7 +195,7 @@ struct LevelToLoad {
 };
 
 // The states a "watch" run measures.
-enum class Watched { main_menu, paused_level, played_level };
+enum class Watched { name_card, main_menu, paused_level, played_level };
 
 // What a run does once its game has started.
 struct ProbeRun {
@@ -416,6 +420,7 @@ class ProbeApp : public corva::tidewell::GameApp {
 
   bool watched_state_settled() {
     switch (run_.watched) {
+      case Watched::name_card: return settled_on_top<NewPlayerScreen>(settled_since_);
       case Watched::main_menu: return menu_settled();
       case Watched::paused_level: return level_pause_settled();
       case Watched::played_level: return level_play_settled();
@@ -427,6 +432,7 @@ class ProbeApp : public corva::tidewell::GameApp {
   // once its result card comes up.
   bool in_watched_state() const {
     switch (run_.watched) {
+      case Watched::name_card: return on_top<NewPlayerScreen>();
       case Watched::main_menu: return on_top<MainMenuScreen>();
       case Watched::paused_level: return on_top<GameBreakScreen>();
       case Watched::played_level:
@@ -759,6 +765,8 @@ std::optional<ProbeRun> watch_run(const std::string& state, double seconds, cons
   } else if (state == "autoplay" || state == "night") {
     run.watched = Watched::played_level;
     run.level = LevelToLoad{"driftwood-cove", state == "night" ? 2u : 0u};
+  } else if (state == "card") {
+    run.watched = Watched::name_card;
   } else if (state != "menu") {
     return std::nullopt;
   }
@@ -798,7 +806,7 @@ int main(int argc, char** argv) {
   if (std::optional<ProbeRun> run = game_run(arguments)) return run_game(software_display, std::move(*run));
   if (arguments.size() == 3 && arguments[0] == "read") return read_level_files(arguments[1], arguments[2]);
   std::fprintf(stderr,
-               "usage: game_probe [--software-display] start [REPORT] | watch menu|paused|autoplay|night SECONDS "
+               "usage: game_probe [--software-display] start [REPORT] | watch card|menu|paused|autoplay|night SECONDS "
                "REPORT (on an X display) | level BEACH INDEX REPORT | read REPORT OUT\n");
   return probe_failed;
 }

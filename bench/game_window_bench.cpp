@@ -5,7 +5,8 @@
 // then is measured over some seconds: the processor time of the whole process
 // per presented frame and as a share of one core, the frames presented and
 // the updates a second, the resident memory, and the path by which frames
-// reach the window (platform::present_choice). The states: the main menu
+// reach the window (platform::present_choice). The states: the first start's
+// card that asks for a name, over the main menu, left untouched; the main menu
 // left untouched after the first player is named (its clouds and surf move);
 // driftwood-cove's first level played by the game's automatic play; a level
 // paused by its break menu; the night level (driftwood-cove's third, the
@@ -53,7 +54,7 @@ struct Case {
 // The states named in the list, separated by commas; every one for an empty list.
 std::vector<Case> Cases(const std::string& wanted) {
   std::vector<Case> cases;
-  for (const char* state : {"menu", "autoplay", "paused", "night"}) {
+  for (const char* state : {"card", "menu", "autoplay", "paused", "night"}) {
     if (!wanted.empty() && ("," + wanted + ",").find("," + std::string(state) + ",") == std::string::npos) continue;
     cases.push_back({state, "3-D path", {}, {}, 0});
     cases.push_back({state, "software", {"--software-display"}, {}, 0});

@@ -720,6 +720,13 @@ class Pipeline {
     return p;
   }
 
+  // Pixels of clear texels left out of a row: the blend leaves them as they were, with the masks of a target
+  // without alpha or'ed in.
+  static void MarkClear(std::uint32_t* dest, int n, std::uint32_t marks) {
+    if (marks != 0)
+      for (int i = 0; i < n; ++i) dest[i] |= marks;
+  }
+
   // Draws the rows of a triangle, or of a quad of one colour, through the span routines; false, drawing
   // nothing, when it needs the general path.
   bool FillSpans(const Cover& cover, std::int64_t x0, std::int64_t x1, std::int64_t y0, std::int64_t y1) {
@@ -742,6 +749,16 @@ class Pipeline {
       fetch.clear_colour_unseen = clear_colour_unseen_;
       fetchRow = selected_[0] == D3DTEXF_LINEAR ? linear_ : point_;
     }
+    // Where a clear texel leaves its pixel as it was, the pixels that read clear texels alone are left out.
+    const D3DInkRuns* ink = clear_colour_unseen_ ? D3DInkOf(*texture) : nullptr;
+    std::optional<D3DInkRows> inkRows;
+    if (ink != nullptr)
+      inkRows.emplace(*texture, *ink,
+                      D3DInkReading{selected_[0] == D3DTEXF_LINEAR,
+                                    states_.stage[0][D3DTSS_ADDRESSU] == D3DTADDRESS_WRAP,
+                                    states_.stage[0][D3DTSS_ADDRESSV] == D3DTADDRESS_WRAP});
+    // What the blend leaves of such a pixel where the alpha test lets it through: the masks of a target without alpha.
+    const std::uint32_t clearMarks = span_state_.passes[0] != 0 ? span_state_.read_mask | span_state_.write_mask : 0;
     const bool constant = flat_ || (t.v0.diffuse == t.v1.diffuse && t.v0.diffuse == t.v2.diffuse);
     const std::uint32_t colour = CornerColour(t.v0);
     const std::size_t widest = static_cast<std::size_t>(x1 - x0 + 1);
@@ -791,20 +808,40 @@ class Pipeline {
         // The steps along the row differ from the quotients by far less than the shading's slack.
         ShadeRow(t, first, last, n, n > 1 ? 1.0 / (n - 1) : 0.0, diffuse.data(), kept);
       }
-      const std::uint32_t* row = nullptr;
+      // A quad's triangles lie in one plane, the texel coordinates' plane.
+      const double du = n > 1 ? plane.dudx : 1.0, dv = n > 1 ? plane.dvdx : 0.0;
+      // Pixels [from, to) of the row fetched and drawn.
+      auto draw = [&](int from, int to) {
+        const std::uint32_t* row = nullptr;
+        D3DKeep part{keep.data() + from, kept.all};
+        if (fetchRow != nullptr)
+          row = fetchRow(fetch, plane.U(low + from - x0, y - y0), du, plane.V(low + from - x0, y - y0), dv, to - from,
+                         texels.data(), part);
+        span(span_state_, row, diffuse.data() + from, part, dest + from, to - from);
+        kept.all = kept.all && part.all;
+      };
       if (fetchRow != nullptr) {
-        // A quad's triangles lie in one plane, the texel coordinates' plane.
         const double u = plane.U(low - x0, y - y0), v = plane.V(low - x0, y - y0);
-        const double du = n > 1 ? plane.dudx : 1.0, dv = n > 1 ? plane.dvdx : 0.0;
         // The next row's texels are asked for while this one is drawn, its first taken as far on again, where
         // each row starts in another page of the texture and the processor's own prefetching starts over.
         if (fetched && farRows) D3DPrefetchRow(fetch, 2 * u - lastU, du, 2 * v - lastV, dv, n);
         fetched = true;
         lastU = u;
         lastV = v;
-        row = fetchRow(fetch, u, du, v, dv, n, texels.data(), kept);
       }
-      span(span_state_, row, diffuse.data(), kept, dest, n);
+      const std::vector<std::array<int, 2>>* stretches =
+          inkRows ? inkRows->Stretches(lastU, du, lastV, dv, n) : nullptr;
+      if (stretches != nullptr) {
+        int drawn = 0;
+        for (const auto& [from, to] : *stretches) {
+          MarkClear(dest + drawn, from - drawn, clearMarks);
+          draw(from, to);
+          drawn = to;
+        }
+        MarkClear(dest + drawn, n - drawn, clearMarks);
+      } else {
+        draw(0, n);
+      }
       if (kept.all) continue;
       for (int i = 0; i < n; ++i) {
         if (keep[i] != 0) continue;

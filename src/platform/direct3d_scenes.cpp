@@ -25,6 +25,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/direct3d_spans.hpp"
 #include "platform/direct3d_state.hpp"
 
 namespace platform {
@@ -281,6 +282,29 @@ bool ReadsTextureByOnePlacing(const D3DSceneRepeats& scenes, const D3DSceneDraw&
   auto followed = [](std::uint32_t address) { return address == D3DTADDRESS_CLAMP || address == D3DTADDRESS_WRAP; };
   return resources_freed == scenes.freed_before && followed(stage[D3DTSS_ADDRESSU]) &&
          followed(stage[D3DTSS_ADDRESSV]) && PreTransformedTriangles(draw);
+}
+
+// A draw's bounds narrowed to the pixels that may read the texels of its stage-0 texture that are not
+// clear, where its clear texels leave their pixels as they were (a sprite's or a title's margins) and
+// it places its texture by one placing: along an axis that wraps, every repeat it reads of them.
+RECT InkedBounds(const D3DSceneRepeats& scenes, const D3DSceneDraw& draw) {
+  if (!ReadsTextureByOnePlacing(scenes, draw) || !D3DClearTexelsLeavePixels(draw.states)) return draw.bounds;
+  const D3DInkRuns* ink = D3DInkOf(*draw.states.textures[0]);
+  if (ink == nullptr) return draw.bounds;
+  const std::vector<TexelPoint> points = TexelPoints(draw);
+  const std::optional<TexelPlacing> placing = PlacingOf(points);
+  if (!placing) return draw.bounds;
+  if (Empty(ink->inked)) return RECT{draw.bounds.left, draw.bounds.top, draw.bounds.left, draw.bounds.top};
+  const Addressing addressing{draw.states.stage[0][D3DTSS_ADDRESSU] == D3DTADDRESS_WRAP,
+                              draw.states.stage[0][D3DTSS_ADDRESSV] == D3DTADDRESS_WRAP};
+  RECT texels = ink->inked;
+  auto extent = [&](double TexelPoint::*axis, int& low, int& high) {
+    low = static_cast<int>(std::floor(Extent(points, axis, true))) - 1;
+    high = static_cast<int>(std::ceil(Extent(points, axis, false))) + 1;
+  };
+  if (addressing.wrap_u) extent(&TexelPoint::s, texels.left, texels.right);
+  if (addressing.wrap_v) extent(&TexelPoint::t, texels.top, texels.bottom);
+  return PixelsReading(draw, *placing, points, texels, addressing);
 }
 
 // Whether the draw's points read a wrapped axis no further than one repeat of the texture either side,
@@ -585,6 +609,7 @@ bool D3DSceneHoldsBack(D3DDeviceState& device, D3DSurfaceMemory& target, const D
   draw.count = count;
   draw.bytes.assign(vertices, vertices + static_cast<std::size_t>(count) * stride);
   draw.bounds = DrawBounds(target, states, fvf, vertices, stride, count);
+  draw.bounds = InkedBounds(scenes, draw);
   if (&target != scenes.current.front().target || Reads(states, target)) scenes.one_target = false;
   if (HoldsBack(scenes) && scenes.one_target && scenes.skipped == scenes.current_count - 1) {
     ++scenes.skipped;

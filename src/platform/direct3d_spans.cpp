@@ -982,15 +982,30 @@ inline void InsideStretch(const D3DSurfaceMemory& texture, const FixedRow& row, 
   for (end = n; end > first && !inside(end - 1);) --end;
 }
 
+// The first pixel on from `from` whose texel column, stepping by `step` (not 0), leaves [low, high]: the
+// columns run one way along a row.
+inline int ColumnsLeave(const FixedRow& row, int from, int n, std::int64_t low, std::int64_t high) {
+  const std::int64_t at = row.u + row.stepU * from;
+  // The first sample point on the far side: at or past high + 1 going right, below low going left.
+  const std::int64_t distance = row.stepU > 0 ? ((high + 1) << 32) - at : at - (low << 32) + 1;
+  const std::int64_t step = row.stepU > 0 ? row.stepU : -row.stepU;
+  const std::int64_t pixels = distance <= 0 ? 0 : (distance + step - 1) / step;
+  return static_cast<int>(std::min<std::int64_t>(n, from + pixels));
+}
+
 // The filtered texels of a row: its stretch inside the texture without addressing, eight pixels at a
-// time where the processor has the vectors for it, and its ends with.
+// time where the processor has the vectors for it, and its ends with. A row along one texel row across
+// repeats of a texture wrapped across takes each repeat as inside, moved back by whole widths: only
+// the pixels on a seam between two mix texels by addressing.
 template <Layout L, bool WrapU, bool WrapV>
 void Filter(const D3DSurfaceMemory& texture, const FixedRow& row, int n, double slack, bool clearColourUnseen,
             std::uint32_t* out, D3DKeep& keep) {
   static const bool avx2 = widest_vectors() != VectorWidth::sse2;
-  auto part = [&](int from, int to, auto inside) {
+  // Pixels [from, to), their texel columns moved back by `repeats` widths.
+  auto part = [&](int from, int to, auto inside, std::int64_t repeats = 0) {
     if (from >= to) return;
-    const FixedRow rest{row.u + row.stepU * from, row.v + row.stepV * from, row.stepU, row.stepV};
+    const std::int64_t back = repeats * texture.width * (std::int64_t{1} << 32);
+    const FixedRow rest{row.u + row.stepU * from - back, row.v + row.stepV * from, row.stepU, row.stepV};
     D3DKeep restKept{keep.flags + from};
     if (decltype(inside)::value && L != Layout::other && avx2)
       FilterInsideAvx2(texture, rest, to - from, slack, L == Layout::xrgb, clearColourUnseen, out + from, restKept);
@@ -999,9 +1014,27 @@ void Filter(const D3DSurfaceMemory& texture, const FixedRow& row, int n, double 
                                                            out + from, restKept);
     keep.all = keep.all && restKept.all;
   };
+  const bool insideU = Within(row.u, row.stepU, n, 2, texture.width);
+  const bool insideV = Within(row.v, row.stepV, n, 2, texture.height);
+  if (WrapU && !insideU && insideV && row.stepU != 0 && texture.width > 1) {
+    const std::int64_t width = texture.width;
+    for (int i = 0; i < n;) {
+      const std::int64_t x = (row.u + row.stepU * i) >> 32;
+      const std::int64_t repeat = x >= 0 ? x / width : -((-x + width - 1) / width);
+      if (x - repeat * width == width - 1) {  // on the seam: this repeat's last column and the next one's first
+        const int end = std::max(i + 1, ColumnsLeave(row, i, n, x, x));
+        part(i, end, std::false_type{});
+        i = end;
+        continue;
+      }
+      const int end = std::max(i + 1, ColumnsLeave(row, i, n, repeat * width, repeat * width + width - 2));
+      part(i, end, std::true_type{}, repeat);
+      i = end;
+    }
+    return;
+  }
   int first = 0, end = n;
-  if (!Within(row.u, row.stepU, n, 2, texture.width) || !Within(row.v, row.stepV, n, 2, texture.height))
-    InsideStretch(texture, row, n, first, end);
+  if (!insideU || !insideV) InsideStretch(texture, row, n, first, end);
   part(0, first, std::false_type{});
   part(first, end, std::true_type{});
   part(end, n, std::false_type{});

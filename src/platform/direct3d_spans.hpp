@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/direct3d_state.hpp"
 #include "platform/processor.hpp"
@@ -114,5 +115,75 @@ D3DFetchRoutine D3DChooseFetch(D3DFORMAT format, bool linear, std::uint32_t addr
 // Asks the memory ahead of time for the texels of a row that runs along one texel row, at the same
 // coordinates as a fetch; a row across texel rows, or outside the texture, asks for nothing.
 void D3DPrefetchRow(const D3DFetch& fetch, double u, double du, double v, double dv, int n);
+
+// ---------------------------------------------------------------------------
+// Clear texels
+//
+// A pixel that reads clear texels alone, under a blend that leaves the
+// destination as it is for them, needs no texel fetched nor blended: a
+// sprite's margins and the gaps between a title's letters are mostly such.
+// Where a texture's texels are not clear is read once and kept with the
+// texture until it is written again.
+
+// The runs of texels that are not clear (alpha above 0) of a texture as it stood at `stamp`, those
+// a few texels apart joined: of each row, and of each two and three rows from each row on, as a row of
+// pixels reads along a texel row, or a filtered one across two or near a texel row's edge three.
+struct D3DInkRuns {
+  using Run = std::array<std::int32_t, 2>;  // [begin, end) columns
+  struct Band {
+    std::vector<std::uint32_t> first;  // the first run of each row in `runs`, then one past the last
+    std::vector<Run> runs;
+  };
+  std::uint64_t stamp = 0;
+  int draws = 0;  // draws that read the texture at that stamp: the runs are read at the third
+  bool read = false;
+  bool worth_reading = false;  // clear texels are a good share of the texture
+  std::array<Band, 3> bands;   // of one row, two rows, three rows
+  RECT inked{};                // the bounds of the texels that are not clear; empty where all are
+};
+
+// Whether a draw by the states leaves a pixel that reads clear texels alone of its stage-0 texture as it
+// was (but for the alpha bits of a target without alpha, which no draw reads): the texel's alpha is the
+// pixel's, by which the blend weighs it or on which the alpha test drops it.
+bool D3DClearTexelsLeavePixels(const D3DDrawStates& states);
+
+// The texture's runs, once it has been read at its stamp and found to have a good share of clear texels;
+// null otherwise.
+const D3DInkRuns* D3DInkOf(const D3DSurfaceMemory& texture);
+
+// How a draw reads its stage-0 texture along a row: linearly filtered (each pixel mixes two texel
+// columns of two texel rows) or by the nearest texel, and wrapped or clamped along each axis.
+struct D3DInkReading {
+  bool linear = false;
+  bool wrap_u = false;
+  bool wrap_v = false;
+};
+
+// The stretches [begin, end) of the rows of a draw whose texels may not all be clear, in order and a
+// few pixels wider than they need be; the pixels between them read clear texels alone. Rows that read
+// the same runs at the same texel columns, as an upright picture's mostly do, share them.
+class D3DInkRows {
+ public:
+  D3DInkRows(const D3DSurfaceMemory& texture, const D3DInkRuns& ink, const D3DInkReading& reading)
+      : texture_(texture), ink_(ink), reading_(reading) {}
+
+  // Those of a row of n pixels at texel coordinates u + i·du, v + i·dv; null where the row is not told
+  // apart so (coordinates far off, or a row across more than a few texel rows): all of it is to be drawn.
+  const std::vector<std::array<int, 2>>* Stretches(double u, double du, double v, double dv, int n);
+
+ private:
+  using Run = D3DInkRuns::Run;
+  void Work(const Run* runs, long count, double p0, double pEnd, double du, int n);
+
+  const D3DSurfaceMemory& texture_;
+  const D3DInkRuns& ink_;
+  D3DInkReading reading_;
+  std::vector<Run> joined_;  // the runs of a row across texel rows
+  std::vector<std::array<int, 2>> stretches_;
+  // What the stretches were worked out from: the runs, and the row's first sample point, step and length.
+  std::vector<Run> runs_;
+  double p0_ = 0, du_ = 0;
+  int n_ = -1;
+};
 
 }  // namespace platform

@@ -84,6 +84,8 @@ struct D3DSurfaceWrites {
   std::vector<std::pair<std::uint64_t, RECT>> locks;  // the stamp after each lock and what it could write
 };
 
+struct D3DInkRuns;
+
 struct D3DSurfaceMemory {
   D3DDeviceState* device = nullptr;  // the device that made a standalone surface
   std::uint32_t width = 0;
@@ -98,6 +100,8 @@ struct D3DSurfaceMemory {
   D3DSurfaceBytes bytes;
   std::uint64_t stamp = D3DNewStamp();
   D3DSurfaceWrites writes;
+  // Where a texture's texels are not clear, read once its pixels have stood a few draws (direct3d_ink.cpp).
+  mutable std::shared_ptr<D3DInkRuns> ink;
 
   std::uint8_t* Row(std::uint32_t y) { return bytes.data() + static_cast<std::ptrdiff_t>(y) * pitch; }
   const std::uint8_t* Row(std::uint32_t y) const { return bytes.data() + static_cast<std::ptrdiff_t>(y) * pitch; }

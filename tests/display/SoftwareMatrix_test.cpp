@@ -71,9 +71,7 @@ TEST_F(SoftwareMatrix, ClipsBeyondTheDestinationAreCut) {
   Matrix3 huge;
   huge.Scale(100, 100);
   canvas->BltMatrix(source.get(), 8, 8, huge, Rect(-1000, -1000, 5000, 5000), Color::White, 0, Rect(0, 0, 4, 4), true);
-  // The rasteriser cuts polygons at the last column's and row's centres, which
-  // it leaves undrawn.
-  EXPECT_EQ(DrawnArea(*canvas, 0xFF000000u), Rect(0, 0, 15, 15));
+  EXPECT_EQ(DrawnArea(*canvas, 0xFF000000u), Rect(0, 0, 16, 16));
   EXPECT_EQ(canvas->GetBits()[256], MemoryImage::BitsGuard);
 }
 

@@ -3,11 +3,16 @@
 
 #include <vector>
 
+#include "engine/Color.hpp"
+#include "engine/Rect.hpp"
 #include "engine/rasteriser/RasterSetup.hpp"
+#include "engine/rasteriser/Rasteriser.hpp"
+#include "raster_test_support.hpp"
 
 namespace {
 
 using namespace Kite;
+using raster_test::RasterTest;
 
 struct Clipped {
   std::vector<const RasterVertex*> vertices;
@@ -105,6 +110,34 @@ TEST(RasterClipping, SplitsInterpolateEveryFieldAndTruncateColourBytes) {
   EXPECT_EQ(created.color, 0x7F7F7F7Fu);
   RasterSplitAtY(&created, inside, outside, 2);
   EXPECT_FLOAT_EQ(created.x, 0);
+}
+
+// A pixel exactly on a right or bottom edge is left out: cut at the clip
+// rectangle's last column and row, a quad over it would miss them. Quads on
+// the rectangle and beyond it, whole or half a pixel off, fill exactly its
+// pixels, in either pixel size.
+TEST_F(RasterTest, AQuadOverTheClipRectangleFillsItsLastColumnAndRow) {
+  constexpr std::uint32_t kBackground = 0x11223344u, kFill = 0xFF00FF00u;
+  const Rect clip(3, 2, 9, 7);
+  for (const float extra : {0.0f, 0.5f, 40.0f}) {
+    const float left = static_cast<float>(clip.x) - extra, top = static_cast<float>(clip.y) - extra;
+    const float right = static_cast<float>(clip.x + clip.width) + extra;
+    const float bottom = static_cast<float>(clip.y + clip.height) + extra;
+    const RasterVertex quad[4] = {
+        {left, top, 0, 0, kFill}, {right, top, 0, 0, kFill}, {left, bottom, 0, 0, kFill}, {right, bottom, 0, 0, kFill}};
+    raster_test::Canvas<std::uint32_t> wide(16, 12, kBackground);
+    RasterTriangleStrip(quad, 4, nullptr, Color::White, 0, clip, wide.Bits(), wide.Pitch(), kRasterFormat8888, false,
+                        true);
+    raster_test::Canvas<std::uint16_t> narrow(16, 12, 0x1234);
+    RasterTriangleStrip(quad, 4, nullptr, Color::White, 0, clip, narrow.Bits(), narrow.Pitch(), kRasterFormat565,
+                        false, true);
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const bool inside = clip.Contains(x, y);
+        EXPECT_EQ(wide.At(x, y), inside ? kFill : kBackground) << extra << " at " << x << ", " << y;
+        EXPECT_EQ(narrow.At(x, y), inside ? 0x07E0 : 0x1234) << extra << " at " << x << ", " << y;
+      }
+  }
 }
 
 }  // namespace

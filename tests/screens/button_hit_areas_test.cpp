@@ -260,6 +260,9 @@ TEST_P(ButtonHitAreas, EveryButtonOfEveryScreenTakesThePointerOverItsWholePictur
   gold.time = 1;
   gold.gold_time = 2;
   CheckModal("the level's end", gui::create_level_complete_screen(system, gold, nullptr));
+  gui::LevelStatistics late = gold;
+  late.time = 3;
+  CheckModal("the level's end without gold", gui::create_level_complete_screen(system, late, nullptr));
   CheckModal("the failed level", gui::create_level_failed_screen(system));
 
   player().set_story_shown();

@@ -8,6 +8,8 @@
 //   CORAL_UPDATE_GOLDEN=1 ctest --test-dir <build> -R CampaignScreenGolden
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -60,8 +62,9 @@ TEST_P(CampaignScreenGolden, TheMapOfAPlayerOnTheFirstBeach) {
 }
 
 // The first level's gold marker shines from 0.4 s on the map: its glint
-// sweeps over the star once, and the marker then stays as it is until its
-// shine starts again (at 2.6 s its time goes back to 0, at 3.0 s it runs
+// sweeps over the star once, on the face of the marker's disc alone (its rim,
+// and the log and the sand round the disc, stay as they are), and the marker then stays as it is until
+// its shine starts again (at 2.6 s its time goes back to 0, at 3.0 s it runs
 // again); a glint coming round by itself before then would show as a white
 // sliver at the left of the star.
 TEST_P(CampaignScreenGolden, TheGoldMarkersGlintSweepsOnceAShine) {
@@ -79,6 +82,14 @@ TEST_P(CampaignScreenGolden, TheGoldMarkersGlintSweepsOnceAShine) {
   PlayFor(800);
   const test_support::RgbaPicture swept = marker();
   EXPECT_NE(test_support::FirstDifference(sweeping, swept), "") << "the glint sweeps over the star";
+  // The disc's face, within its rim, has a radius of 16 pixels about the marker's middle.
+  for (int y = 0; y < size.height; ++y)
+    for (int x = 0; x < size.width; ++x) {
+      if (std::hypot(x + 0.5 - size.width / 2.0, y + 0.5 - size.height / 2.0) <= 16.5) continue;
+      const std::size_t at = (static_cast<std::size_t>(y) * sweeping.width + x) * 4;
+      ASSERT_TRUE(std::equal(&sweeping.rgba[at], &sweeping.rgba[at] + 4, &swept.rgba[at]))
+          << "the glint shows off the disc's face at " << x << ", " << y;
+    }
   for (int elapsed = 1500; elapsed < 2800; elapsed += 60) {
     PlayFor(60);
     ASSERT_EQ(test_support::FirstDifference(marker(), swept), "") << "at " << elapsed + 60 << " ms";

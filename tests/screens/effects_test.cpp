@@ -452,6 +452,10 @@ TEST_F(MovableTextDesktopTest, APaymentFloatsItsAmountAndLeavesNothingBehind) {
   EXPECT_EQ(paid.target.x, static_cast<float>(400 - paid.dimensions.width / 2));
   EXPECT_LT(text->messages().back().target.y, paid.target.y) << "the second kept clear of the first";
   EXPECT_GT(CountOf<gui::CoinRenderer>(), 0) << "coins fly on the 3-D display the desktop runs on";
+  // Paid near the top of the beach, the amount ends its rise below the panel's goal, not over it.
+  desktop->add_money(6, {560, 200});
+  EXPECT_EQ(text->messages().back().text, L"+6");
+  EXPECT_GE(text->messages().back().target.y, 120.0f);
 
   const auto running = [&] {
     unsigned n = 0;

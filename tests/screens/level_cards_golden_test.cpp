@@ -72,7 +72,8 @@ TEST_F(LevelCardGoldenFrames, EachCardOverTheMenu) {
   Check(gui::create_level_complete_screen(screens(), gold, nullptr), "level_complete", 260);
   gui::LevelStatistics late = gold;
   late.time = 180;
-  Check(gui::create_level_complete_screen(screens(), late, nullptr), "level_complete_without_gold", 120);
+  // Six rows, then what gold needs and the time taken.
+  Check(gui::create_level_complete_screen(screens(), late, nullptr), "level_complete_without_gold", 160);
   Check(gui::create_level_failed_screen(screens()), "level_failed");
 }
 

@@ -45,8 +45,8 @@ std::string button(const std::string& name, int x, int y) {
 // Cards of 600 x 500 at (200, 100); the pause notice covers the screen.
 Content cards_content() {
   Content content;
-  content.resources = "<Resources id=\"Common\">" + font_resource("root/text-buttons/menu/font") +
-                      font_resource("root/text-buttons/replay/font") + font_resource("font/test") + "</Resources>";
+  content.resources =
+      "<Resources id=\"Common\">" + font_resource("root/text-buttons/menu/font") + font_resource("font/test") + "</Resources>";
   const std::string card = " position=\"200; 100\" dimensions=\"600; 500\"";
   content.language_properties =
       "<game-pause position=\"0; 0\" dimensions=\"1024; 768\"><text position=\"300; 300\" dimensions=\"400; "
@@ -60,12 +60,15 @@ Content cards_content() {
       button("replay", 380, 440) + "</level-failed>";
   std::string rows;
   int y = 20;
+  // The medal still to win is a picture as the rows' pictures are.
   for (const char* row : {"money-description", "money-image", "money", "experience-description", "experience-image",
                           "experience", "expert-description", "bonus-money-description", "bonus-money-image",
                           "bonus-money", "bonus-experience-description", "bonus-experience-image",
-                          "bonus-experience"}) {
-    rows += std::string("<") + row + " position=\"20; " + std::to_string(y) + "\" dimensions=\"200; 20\" font=\"font/test\"" +
-            (std::string(row).ends_with("-image") ? " path=\"test/row.png\"" : "") + "/>";
+                          "bonus-experience", "gold-needed", "your-time", "medal-to-win"}) {
+    const std::string name = row;
+    const bool picture = name.ends_with("-image") || name == "medal-to-win";
+    rows += "<" + name + " position=\"20; " + std::to_string(y) + "\" dimensions=\"200; 20\" font=\"font/test\"" +
+            (picture ? " path=\"test/row.png\"" : "") + "/>";
     y += 24;
   }
   content.common_properties =
@@ -77,7 +80,8 @@ Content cards_content() {
   content.texts =
       "<game-pause><text>Paused</text></game-pause>"
       "<level-task><driftwood-cove><level-01 label=\"Earn your first coins.\"/></driftwood-cove></level-task>"
-      "<level-complete><money-description>Money</money-description></level-complete>";
+      "<level-complete><money-description>Money</money-description>"
+      "<gold-needed>Gold within %gold_time%</gold-needed><your-time>Took %time%</your-time></level-complete>";
   return content;
 }
 
@@ -300,16 +304,21 @@ gui::LevelStatistics statistics(float time) {
   return figures;
 }
 
-TEST_F(LevelCompleteScreenTest, TheRowsAndReplayFollowTheGoldTime) {
+// Without the gold time the card says what gold needs and, where the level took time, the time it took,
+// in whole minutes and seconds that keep the two apart; ok stands beside replay. With it, ok stands alone
+// in the middle of the card.
+TEST_F(LevelCompleteScreenTest, TheRowsReplayAndWhatGoldNeedsFollowTheGoldTime) {
   const struct {
     float time;
     std::vector<std::wstring> texts;  // the value rows' texts, in order
     bool replay;
+    std::vector<std::wstring> hint;
   } cases[] = {
-      {120, {L"-40", L"25", L"77", L"50"}, false},  // exactly the gold time is gold
-      {90, {L"-40", L"25", L"77", L"50"}, false},
-      {120.5f, {L"-40", L"25"}, true},
-      {0, {L"-40", L"25"}, true},  // a skipped level never is
+      {120, {L"-40", L"25", L"77", L"50"}, false, {}},  // exactly the gold time is gold
+      {90, {L"-40", L"25", L"77", L"50"}, false, {}},
+      {120.5f, {L"-40", L"25"}, true, {L"Gold within 2:00", L"Took 2:01"}},
+      {605, {L"-40", L"25"}, true, {L"Gold within 2:00", L"Took 10:05"}},
+      {0, {L"-40", L"25"}, true, {L"Gold within 2:00"}},  // a skipped level never is, and took no time
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.time);
@@ -321,6 +330,11 @@ TEST_F(LevelCompleteScreenTest, TheRowsAndReplayFollowTheGoldTime) {
     EXPECT_EQ(values, c.texts);
     EXPECT_EQ(card.row_text(0), L"Money");
     EXPECT_EQ(card.replay_button().is_visible(), c.replay);
+    EXPECT_EQ(card.gold_hint(), c.hint);
+    // Alone, in the middle of the card's 600 pixels, at its own height.
+    const corva::kite::StringPushButton& ok = card.ok_button();
+    const int alone_x = (600 - ok.dimensions().width) / 2;
+    EXPECT_EQ(ok.position(), (corva::math::Point2<int>{c.replay ? 100 : alone_x, 440}));
   }
 }
 

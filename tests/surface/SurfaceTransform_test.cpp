@@ -65,7 +65,8 @@ TEST_P(SurfaceTest, MatrixBlitsOntoTransparentImagesDrawInMemory) {
   auto dest = screen.Image(4, 4, Argb(0, 0, 0, 0));
   auto source = screen.Image(4, 4, 0xFFFFFFFF);
   Kite::Matrix3 identity;
-  dest->BltMatrix(source.get(), 2, 2, identity, Rect(0, 0, 4, 4), Color::White, 0, Rect(0, 0, 4, 4), false);
+  // Centred a pixel off the middle, the source leaves the first column and row as they were.
+  dest->BltMatrix(source.get(), 3, 3, identity, Rect(0, 0, 4, 4), Color::White, 0, Rect(0, 0, 4, 4), false);
   EXPECT_EQ(dest->mSurface, nullptr);
   const std::vector<std::uint32_t> drawn = Pixels(*dest);
   EXPECT_EQ(std::count(drawn.begin(), drawn.end(), 0u) > 0, true);    // transparency kept

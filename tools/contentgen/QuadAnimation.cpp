@@ -63,6 +63,27 @@ void add_mesh(DescriptionNode& object, const Quad& quad) {
   mesh.add("indices", {"0", "1", "2", "2", "1", "3"});
 }
 
+// The polygon as a fan about the box's centre, (0, k, k + 1), its last corner
+// joined to its first; each vertex has the texture coordinates of its place
+// in the box.
+void add_round_mesh(DescriptionNode& object, const Quad& quad) {
+  DescriptionNode& mesh = object.add("mesh");
+  const auto vertex = [&](double across, double down) {
+    const auto x = static_cast<float>(across * quad.width - quad.pivot_x);
+    const auto y = static_cast<float>(quad.pivot_y - down * quad.height);
+    mesh.add("vertex", {float_text(x), float_text(y), "0", float_text(static_cast<float>(across * quad.repeat_u)),
+                        float_text(static_cast<float>(down)), "0xFFFFFFFF"});
+  };
+  vertex(0.5, 0.5);
+  std::vector<std::string> indices;
+  for (int k = 0; k < quad.round_corners; ++k) {
+    const double angle = 2 * M_PI * k / quad.round_corners;
+    vertex(0.5 + 0.5 * std::cos(angle), 0.5 + 0.5 * std::sin(angle));
+    for (const int corner : {0, 1 + k, 1 + (k + 1) % quad.round_corners}) indices.push_back(std::to_string(corner));
+  }
+  mesh.add("indices", indices);
+}
+
 void add_scalar_track(DescriptionNode& parent, const std::vector<ScalarKey>& keys) {
   DescriptionNode& track = parent.add("track");
   for (const ScalarKey& key : keys) track.add("key", floats({key.time, key.value}));
@@ -89,7 +110,10 @@ DescriptionNode object_of(const Quad& quad, float depth) {
   object.add("name", {a3dtool::quote(quad.name)});
   object.add("render_mode", {"0"});
   add_transformation(object, quad, depth);
-  add_mesh(object, quad);
+  if (quad.round_corners > 0)
+    add_round_mesh(object, quad);
+  else
+    add_mesh(object, quad);
   add_material(object, quad);
   if (!quad.visibility.empty()) {
     DescriptionNode& visibility = object.add("controller", {"visibility"});

@@ -36,6 +36,10 @@ struct Quad {
   std::vector<ScalarKey> scroll_u{};    // texture offset across; the texture repeats
   float repeat_u = 1;                   // times the texture spans the width
   bool hold_end = false;                // every track stops at its last key instead of starting over
+  // Above 0: drawn as the regular polygon of that many corners inscribed in
+  // the box, the texture lying as on the whole box, so that what scrolls
+  // through it stays within the circle.
+  int round_corners = 0;
 };
 
 // A point of the animation that the game asks for by name (where an effect

@@ -25,6 +25,8 @@ constexpr int card_width = 440, card_height = 370;
 constexpr double card_shore = 196;  // where the sand begins on a card
 constexpr int marker_size = 44;
 constexpr double marker_centre = marker_size / 2.0;
+// A marker is a disc with a rim; its face lies within the rim.
+constexpr int marker_radius = 20, marker_face_radius = 16;
 
 struct Point {
   double x;
@@ -225,9 +227,9 @@ void draw_padlock(Canvas& canvas, double cx, double cy, const Rgba& colour) {
 }
 
 void marker_disc(Canvas& canvas, const Rgba& fill, const Rgba& rim) {
-  canvas.fill_circle(marker_centre, marker_centre + 2, 20, palette::shadow);
-  canvas.fill_circle(marker_centre, marker_centre, 20, rim);
-  canvas.fill_circle(marker_centre, marker_centre, 16, fill);
+  canvas.fill_circle(marker_centre, marker_centre + 2, marker_radius, palette::shadow);
+  canvas.fill_circle(marker_centre, marker_centre, marker_radius, rim);
+  canvas.fill_circle(marker_centre, marker_centre, marker_face_radius, fill);
 }
 
 // Every marker's box is the button's: its quad starts at the corner, so the
@@ -253,15 +255,29 @@ void write_markers(const ContentFolder& folder) {
   // Gold: a glint sweeps over the star once, out of sight at time 0 and from
   // its end on. The map starts each marker's shine anew itself, and a marker
   // shines on while the gold markers after it start theirs: a glint that came
-  // round by itself would show again, cut off at the left of the star.
+  // round by itself would show again, cut off at the left of the star. The
+  // glint lies on the disc's face, which it never leaves (the rim stays as
+  // it is): a round face over the disc's through which a band scrolls, on a
+  // picture far wider than the face (its width a power of two, as a texture
+  // that repeats) so that one band is in sight at a time.
   Canvas gold(marker_size, marker_size);
   marker_disc(gold, palette::sun, palette::wood_dark);
   draw_icon(gold, Icon::star, marker_centre, marker_centre, palette::white);
-  Canvas glint(12, marker_size);
-  glint.fill_rounded(2, 0, 8, marker_size, 4, palette::white.with_alpha(0.7));
+  constexpr int disc = 2 * marker_face_radius, band = 8, strip = 128, band_left = (strip - band) / 2;
+  Canvas glint(strip, disc);
+  for (int y = 0; y < disc; ++y) {  // faint towards the face's top and bottom, where the rim cuts it
+    const double off = std::abs(y + 0.5 - disc / 2.0) / (disc / 2.0);
+    glint.fill_rounded(band_left, y, band, 1, 0, palette::white.with_alpha(0.7 * (1 - off * off * off)));
+  }
   write_picture(folder, campaign + "Markers/glint.png", glint);
-  Quad shine{.name = "glint", .texture = "glint.png", .width = 12, .height = marker_size};
-  shine.position = {{0, 4, 0}, {0.6f, 28, 0}, {2.0f, 28, 0}};
+  Quad shine{.name = "glint", .texture = "glint.png", .width = disc, .height = disc};
+  shine.x = shine.y = static_cast<float>(marker_centre - disc / 2.0);
+  shine.round_corners = 32;
+  shine.repeat_u = static_cast<float>(disc) / strip;  // a texel a pixel
+  // At an offset of (x − band_left) / strip the band's left edge lies x pixels into the disc (an offset
+  // moves the texture on): it sweeps from beyond the disc's left edge to beyond its right one.
+  const auto offset_at = [](float x) { return (x - band_left) / strip; };
+  shine.scroll_u = {{0, offset_at(-band)}, {0.6f, offset_at(disc)}, {2.0f, offset_at(disc)}};
   shine.visibility = {{0, 0}, {0.05f, 1}, {0.55f, 1}, {0.6f, 0}, {2.0f, 0}};
   shine.hold_end = true;
   write_marker(folder, "complete-gold", gold, marker_quad("complete-gold"), {shine});

@@ -29,7 +29,8 @@ constexpr Pill pills[] = {
     {Icon::check, 160},   {Icon::play, 160},    {Icon::play, 150},    {Icon::plus, 220},    {Icon::minus, 180},
     {Icon::check, 196},   {Icon::exit, 196},    {Icon::check, 200},   {Icon::star, 200},    {Icon::play, 208},
     {Icon::plus, 208},    {Icon::exit, 208},    {Icon::check, 210},   {Icon::exit, 210},    {Icon::restart, 210},
-    {Icon::check, 240},   {Icon::play, 320},    {Icon::options, 320}, {Icon::restart, 320}, {Icon::exit, 320},
+    {Icon::check, 240},   {Icon::check, 280},   {Icon::restart, 280}, {Icon::play, 320},    {Icon::options, 320},
+    {Icon::restart, 320}, {Icon::exit, 320},
 };
 
 const char* name_of(Icon icon) {

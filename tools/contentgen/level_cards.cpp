@@ -197,9 +197,9 @@ void write_task_pictures(const ContentFolder& folder) {
   }
 }
 
-// The complete card: a light band behind the earnings and the place of the
-// mission; under them the ok button on its pill and "replay", a text link.
-// The expert line has no band: without the gold time it is not there.
+// The complete card: a light band behind the earnings, the middle for the
+// expert's lines and the medal or what gold needs, and the place of the
+// mission; under them ok and replay stand on pills of their own.
 void write_complete_card(const ContentFolder& folder) {
   Canvas canvas(720, 600);
   draw_dialog_frame(canvas);
@@ -226,6 +226,25 @@ void draw_coin(Canvas& canvas, double cx, double cy, double r, const Rgba& face)
   canvas.fill_circle(cx, cy, r, face);
   canvas.fill_circle(cx, cy, r * 0.62, face.mix(palette::white, 0.35));
   draw_star_shape(canvas, cx, cy, r * 0.45, r * 0.2, face.mix(palette::coral_dark, 0.5));
+}
+
+// A medal still to win, shown beside what gold needs: a dashed ring round a
+// faint star, below the place where the medal's ribbon hangs once won.
+void write_medal_to_win(const ContentFolder& folder) {
+  constexpr double centre = 50, radius = 44;
+  Canvas canvas(100, 100);
+  cairo_t* cr = canvas.cr();
+  canvas.fill_circle(centre, centre, radius, palette::sand.with_alpha(0.35));
+  const double dash[] = {9, 7};
+  cairo_set_dash(cr, dash, 2, 0);
+  cairo_set_line_width(cr, 4);
+  cairo_new_path(cr);
+  cairo_arc(cr, centre, centre, radius, 0, 2 * pi);
+  canvas.set(palette::sand_dark);
+  cairo_stroke(cr);
+  cairo_set_dash(cr, nullptr, 0, 0);
+  draw_star_shape(canvas, centre, centre + 2, 24, 10, palette::sand_dark.with_alpha(0.55));
+  write_picture(folder, "data/Gui/LevelComplete/medal-to-win.png", canvas);
 }
 
 // The pictures of the earnings rows, 40 x 40.
@@ -334,6 +353,7 @@ void generate_level_cards(const ContentFolder& folder) {
   write_task_card(folder);
   write_task_pictures(folder);
   write_complete_card(folder);
+  write_medal_to_win(folder);
   write_earning_pictures(folder);
   write_medal(folder);
   write_salute(folder);

@@ -283,10 +283,13 @@ class TriangleDrawing {
         draws_(drawMode == 0 || (drawMode == 1 && texture != nullptr)),
         bounds_{clip.x, clip.y, Saturated32(std::int64_t{clip.x} + clip.width - 1),
                 Saturated32(std::int64_t{clip.y} + clip.height - 1)},
+        // The polygon is cut at the clip rectangle's far edges, not at its
+        // last pixels: a pixel exactly on a right or bottom edge is left out,
+        // so a cut at the last column would leave that column undrawn.
         left_(static_cast<float>(bounds_.left)),
-        right_(static_cast<float>(std::int64_t{clip.x} + clip.width - 1)),
+        right_(static_cast<float>(std::int64_t{clip.x} + clip.width)),
         top_(static_cast<float>(bounds_.top)),
-        bottom_(static_cast<float>(std::int64_t{clip.y} + clip.height - 1)),
+        bottom_(static_cast<float>(std::int64_t{clip.y} + clip.height)),
         globalColor_{color.alpha, color.red, color.green, color.blue},
         tinted_(color != Color::White),
         texture_(texture),

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "corva/kite/gui/Skin.hpp"
@@ -55,11 +56,14 @@ void GameDesktop::Impl_::start_particles(const std::string& path, const math::Po
   if (particles_renderer) particles_renderer->emit(path, position);
 }
 
+// The payment floats up by the offset, but never higher than the skin's "lowest_top" of the message
+// (0: anywhere): a guest near the top of the beach would send it over the panel's goal.
 void GameDesktop::Impl_::show_money_message(const math::Point2<int>& point, int paid,
                                             const math::Vector2<int>& offset) {
   const std::wstring text =
       kite::skin()->text_with_substitutions(money_message, {{L"%money%", std::to_wstring(paid)}});
-  show_text(money_message, text, point, {point.x + offset.x, point.y + offset.y});
+  const int highest = kite::properties_skin()->float_value_or(money_message, "lowest_top", 0);
+  show_text(money_message, text, point, {point.x + offset.x, std::max(point.y + offset.y, highest)});
 }
 
 }  // namespace corva::tidewell::gui

@@ -1,6 +1,7 @@
 #include "gui/screens/LevelCompleteScreen.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "gui/screens/LevelStatistics.hpp"
 #include "gui/screens/ScreenSystem.hpp"
 #include "gui/screens/SessionControllerBase.hpp"
+#include "gui/screens/button_alone_on_card.hpp"
 #include "gui/common/gui_utils.hpp"
 #include "gui/screens/level_card_mission_view.hpp"
 
@@ -37,6 +39,12 @@ const std::string tutorial_action = "level-complete-activated";
 constexpr float row_appear_speed = 3.0f;
 
 std::wstring wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+// Minutes and seconds, as "2:05".
+std::wstring clock_text(int seconds) {
+  const int minutes = seconds / 60, rest = seconds % 60;
+  return std::to_wstring(minutes) + (rest < 10 ? L":0" : L":") + std::to_wstring(rest);
+}
 
 // Up to nine significant digits, as the tuning figures are compared by hand.
 std::wstring tuning_number(float value) {
@@ -78,11 +86,12 @@ class LevelCompleteScreen::Impl {
   Impl(LevelCompleteScreen& screen, const LevelStatistics& statistics, std::shared_ptr<logic::MissionBase> level_mission)
       : screen(screen),
         ok(screen.control(), skin_id + "/ok", "root/text-buttons/menu", skin_id + "/ok"),
-        replay(screen.control(), skin_id + "/replay", "root/text-buttons/replay", skin_id + "/replay"),
+        replay(screen.control(), skin_id + "/replay", "root/text-buttons/menu", skin_id + "/replay"),
         mission(std::move(level_mission)) {
     ok.set_on_click([this] { run(continue_handler); });
     replay.set_on_click([this] { run(replay_handler); });
     replay.set_visible(!statistics.is_gold_time());
+    if (statistics.is_gold_time()) show_button_alone_on_card(screen.control(), ok);
     mission_view = make_level_card_mission_view(screen.control(), screen.session_controller().session(),
                                                 mission_view_level_complete, skin_id, mission);
     add_rows(statistics);
@@ -98,8 +107,8 @@ class LevelCompleteScreen::Impl {
   void add_rows(const LevelStatistics& statistics) {
     add_earning("money", statistics.money_earned());
     add_earning("experience", statistics.experience_earned());
-    if (!statistics.is_gold_time()) return;
-    add_text_row("/expert-description");
+    if (!statistics.is_gold_time()) return add_gold_hint(statistics);
+    add_text_row("/expert-description", rows);
     expert_row_end = static_cast<int>(rows.size());
     add_earning("bonus-money", statistics.bonus_money);
     add_earning("bonus-experience", statistics.expert_experience);
@@ -107,14 +116,29 @@ class LevelCompleteScreen::Impl {
 
   // A description, its picture and the figure.
   void add_earning(const std::string& name, std::int32_t value) {
-    add_text_row("/" + name + "-description");
-    add_image_row("/" + name + "-image");
-    add_text_row("/" + name).text->spot().set_text(std::to_wstring(value));
+    add_text_row("/" + name + "-description", rows);
+    add_image_row("/" + name + "-image", rows);
+    add_text_row("/" + name, rows).text->spot().set_text(std::to_wstring(value));
   }
 
-  Row& add_text_row(const std::string& suffix) {
+  // Without the gold time, the medal still to win beside what gold needs (the level's gold time) and,
+  // where the level took time, the time it took: apart from the result column, they appear after it.
+  void add_gold_hint(const LevelStatistics& statistics) {
+    if (!(statistics.gold_time > 0)) return;
+    add_image_row("/medal-to-win", hints);
+    // Whole seconds that keep the two apart: a time a fraction past the gold time is shown past it.
+    add_hint("/gold-needed", L"%gold_time%", static_cast<int>(std::floor(statistics.gold_time)));
+    if (statistics.time > 0) add_hint("/your-time", L"%time%", static_cast<int>(std::ceil(statistics.time)));
+  }
+
+  void add_hint(const std::string& suffix, const std::wstring& key, int seconds) {
+    Row& line = add_text_row(suffix, hints);
+    line.text->spot().set_text(kite::skin()->text_with_substitutions(skin_id + suffix, {{key, clock_text(seconds)}}));
+  }
+
+  Row& add_text_row(const std::string& suffix, std::vector<Row>& column) {
     const std::string path = skin_id + suffix;
-    Row& row = rows.emplace_back();
+    Row& row = column.emplace_back();
     // The place and size are the common skin's, the font and colour the language's.
     row.text = std::make_unique<kite::TextSpotProp>(&screen.control(), path, path, kite::common_property_manager_id,
                                                     kite::lang_property_manager_id);
@@ -123,10 +147,10 @@ class LevelCompleteScreen::Impl {
     return row;
   }
 
-  void add_image_row(const std::string& suffix) {
+  void add_image_row(const std::string& suffix, std::vector<Row>& column) {
     const std::string path = skin_id + suffix;
     kite::Skin& skin = *kite::properties_skin();
-    Row& row = rows.emplace_back();
+    Row& row = column.emplace_back();
     row.image = std::make_unique<kite::ImageSpot>();
     row.image->set_image(std::shared_ptr<Kite::Image>(skin.node_image(path)));
     row.image->set_dimensions(skin.dimensions(path));
@@ -161,6 +185,8 @@ class LevelCompleteScreen::Impl {
       if (current_row == expert_row_end) show_medal();
     }
     for (int i = 0; i <= current_row && i <= last_row; ++i) rows[static_cast<std::size_t>(i)].update(dt);
+    if (rows.back().is_finished())
+      for (Row& hint : hints) hint.update(dt);
     salute.update(dt);
     if (medal_shown) medal->update(dt);
   }
@@ -173,6 +199,7 @@ class LevelCompleteScreen::Impl {
   void draw(Kite::Graphics& g) const {
     const int last_row = static_cast<int>(rows.size()) - 1;
     for (int i = 0; i <= current_row && i <= last_row; ++i) rows[static_cast<std::size_t>(i)].draw(g);
+    for (const Row& hint : hints) hint.draw(g);
     if (mission_time) mission_time->spot().draw(&g);
     if (gold_time) gold_time->spot().draw(&g);
   }
@@ -194,6 +221,7 @@ class LevelCompleteScreen::Impl {
   kite::StringPushButton replay;
   std::shared_ptr<logic::MissionBase> mission;
   std::vector<Row> rows;
+  std::vector<Row> hints;  // the medal to win and what gold needs, without the gold time
   int current_row = 0;
   // The number of rows up to and including the expert line; -1 without one.
   int expert_row_end = -1;
@@ -244,6 +272,13 @@ std::wstring LevelCompleteScreen::row_text(int row) const {
 }
 
 bool LevelCompleteScreen::is_medal_shown() const { return impl_->medal_shown; }
+
+std::vector<std::wstring> LevelCompleteScreen::gold_hint() const {
+  std::vector<std::wstring> lines;
+  for (const Impl::Row& hint : impl_->hints)
+    if (hint.text) lines.push_back(hint.text->spot().text());
+  return lines;
+}
 
 MissionViewBase* LevelCompleteScreen::mission_view() const { return impl_->mission_view.get(); }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gui/screens/BasicModalScreen.hpp"
 
@@ -23,8 +24,12 @@ struct LevelStatistics;
 // rows that fade in one after another (money, experience and, within the
 // gold time, the expert line with its bonuses), a salute from the start and
 // a medal once the expert line has appeared, the mission once more, done,
-// and "ok" or "replay" (only when the gold time was missed). It shows the
-// figures it is given and pays or stores nothing; only its creator pops it.
+// and "ok" or "replay" (only when the gold time was missed). Without the
+// gold time, after the column, the outline of the medal still to win and
+// two lines say what gold needs (the level's gold time) and the time the
+// level took; with it, "ok" stands alone in the middle of the card. It shows
+// the figures it is given and pays or stores nothing; only its creator pops
+// it.
 class LevelCompleteScreen : public BasicModalScreen {
  public:
   using Handler = std::function<void()>;
@@ -52,6 +57,8 @@ class LevelCompleteScreen : public BasicModalScreen {
   // The text of a text or value row; empty for a picture row.
   std::wstring row_text(int row) const;
   bool is_medal_shown() const;
+  // The lines that say what gold needs, without the gold time; none with it.
+  std::vector<std::wstring> gold_hint() const;
   // Every task shown done; null for a card without a mission.
   MissionViewBase* mission_view() const;
 

@@ -16,6 +16,7 @@
 #include "corva/string_conversions.hpp"
 #include "gui/screens/ScreenSystem.hpp"
 #include "gui/screens/SessionControllerBase.hpp"
+#include "gui/screens/button_alone_on_card.hpp"
 
 namespace corva::tidewell::gui {
 
@@ -57,9 +58,8 @@ class NewPlayerScreen::Impl {
   // Without a cancel button the ok button, with its pill, stands alone in
   // the middle of the card.
   void show_ok_alone() {
-    const int card_width = screen.control().dimensions().width;
-    ok.set_position({(card_width - ok.dimensions().width) / 2, ok.position().y});
     cancel.hide();
+    show_button_alone_on_card(screen.control(), ok);
   }
 
   // The name as it would be saved: without the blanks at its ends.

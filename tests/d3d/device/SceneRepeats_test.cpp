@@ -294,6 +294,34 @@ TEST_F(ScenesDrawnInPart, AStandingBackgroundUnderMovingThingsIsDrawnWhereTheyMo
   EXPECT_GT(device_scenes_drawn_in_part(device), 12);
 }
 
+// Pictures with clear margins and a hole, as a title's and a cloud's, moving and growing by fractions of a
+// pixel over a standing background, and a wrapped strip whose texels scroll by: each drawn again only
+// about where its texels are not clear, and to the same bytes.
+TEST_F(ScenesDrawnInPart, PicturesWithClearMarginsAreDrawnAgainWhereTheyAreNotClear) {
+  const std::size_t ground = BothTextures(16, 16, Texels(256, 1, 0xFF000000u));
+  std::vector<std::uint32_t> title = Texels(16 * 16, 4, 0xFF000000u);
+  for (std::uint32_t y = 0; y < 16; ++y)
+    for (std::uint32_t x = 0; x < 16; ++x)
+      if (x < 3 || x > 12 || y < 4 || y > 10 || (x > 6 && x < 9 && y > 6 && y < 9)) title[y * 16 + x] &= 0x00FFFFFFu;
+  const std::size_t sprite = BothTextures(16, 16, title);
+  std::vector<std::uint32_t> foam(32 * 8, 0x00FFFFFFu);
+  for (std::uint32_t x = 0; x < 32; ++x) foam[(3 + x % 3) * 32 + x] = 0xC0F0F8F0u;
+  const std::size_t strip = BothTextures(32, 8, foam);
+  for (IDirect3DDevice8* d : {device, whole}) d->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_WRAP);
+  // Whole, their bounds change too much of the picture for it to be drawn in part: it is drawn whole until
+  // the next look, which finds the texels that are not clear read.
+  for (int k = 0; k < 100; ++k) {
+    SCOPED_TRACE("scene " + std::to_string(k));
+    const float f = static_cast<float>(k % 30), x = 10.2f + 0.31f * f, y = 4.4f + 0.17f * f, side = 24 * (1 + 0.01f * f);
+    std::vector<TLVertex> waves = Quad(30.0f, 36.0f + 0.3f * f, 60.0f, 44.0f + 0.3f * f);
+    for (TLVertex& v : waves) v.tu = v.tu * 2.0f + 0.07f * f;
+    ASSERT_TRUE(Scene({{Quad(-0.5f, -0.5f, kWidth - 0.5f, kHeight - 0.5f), static_cast<int>(ground)},
+                       {Quad(x, y, x + side, y + side), static_cast<int>(sprite)},
+                       {waves, static_cast<int>(strip)}}));
+  }
+  EXPECT_GT(device_scenes_drawn_in_part(device), 20);
+}
+
 // Under the moving quad the picture never settles: a veil blended over what the last scene left.
 TEST_F(ScenesDrawnInPart, APictureThatNeverSettlesIsStillDrawnAsWhole) {
   for (int k = 0; k < 12; ++k) {

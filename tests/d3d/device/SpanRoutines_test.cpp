@@ -192,6 +192,40 @@ class RandomDraws {
     return quad;
   }
 
+  // Clear parts cut into a texture, its colours left as they were: a few rectangles, and with a chance
+  // all but an ellipse, as a sprite's margins and a title's gaps lie.
+  void ClearParts(D3DSurfaceMemory& texture) {
+    const int w = static_cast<int>(texture.width), h = static_cast<int>(texture.height);
+    std::vector<std::array<int, 4>> boxes(static_cast<std::size_t>(Below(4)));
+    for (auto& box : boxes) box = {Below(w), Below(h), 1 + Below(w), 1 + Below(h)};
+    const bool ellipse = Chance(70);
+    const double reach = Between(0.4f, 1.0f);  // of the ellipse, over half the texture's sides
+    const std::uint32_t size = D3DBytesPerPixel(texture.format);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        bool clear =
+            ellipse && std::pow((x + 0.5) / w * 2 - 1, 2) + std::pow((y + 0.5) / h * 2 - 1, 2) > reach * reach;
+        for (const auto& [bx, by, bw, bh] : boxes) clear = clear || (x >= bx && x < bx + bw && y >= by && y < by + bh);
+        std::uint8_t* at = texture.Row(static_cast<std::uint32_t>(y)) + static_cast<std::ptrdiff_t>(x) * size;
+        if (clear) D3DWritePixel(at, texture.format, D3DReadPixel(at, texture.format) & 0x00FFFFFFu);
+      }
+  }
+
+  // A picture over a part of the target, its texture coordinates running past its edges up to a few
+  // repeats, mirrored now and then: clamped or wrapped beyond the texture.
+  std::vector<TLVertex> Repeated(std::uint32_t colour) {
+    const float x = Between(-20.0f, 60.0f), y = Between(-10.0f, 40.0f);
+    std::vector<TLVertex> quad = Quad(x, y, x + Between(1.0f, 90.0f), y + Between(1.0f, 40.0f), colour);
+    const float u0 = Between(-1.5f, 1.0f), u1 = u0 + Between(0.1f, 3.0f) * (Chance(20) ? -1.0f : 1.0f);
+    const float v0 = Between(-0.5f, 0.5f), v1 = v0 + Between(0.1f, 1.5f);
+    const float us[4] = {u0, u1, u0, u1}, vs[4] = {v0, v0, v1, v1};
+    for (int i = 0; i < 4; ++i) {
+      quad[i].tu = quad[i].tu2 = us[i];
+      quad[i].tv = quad[i].tv2 = vs[i];
+    }
+    return quad;
+  }
+
   // A picture one texel a pixel, moved by a fraction of a pixel from where its texel centres meet the
   // pixel centres and its texture coordinates moved by whole texels (`shift` of them), maybe mirrored.
   static std::vector<TLVertex> Offset(const D3DSurfaceMemory& texture, float x, float y, float dx, float dy,
@@ -523,6 +557,81 @@ TEST(SpanRoutines, SliversAndWideTrianglesCoverThePixelsOfTheGeneralPath) {
       }
       ASSERT_TRUE(SameBytesBothWays(*target, states, D3DPT_TRIANGLELIST, corners));
     }
+}
+
+// Pictures with clear parts, drawn often enough that the device reads where their texels are not clear:
+// the pixels it then leaves out, which read clear texels alone, and those it draws leave the bytes of
+// the general path, before and after, and again once the picture is written anew. Mostly blended over,
+// filtered or not, as sprites, turned and stretched, off the pixel centres and repeated past their edges.
+TEST(SpanRoutines, PicturesWithClearPartsLeaveTheBytesOfTheGeneralPath) {
+  RandomDraws random(5);
+  for (int draw = 0; draw < 500; ++draw) {
+    SCOPED_TRACE("draw " + std::to_string(draw));
+    const auto target = Target(random, 120, 60);
+    const auto texture = random.Texture();
+    random.ClearParts(*texture);
+    D3DDrawStates states =
+        random.Chance(50) ? random.FilteredStates(texture.get(), *target) : random.States(texture.get(), *target);
+    if (random.Chance(70)) {
+      states.render[D3DRS_ALPHABLENDENABLE] = 1;
+      states.render[D3DRS_SRCBLEND] = D3DBLEND_SRCALPHA;
+      states.render[D3DRS_DESTBLEND] = random.OneOf({D3DBLEND_INVSRCALPHA, D3DBLEND_ONE});
+    }
+    const std::uint32_t colour = random.Colour();
+    std::vector<TLVertex> quad;
+    switch (random.Below(4)) {
+      case 0: quad = random.Sprite(texture.get(), colour); break;
+      case 1: quad = random.Turned(*texture, colour, *target); break;
+      case 2: quad = RandomDraws::Offset(*texture, 30, 10, random.Between(-1, 1), random.Between(-1, 1), 0,
+                                         random.Chance(20), colour); break;
+      default: quad = random.Repeated(colour); break;
+    }
+    for (int time = 0; time < 4; ++time) ASSERT_TRUE(SameBytesBothWays(*target, states, D3DPT_TRIANGLESTRIP, quad));
+    random.ClearParts(*texture);
+    texture->stamp = D3DNewStamp();  // as a lock leaves it
+    for (int time = 0; time < 4; ++time) ASSERT_TRUE(SameBytesBothWays(*target, states, D3DPT_TRIANGLESTRIP, quad));
+  }
+}
+
+// Which pixels of a row read texels that are not clear: a texture of 16 columns whose columns 4 to 7 are
+// inked in its second row alone, read along rows at one texel a pixel, halved, mirrored and repeated;
+// two rows down, every texel read is clear.
+TEST(SpanRoutines, TheStretchesOfARowAreThePixelsThatReadInkedTexels) {
+  const auto texture = D3DNewSurfaceMemory(16, 4, D3DFMT_A8R8G8B8, 0, D3DPOOL_MANAGED, D3DRTYPE_TEXTURE, true);
+  for (std::uint32_t x = 4; x < 8; ++x) D3DWritePixel(texture->Row(1) + x * 4, D3DFMT_A8R8G8B8, 0xFF102030u);
+  for (int read = 0; read < 3; ++read) EXPECT_EQ(D3DInkOf(*texture) != nullptr, read == 2) << "read at the third draw";
+  const D3DInkRuns& ink = *D3DInkOf(*texture);
+  struct Case {
+    const char* what;
+    D3DInkReading reading;
+    double u, du, v;
+    int n;
+    std::vector<std::array<int, 2>> stretches;
+  };
+  const bool linear = true, wrap = true;
+  const Case cases[] = {
+      {"nearest, on the inked row", {!linear, false, false}, 0.5, 1.0, 1.5, 16, {{2, 9}}},
+      {"nearest, on a clear row", {!linear, false, false}, 0.5, 1.0, 2.5, 16, {}},
+      {"filtered, mixing the inked row", {linear, false, false}, 0.5, 1.0, 2.25, 16, {{1, 10}}},
+      {"filtered, past it", {linear, false, false}, 0.5, 1.0, 3.0, 16, {}},
+      {"halved", {!linear, false, false}, 0.5, 0.5, 1.5, 32, {{5, 17}}},
+      {"mirrored", {!linear, false, false}, 15.5, -1.0, 1.5, 16, {{6, 13}}},
+      {"wrapped twice over", {!linear, wrap, false}, 0.5, 1.0, 1.5, 32, {{2, 9}, {18, 25}}},
+      {"clamped past the texture", {!linear, false, false}, 0.5, 1.0, 1.5, 40, {{2, 9}}},
+  };
+  for (const Case& c : cases) {
+    D3DInkRows rows(*texture, ink, c.reading);
+    const std::vector<std::array<int, 2>>* stretches = rows.Stretches(c.u, c.du, c.v, 0.0, c.n);
+    ASSERT_NE(stretches, nullptr) << c.what;
+    EXPECT_EQ(*stretches, c.stretches) << c.what;
+    // The next row along the same runs shares them; one along other runs has its own.
+    EXPECT_EQ(*rows.Stretches(c.u, c.du, c.v, 0.0, c.n), c.stretches) << c.what;
+    EXPECT_TRUE(rows.Stretches(c.u, c.du, c.v + 2, 0.0, c.n)->empty()) << c.what;
+  }
+  D3DInkRows rows(*texture, ink, {linear, false, false});
+  EXPECT_EQ(rows.Stretches(0.5, 1.0, 0.5, 0.5, 16), nullptr) << "a row across many texel rows is not told apart";
+  const auto opaque = D3DNewSurfaceMemory(4, 4, D3DFMT_X8R8G8B8, 0, D3DPOOL_MANAGED, D3DRTYPE_TEXTURE, true);
+  for (int read = 0; read < 4; ++read) EXPECT_EQ(D3DInkOf(*opaque), nullptr) << "nothing to leave out";
 }
 
 // A span state over a target with alpha or without, the alpha test letting
