@@ -112,7 +112,7 @@ class SavedFiles : public ::testing::Test {
     if (!std::filesystem::is_directory(kUserDisk) || !enter_own_mount_namespace())
       GTEST_SKIP() << "no mount namespace of its own, or no " << kUserDisk << " to mount on, here";
     program_folder = folder.file("game");
-    std::filesystem::copy(CORAL_GAME_DIR, program_folder, std::filesystem::copy_options::recursive);
+    test_support::copy_program_folder(CORAL_GAME_DIR, program_folder);
   }
   void TearDown() override {
     game.reset();

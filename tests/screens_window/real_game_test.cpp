@@ -207,7 +207,7 @@ class RealGame : public ::testing::Test {
     // Another game (a test of the screens) may hold the single-instance
     // socket; this game gets sockets of its own.
     if (!enter_own_network_namespace()) GTEST_SKIP() << "no network namespace of its own can be made here";
-    std::filesystem::copy(CORAL_GAME_DIR, folder.file("game"), std::filesystem::copy_options::recursive);
+    test_support::copy_program_folder(CORAL_GAME_DIR, folder.file("game"));
   }
 
   // The program as the player starts it: the X server that xvfb-run

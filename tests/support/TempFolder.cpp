@@ -50,4 +50,10 @@ void write_file(const std::string& path, const std::string& bytes) {
 
 void make_folder(const std::string& path) { std::filesystem::create_directories(path); }
 
+void copy_program_folder(const std::string& program_folder, const std::string& to) {
+  namespace fs = std::filesystem;
+  fs::copy(program_folder, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  for (const char* log : {"coralvane.log", "coralvane.prev.log"}) fs::remove(fs::path(to) / log);
+}
+
 }  // namespace test_support

@@ -30,4 +30,9 @@ void write_file(const std::string& path, const std::string& bytes);
 // Makes the folder and its missing parents.
 void make_folder(const std::string& path);
 
+// Copies the built program folder to the path as a fresh install: without the
+// logs that games started from the build left beside the executable, which a
+// test waiting for a line of the game's log would otherwise find at once.
+void copy_program_folder(const std::string& program_folder, const std::string& to);
+
 }  // namespace test_support

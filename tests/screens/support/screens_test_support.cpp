@@ -140,8 +140,7 @@ void GameTest::Write(const Content& content) {
 }
 
 void GameTest::UsePackedGame() {
-  namespace fs = std::filesystem;
-  fs::copy(CORAL_GAME_DIR, world.folder.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  test_support::copy_program_folder(CORAL_GAME_DIR, world.folder.path());
   corva::tidewell::mount_archives();
 }
 
