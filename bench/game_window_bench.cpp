@@ -69,11 +69,16 @@ constexpr auto frame_period = std::chrono::microseconds(1'000'000 / 60);
 
 double ProcessorSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
-// One frame copied into the window's surface and shown.
+// One frame copied into the window's surface and shown; false, having said why, where the surface is
+// not the frame's size.
 bool ShowFrame(SDL_Window* window, const std::vector<std::uint32_t>& frame) {
   SDL_Surface* surface = SDL_GetWindowSurface(window);
-  if (surface == nullptr || surface->w != frame_width || surface->h != frame_height || SDL_LockSurface(surface) != 0)
+  if (surface == nullptr || surface->w != frame_width || surface->h != frame_height || SDL_LockSurface(surface) != 0) {
+    std::fprintf(stderr, "reference: the window's surface is %s\n",
+                 surface == nullptr ? SDL_GetError()
+                                    : (std::to_string(surface->w) + "x" + std::to_string(surface->h)).c_str());
     return false;
+  }
   for (int y = 0; y < frame_height; ++y)
     std::memcpy(static_cast<char*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch,
                 frame.data() + static_cast<std::ptrdiff_t>(y) * frame_width, frame_width * sizeof(std::uint32_t));
@@ -82,10 +87,16 @@ bool ShowFrame(SDL_Window* window, const std::vector<std::uint32_t>& frame) {
 }
 
 // The reference over the seconds: frames shown at the display's pace, the
-// window's events read between them as any program's loop reads them.
+// window's events read between them as any program's loop reads them. Its
+// window is opened at the first run, and tried again at the next where the
+// display gave it no focus in time: one miss (a loaded machine) costs one run, not all.
 std::optional<WatchReport> PresentReference(double seconds) {
-  static SDL_Window* window = xvfb_session::OpenFocusedWindow(frame_width, frame_height);
-  if (window == nullptr) return std::nullopt;
+  static SDL_Window* window = nullptr;
+  if (window == nullptr) window = xvfb_session::OpenFocusedWindow(frame_width, frame_height);
+  if (window == nullptr) {
+    std::fprintf(stderr, "reference: the display gave its window no focus\n");
+    return std::nullopt;
+  }
   std::vector<std::uint32_t> frame(static_cast<std::size_t>(frame_width) * frame_height);
   WatchReport report;
   const auto start = std::chrono::steady_clock::now();

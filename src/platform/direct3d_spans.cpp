@@ -863,9 +863,20 @@ void FilterRow(const D3DSurfaceMemory& texture, FixedRow row, int n, double slac
   return _mm256_load_si256(reinterpret_cast<const __m256i*>(words));
 }
 
-// A channel of eight words, at `shift`, as floats.
-[[gnu::target("avx2")]] inline __m256 ChannelOfEight(__m256i words, __m128i shift) {
-  return _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srl_epi32(words, shift), _mm256_set1_epi32(0xFF)));
+// A channel of eight words as floats: `pick` moves the channel's byte of each word to its low byte and
+// clears the others.
+[[gnu::target("avx2")]] inline __m256 ChannelOfEight(__m256i words, __m256i pick) {
+  return _mm256_cvtepi32_ps(_mm256_shuffle_epi8(words, pick));
+}
+
+// The byte picks of ChannelOfEight for the channel at bit `shift` (0, 8, 16 or 24) of each word.
+[[gnu::target("avx2")]] inline __m256i ChannelPick(int shift) {
+  const auto byte = static_cast<char>(shift / 8);
+  const char none = static_cast<char>(0x80);
+  return _mm256_setr_epi8(byte, none, none, none, static_cast<char>(byte + 4), none, none, none,
+                          static_cast<char>(byte + 8), none, none, none, static_cast<char>(byte + 12), none, none, none,
+                          byte, none, none, none, static_cast<char>(byte + 4), none, none, none,
+                          static_cast<char>(byte + 8), none, none, none, static_cast<char>(byte + 12), none, none, none);
 }
 
 // The filtered texels of a row whose pixels' four texels all lie inside a texture of four bytes a texel
@@ -880,13 +891,24 @@ void FilterRow(const D3DSurfaceMemory& texture, FixedRow row, int n, double slac
   const std::ptrdiff_t rowWords = texture.pitch / 4;
   const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(opaque ? 0xFF000000u : 0));
   const int* base = reinterpret_cast<const int*>(texture.Row(0));
+  // An upright picture's row runs along one texel row: every pixel mixes the same two texel rows by the
+  // same fraction.
+  const bool upright = row.stepV == 0;
+  const auto uprightY = static_cast<std::int32_t>(row.v >> 32);
+  const auto uprightFv = static_cast<std::int32_t>(static_cast<std::uint32_t>(row.v) >> 8);
+  const __m256i picks[4] = {ChannelPick(0), ChannelPick(8), ChannelPick(16), ChannelPick(24)};
   for (int i = 0; i < n; i += 8) {
     // Past the row's end the last pixel is mixed again.
     const int count = std::min(8, n - i);
     alignas(32) std::int32_t xs[8], ys[8], fus[8], fvs[8];
     if (count == 8) {
       EightCoordinates(row.u + row.stepU * i, row.stepU, xs, fus);
-      EightCoordinates(row.v + row.stepV * i, row.stepV, ys, fvs);
+      if (upright) {
+        std::fill(ys, ys + 8, uprightY);
+        std::fill(fvs, fvs + 8, uprightFv);
+      } else {
+        EightCoordinates(row.v + row.stepV * i, row.stepV, ys, fvs);
+      }
     } else {
       for (int k = 0; k < 8; ++k) {
         const int at = i + std::min(k, count - 1);
@@ -939,8 +961,9 @@ void FilterRow(const D3DSurfaceMemory& texture, FixedRow row, int n, double slac
       __m256 clear = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
       for (int shift = 0; shift < 32; shift += 8) {
         const __m128i count = _mm_cvtsi32_si128(shift);
-        const __m256 c00 = ChannelOfEight(corners[0], count), c10 = ChannelOfEight(corners[1], count);
-        const __m256 c01 = ChannelOfEight(corners[2], count), c11 = ChannelOfEight(corners[3], count);
+        const __m256i pick = picks[shift / 8];
+        const __m256 c00 = ChannelOfEight(corners[0], pick), c10 = ChannelOfEight(corners[1], pick);
+        const __m256 c01 = ChannelOfEight(corners[2], pick), c11 = ChannelOfEight(corners[3], pick);
         const __m256 top = _mm256_add_ps(c00, _mm256_mul_ps(_mm256_sub_ps(c10, c00), u));
         const __m256 bottom = _mm256_add_ps(c01, _mm256_mul_ps(_mm256_sub_ps(c11, c01), u));
         const __m256 value = _mm256_add_ps(_mm256_add_ps(top, _mm256_mul_ps(_mm256_sub_ps(bottom, top), v)), half);

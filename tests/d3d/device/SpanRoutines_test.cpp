@@ -151,6 +151,12 @@ class RandomDraws {
     const float angle = Chance(30) ? OneOf({0.0f, 1.5707964f, 3.1415927f}) : Between(0.0f, 6.2831855f);
     const float scaleX = OneOf({1.0f, 150.0f / 48.0f, 0.75f, 2.0f, Between(0.3f, 4.0f)});
     const float scaleY = Chance(50) ? scaleX : Between(0.3f, 4.0f);
+    return Placed(texture, colour, target, angle, scaleX, scaleY);
+  }
+
+  // The whole texture turned by the angle and scaled about a random centre.
+  std::vector<TLVertex> Placed(const D3DSurfaceMemory& texture, std::uint32_t colour, const D3DSurfaceMemory& target,
+                               float angle, float scaleX, float scaleY) {
     const float halfW = static_cast<float>(texture.width) * scaleX / 2;
     const float halfH = static_cast<float>(texture.height) * scaleY / 2;
     float cx = Between(0.0f, static_cast<float>(target.width)), cy = Between(0.0f, static_cast<float>(target.height));
@@ -424,6 +430,33 @@ TEST(SpanRoutines, FilteredTurnedAndStretchedImagesLeaveTheBytesOfTheGeneralPath
     const D3DDrawStates states = random.FilteredStates(texture.get(), *target);
     ASSERT_TRUE(
         SameBytesBothWays(*target, states, D3DPT_TRIANGLESTRIP, random.Turned(*texture, random.Colour(), *target)));
+  }
+}
+
+// Upright filtered pictures a little larger or smaller than their texels, as a title that breathes is
+// drawn: each row mixes the same two texel rows, whose texels come in runs of one colour and clear
+// stretches; some reach the texture's right edge, where a row's last texels are read one by one.
+TEST(SpanRoutines, FilteredUprightPicturesNearTheirSizeLeaveTheBytesOfTheGeneralPath) {
+  RandomDraws random(3);
+  for (int draw = 0; draw < 300; ++draw) {
+    SCOPED_TRACE("draw " + std::to_string(draw));
+    const auto target = Target(random, 240, 100);
+    const auto width = random.OneOf<std::uint32_t>({200, 128, 64, 17, 9});
+    const auto height = random.OneOf<std::uint32_t>({64, 20, 3});
+    const auto texture = D3DNewSurfaceMemory(width, height, random.OneOf({D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8}), 0,
+                                             D3DPOOL_MANAGED, D3DRTYPE_TEXTURE, true);
+    random.Scribble(*texture);
+    auto* texels = reinterpret_cast<std::uint32_t*>(texture->bytes.data());
+    const std::size_t count = texture->bytes.size() / 4;
+    for (std::size_t i = 0; i < count;) {  // runs of one colour, clear ones among them
+      const std::uint32_t colour = random.Chance(30) ? 0 : random.Colour();
+      for (std::size_t end = std::min(count, i + 1 + static_cast<std::size_t>(random.Below(40))); i < end; ++i)
+        texels[i] = colour;
+    }
+    const D3DDrawStates states = random.FilteredStates(texture.get(), *target);
+    const float scaleX = random.Between(0.95f, 1.1f), scaleY = random.Chance(50) ? scaleX : random.Between(0.95f, 1.1f);
+    ASSERT_TRUE(SameBytesBothWays(*target, states, D3DPT_TRIANGLESTRIP,
+                                  random.Placed(*texture, random.Colour(), *target, 0.0f, scaleX, scaleY)));
   }
 }
 
