@@ -48,12 +48,14 @@ void ReadRuns(const D3DSurfaceMemory& texture, D3DInkRuns& ink) {
   rows.first.assign(1, 0);
   rows.runs.clear();
   const auto width = static_cast<std::int32_t>(texture.width);
-  std::int64_t clear = 0;
+  std::int64_t clear = 0, opaque = 0;
   for (std::uint32_t y = 0; y < texture.height; ++y) {
     std::int32_t begin = -1;
     for (std::int32_t x = 0; x <= width; ++x) {
-      const bool inked = x < width && (texture.Texel(static_cast<std::uint32_t>(x), y) >> 24) != 0;
+      const std::uint32_t alpha = x < width ? texture.Texel(static_cast<std::uint32_t>(x), y) >> 24 : 0;
+      const bool inked = alpha != 0;
       clear += x < width && !inked;
+      opaque += alpha == 0xFF;
       if (inked && begin < 0) begin = x;
       if (!inked && begin >= 0) {
         rows.runs.push_back({begin, x});
@@ -65,6 +67,7 @@ void ReadRuns(const D3DSurfaceMemory& texture, D3DInkRuns& ink) {
     rows.first.push_back(static_cast<std::uint32_t>(rows.runs.size()));
   }
   ink.worth_reading = clear * kLeastClearShare >= std::int64_t{width} * texture.height;
+  ink.opaque = opaque == std::int64_t{width} * texture.height;
   ink.inked = RECT{width, static_cast<int>(texture.height), 0, 0};
   for (std::uint32_t y = 0; y < texture.height; ++y) {
     if (rows.first[y] == rows.first[y + 1]) continue;
@@ -151,6 +154,10 @@ bool D3DClearTexelsLeavePixels(const D3DDrawStates& states) {
   const bool weighed = render[D3DRS_ALPHABLENDENABLE] != 0 && render[D3DRS_SRCBLEND] == D3DBLEND_SRCALPHA &&
                        (render[D3DRS_DESTBLEND] == D3DBLEND_INVSRCALPHA || render[D3DRS_DESTBLEND] == D3DBLEND_ONE);
   return dropped || weighed;
+}
+
+bool D3DTextureOpaque(const D3DSurfaceMemory& texture) {
+  return texture.ink && texture.ink->read && texture.ink->stamp == texture.stamp && texture.ink->opaque;
 }
 
 const D3DInkRuns* D3DInkOf(const D3DSurfaceMemory& texture) {

@@ -19,6 +19,7 @@
 // What scenes rasterised in part is kept until the picture is shown, so that a
 // present reads back and sends only that.
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -494,6 +495,124 @@ void NoteChanges(D3DSceneRepeats& scenes, std::uint64_t before, std::uint64_t af
   scenes.changes.assign(1, bounds);
 }
 
+// The alpha of a draw's pixels is whole wherever it draws: stage 0 takes it from an opaque texture or a
+// whole diffuse alpha, or from the product of both, and stage 1 does not change it.
+bool AlphaWhole(const D3DSceneDraw& draw) {
+  const auto& stage = draw.states.stage[0];
+  const auto whole = [&](std::uint32_t argument) {
+    if (argument == D3DTA_TEXTURE)
+      return draw.states.textures[0] != nullptr && D3DTextureOpaque(*draw.states.textures[0]);
+    if (argument != D3DTA_DIFFUSE && argument != D3DTA_CURRENT) return false;
+    for (std::uint32_t i = 0; i < draw.count; ++i) {
+      const std::uint8_t* vertex = draw.bytes.data() + static_cast<std::size_t>(i) * draw.stride;
+      if (D3DDecodeVertex(vertex, draw.fvf).diffuse >> 24 != 0xFF) return false;
+    }
+    return true;
+  };
+  if (draw.states.stage[1][D3DTSS_COLOROP] != D3DTOP_DISABLE) return false;
+  if (stage[D3DTSS_COLOROP] == D3DTOP_DISABLE || stage[D3DTSS_ALPHAOP] == D3DTOP_DISABLE) return whole(D3DTA_DIFFUSE);
+  switch (stage[D3DTSS_ALPHAOP]) {
+    case D3DTOP_SELECTARG1: return whole(stage[D3DTSS_ALPHAARG1]);
+    case D3DTOP_SELECTARG2: return whole(stage[D3DTSS_ALPHAARG2]);
+    case D3DTOP_MODULATE: return whole(stage[D3DTSS_ALPHAARG1]) && whole(stage[D3DTSS_ALPHAARG2]);
+    default: return false;
+  }
+}
+
+// Whether every pixel the draw writes it writes without reading the target: solid, of whole alpha,
+// which the alpha test passes and the blend takes for all of the pixel.
+bool Overwrites(const D3DSceneDraw& draw) {
+  const auto& render = draw.states.render;
+  const std::uint32_t source = render[D3DRS_SRCBLEND], dest = render[D3DRS_DESTBLEND];
+  const bool replaces = render[D3DRS_ALPHABLENDENABLE] == 0 ||
+                        (source == D3DBLEND_SRCALPHA && dest == D3DBLEND_INVSRCALPHA) ||
+                        (source == D3DBLEND_ONE && dest == D3DBLEND_ZERO);
+  const bool passes = render[D3DRS_ALPHATESTENABLE] == 0 ||
+                      D3DPasses(render[D3DRS_ALPHAFUNC], 0xFF, static_cast<int>(render[D3DRS_ALPHAREF] & 0xFF));
+  return render[D3DRS_FILLMODE] == D3DFILL_SOLID && replaces && passes && AlphaWhole(draw);
+}
+
+// The pixels an upright rectangle of pre-transformed vertices, drawn as a strip of two triangles that are
+// not culled, surely writes (their centres inside its edges) and may write (on or inside them), within
+// its bounds.
+struct Cover {
+  RECT surely, maybe;
+};
+
+// Pixels by which the rasteriser's snapping of positions may move an edge, and more.
+constexpr double kSnapSlack = 1.0 / 128;
+constexpr double kFarthestCorner = 1 << 20;
+
+RECT Intersection(const RECT& a, const RECT& b) {
+  return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+              std::min(a.bottom, b.bottom)};
+}
+
+std::optional<Cover> UprightRectangle(const D3DSceneDraw& draw) {
+  if (draw.type != D3DPT_TRIANGLESTRIP || draw.count != 4 || (draw.fvf & D3DFVF_POSITION_MASK) != D3DFVF_XYZRHW)
+    return std::nullopt;
+  std::array<D3DJournalVertex, 4> v;
+  for (std::uint32_t i = 0; i < 4; ++i) {
+    v[i] = D3DDecodeVertex(draw.bytes.data() + static_cast<std::size_t>(i) * draw.stride, draw.fvf);
+    if (!(std::fabs(v[i].x) < kFarthestCorner && std::fabs(v[i].y) < kFarthestCorner)) return std::nullopt;
+  }
+  // The first and last corners opposite, the other two at the other corners.
+  const bool corners = v[0].x != v[3].x && v[0].y != v[3].y &&
+                       ((v[1].x == v[3].x && v[1].y == v[0].y && v[2].x == v[0].x && v[2].y == v[3].y) ||
+                        (v[1].x == v[0].x && v[1].y == v[3].y && v[2].x == v[3].x && v[2].y == v[0].y));
+  if (!corners) return std::nullopt;
+  // A positive area runs clockwise on the screen; both triangles of a strip share the first's winding.
+  const double area = (v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[2].x - v[0].x) * (v[1].y - v[0].y);
+  const std::uint32_t cull = draw.states.render[D3DRS_CULLMODE];
+  if ((cull == D3DCULL_CW && area > 0) || (cull == D3DCULL_CCW && area < 0)) return std::nullopt;
+  const double left = std::min(v[0].x, v[3].x), right = std::max(v[0].x, v[3].x);
+  const double top = std::min(v[0].y, v[3].y), bottom = std::max(v[0].y, v[3].y);
+  const auto floorOf = [](double value) { return static_cast<int>(std::floor(value)); };
+  const auto ceilOf = [](double value) { return static_cast<int>(std::ceil(value)); };
+  const RECT surely{floorOf(left + kSnapSlack) + 1, floorOf(top + kSnapSlack) + 1, ceilOf(right - kSnapSlack),
+                    ceilOf(bottom - kSnapSlack)};
+  const RECT maybe{ceilOf(left - kSnapSlack), ceilOf(top - kSnapSlack), floorOf(right + kSnapSlack) + 1,
+                   floorOf(bottom + kSnapSlack) + 1};
+  return Cover{Intersection(surely, draw.bounds), Intersection(maybe, draw.bounds)};
+}
+
+// The rectangle's pixels outside another, as up to four rectangles added to `out`.
+void AddOutside(const RECT& r, const RECT& hole, std::vector<RECT>& out) {
+  if (Empty(hole) || !Overlap(r, hole)) {
+    out.push_back(r);
+    return;
+  }
+  const RECT pieces[] = {RECT{r.left, r.top, r.right, hole.top}, RECT{r.left, hole.bottom, r.right, r.bottom},
+                         RECT{r.left, std::max(r.top, hole.top), hole.left, std::min(r.bottom, hole.bottom)},
+                         RECT{hole.right, std::max(r.top, hole.top), r.right, std::min(r.bottom, hole.bottom)}};
+  for (const RECT& piece : pieces)
+    if (!Empty(piece)) out.push_back(piece);
+}
+
+// The part of a rectangle the scene just drew whose pixels may hold what the picture held before, added
+// to `unsettled`: each pixel whose first draw may touch it without surely overwriting it. A pixel a draw
+// first overwrites whole comes out of the same draws the same whatever lay under it, so a scene of the
+// same draws leaves it as it finds it; so does one whose draws do not touch it.
+void AddMaybeUnsettled(const D3DSceneRepeats& scenes, const RECT& rect, std::vector<RECT>& unsettled) {
+  std::vector<RECT> open{rect}, next, outside;  // pixels that no draw so far may have touched
+  for (std::size_t i = 0; i < scenes.current_count && !open.empty(); ++i) {
+    const D3DSceneDraw& draw = scenes.current[i];
+    if (std::none_of(open.begin(), open.end(), [&](const RECT& r) { return Overlap(r, draw.bounds); })) continue;
+    const std::optional<Cover> cover = Overwrites(draw) ? UprightRectangle(draw) : std::nullopt;
+    const RECT maybe = cover ? cover->maybe : draw.bounds;
+    next.clear();
+    for (const RECT& r : open) {
+      outside.clear();
+      AddOutside(r, cover ? cover->surely : RECT{}, outside);
+      for (const RECT& piece : outside) {
+        AddToRegion(unsettled, Intersection(piece, maybe));
+        AddOutside(piece, maybe, next);
+      }
+    }
+    std::swap(open, next);
+  }
+}
+
 // A scene whose every draw was held back, onto a picture that the last scene leaves as it finds it
 // outside the unsettled region: rasterised inside the region and where it differs from the last, if that
 // is a small part, and false, having drawn nothing, where it differs in more. What it draws again of the
@@ -518,7 +637,8 @@ bool DrawnWhereChanged(D3DSceneRepeats& scenes, D3DSurfaceMemory& target) {
   NoteChanges(scenes, before, target.stamp, drawn);
   std::vector<RECT> moved;
   FindMoved(scenes, target, scenes.unsettled, moved);
-  scenes.unsettled = scenes.changed;
+  scenes.unsettled.clear();
+  for (const RECT& rect : scenes.changed) AddMaybeUnsettled(scenes, rect, scenes.unsettled);
   for (const RECT& rect : moved) AddToRegion(scenes.unsettled, rect);
   if (Area(scenes.unsettled) * 2 > Area(target)) {  // no picture settles here
     scenes.phase = Phase::changing;

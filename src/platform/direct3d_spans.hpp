@@ -138,6 +138,7 @@ struct D3DInkRuns {
   int draws = 0;  // draws that read the texture at that stamp: the runs are read at the third
   bool read = false;
   bool worth_reading = false;  // clear texels are a good share of the texture
+  bool opaque = false;         // every texel's alpha is whole
   std::array<Band, 3> bands;   // of one row, two rows, three rows
   RECT inked{};                // the bounds of the texels that are not clear; empty where all are
 };
@@ -150,6 +151,10 @@ bool D3DClearTexelsLeavePixels(const D3DDrawStates& states);
 // The texture's runs, once it has been read at its stamp and found to have a good share of clear texels;
 // null otherwise.
 const D3DInkRuns* D3DInkOf(const D3DSurfaceMemory& texture);
+
+// Whether the texture has been read for its runs at its stamp and found to have no texel that is not
+// wholly opaque: a filtered mix of its texels is opaque too.
+bool D3DTextureOpaque(const D3DSurfaceMemory& texture);
 
 // How a draw reads its stage-0 texture along a row: linearly filtered (each pixel mixes two texel
 // columns of two texel rows) or by the nearest texel, and wrapped or clamped along each axis.

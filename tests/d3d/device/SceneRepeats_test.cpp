@@ -406,4 +406,34 @@ TEST_F(ScenesDrawnInPart, ATextureRewrittenInsideTheSceneIsDrawnWhereItIsRead) {
   EXPECT_GT(device_scenes_drawn_in_part(device), 6);
 }
 
+// A sprite that moves every other scene over a background in two pieces, as a large picture is drawn. Where
+// the background overwrites the picture whole (opaque texels, a whole diffuse alpha), the scene after a move
+// finds nothing left to settle and is not drawn at all; where it blends over the picture (one texel short of
+// opaque), that scene is drawn again where the sprite was, to see whether it settles. Both to the bytes
+// drawn whole.
+TEST_F(ScenesDrawnInPart, ASceneRepeatedOverAnOpaqueBackgroundIsNotDrawnAgain) {
+  for (const bool opaque : {true, false}) {
+    SCOPED_TRACE(opaque ? "opaque" : "blended");
+    std::vector<std::uint32_t> texels = Texels(256, 1, 0xFF000000u);
+    if (!opaque) texels[17] &= 0xFEFFFFFFu;
+    const int ground = static_cast<int>(BothTextures(16, 16, texels));
+    const int sprite = static_cast<int>(BothTextures(8, 8, Texels(64, 2, 0x80000000u)));
+    std::vector<TLVertex> left = Quad(-0.5f, -0.5f, 31.5f, kHeight - 0.5f);
+    std::vector<TLVertex> right = Quad(31.5f, -0.5f, kWidth - 0.5f, kHeight - 0.5f);
+    for (TLVertex& v : left) v.tu *= 0.5f;
+    for (TLVertex& v : right) v.tu = 0.5f + v.tu * 0.5f;
+    for (int k = 0; k < 40; ++k) {
+      SCOPED_TRACE("scene " + std::to_string(k));
+      const float x = 20.3f + 0.4f * static_cast<float>(k / 2);  // across the pieces' edge
+      const int repeats = device_repeated_scenes(device), drawnInPart = device_scenes_drawn_in_part(device);
+      ASSERT_TRUE(Scene({{left, ground}, {right, ground}, {Quad(x, 10.2f, x + 14.0f, 22.7f), sprite}}));
+      if (k < 20 || k % 2 == 0) continue;
+      if (opaque)
+        EXPECT_EQ(device_repeated_scenes(device) - repeats, 1) << "the repeated scene was drawn";
+      else
+        EXPECT_EQ(device_scenes_drawn_in_part(device) - drawnInPart, 1) << "the repeated scene was not checked";
+    }
+  }
+}
+
 }  // namespace
