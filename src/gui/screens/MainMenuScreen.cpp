@@ -76,6 +76,10 @@ bool is_game_screen(screens::Screen* screen) {
   return basic != nullptr && basic->skin_path() == game_screen_skin_id;
 }
 
+// The least time by which the menu's clouds and title are advanced: about a thirtieth of a second,
+// two frames of a display that shows 60 a second.
+constexpr float kSceneryStep = 0.03f;
+
 void advance(kite::a3d::AnimationRender* render, float dt) {
   if (render != nullptr) render->update(dt);
 }
@@ -148,8 +152,14 @@ class MainMenuScreen::Impl {
   }
 
   void update(float dt) {
-    advance(background.get(), dt);
-    advance(logo.get(), dt);
+    // The clouds and the title move less than a pixel a frame: stepping them a few times a second less
+    // than the frames leaves the device frames in between that repeat the last and cost nothing.
+    scenery_time += dt;
+    if (scenery_time >= kSceneryStep) {
+      advance(background.get(), scenery_time);
+      advance(logo.get(), scenery_time);
+      scenery_time = 0.0f;
+    }
     for (kite::Animation3dButtonProp* button : {play_button.get(), options_button.get(), exit_button.get()})
       if (button != nullptr) button->advance(dt);
     advance(logoff_background.get(), dt);
@@ -265,6 +275,8 @@ class MainMenuScreen::Impl {
   MainMenuScreen& screen;
   std::unique_ptr<kite::a3d::AnimationRender> background;
   std::unique_ptr<kite::a3d::AnimationRender> logo;
+  // Time the clouds and the title have yet to be advanced by.
+  float scenery_time = 0.0f;
   kite::StringButton logoff;
   std::unique_ptr<kite::Animation3dButtonProp> play_button;
   std::unique_ptr<kite::Animation3dButtonProp> options_button;
