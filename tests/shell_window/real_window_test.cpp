@@ -17,6 +17,7 @@
 #include "platform/desktop.hpp"
 #include "platform/sdl_window.hpp"
 #include "platform/window.hpp"
+#include "display_window/x_screenshot.hpp"
 #include "screens_window/x_input.hpp"
 #include "shell/shell_test_support.hpp"
 
@@ -91,9 +92,10 @@ TEST_F(ShellTest, AFocusedIdleWindowWaitsBetweenUpdates) {
 }
 
 // A cursor the program draws itself: a square centred on the point.
+constexpr std::uint32_t kCursorColour = 0xFF00FF;
 struct SquareCursor : Kite::BaseCursorDrawer {
   void Draw(Kite::Graphics* g, int x, int y) override {
-    g->SetColor(Kite::Color(0xFFFF00FFu));
+    g->SetColor(Kite::Color(0xFF000000u | kCursorColour));
     g->FillRect(x - 8, y - 8, 16, 16);
   }
 };
@@ -101,8 +103,8 @@ struct SquareCursor : Kite::BaseCursorDrawer {
 // A game of 1024 × 768 in a framed window on the 800 × 600 desktop of the virtual server (xvfb-run's
 // -screen argument), fitted into it as the application layer fits it: the picture is stretched over the
 // smaller client area. With the pointer at the client area's four corners and in its middle, the program
-// sees it over its picture, and the X server shows no cursor of its own there (the program draws its own),
-// never the system's arrow.
+// sees it over its picture, the window shows the program's cursor there, and the X server shows no cursor
+// of its own (the program draws its own), never the system's arrow.
 TEST_F(ShellTest, AFittedWindowShowsTheProgramsOwnCursorOverItsWholeArea) {
   int desktopWidth = 0;
   int desktopHeight = 0;
@@ -126,6 +128,7 @@ TEST_F(ShellTest, AFittedWindowShowsTheProgramsOwnCursorOverItsWholeArea) {
   app.SetCursorImage(0, cursor);
   app.EnableCustomCursors(true);
   app.SetCursor(0);
+  app.StartCursorThread();
 
   XInput input;
   ASSERT_TRUE(input.can_fake_input());
@@ -158,6 +161,11 @@ TEST_F(ShellTest, AFittedWindowShowsTheProgramsOwnCursorOverItsWholeArea) {
     EXPECT_TRUE(app.mouseInWindow) << where;
     EXPECT_EQ(app.display().mCursorDrawer, cursor) << where;
     EXPECT_TRUE(input.cursor_blank()) << "the server shows a cursor of its own at " << where;
+    // A pixel of the drawn square a few pixels in from the pointer, towards the window's middle.
+    const int inX = point.x + (point.x < 400 ? 3 : -3);
+    const int inY = point.y + (point.y < 300 ? 3 : -3);
+    EXPECT_EQ(XWindowPixels(window, 1, 1, inX, inY), std::vector<std::uint32_t>{kCursorColour})
+        << "no cursor drawn at " << where;
   }
   app.RequestShutdown();
 }
