@@ -15,7 +15,6 @@
 #include "engine/Resource.hpp"
 #include "engine/TextureLimits.hpp"
 #include "engine/VertexBuffer.hpp"
-#include "platform/window.hpp"
 
 namespace Kite {
 
@@ -132,12 +131,12 @@ bool D3DInterface::InitDevice() {
 
 void D3DInterface::SetupViewport() {
   if (mDevice == nullptr) return;
-  ScreenRect client{};
-  // Without a window (an off-screen device) the back buffer is the viewport.
-  if (!client_rect(mWindow, client)) client = ScreenRect{0, 0, mWidth, mHeight};
+  // The whole back buffer, the game's picture, which the present stretches over the window's client area.
+  // That area is the picture's size but in a window fitted into a smaller desktop: a viewport of its size
+  // would cut the picture's right and bottom off there.
   mViewport = D3DVIEWPORT8{};
-  mViewport.Width = static_cast<std::uint32_t>(client.right - client.left);
-  mViewport.Height = static_cast<std::uint32_t>(client.bottom - client.top);
+  mViewport.Width = mPresentParams.BackBufferWidth;
+  mViewport.Height = mPresentParams.BackBufferHeight;
   mViewport.MinZ = 0.0f;
   mViewport.MaxZ = 1.0f;
   mDevice->SetViewport(&mViewport);

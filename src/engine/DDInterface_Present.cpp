@@ -63,11 +63,15 @@ bool DDInterface::Redraw(const Rect*) {
       mIs3D = false;
       return false;
     }
+    // The cursor thread only records positions while the 3-D path presents; the place drawn is noted as
+    // on the other paths, or the thread would take a stale one for the cursor's and never record a move
+    // back to it (a pointer pushed into the window's corner would leave the cursor short of it).
+    mCursorDrawnX = mCursorX.load();
+    mCursorDrawnY = mCursorY.load();
     if (mCursorDrawer != nullptr) {
       Graphics g(mScreenImage.get());
-      mCursorDrawer->Draw(&g, mCursorX, mCursorY);
+      mCursorDrawer->Draw(&g, mCursorDrawnX, mCursorDrawnY);
     }
-    // The cursor thread only records positions while the 3-D path presents.
     return mD3D->Flush();
   }
   if (mIs3D || mDrawSurface == nullptr) {

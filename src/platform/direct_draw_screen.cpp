@@ -27,6 +27,7 @@ struct Screen {
   SDL_Renderer* renderer = nullptr;  // null where the window's surface is written
   SDL_Texture* texture = nullptr;
   SDL_Surface* staging = nullptr;  // the picture where the window's surface differs in size or layout
+  SDL_Surface* scaled = nullptr;   // the staging picture filtered to its area's size, where the layouts differ
   SDL_Surface* filled = nullptr;   // the window's surface that holds the last picture, written directly
   SDL_Rect area{};                 // where in it: the whole surface, or a full screen's middle
   // The server may have lost what the window showed (it was exposed, resized or restored) since a picture
@@ -66,6 +67,7 @@ void Forget(SDL_Window* window) {
   if (found == screens().end()) return;
   DropRenderer(found->second);
   if (found->second.staging != nullptr) SDL_FreeSurface(found->second.staging);
+  if (found->second.scaled != nullptr) SDL_FreeSurface(found->second.scaled);
   screens().erase(found);
 }
 
@@ -116,8 +118,15 @@ bool MakeTexture(Screen& screen, int width, int height) {
   return true;
 }
 
-// The texture drawn over the picture's area of the window, black around it.
+// Whether the window shows the picture at another size than its own.
+bool Stretched(const SDL_Rect& area, int width, int height) { return area.w != width || area.h != height; }
+
+// The texture drawn over the picture's area of the window, black around it: filtered where it is shown at
+// another size, so that lines and letters a pixel wide keep their weight, neither dropped nor doubled;
+// copied pixel for pixel at its size.
 void PresentTexture(Screen& screen, const SDL_Rect& area) {
+  SDL_SetTextureScaleMode(screen.texture,
+                          Stretched(area, screen.width, screen.height) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   SDL_RenderClear(screen.renderer);
   SDL_RenderCopy(screen.renderer, screen.texture, nullptr, &area);
   SDL_RenderPresent(screen.renderer);
@@ -160,15 +169,27 @@ std::uint32_t* PictureStart(const SDL_Surface& surface, const SDL_Rect& area) {
   return reinterpret_cast<std::uint32_t*>(row) + area.x;
 }
 
-// A surface of the picture's size and layout, kept for the next frames.
-SDL_Surface* StagingOf(Screen& screen, int width, int height) {
-  if (screen.staging != nullptr && (screen.staging->w != width || screen.staging->h != height)) {
-    SDL_FreeSurface(screen.staging);
-    screen.staging = nullptr;
+// A surface of this size in the layout of 0xAARRGGBB words without alpha, kept in `kept` for the next frames.
+SDL_Surface* KeptSurface(SDL_Surface*& kept, int width, int height) {
+  if (kept != nullptr && (kept->w != width || kept->h != height)) {
+    SDL_FreeSurface(kept);
+    kept = nullptr;
   }
-  if (screen.staging == nullptr)
-    screen.staging = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
-  return screen.staging;
+  if (kept == nullptr) kept = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+  return kept;
+}
+
+// The staging picture onto its area of the window's surface: converted where only the layouts differ;
+// filtered where the sizes do, as the renderer's copy is. SDL filters between surfaces of one layout only:
+// a window's surface of another is given the filtered picture converted.
+bool CopyOntoArea(Screen& screen, SDL_Surface& staging, SDL_Surface& surface, const SDL_Rect& area) {
+  SDL_Rect place = area;
+  if (!Stretched(area, staging.w, staging.h)) return SDL_BlitSurface(&staging, nullptr, &surface, &place) == 0;
+  if (staging.format->format == surface.format->format)
+    return SDL_SoftStretchLinear(&staging, nullptr, &surface, &place) == 0;
+  SDL_Surface* scaled = KeptSurface(screen.scaled, area.w, area.h);
+  return scaled != nullptr && SDL_SoftStretchLinear(&staging, nullptr, scaled, nullptr) == 0 &&
+         SDL_BlitSurface(scaled, nullptr, &surface, &place) == 0;
 }
 
 // The window's surface sent to the display: whole where the server may have lost what it showed (or
@@ -181,8 +202,8 @@ bool UpdateSurface(SDL_Window* window, Screen& screen, const SDL_Surface& surfac
 }
 
 // The picture written into its area of the window's surface, where the surface has the layout and the
-// area the picture's size; else into a staging surface that is then stretched onto the area, as a
-// renderer's copy would. Around the area the surface is black: made so once for a picture written in
+// area the picture's size; else into a staging surface that is then copied onto the area, filtered where
+// it is stretched, as a renderer's copy is. Around the area the surface is black: made so once for a picture written in
 // place, at every frame for one stretched.
 bool ShowOnSurface(SDL_Window* window, Screen& screen, const SDL_Rect& area, int width, int height,
                    const std::function<void(std::uint32_t* argb, int pitch)>& fill) {
@@ -193,7 +214,7 @@ bool ShowOnSurface(SDL_Window* window, Screen& screen, const SDL_Rect& area, int
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     screen.exposed = true;
   }
-  SDL_Surface* target = direct ? surface : StagingOf(screen, width, height);
+  SDL_Surface* target = direct ? surface : KeptSurface(screen.staging, width, height);
   screen.filled = nullptr;
   if (target == nullptr || SDL_LockSurface(target) != 0) return false;
   fill(direct ? PictureStart(*surface, area) : static_cast<std::uint32_t*>(target->pixels), target->pitch);
@@ -202,8 +223,7 @@ bool ShowOnSurface(SDL_Window* window, Screen& screen, const SDL_Rect& area, int
     screen.filled = surface;
     screen.area = area;
   }
-  SDL_Rect stretched = area;
-  if (!direct && SDL_BlitScaled(target, nullptr, surface, &stretched) != 0) return false;
+  if (!direct && !CopyOntoArea(screen, *target, *surface, area)) return false;
   return UpdateSurface(window, screen, *surface, area);
 }
 

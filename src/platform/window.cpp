@@ -111,6 +111,13 @@ void picture_size(WindowHandle window, int& width, int& height) {
   height = window->screen_width > 0 ? window->screen_height : window->picture_height.load();
 }
 
+// How far the window reaches in the coordinates the program sees, from its origin: the picture it shows,
+// which a framed window may stretch over a client area of another size; its client area before a picture.
+void seen_extent(WindowHandle window, int& width, int& height) {
+  picture_size(window, width, height);
+  if (width <= 0 || height <= 0) seen_size(window, width, height);
+}
+
 // A point in the window's own pixels as the program sees it: the point of its picture that the window
 // shows there (outside the picture over a full screen's margins); as it is before a picture is shown.
 void to_seen_point(WindowHandle window, int& x, int& y) {
@@ -649,7 +656,8 @@ WindowHandle window_from_point(int x, int y) {
     int width = 0;
     int height = 0;
     SDL_GetWindowPosition(window->sdl, &left, &top);
-    seen_size(window, width, height);
+    // The point is in the program's coordinates (cursor_position's), which a stretched picture scales.
+    seen_extent(window, width, height);
     if (x >= left && y >= top && x < left + width && y < top + height) return window;
   }
   return nullptr;

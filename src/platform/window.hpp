@@ -99,7 +99,9 @@ bool set_foreground_window(WindowHandle window);
 bool set_focus(WindowHandle window);
 // The window that has the keyboard focus among ours, or null.
 WindowHandle active_window();
-// Our window under the screen point, or null.
+// Our window under the screen point, or null. The point is in the program's coordinates, as
+// cursor_position gives it: over a window that shows a picture at another size (a framed window fitted
+// into a smaller desktop, a full screen shrunk), the window's origin plus the picture's point.
 WindowHandle window_from_point(int x, int y);
 
 void set_capture(WindowHandle window);

@@ -24,6 +24,7 @@
 #include "display_window/x_screenshot.hpp"
 #include "screens_window/x_input.hpp"
 #include "support/TempFolder.hpp"
+#include "support/ThinColumns.hpp"
 
 namespace {
 
@@ -255,6 +256,49 @@ TEST(DisplayRealWindowPacing, AFrameIsShownAtMostOnceARefresh) {
   for (int i = 0; i < kFrames; ++i) ASSERT_TRUE(platform::show_in_window(window, 64, 64, fill));
   const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
   EXPECT_GE(taken.count(), kFrames * 0.9 / 60.0);
+  platform::destroy_window(window);
+}
+
+// A framed window smaller than its picture, as a game of 1024 × 768 fitted into a desktop of 800 × 600
+// shows it, on the path this run presents by: the server shows the picture's columns a pixel wide as grey,
+// each pixel mixing the columns it covers, so that thin letters keep their weight; copying the nearest
+// pixel would drop some and double others.
+TEST(ShrunkRealWindow, ThinColumnsComeOutGrey) {
+  RealServer server;
+  platform::set_present_path_wish(WishedPath());
+  constexpr int kPictureWidth = 512;
+  constexpr int kPictureHeight = 384;
+  constexpr int kShownWidth = kPictureWidth * 800 / 1024;
+  constexpr int kShownHeight = kPictureHeight * 600 / 768;
+  platform::register_window_class("ShrunkPresent", 0, platform::default_window_procedure);
+  platform::WindowHandle window = platform::create_window(0, "ShrunkPresent", L"Shrunk",
+                                                          platform::WS_POPUP | platform::WS_CAPTION, 40, 30,
+                                                          kShownWidth, kShownHeight);
+  ASSERT_NE(window, nullptr);
+  platform::show_window(window, platform::SW_SHOW);
+  const auto fill = [](std::uint32_t* argb, int pitch) {
+    test_support::FillThinColumns(argb, pitch, kPictureWidth, kPictureHeight);
+  };
+  const auto middle_row = [&] {
+    std::vector<std::uint32_t> row = WindowPixels(platform::sdl_window(window), kShownWidth, kShownHeight);
+    if (row.size() != static_cast<std::size_t>(kShownWidth) * kShownHeight) return test_support::ShrunkColumns{};
+    const auto start = row.begin() + static_cast<std::ptrdiff_t>(kShownHeight / 2) * kShownWidth;
+    return test_support::ReadShrunkColumns(std::vector<std::uint32_t>(start, start + kShownWidth));
+  };
+  // The window is mapped and exposed once the server has answered.
+  test_support::ShrunkColumns seen;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (seen.greys * 10 < kShownWidth * 6 && std::chrono::steady_clock::now() < deadline) {
+    platform::Message message;
+    while (platform::peek_message(message, true)) platform::dispatch_message(message);
+    ASSERT_TRUE(platform::show_in_window(window, kPictureWidth, kPictureHeight, fill));
+    SDL_Delay(20);
+    seen = middle_row();
+  }
+  EXPECT_EQ(seen.pixels, kShownWidth);
+  EXPECT_GE(seen.greys * 10, seen.pixels * 6) << seen.greys << " grey of " << seen.pixels;
+  EXPECT_NEAR(seen.mean, 127.5, 32);
+  EXPECT_EQ(platform::present_choice().path, ExpectedPath()) << platform::present_choice().reason;
   platform::destroy_window(window);
 }
 

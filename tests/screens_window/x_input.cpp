@@ -189,6 +189,16 @@ std::pair<int, int> XInput::cursor_hot_spot() const {
   return hot_spot;
 }
 
+bool XInput::cursor_blank() const {
+  XFixesCursorImage* cursor = XFixesGetCursorImage(display_);
+  if (cursor == nullptr) return false;
+  bool blank = true;
+  // XFixes hands the pixels as longs, one 0xAARRGGBB each.
+  for (int i = 0; blank && i < cursor->width * cursor->height; ++i) blank = (cursor->pixels[i] & 0xFF000000ul) == 0;
+  XFree(cursor);
+  return blank;
+}
+
 void XInput::sync() const {
   XSync(display_, False);
   pause_between_events();

@@ -49,6 +49,9 @@ class XInput {
   // The hot spot of the cursor the server shows now (the XFixes extension),
   // by which the game's cursors are told apart; (-1, -1) when it cannot be read.
   std::pair<int, int> cursor_hot_spot() const;
+  // Whether the cursor the server shows now has no visible pixel: a program
+  // that draws its own cursor into its picture hides the system's so.
+  bool cursor_blank() const;
 
  private:
   void sync() const;

@@ -5,6 +5,7 @@
 #include "platform/direct_draw_screen.hpp"
 #include "platform/window.hpp"
 #include "shell/shell_test_support.hpp"
+#include "support/ThinColumns.hpp"
 #include "support/WindowPixels.hpp"
 
 namespace shell_test {
@@ -51,13 +52,37 @@ TEST_F(ShowInWindowTest, APictureOfTheWindowsSizeIsWhatTheWindowHolds) {
 }
 
 TEST_F(ShowInWindowTest, APictureOfAnotherSizeIsStretchedOverTheWholeWindow) {
-  // A 2 × 2 picture: each of its pixels covers a quarter of the window; then
-  // one pixel covers it all.
+  // A 2 × 2 picture: each of its pixels shows in its own corner of the window, the pixels between mixed
+  // from their neighbours; then one pixel covers it all.
   ASSERT_TRUE(Show(2, 2));
-  const std::uint32_t a = kColours[0], b = kColours[1], c = kColours[2], d = kColours[3];
-  EXPECT_EQ(WindowPixels(), (std::vector<std::uint32_t>{a, a, b, b, a, a, b, b, c, c, d, d, c, c, d, d}));
+  const std::vector<std::uint32_t> shown = WindowPixels();
+  ASSERT_EQ(shown.size(), 16u);
+  EXPECT_EQ(shown[0], kColours[0]);
+  EXPECT_EQ(shown[3], kColours[1]);
+  EXPECT_EQ(shown[12], kColours[2]);
+  EXPECT_EQ(shown[15], kColours[3]);
+  EXPECT_GT(shown[1] & 0xFF, kColours[0] & 0xFF);
+  EXPECT_LT(shown[1] & 0xFF, kColours[1] & 0xFF);
   ASSERT_TRUE(Show(1, 1));
-  EXPECT_EQ(WindowPixels(), std::vector<std::uint32_t>(16, a));
+  EXPECT_EQ(WindowPixels(), std::vector<std::uint32_t>(16, kColours[0]));
+}
+
+// A framed window fitted into a desktop smaller than the game shows the picture shrunk, 800 of every 1024
+// pixels: its columns a pixel wide come out grey, each pixel mixing those it covers, so that thin letters
+// keep their weight; none is dropped or doubled, as copying the nearest pixel would (an "i" turned bold).
+TEST_F(ShowInWindowTest, AShrunkPictureIsFilteredSoThatThinLinesKeepTheirWeight) {
+  constexpr int kPictureWidth = 128;
+  constexpr int kShownWidth = kPictureWidth * 800 / 1024;
+  ASSERT_TRUE(move_window(window, 0, 0, kShownWidth, 2));
+  ASSERT_TRUE(show_in_window(window, kPictureWidth, 2, [](std::uint32_t* argb, int pitch) {
+    test_support::FillThinColumns(argb, pitch, kPictureWidth, 2);
+  }));
+  const std::vector<std::uint32_t> shown = WindowPixels();
+  ASSERT_EQ(shown.size(), 2u * kShownWidth);
+  const test_support::ShrunkColumns seen =
+      test_support::ReadShrunkColumns(std::vector<std::uint32_t>(shown.begin(), shown.begin() + kShownWidth));
+  EXPECT_GE(seen.greys * 10, seen.pixels * 6) << seen.greys << " grey of " << seen.pixels;
+  EXPECT_NEAR(seen.mean, 127.5, 32);
 }
 
 // A full screen of a size SDL's dummy display (1024 × 768, its only mode) does not have: the picture

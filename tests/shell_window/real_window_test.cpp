@@ -11,9 +11,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/BaseCursorDrawer.hpp"
+#include "engine/Graphics.hpp"
 #include "platform/Clock.hpp"
+#include "platform/desktop.hpp"
 #include "platform/sdl_window.hpp"
 #include "platform/window.hpp"
+#include "display_window/x_screenshot.hpp"
+#include "screens_window/x_input.hpp"
 #include "shell/shell_test_support.hpp"
 
 namespace shell_test {
@@ -83,6 +88,85 @@ TEST_F(ShellTest, AFocusedIdleWindowWaitsBetweenUpdates) {
   EXPECT_GT(app.sleepCount, app.updateCount / 2);
   // A loop that never waited would pass hundreds of thousands of times.
   EXPECT_LT(passes, 20 * app.updateCount) << app.updateCount << " updates";
+  app.RequestShutdown();
+}
+
+// A cursor the program draws itself: a square centred on the point.
+constexpr std::uint32_t kCursorColour = 0xFF00FF;
+struct SquareCursor : Kite::BaseCursorDrawer {
+  void Draw(Kite::Graphics* g, int x, int y) override {
+    g->SetColor(Kite::Color(0xFF000000u | kCursorColour));
+    g->FillRect(x - 8, y - 8, 16, 16);
+  }
+};
+
+// A game of 1024 × 768 in a framed window on the 800 × 600 desktop of the virtual server (xvfb-run's
+// -screen argument), fitted into it as the application layer fits it: the picture is stretched over the
+// smaller client area. With the pointer at the client area's four corners and in its middle, the program
+// sees it over its picture, the window shows the program's cursor there, and the X server shows no cursor
+// of its own (the program draws its own), never the system's arrow.
+TEST_F(ShellTest, AFittedWindowShowsTheProgramsOwnCursorOverItsWholeArea) {
+  int desktopWidth = 0;
+  int desktopHeight = 0;
+  ASSERT_TRUE(platform::screen_size(desktopWidth, desktopHeight));
+  ASSERT_EQ(desktopWidth, 800);
+  ASSERT_EQ(desktopHeight, 600);
+  TestApp app;
+  app.logicalWidth = 1024;
+  app.logicalHeight = 768;
+  app.Init();
+  ASSERT_TRUE(app.framedWindow);
+  platform::show_window(app.mainWindow, platform::SW_SHOW);
+  ASSERT_TRUE(platform::move_window(app.mainWindow, 0, 0, desktopWidth, desktopHeight));
+  // The 3-D path, as the game runs: its device presents the whole picture into the window, stretched.
+  app.Switch3D(true, true);
+  ASSERT_TRUE(app.Is3DAccelerated());
+  app.widgets().drawsSomething = true;
+  app.msPerPass = 1;
+  app.loopRunning = true;  // as in Start's loop, where the mouse polls run
+  const auto cursor = std::make_shared<SquareCursor>();
+  app.SetCursorImage(0, cursor);
+  app.EnableCustomCursors(true);
+  app.SetCursor(0);
+  app.StartCursorThread();
+
+  XInput input;
+  ASSERT_TRUE(input.can_fake_input());
+  unsigned long window = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while ((window == 0 || input.size_of(window).first != desktopWidth) && std::chrono::steady_clock::now() < deadline) {
+    bool updated = false;
+    app.UpdateAppStep(updated);
+    window = input.window_of(static_cast<int>(::getpid()));
+    SDL_Delay(1);
+  }
+  ASSERT_NE(window, 0u);
+  ASSERT_EQ(input.size_of(window), std::make_pair(desktopWidth, desktopHeight));
+
+  const struct {
+    int x, y;  // in the client area
+  } points[] = {{0, 0}, {799, 0}, {0, 599}, {799, 599}, {400, 300}};
+  for (const auto& point : points) {
+    input.move_pointer(window, point.x, point.y);
+    // Passes of the loop for a while: its mouse polls, ten a (manual) frame time, may take the pointer away.
+    const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < settled) {
+      bool updated = false;
+      app.UpdateAppStep(updated);
+      SDL_Delay(1);
+    }
+    const std::string where = std::to_string(point.x) + "," + std::to_string(point.y);
+    EXPECT_EQ(app.mappedCursorX, point.x * 1024 / 800) << where;
+    EXPECT_EQ(app.mappedCursorY, point.y * 768 / 600) << where;
+    EXPECT_TRUE(app.mouseInWindow) << where;
+    EXPECT_EQ(app.display().mCursorDrawer, cursor) << where;
+    EXPECT_TRUE(input.cursor_blank()) << "the server shows a cursor of its own at " << where;
+    // A pixel of the drawn square a few pixels in from the pointer, towards the window's middle.
+    const int inX = point.x + (point.x < 400 ? 3 : -3);
+    const int inY = point.y + (point.y < 300 ? 3 : -3);
+    EXPECT_EQ(XWindowPixels(window, 1, 1, inX, inY), std::vector<std::uint32_t>{kCursorColour})
+        << "no cursor drawn at " << where;
+  }
   app.RequestShutdown();
 }
 

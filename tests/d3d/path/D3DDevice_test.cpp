@@ -43,6 +43,22 @@ TEST_F(D3DDevice, MadeOverTheDisplaysWindowWithItsSizeAndTwoBackBuffers) {
   EXPECT_EQ(gTextureLimits.formats, 7u);
 }
 
+// A window fitted into a desktop smaller than the game has a client area smaller than the picture, which
+// the present stretches over it: the game still draws its whole picture, to the back buffer's far corner.
+TEST_F(D3DDevice, AWindowSmallerThanThePictureHasTheWholePictureDrawn) {
+  window = create_window(0, "D3DPathTest", L"3-D", WS_POPUP | WS_CAPTION, 10, 10, 62, 46);
+  ASSERT_EQ(InitDisplay(true, 80, 60), DDInterface::RESULT_OK);
+  EXPECT_EQ(D3D().mViewport.Width, 80u);
+  EXPECT_EQ(D3D().mViewport.Height, 60u);
+  Graphics g(Screen());
+  g.SetColor(Color(255, 0, 0));
+  g.FillRect(0, 0, 80, 60);
+  ASSERT_EQ(Device()->EndScene(), D3D_OK);
+  const D3DPicture picture = back_buffer_picture(Device());
+  ASSERT_EQ(picture.argb.size(), 80u * 60u);
+  EXPECT_EQ(picture.argb.back() & 0xFFFFFF, 0xFF0000u);
+}
+
 TEST_F(D3DDevice, WaitingForVerticalSyncCopiesFromOneBackBuffer) {
   app->waitForVSync = true;
   ASSERT_EQ(InitDisplay(true), DDInterface::RESULT_OK);

@@ -49,6 +49,19 @@ TEST_F(D3DFrame, AFrameEndsItsSceneAndPresentsClearingTheFirstTwoBackBuffers) {
   EXPECT_FALSE(D3D().mSceneOpen);
 }
 
+// A frame draws the cursor where the cursor thread last put it and notes that place, by which the thread
+// knows whether the pointer moved since: back to where the cursor stood before, too.
+TEST_F(D3DFrame, AFrameNotesWhereItDrewTheCursor) {
+  for (const auto& [x, y] : {std::pair{30, 20}, std::pair{0, 0}}) {
+    display->mCursorX = x;
+    display->mCursorY = y;
+    DrawSomething();
+    EXPECT_TRUE(display->Redraw(nullptr));
+    EXPECT_EQ(display->mCursorDrawnX, x);
+    EXPECT_EQ(display->mCursorDrawnY, y);
+  }
+}
+
 TEST_F(D3DFrame, ALostDeviceSkipsPresentingButClosesTheScene) {
   DrawSomething();
   lose_device(Device());
