@@ -60,7 +60,11 @@ kite::EventCatch MiniGameControl::do_catch_event(kite::events::Event& event) { r
 kite::EventProcessed MiniGameControl::do_process_event(kite::events::Event& event) {
   const auto* cursor = dynamic_cast<kite::CursorEvent*>(&event);
   if (cursor == nullptr || !is_untaken(event)) return false;
-  if (hit_test(cursor->position())) return game_->process_event(event);
+  if (hit_test(cursor->position())) {
+    // Before the game answers: a press ends it and reports at once.
+    if (dynamic_cast<kite::SelectPressEvent*>(&event) != nullptr) pressed_ = true;
+    return game_->process_event(event);
+  }
   // A press on the line that says what to do is no answer to the game.
   if (instruction_ && instruction_->hit_test(cursor->position())) return false;
   // Not consumed, so that the press still acts on the controls behind.

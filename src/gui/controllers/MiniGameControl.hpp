@@ -31,6 +31,9 @@ class MiniGameControl : public kite::Control {
   // The game is over or the player cancelled it.
   bool is_finished() const;
   bool is_cancelled() const { return cancelled_; }
+  // The player has pressed the left button on the game (a game whose time
+  // ran out was not played).
+  bool was_pressed() const { return pressed_; }
   MiniGameBase& game() const { return *game_; }
 
   // Shows the line centred over the game (or under it), beside the control
@@ -53,6 +56,7 @@ class MiniGameControl : public kite::Control {
 
   std::shared_ptr<MiniGameBase> game_;
   bool cancelled_ = false;
+  bool pressed_ = false;
   std::function<bool()> open_while_;
   std::unique_ptr<MiniGameInstruction> instruction_;
   bool instruction_below_ = false;

@@ -82,8 +82,9 @@ void store_minigame_result(logic::Item& item, float result) {
   own->set_minigame_result(result);
 }
 
-// A game the player has played once, as the profile's tutorial progress
-// remembers it: its instruction is not shown again.
+// A game the player has played once (pressed on it, rather than let its
+// time run out), as the profile's tutorial progress remembers it: its
+// instruction is not shown again.
 std::string played_minigame_mark(const std::string& base_path) { return "minigame " + base_path; }
 
 std::shared_ptr<core::TutorialPlayer> tutorial_player(const core::Session& session) {
@@ -115,11 +116,16 @@ math::Rectangle2<int> building_rect(const BuildingCommonProperty& property) {
 }
 
 template <class Visit>
+void for_each_child(const kite::Control& parent, Visit visit) {
+  for (Kite::Widget* widget : parent.widget().children)
+    if (kite::Control* child = kite::Control::control_of_widget(widget)) visit(*child);
+}
+
+template <class Visit>
 void for_each_shown_child(const kite::Control& parent, Visit visit) {
-  for (Kite::Widget* widget : parent.widget().children) {
-    kite::Control* child = kite::Control::control_of_widget(widget);
-    if (child != nullptr && child->is_visible()) visit(*child);
-  }
+  for_each_child(parent, [&visit](kite::Control& child) {
+    if (child.is_visible()) visit(child);
+  });
 }
 
 // How far from a customer's feet the order balloon's centre can lie, over
@@ -191,11 +197,16 @@ void keep_in_sight(MiniGamePlacement& placement, const kite::Control& desktop, c
       const math::Rectangle2<int> extent = game->extent();
       const math::Point2<int> at = game->absolute_position();
       placement.keep_clear({at.x + extent.left, at.y + extent.top, at.x + extent.right, at.y + extent.bottom});
-    } else if (dynamic_cast<CustomerOrderControl*>(&child) || dynamic_cast<SubjectItemsTooltipControl*>(&child)) {
+    } else if (dynamic_cast<CustomerOrderControl*>(&child)) {
       placement.keep_clear(screen_rect(child));
     } else if (dynamic_cast<Interface*>(&child)) {
       for_each_shown_child(child, [&placement](kite::Control& part) { placement.keep_clear(screen_rect(part)); });
     }
+  });
+  // The balloon of the items a character holds stands over the character,
+  // shown or not: the seller's shows in a moment, with the item just taken.
+  for_each_child(desktop, [&placement](kite::Control& child) {
+    if (dynamic_cast<SubjectItemsTooltipControl*>(&child)) placement.keep_clear(screen_rect(child));
   });
 }
 
@@ -208,11 +219,14 @@ void GameDesktop::Impl_::roll_minigame(const logic::Building& building, const st
   const std::shared_ptr<MiniGameBase> minigame = minigame_factory.create_minigame(*item);
   if (!minigame) return;
   const std::string base_path = minigame_factory.minigame_base(*item);
-  minigame->set_result_callback([this, weak = std::weak_ptr(item), base_path](float result) {
-    on_minigame_result(result, weak);
-    if (const auto player = tutorial_player(session)) player->complete_action(played_minigame_mark(base_path));
-  });
   auto control = std::make_shared<MiniGameControl>(minigame);
+  minigame->set_result_callback(
+      [this, weak = std::weak_ptr(item), played = std::weak_ptr(control), base_path](float result) {
+        on_minigame_result(result, weak);
+        const auto pressed = played.lock();
+        if (const auto player = tutorial_player(session); player && pressed && pressed->was_pressed())
+          player->complete_action(played_minigame_mark(base_path));
+      });
   control->set_open_while(while_seller_stays(seller));
   add_minigame_control(control);
   if (needs_instruction(session, base_path))

@@ -114,6 +114,7 @@ TEST_F(MiniGameControlTest, ALeftPressOnTheControlPlaysTheGame) {
   EXPECT_EQ(results, std::vector<float>{0.8f});
   EXPECT_TRUE(control->is_finished());
   EXPECT_FALSE(control->is_cancelled());
+  EXPECT_TRUE(control->was_pressed());
 }
 
 // Elsewhere a left press cancels the game and is left to the other
@@ -131,6 +132,7 @@ TEST_F(MiniGameControlTest, PressesElsewhereOrAlreadyTakenNeverReachTheGame) {
   EXPECT_TRUE(control->is_finished());
   EXPECT_FALSE(zone_click->is_finished());
   EXPECT_TRUE(results.empty()) << "a cancelled game reports nothing";
+  EXPECT_FALSE(control->was_pressed());
 }
 
 // The line that says what to do stands over the game: the control's extent
