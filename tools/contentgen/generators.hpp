@@ -54,6 +54,8 @@ void generate_in_game_panel(const ContentFolder& folder);
 void generate_minigame_zone_click(const ContentFolder& folder);
 // The boards of the choose-active and choose-required mini-games.
 void generate_choose_minigames(const ContentFolder& folder);
+// The frame of the line over a mini-game that says what to do.
+void generate_minigame_instruction(const ContentFolder& folder);
 // The beaches' ambient sounds, as the ambient documents name them.
 void generate_ambient_sounds(const ContentFolder& folder);
 // The click chain's gauge, its stage stars and the chime of a stage reached.

@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
           contentgen::generate_in_game_panel,
           contentgen::generate_minigame_zone_click,
           contentgen::generate_choose_minigames,
+          contentgen::generate_minigame_instruction,
           contentgen::generate_ambient_sounds,
           contentgen::generate_building_items_highlight,
           contentgen::generate_click_chain,

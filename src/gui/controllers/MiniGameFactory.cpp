@@ -28,8 +28,12 @@ MiniGameFactory::MiniGameFactory(core::Session& session)
                 {MiniGameId::choose_active, creator_of<MiniGameChooseActive>()},
                 {MiniGameId::choose_required, creator_of<MiniGameChooseRequired>()}} {}
 
+const std::string& MiniGameFactory::minigame_base(const logic::Item& item) const {
+  return session_.items_descriptor().minigame_base(logic::item_kind_type_of(item.name()));
+}
+
 std::shared_ptr<MiniGameBase> MiniGameFactory::create_minigame(const logic::Item& item) {
-  const std::string& base_path = session_.items_descriptor().minigame_base(logic::item_kind_type_of(item.name()));
+  const std::string& base_path = minigame_base(item);
   if (base_path.empty()) return nullptr;
   const std::string type = kite::KitePropertyHolder(base_path, "common_property_manager_id").value_text("type", "");
   const auto creator = creators_.find(minigame_id_type_of(type));

@@ -28,6 +28,8 @@ class MiniGameFactory {
 
   // Empty when the item's kind has no mini-game; raises for an unknown "type".
   std::shared_ptr<MiniGameBase> create_minigame(const logic::Item& item);
+  // The path the item's game is configured under; empty when it has none.
+  const std::string& minigame_base(const logic::Item& item) const;
 
  private:
   core::Session& session_;

@@ -1,6 +1,7 @@
 #include "gui/controllers/minigame_loading.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -103,9 +104,10 @@ void MiniGameMissionTime::read(const std::string& base_path, MiniGameHolders& ho
 }
 
 bool MiniGameMissionTime::count_down(float dt, kite::StringSpot& text) {
-  // A day at most, and nothing for a time that is not above 0 (a NaN too),
-  // so that the text always comes from a whole number of milliseconds.
-  const float shown = remaining > 0.0f ? std::min(remaining, longest_shown_time) : 0.0f;
+  // Whole seconds rounded up, as a countdown reads: the last second shows
+  // 00:01 and the game ends when it would show 00:00. A day at most, and
+  // nothing for a time that is not above 0 (a NaN too).
+  const float shown = remaining > 0.0f ? std::ceil(std::min(remaining, longest_shown_time)) : 0.0f;
   text.set_text(widen_string(format_minutes_seconds(static_cast<std::uint64_t>(shown * 1000.0f))));
   if (remaining <= 0.0f) return false;
   remaining -= dt;

@@ -299,6 +299,8 @@ struct GameDesktop::Impl_ {
   void roll_minigame(const logic::Building& building, const std::shared_ptr<logic::Item>& item);
   void on_minigame_result(float result, const std::weak_ptr<logic::Item>& item);
   void add_minigame_control(const std::shared_ptr<MiniGameControl>& control);
+  // Beside the building, on the screen and clear of what the player must still see and click.
+  void place_minigame(MiniGameControl& control, const logic::Building& building);
   void update_minigames(float dt);
   void drop_finished_minigames();
 

@@ -19,6 +19,7 @@
 #include "gui/characters/loader_fixture.hpp"
 #include "gui/controllers/MiniGameChooseActive.hpp"
 #include "gui/controllers/MiniGameChooseRequired.hpp"
+#include "gui/controllers/MiniGameControl.hpp"
 #include "platform/crt_random.hpp"
 
 namespace {
@@ -176,6 +177,32 @@ TEST_F(MiniGameChooseActiveTest, TheTimeShownIsTheTimeBeforeTheFrameAndItsEndPay
   EXPECT_TRUE(game->is_finished());
   game->update(1.0f);
   EXPECT_EQ(results, std::vector<float>{1.0f});
+}
+
+// A countdown reads whole seconds rounded up: with half a second left it
+// shows 00:01, and the game ends rather than show 00:00.
+TEST_F(MiniGameChooseActiveTest, TheTimeShownRoundsUpToAWholeSecond) {
+  publish(active_board());
+  auto game = make<MiniGameChooseActive>("active");
+  std::vector<std::wstring> shown;
+  for (const float dt : {3.5f, 0.25f, 0.25f}) {
+    EXPECT_FALSE(game->is_finished());
+    game->update(dt);
+    shown.push_back(game->mission_time_text());
+  }
+  EXPECT_EQ(shown, (std::vector<std::wstring>{L"00:04", L"00:01", L"00:01"}));
+  EXPECT_TRUE(game->is_finished());
+}
+
+// A game its host cancelled (a press beside it, the seller walking away)
+// is no longer updated: its time running out pays nothing.
+TEST_F(MiniGameChooseActiveTest, ACancelledGamePaysNothingWhenItsTimeRunsOut) {
+  publish(active_board());
+  corva::tidewell::gui::MiniGameControl host(std::shared_ptr<MiniGameChooseActive>(make<MiniGameChooseActive>("active")));
+  host.set_open_while([] { return false; });
+  host.update(10.0f);
+  EXPECT_TRUE(host.is_finished());
+  EXPECT_TRUE(results.empty());
 }
 
 // A press in the last frame, then the end of the time in the update the

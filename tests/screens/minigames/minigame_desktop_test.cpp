@@ -4,6 +4,7 @@
 // updated each frame and dropped in the frame they end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -11,18 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "core/BuildingDescriptor.hpp"
 #include "core/Session.hpp"
-#include "corva/kite/screens/ImagePushButton.hpp"
 #include "corva/kite/screens/Input.hpp"
 #include "corva/kite/screens/events.hpp"
 #include "engine/MemoryImage.hpp"
-#include "engine/Widget.hpp"
-#include "engine/WidgetManager.hpp"
+#include "gui/characters/SubjectTrajectoryControllerBase.hpp"
 #include "gui/controllers/MiniGameControl.hpp"
+#include "gui/controllers/MiniGameInstruction.hpp"
+#include "gui/controllers/SubjectCommonProperty.hpp"
 #include "gui/controllers/MiniGameZoneClick.hpp"
-#include "gui/controls/BuildingItemsSelectorManager.hpp"
-#include "gui/controls/click_button.hpp"
 #include "logic/Building.hpp"
 #include "logic/BuildingKind.hpp"
 #include "logic/Buildings.hpp"
@@ -32,7 +30,7 @@
 #include "logic/ItemNormalProperty.hpp"
 #include "logic/ItemSystem.hpp"
 #include "logic/Seller.hpp"
-#include "screens/game_desktop_fixture.hpp"
+#include "screens/minigames/minigame_desktop_fixture.hpp"
 #include "screens/minigames/minigame_test_content.hpp"
 #include "support/GoldenPicture.hpp"
 
@@ -45,39 +43,38 @@ using Point = corva::math::Point2<int>;
 
 const std::string drink = "mineral-water";
 
-class MiniGameDesktopTest : public GameDesktopFixture {
+class MiniGameDesktopTest : public MiniGameDesktopFixture {
  protected:
   void StartFirstLevel(const std::string& probability) {
     Configure("game", "minigames_probability=\"" + probability + "\"");
     StartGame();
     StartLevel({"driftwood-cove", 0});
-    root.set_dimensions(screen_size);
-    desktop->set_dimensions(screen_size);
+    FillTheScreen();
     Frame();
     cart = desktop->game().buildings().of_kind(logic::building_food).front();
   }
 
-  template <class T>
-  std::vector<T*> ChildrenOf(const kite::Control& parent) const {
-    std::vector<T*> found;
-    for (Kite::Widget* widget : parent.widget().children)
-      if (auto* child = dynamic_cast<T*>(kite::Control::control_of_widget(widget))) found.push_back(child);
-    return found;
-  }
-  std::vector<gui::MiniGameControl*> Games() const { return ChildrenOf<gui::MiniGameControl>(*desktop); }
+  void ClickDrink() { ClickItem(*cart, *cart->items().find(drink)); }
 
   // The player clicks the drink's button; the seller walks to the cart and
-  // takes one.
+  // takes one (the oldest drink held makes room for it when the hands are
+  // full).
   std::shared_ptr<logic::Item> TakeDrink() {
-    auto* selectors = ChildrenOf<gui::BuildingItemsSelectorManager>(*desktop).front();
-    const auto place = selectors->find_item_button_position(drink);
-    for (auto* button : ChildrenOf<kite::ImagePushButton>(*selectors))
-      if (place && button->position() == *place) controls_test::ClickButton(input, *button);
     const logic::ItemSystem& held = desktop->game().seller()->items();
-    const std::size_t before = held.size();
-    for (int frame = 0; frame < 1500 && held.size() == before; ++frame) Frame(0.02f);
-    EXPECT_GT(held.size(), before) << "fetched within 30 s";
-    return held.find(drink);
+    const std::vector<std::shared_ptr<logic::Item>> before(held.begin(), held.end());
+    const auto taken = [&]() -> std::shared_ptr<logic::Item> {
+      for (const std::shared_ptr<logic::Item>& item : held)
+        if (std::find(before.begin(), before.end(), item) == before.end()) return item;
+      return nullptr;
+    };
+    ClickDrink();
+    for (int frame = 0; frame < 1500 && !taken(); ++frame) Frame(0.02f);
+    EXPECT_NE(taken(), nullptr) << "fetched within 30 s";
+    return taken();
+  }
+
+  gui::SubjectTrajectoryControllerBase& SellerTrajectory() const {
+    return *gui::subject_trajectory_controller(*desktop->game().seller());
   }
 
   void PressAt(const Point& at) {
@@ -94,14 +91,13 @@ class MiniGameDesktopTest : public GameDesktopFixture {
     return logic::property<logic::ItemNormalProperty>(item)->minigame_result();
   }
 
-  const kite::Control::Dimensions screen_size{1024, 768};
-  kite::Input input;
   std::shared_ptr<logic::Building> cart;
 };
 
-// With a probability of 1 every take rolls a game, placed at the cart's
-// position plus its descriptor's offset; with 0 none comes (the roll is
-// above 0 unless the generator gives exactly 0).
+// With a probability of 1 every take rolls a game; with 0 none comes (the
+// roll is above 0 unless the generator gives exactly 0). The cart's offset
+// would put the game over the cart and the seller standing before it: it
+// opens above them instead, the drinks on the cart still in sight.
 TEST_F(MiniGameDesktopTest, ARollWithinTheProbabilityOffersTheDrinksGameBesideTheCart) {
   StartFirstLevel("1");
   ASSERT_TRUE(Games().empty());
@@ -109,9 +105,9 @@ TEST_F(MiniGameDesktopTest, ARollWithinTheProbabilityOffersTheDrinksGameBesideTh
   ASSERT_EQ(Games().size(), 1u);
   const gui::MiniGameControl& game = *Games().front();
   EXPECT_NE(dynamic_cast<gui::MiniGameZoneClick*>(&game.game()), nullptr);
-  const auto offset = session().building_descriptor(cart->name())->minigame_offset();
-  EXPECT_EQ(game.position(), (Point{static_cast<int>(std::lround(cart->position().x + offset.x)),
-                                    static_cast<int>(std::lround(cart->position().y + offset.y))}));
+  auto* selectors = ChildrenOf<gui::BuildingItemsSelectorManager>(*desktop).front();
+  const int drinks_top = selectors->absolute_position().y + selectors->find_item_button_position(drink)->y;
+  EXPECT_LE(game.position().y + game.dimensions().height, drinks_top);
   EXPECT_EQ(game.game().position(), game.position());
 }
 
@@ -187,6 +183,58 @@ TEST_F(MiniGameDesktopTest, SeveralGamesRunTogetherUntilEachEnds) {
   EXPECT_EQ(&Games()[0]->game(), &first);
 }
 
+// A player new to the drinks game is told what to do over it until the game
+// has been played once: a game pressed beside, or left, does not count.
+TEST_F(MiniGameDesktopTest, TheGameSaysWhatToDoUntilThePlayerHasPlayedIt) {
+  StartFirstLevel("1");
+  TakeDrink();
+  ASSERT_EQ(Games().size(), 1u);
+  ASSERT_NE(Games().front()->instruction(), nullptr);
+  EXPECT_EQ(Games().front()->instruction()->text(), L"Click when the arrow is on green!");
+  PressAt({1000, 740});
+  Frame();
+  ASSERT_TRUE(Games().empty());
+
+  TakeDrink();
+  ASSERT_EQ(Games().size(), 1u);
+  EXPECT_NE(Games().front()->instruction(), nullptr) << "a cancelled game was not played";
+  PressAt(Middle(*Games().front()));
+  Frame();
+
+  TakeDrink();
+  ASSERT_EQ(Games().size(), 1u);
+  EXPECT_EQ(Games().front()->instruction(), nullptr) << "played once";
+}
+
+// The seller sent elsewhere while the game is open: the game closes with the
+// neutral result, the drink's price untouched, rather than wait on screen.
+TEST_F(MiniGameDesktopTest, TheGameClosesWithoutAResultWhenTheSellerWalksAway) {
+  StartFirstLevel("1");
+  for (const std::string zone : {"bad", "so-so", "good"})
+    minigame_test::set_property("root/minigames/zone-click-drink/results", zone, "1.3");
+  const auto held = TakeDrink();
+  ASSERT_EQ(Games().size(), 1u);
+  const logic::Seller& seller = *desktop->game().seller();
+  const auto at_cart = seller.position();
+  SellerTrajectory().move_to({500, 500}, nullptr);
+  ASSERT_TRUE(FramesUntil([this] { return Games().empty(); }, 3));
+  EXPECT_LT(std::hypot(seller.position().x - at_cart.x, seller.position().y - at_cart.y), 20.0f)
+      << "closed as the seller set off";
+  EXPECT_FLOAT_EQ(ResultOf(*held), 1.0f);
+}
+
+// A take on the way to somewhere else (the next walk already asked for)
+// offers no game: it would close as it opened.
+TEST_F(MiniGameDesktopTest, ATakeOnTheWayElsewhereOffersNoGame) {
+  StartFirstLevel("1");
+  ClickDrink();
+  SellerTrajectory().move_to({500, 500}, nullptr);
+  const logic::ItemSystem& held = desktop->game().seller()->items();
+  ASSERT_TRUE(FramesUntil([&] { return held.find(drink) != nullptr; }, 30));
+  Frame();
+  EXPECT_TRUE(Games().empty());
+}
+
 // What the player sees: the level with the drink's game beside the cart,
 // written to the test's folder for a look.
 TEST_F(MiniGameDesktopTest, TheGameShowsOverTheLevel) {
@@ -194,10 +242,7 @@ TEST_F(MiniGameDesktopTest, TheGameShowsOverTheLevel) {
   TakeDrink();
   ASSERT_EQ(Games().size(), 1u);
   for (int frame = 0; frame < 15; ++frame) Frame();
-  // Drawn as the screen draws its widgets, the level's root among them.
-  app->widgetManager->AddWidget(&root.widget());
-  Kite::MemoryImage& picture = DrawFrame();
-  app->widgetManager->RemoveWidget(&root.widget());
+  Kite::MemoryImage& picture = DrawLevel();
   // In the system's temporary folder, which outlives the test's own.
   const std::string file = (std::filesystem::temp_directory_path() / "coralvane-minigame-over-level.png").string();
   ASSERT_TRUE(test_support::WritePng(

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "corva/kite/gui/Skin.hpp"
 #include "corva/kite/screens/Input.hpp"
 #include "corva/kite/screens/events.hpp"
 #include "gui/controllers/MiniGameControl.hpp"
 #include "gui/controllers/MiniGameFactory.hpp"
 #include "gui/controllers/MiniGameId.hpp"
+#include "gui/controllers/MiniGameInstruction.hpp"
 #include "gui/controllers/MiniGameZoneClick.hpp"
 #include "logic/Item.hpp"
 #include "screens/minigames/minigame_test_content.hpp"
@@ -112,6 +114,7 @@ TEST_F(MiniGameControlTest, ALeftPressOnTheControlPlaysTheGame) {
   EXPECT_EQ(results, std::vector<float>{0.8f});
   EXPECT_TRUE(control->is_finished());
   EXPECT_FALSE(control->is_cancelled());
+  EXPECT_TRUE(control->was_pressed());
 }
 
 // Elsewhere a left press cancels the game and is left to the other
@@ -129,6 +132,27 @@ TEST_F(MiniGameControlTest, PressesElsewhereOrAlreadyTakenNeverReachTheGame) {
   EXPECT_TRUE(control->is_finished());
   EXPECT_FALSE(zone_click->is_finished());
   EXPECT_TRUE(results.empty()) << "a cancelled game reports nothing";
+  EXPECT_FALSE(control->was_pressed());
+}
+
+// The line that says what to do stands over the game: the control's extent
+// takes it in, and a press on it neither plays the game nor cancels it.
+TEST_F(MiniGameControlTest, ThePlayersInstructionOverTheGameIsNoAnswerToIt) {
+  corva::kite::skin()->load_resources("Common");
+  control->show_instruction(std::make_unique<gui::MiniGameInstruction>(L"Click when the arrow is on green!"));
+  const gui::MiniGameInstruction& line = *control->instruction();
+  EXPECT_EQ(line.absolute_position().y + line.dimensions().height, 50 - 2) << "just over the game";
+  const auto extent = control->extent();
+  EXPECT_EQ(extent.top, -line.dimensions().height - 2);
+  EXPECT_EQ(extent.bottom, 30);
+  const Point on_line{line.absolute_position().x + line.dimensions().width / 2, line.absolute_position().y + 5};
+  EXPECT_FALSE(PressAt<kite::SelectPressEvent>(on_line));
+  EXPECT_FALSE(control->is_finished());
+  EXPECT_TRUE(results.empty());
+
+  control->set_instruction_below(true);
+  EXPECT_EQ(line.absolute_position().y, 50 + 30 + 2) << "just under the game";
+  EXPECT_EQ(control->extent().top, 0);
 }
 
 }  // namespace
