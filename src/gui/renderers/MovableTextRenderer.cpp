@@ -29,10 +29,8 @@ constexpr float longest_wait = 3.0f;
 
 Vec to_vector(const math::Point2<int>& point) { return {static_cast<float>(point.x), static_cast<float>(point.y)}; }
 
-Box box_at(const math::Point2<int>& corner, const math::Dimensions2<int>& size) { return {corner, size}; }
-
 // The farthest a message flies past its end point, as a share of its flight:
-// the spring's one overshoot (or, undamped, its swing), found by flying it.
+// the spring's overshoot (or, undamped, its swing), found by flying it once.
 float overshoot_share(float inertia_k, float accel_k) {
   constexpr float flight = 1000.0f;
   constexpr int steps = 2000;
@@ -43,7 +41,6 @@ float overshoot_share(float inertia_k, float accel_k) {
     velocity *= inertia_k;
     position += velocity;
     farthest = std::max(farthest, position - flight);
-    if (step > 0 && std::abs(velocity) < 0.01f && std::abs(to_target) < 1) break;
   }
   return std::isfinite(farthest) ? farthest / flight : 1.0f;
 }
@@ -64,8 +61,6 @@ struct MovableTextRenderer::Impl {
     // Where it flies from and to, the way it was asked for.
     Point start;
     Point end;
-    // All it may cover from its start to its rest, overshoot and all.
-    Box lane;
     float waited = 0;
   };
   using MessagePtr = std::unique_ptr<Message>;
@@ -92,7 +87,10 @@ struct MovableTextRenderer::Impl {
     }
     message->start = start;
     message->end = end;
-    if (!admit(message)) waiting.push_back(std::move(message));
+    if (clear_for(*message, waiting.end()))
+      show(std::move(message));
+    else
+      waiting.push_back(std::move(message));
   }
 
   void style(Message& message, const std::wstring& text) const {
@@ -112,18 +110,10 @@ struct MovableTextRenderer::Impl {
     return std::any_of(waiting.begin(), waiting.end(), [&](const MessagePtr& m) { return m->path == path; });
   }
 
-  // Shown at once when its whole flight crosses no message shown; else it
-  // waits. A text of no size is in nobody's way.
-  bool admit(MessagePtr& message) {
-    if (crosses_shown(lane_of(*message))) return false;
-    show(std::move(message));
-    return true;
-  }
-
   Box lane_of(const Message& message) const {
     const math::Dimensions2<int> size = message.spot.dimensions();
     if (size.width <= 0 || size.height <= 0) return {};
-    Box lane = box_at(message.start, size);
+    Box lane(message.start, size);
     lane.extend(message.end);
     lane.extend({message.end.x + size.width, message.end.y + size.height});
     const float flight = std::hypot(static_cast<float>(message.end.x - message.start.x),
@@ -132,12 +122,16 @@ struct MovableTextRenderer::Impl {
     return {lane.left - margin, lane.top - margin, lane.right + margin, lane.bottom + margin};
   }
 
-  bool crosses_shown(const Box& lane) const {
-    return std::any_of(messages.begin(), messages.end(), [&](const MessagePtr& m) { return overlaps(lane, m->lane); });
+  // Its whole flight crosses no message shown, nor one waiting before it in
+  // its way. A text of no size is in nobody's way.
+  bool clear_for(const Message& message, std::list<MessagePtr>::const_iterator waiting_end) const {
+    const Box lane = lane_of(message);
+    const auto crosses = [&](const MessagePtr& other) { return overlaps(lane, lane_of(*other)); };
+    return std::none_of(messages.begin(), messages.end(), crosses) &&
+           std::none_of(waiting.cbegin(), waiting_end, crosses);
   }
 
   void show(MessagePtr message) {
-    message->lane = lane_of(*message);
     message->position = to_vector(message->start);
     message->target = to_vector(message->end);
     message->remaining = messages.empty() ? viewing_time : viewing_time * 0.5f;
@@ -153,10 +147,14 @@ struct MovableTextRenderer::Impl {
   void admit_waiting(float dt) {
     for (auto it = waiting.begin(); it != waiting.end();) {
       (*it)->waited += dt;
-      if (admit(*it) || (*it)->waited > longest_wait)
+      if (clear_for(**it, it)) {
+        show(std::move(*it));
         it = waiting.erase(it);
-      else
+      } else if ((*it)->waited > longest_wait) {
+        it = waiting.erase(it);
+      } else {
         ++it;
+      }
     }
   }
 
