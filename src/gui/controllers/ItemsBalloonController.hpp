@@ -16,7 +16,8 @@ namespace corva::tidewell::gui {
 // litter on the beach (the desktop's litter item system); a click on one
 // passes that litter to the desktop, which sends someone to collect it.
 // It looks at the litter once per frame. Given a place finder, a new
-// balloon goes where the finder says, its tail towards the litter.
+// balloon goes where the finder says; moved from its place over the litter,
+// it turns its tail towards the litter.
 class ItemsBalloonController {
  public:
   using ClickCallback = std::function<void(const std::shared_ptr<logic::Item>&)>;

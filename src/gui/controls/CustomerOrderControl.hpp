@@ -49,9 +49,9 @@ class CustomerOrderControl : public kite::Control {
   // The balloon is drawn mirrored left to right.
   void set_mirrored(bool mirrored);
   bool is_mirrored() const;
-  // The balloon's tail (at its lower left, or lower right when mirrored)
-  // on the side of the point of the parent's x it belongs to; the lower left
-  // where the point lies under its middle.
+  // Turns the balloon's tail (at its lower left, or its lower right when
+  // mirrored) towards x, in the parent's coordinates: to the right when x
+  // lies right of the balloon's middle, else to the left.
   void turn_tail_towards(int x);
   // Switches the picture between its matched and faded forms at once.
   void set_matched(bool matched);

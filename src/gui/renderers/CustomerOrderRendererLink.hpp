@@ -21,8 +21,9 @@ namespace corva::tidewell::gui {
 // desktop control (so it is drawn above the whole scene), shown and placed
 // over the customer while the order has unserved requests, brought to the
 // front under the cursor, and handed every game action. The link itself
-// draws nothing. Given a place finder, it moves the balloon from its place
-// over the customer to where the finder says, its tail towards the customer.
+// draws nothing. Given a place finder, the balloon goes where the finder
+// says; moved from its place over the customer, it turns its tail towards
+// the customer.
 class CustomerOrderRendererLink : public RendererLink, public logic::GameActionListener {
  public:
   using OrderClickHandler = std::function<void(const std::weak_ptr<logic::Customer>&)>;
