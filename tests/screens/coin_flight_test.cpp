@@ -11,10 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "corva/kite/KitePropertyHolder.hpp"
-#include "corva/kite/PropertyManagerRegistry.hpp"
-#include "corva/kite/properties/Properties.hpp"
-#include "corva/kite/properties/Property.hpp"
 #include "engine/Graphics.hpp"
 #include "engine/MemoryImage.hpp"
 #include "gui/controllers/ClickChainAnimationController.hpp"
@@ -29,6 +25,7 @@
 #include "logic/Seller.hpp"
 #include "platform/crt_random.hpp"
 #include "screens/game_desktop_fixture.hpp"
+#include "screens/support/skin_edits.hpp"
 
 namespace screens_test {
 namespace {
@@ -40,13 +37,6 @@ using Vector = CoinRenderer::Point;
 const std::string payment = "root/coin-renderer";
 const std::string chain_added = "root/effects/click-chain-added";
 const LevelId flight_level{"driftwood-cove", 0};
-
-// Sets a value of the common skin as the property editor would.
-void EditSkin(const std::string& path, const std::string& name, const std::string& value) {
-  kite::KitePropertyHolder holder(path, kite::common_property_manager_id);
-  holder.value_text(name, value);
-  holder.properties()->find_property(name)->set_value(value);
-}
 
 float Distance(const Vector& a, const Vector& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 

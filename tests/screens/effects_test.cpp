@@ -26,6 +26,7 @@
 #include "engine/Graphics.hpp"
 #include "engine/MemoryImage.hpp"
 #include "gui/renderers/CoinRenderer.hpp"
+#include "gui/common/clear_place.hpp"
 #include "gui/renderers/MovableTextRenderer.hpp"
 #include "gui/renderers/ParticlesRenderer.hpp"
 #include "gui/renderers/RendererManager.hpp"
@@ -39,8 +40,10 @@
 #include "logic/Game.hpp"
 #include "logic/GameAction.hpp"
 #include "logic/Item.hpp"
+#include "logic/MissionBase.hpp"
 #include "platform/crt_random.hpp"
 #include "screens/game_desktop_fixture.hpp"
+#include "screens/support/skin_edits.hpp"
 
 namespace screens_test {
 namespace {
@@ -55,12 +58,6 @@ const std::string reminder = "root/game/messages/open-lounge-reminder";
 const std::string money = "root/game/messages/inc-money";
 const std::string item_taken = "root/particles/item-taken";
 const std::string plain = "root/game/messages/test";
-
-// Sets a value of the common skin as the property editor would.
-void EditSkin(const std::string& path, const std::string& name, const std::string& value) {
-  kite::KitePropertyHolder(path, kite::common_property_manager_id).value_text(name, value);
-  kite::common_property_manager()->find_properties(path)->find_property(name)->set_value(value);
-}
 
 // A test effect of the item-taken look, spread over the rectangles.
 std::string SpreadEffect(const std::string& name, const std::string& delay, const std::vector<std::string>& rects) {
@@ -137,22 +134,58 @@ TEST_F(MovableTextRendererTest, MessagesMoveInWholeStepsWhateverTheFrames) {
   EXPECT_NEAR(Message(0).position.x, 100.0f, 1.0f);
 }
 
-// Messages ending at one point stack upwards, a text height each; without
-// room above the top of the screen the new one ends where the first does.
-TEST_F(MovableTextRendererTest, AMessageEndsClearOfThoseShown) {
+// No message ever covers another: one whose flight would cross a message
+// shown waits until that one has gone, then flies as asked; one clear of all
+// flies at once.
+TEST_F(MovableTextRendererTest, AMessageWaitsItsTurnWhereItWouldCoverAnother) {
   Show(L"+5", {100, 500}, {100, 300});
-  const int height = Message(0).dimensions.height;
-  ASSERT_GT(height, 0);
-  Show(L"+6", {100, 500}, {100, 300});
-  Show(L"+7", {100, 500}, {120, 300});
-  EXPECT_EQ(Message(1).target.y, 300.0f - static_cast<float>(height));
-  EXPECT_EQ(Message(2).target.y, 300.0f - 2.0f * static_cast<float>(height)) << "overlapping both, it climbs twice";
-  EXPECT_EQ(Message(2).target.x, 120.0f) << "only upwards";
-  EXPECT_EQ(Message(1).position.y, 500.0f) << "the start point stays";
+  Show(L"+6", {110, 520}, {110, 320});
+  Show(L"+7", {600, 500}, {600, 300});
+  ASSERT_EQ(Renderer().messages().size(), 2u);
+  EXPECT_EQ(Message(1).text, L"+7") << "clear of the first: at once";
+  EXPECT_EQ(Renderer().waiting_count(), 1);
+  const auto covered = [&] {
+    const auto shown = Renderer().messages();
+    for (std::size_t i = 0; i < shown.size(); ++i)
+      for (std::size_t j = i + 1; j < shown.size(); ++j)
+        if (gui::overlaps({corva::math::round_to_point2(shown[i].position), shown[i].dimensions},
+                          {corva::math::round_to_point2(shown[j].position), shown[j].dimensions}))
+          return true;
+    return false;
+  };
+  bool ever_covered = false;
+  bool six_shown = false;
+  for (int frame = 0; frame < 300 && !six_shown; ++frame) {
+    Renderer().update(0.02f);
+    ever_covered = ever_covered || covered();
+    for (const auto& shown : Renderer().messages())
+      if (shown.text == L"+6") {
+        six_shown = true;
+        EXPECT_EQ(shown.target, (corva::math::Vector2<float>{110, 320}));
+        EXPECT_EQ(shown.position.y, 520.0f) << "from where it was asked to start";
+      }
+  }
+  EXPECT_TRUE(six_shown);
+  EXPECT_FALSE(ever_covered);
+  EXPECT_EQ(Renderer().waiting_count(), 0);
+}
 
-  Show(L"+1", {600, 100}, {600, 5});
-  Show(L"+2", {600, 100}, {600, 5});
-  EXPECT_EQ(Message(4).target.y, 5.0f) << "no room above the screen's top";
+// What a message says is over a few seconds on: one that found no room by
+// then goes unshown, and one of a path shown once at a time does not wait
+// beside the one shown.
+TEST_F(MovableTextRendererTest, AMessageWaitsAFewSecondsAtMost) {
+  Begin();
+  EditSkin("root/game/messages", "viewing_time", "8");
+  Show(L"+5", {100, 500}, {100, 300});
+  Show(L"+6", {100, 500}, {100, 300});
+  Renderer().show_message(reminder);
+  Renderer().show_message(reminder);
+  EXPECT_EQ(Renderer().waiting_count(), 1);
+  for (int frame = 0; frame < 200; ++frame) Renderer().update(0.02f);
+  EXPECT_EQ(Renderer().waiting_count(), 0);
+  ASSERT_EQ(Renderer().messages().size(), 2u) << "+6 went unshown";
+  EXPECT_EQ(Message(0).text, L"+5");
+  EXPECT_EQ(Message(1).path, reminder);
 }
 
 // An empty text measures nothing: ending inside another message, moving it
@@ -194,11 +227,11 @@ TEST_F(MovableTextRendererTest, SkinPathsSayWhetherAMessageRepeatsAndWhereItsMid
   EXPECT_EQ(Message(0).text, kite::skin()->text(reminder));
 
   Show(L"+5", {100, 500}, {100, 300}, money);
-  Show(L"+5", {100, 500}, {100, 300}, money);
+  Show(L"+5", {300, 500}, {300, 300}, money);
   EXPECT_EQ(Renderer().messages().size(), 3u);
 
-  Show(L"left", {100, 500}, {100, 100});
-  EXPECT_EQ(Message(3).target.x, 100.0f) << "a path without \"center\" keeps its points";
+  Show(L"left", {800, 500}, {800, 300});
+  EXPECT_EQ(Message(3).target.x, 800.0f) << "a path without \"center\" keeps its points";
 }
 
 // Once attached, the control tree draws the messages: the manager's drawing
@@ -445,17 +478,20 @@ TEST_F(MovableTextDesktopTest, APaymentFloatsItsAmountAndLeavesNothingBehind) {
 
   desktop->add_money(12, {400, 420});
   desktop->add_money(7, {400, 420});
-  ASSERT_EQ(text->messages().size(), 2u);
+  ASSERT_EQ(text->messages().size(), 1u);
+  EXPECT_EQ(text->waiting_count(), 1) << "the second waits for the first";
   const auto paid = text->messages().front();
   EXPECT_EQ(paid.text, L"+12");
   EXPECT_EQ(paid.target.y, 420.0f - 170.0f);
   EXPECT_EQ(paid.target.x, static_cast<float>(400 - paid.dimensions.width / 2));
-  EXPECT_LT(text->messages().back().target.y, paid.target.y) << "the second kept clear of the first";
   EXPECT_GT(CountOf<gui::CoinRenderer>(), 0) << "coins fly on the 3-D display the desktop runs on";
   // Paid near the top of the beach, the amount ends its rise below the panel's goal, not over it.
   desktop->add_money(6, {560, 200});
   EXPECT_EQ(text->messages().back().text, L"+6");
   EXPECT_GE(text->messages().back().target.y, 120.0f);
+  ASSERT_TRUE(FramesUntil([&] { return text->waiting_count() == 0; }, 5));
+  EXPECT_EQ(text->messages().back().text, L"+7") << "its turn came";
+  EXPECT_EQ(text->messages().back().target.y, 420.0f - 170.0f);
 
   const auto running = [&] {
     unsigned n = 0;
@@ -516,6 +552,26 @@ TEST_F(MovableTextDesktopTest, ATakenItemBurstsParticlesAndFloatsItsPrice) {
   ASSERT_FALSE(text->messages().empty());
   EXPECT_EQ(text->messages().back().path, money);
   ASSERT_TRUE(FramesUntil([&] { return particles->particles().emitter_count() == 0 && text->messages().empty(); }, 20));
+}
+
+// At the end of the day the whistle has the beach alone: the messages
+// shown or waiting go, and none comes after them.
+TEST_F(MovableTextDesktopTest, TheEndOfTheDaysWhistleShowsAlone) {
+  StartGame();
+  StartLevel({"driftwood-cove", 0});
+  Frame();
+  const auto text = Find<MovableTextRenderer>();
+  ASSERT_NE(text, nullptr);
+  desktop->add_money(12, {400, 420});
+  desktop->add_money(7, {400, 420});
+  ASSERT_EQ(text->messages().size() + text->waiting_count(), 2u);
+  desktop->mission()->complete();
+  Frame();
+  Frame();
+  EXPECT_TRUE(text->messages().empty());
+  EXPECT_EQ(text->waiting_count(), 0);
+  desktop->add_money(5, {600, 420});
+  EXPECT_TRUE(text->messages().empty());
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ struct ItemsBalloonController::Impl {
   // and a key never changes while the litter lives.
   std::map<std::uint64_t, Balloon> balloons;
   ClickCallback on_click;
+  CustomerOrderControl::PlaceFinder place_finder;
   bool enabled = true;
 
   Balloon make_balloon(const std::shared_ptr<logic::Item>& item) {
@@ -62,11 +63,17 @@ struct ItemsBalloonController::Impl {
       if (on_click) on_click(litter.lock());
     });
     balloon.control->set_dimensions(CustomerOrderControl::skin_dimensions());
-    const auto at = math::round_to_point2({item->position().x, item->position().y});
-    const auto offset = balloon_offset();
-    balloon.control->set_position({at.x + offset.x, at.y + offset.y});
+    place(*balloon.control, *item);
     balloon.control->set_visible(true);
     return balloon;
+  }
+
+  void place(CustomerOrderControl& balloon, const logic::Item& item) const {
+    const auto at = math::round_to_point2({item.position().x, item.position().y});
+    const auto offset = balloon_offset();
+    const math::Rectangle2<int> wanted({at.x + offset.x, at.y + offset.y}, balloon.dimensions());
+    balloon.set_position(place_finder ? place_finder(balloon, wanted) : wanted.position());
+    if (balloon.position() != wanted.position()) balloon.turn_tail_towards(at.x);
   }
 
   // By identity, so that litter cleaned and litter dropped in one frame
@@ -83,11 +90,15 @@ struct ItemsBalloonController::Impl {
 };
 
 ItemsBalloonController::ItemsBalloonController(kite::Control& parent, std::shared_ptr<logic::ItemSystem> watched)
-    : impl_(std::make_unique<Impl>(Impl{parent, std::move(watched), {}, {}, true})) {}
+    : impl_(std::make_unique<Impl>(Impl{parent, std::move(watched), {}, {}, {}, true})) {}
 
 ItemsBalloonController::~ItemsBalloonController() = default;
 
 void ItemsBalloonController::set_click_callback(ClickCallback callback) { impl_->on_click = std::move(callback); }
+
+void ItemsBalloonController::set_place_finder(CustomerOrderControl::PlaceFinder finder) {
+  impl_->place_finder = std::move(finder);
+}
 
 void ItemsBalloonController::disable() {
   impl_->enabled = false;

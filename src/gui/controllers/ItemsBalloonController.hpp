@@ -3,9 +3,7 @@
 #include <functional>
 #include <memory>
 
-namespace corva::kite {
-class Control;
-}
+#include "gui/controls/CustomerOrderControl.hpp"
 
 namespace corva::tidewell::logic {
 class Item;
@@ -14,12 +12,12 @@ class ItemSystem;
 
 namespace corva::tidewell::gui {
 
-class CustomerOrderControl;
-
 // Shows a small order balloon with the litter's picture over every piece of
 // litter on the beach (the desktop's litter item system); a click on one
 // passes that litter to the desktop, which sends someone to collect it.
-// It looks at the litter once per frame.
+// It looks at the litter once per frame. Given a place finder, a new
+// balloon goes where the finder says; moved from its place over the litter,
+// it turns its tail towards the litter.
 class ItemsBalloonController {
  public:
   using ClickCallback = std::function<void(const std::shared_ptr<logic::Item>&)>;
@@ -29,6 +27,7 @@ class ItemsBalloonController {
 
   // Told with the litter, or with an empty pointer when it is already gone.
   void set_click_callback(ClickCallback callback);
+  void set_place_finder(CustomerOrderControl::PlaceFinder finder);
   // For good: the robot cleans on its own and litter shows no balloons.
   void disable();
   void update(float dt);

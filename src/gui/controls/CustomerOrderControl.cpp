@@ -276,6 +276,9 @@ void CustomerOrderControl::hide_waiting_progress() {
 }
 
 void CustomerOrderControl::set_mirrored(bool mirrored) { impl_->mirrored = mirrored; }
+bool CustomerOrderControl::is_mirrored() const { return impl_->mirrored; }
+
+void CustomerOrderControl::turn_tail_towards(int x) { set_mirrored(x > position().x + dimensions().width / 2); }
 
 void CustomerOrderControl::set_matched(bool matched) {
   impl_->tooltip.set_matched(matched);

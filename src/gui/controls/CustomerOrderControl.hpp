@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "corva/kite/screens/Control.hpp"
+#include "corva/math/Rectangle2.hpp"
 
 namespace corva::tidewell::logic {
 class Customer;
@@ -23,6 +24,11 @@ class ProgressBarSpot;
 // clicks and hovers only reach its owner's handlers. Created hidden.
 class CustomerOrderControl : public kite::Control {
  public:
+  // Where its owner's balloon goes when wanted at a box (in the parent's
+  // coordinates): the box's top-left corner, or a place clear of what the
+  // balloon must not cover.
+  using PlaceFinder = std::function<Point(const CustomerOrderControl& balloon, const math::Rectangle2<int>& wanted)>;
+
   explicit CustomerOrderControl(const std::shared_ptr<logic::Customer>& customer);
   ~CustomerOrderControl() override;
 
@@ -42,6 +48,11 @@ class CustomerOrderControl : public kite::Control {
   void hide_waiting_progress();
   // The balloon is drawn mirrored left to right.
   void set_mirrored(bool mirrored);
+  bool is_mirrored() const;
+  // Turns the balloon's tail (at its lower left, or its lower right when
+  // mirrored) towards x, in the parent's coordinates: to the right when x
+  // lies right of the balloon's middle, else to the left.
+  void turn_tail_towards(int x);
   // Switches the picture between its matched and faded forms at once.
   void set_matched(bool matched);
   void deselect();

@@ -204,6 +204,9 @@ void GameDesktop::Impl_::create_customer_views(const std::shared_ptr<logic::Cust
   order->set_on_order_click([this](const std::weak_ptr<logic::Customer>& clicked) {
     if (const auto alive = clicked.lock()) on_order_selected(alive);
   });
+  order->set_place_finder([this](const CustomerOrderControl& balloon, const math::Rectangle2<int>& wanted) {
+    return order_balloon_place(balloon, wanted);
+  });
   const auto undressing =
       std::make_shared<CustomerUndressingRendererLink>(customer, building_visit_delay(logic::building_cloakroom));
   const auto bonus = std::make_shared<CustomerBonusRendererLink>(customer);

@@ -43,13 +43,14 @@ void GameDesktop::Impl_::create_text_renderer() {
 }
 
 // Both renderers come with the level's start; a call before it shows nothing.
+// Once the mission is over the beach's end has the stage: no message comes.
 void GameDesktop::Impl_::show_message(const std::string& path) {
-  if (text_renderer) text_renderer->show_message(path);
+  if (text_renderer && !mission_over) text_renderer->show_message(path);
 }
 
 void GameDesktop::Impl_::show_text(const std::string& path, const std::wstring& text,
                                    const math::Point2<int>& start, const math::Point2<int>& end) {
-  if (text_renderer) text_renderer->show_text(path, text, start, end);
+  if (text_renderer && !mission_over) text_renderer->show_text(path, text, start, end);
 }
 
 void GameDesktop::Impl_::start_particles(const std::string& path, const math::Point2<int>& position) {

@@ -58,6 +58,7 @@ GameDesktop::Impl_::Impl_(GameDesktop& owner, const std::shared_ptr<SessionContr
   create_items_ranger();
   items_balloon_controller.set_click_callback(
       [this](const std::shared_ptr<logic::Item>& trash) { on_trash_selected(trash); });
+  set_up_balloon_places();
   load_mission_over_animation();
   mission_over_layer.set_position({0, 0});
   mission_over_layer.set_dimensions(screen);

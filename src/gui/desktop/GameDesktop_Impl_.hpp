@@ -259,6 +259,19 @@ struct GameDesktop::Impl_ {
   // without one); none when no selector shows it.
   std::optional<math::Point2<int>> item_button_position(const std::string& item) const;
 
+  // ---- Where the balloons over the beach go ----
+  void set_up_balloon_places();
+  // The layer of the balloons over litter joins the desktop right before the
+  // item buttons: under them and under the guests' balloons, which come later.
+  void attach_litter_balloons();
+  math::Point2<int> order_balloon_place(const CustomerOrderControl& balloon,
+                                        const math::Rectangle2<int>& wanted) const;
+  math::Point2<int> litter_balloon_place(const CustomerOrderControl& balloon,
+                                         const math::Rectangle2<int>& wanted) const;
+  std::vector<math::Rectangle2<int>> item_button_boxes() const;
+  std::vector<math::Rectangle2<int>> order_balloon_boxes(const CustomerOrderControl* except) const;
+  std::vector<math::Rectangle2<int>> litter_balloon_boxes(const CustomerOrderControl* except) const;
+
   // ---- Floating messages and particles ----
   // Both made with the level's renderers, in the scene's order.
   void create_particles_renderer();
@@ -400,8 +413,10 @@ struct GameDesktop::Impl_ {
   // ---- Drawing and item-taking effects ----
   std::shared_ptr<UserNavigatorRenderer> user_navigator;
   // ---- Buildings and trash ----
-  // The balloons over the trash lying on lounges, which take the clicks on it.
-  ItemsBalloonController items_balloon_controller{desktop, item_system};
+  // The balloons over the trash lying on lounges, which take the clicks on
+  // it; on a layer of their own under the item buttons and the order balloons.
+  kite::FakeDrawingControl litter_balloons_layer;
+  ItemsBalloonController items_balloon_controller{litter_balloons_layer, item_system};
   // ---- Building items selectors ----
   std::shared_ptr<BuildingItemsSelectorManager> building_items_selector_manager;
   // ---- Floating messages and particles ----

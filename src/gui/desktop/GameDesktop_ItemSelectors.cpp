@@ -19,6 +19,7 @@ void GameDesktop::Impl_::register_buildings_item_selectors() {
       });
   for (const std::shared_ptr<logic::Building>& building : game.buildings())
     if (obj_selector_property(*building)) building_items_selector_manager->add_building(building);
+  attach_litter_balloons();
   desktop.add_child(*building_items_selector_manager);
   building_items_selector_manager->set_position({0, 0});
   // The buttons answer the mouse only inside their parent.

@@ -9,6 +9,7 @@
 #include "gui/controllers/SubjectCommonProperty.hpp"
 #include "gui/controllers/UserEmulatorController.hpp"
 #include "gui/desktop/GameDesktop_Impl_.hpp"
+#include "gui/renderers/MovableTextRenderer.hpp"
 #include "gui/common/sound_cues.hpp"
 #include "logic/BonusBase.hpp"
 #include "logic/BonusKind.hpp"
@@ -146,6 +147,8 @@ void GameDesktop::Impl_::on_game_started() {
 void GameDesktop::Impl_::on_game_over() {
   say_goodbye_to_customers();
   mission_over = true;
+  // The end of the day's whistle shows over the beach alone.
+  if (text_renderer) text_renderer->clear();
   mission_over_time_left = mission_over_animation->has_animation() ? mission_over_animation->play_time() : 0.0f;
   desktop.add_child(mission_over_layer);
   session.tutorial_manager().raise_close_event(core::TutorialCloseEvent{});

@@ -41,6 +41,7 @@ struct CustomerOrderRendererLink::Impl {
   std::shared_ptr<CustomerOrderControl> balloon;
   bool shown = false;
   OrderClickHandler on_order_click;
+  CustomerOrderControl::PlaceFinder place_finder;
   kite::KitePropertyHolder holder;
   math::Vector2<int> offset;
   math::Point2<int> anchor;
@@ -84,7 +85,11 @@ struct CustomerOrderRendererLink::Impl {
 
   void apply_offset() {
     const auto size = balloon->dimensions();
-    balloon->set_position({anchor.x - size.width / 2 + offset.x, anchor.y - size.height / 2 + offset.y});
+    const math::Rectangle2<int> wanted({anchor.x - size.width / 2 + offset.x, anchor.y - size.height / 2 + offset.y},
+                                       size);
+    balloon->set_position(place_finder ? place_finder(*balloon, wanted) : wanted.position());
+    balloon->set_mirrored(false);
+    if (balloon->position() != wanted.position()) balloon->turn_tail_towards(anchor.x);
   }
 };
 
@@ -96,6 +101,10 @@ CustomerOrderRendererLink::~CustomerOrderRendererLink() { impl_->balloon->remove
 
 void CustomerOrderRendererLink::set_on_order_click(OrderClickHandler handler) {
   impl_->on_order_click = std::move(handler);
+}
+
+void CustomerOrderRendererLink::set_place_finder(CustomerOrderControl::PlaceFinder finder) {
+  impl_->place_finder = std::move(finder);
 }
 
 std::shared_ptr<CustomerOrderControl> CustomerOrderRendererLink::order_control() const { return impl_->balloon; }

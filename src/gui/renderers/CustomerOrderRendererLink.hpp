@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "gui/controls/CustomerOrderControl.hpp"
 #include "gui/renderers/RendererLink.hpp"
 #include "logic/GameActionListener.hpp"
 
@@ -16,13 +17,13 @@ class Customer;
 
 namespace corva::tidewell::gui {
 
-class CustomerOrderControl;
-
 // Ties a customer to its order balloon: the balloon is a child of the
 // desktop control (so it is drawn above the whole scene), shown and placed
 // over the customer while the order has unserved requests, brought to the
 // front under the cursor, and handed every game action. The link itself
-// draws nothing.
+// draws nothing. Given a place finder, the balloon goes where the finder
+// says; moved from its place over the customer, it turns its tail towards
+// the customer.
 class CustomerOrderRendererLink : public RendererLink, public logic::GameActionListener {
  public:
   using OrderClickHandler = std::function<void(const std::weak_ptr<logic::Customer>&)>;
@@ -31,6 +32,7 @@ class CustomerOrderRendererLink : public RendererLink, public logic::GameActionL
   ~CustomerOrderRendererLink() override;
 
   void set_on_order_click(OrderClickHandler handler);
+  void set_place_finder(CustomerOrderControl::PlaceFinder finder);
   std::shared_ptr<CustomerOrderControl> order_control() const;
 
   void on_game_action(const logic::GameAction& action) override;

@@ -1,5 +1,6 @@
 #include "gui/renderers/MovableTextRenderer.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <list>
 
@@ -7,6 +8,7 @@
 #include "corva/kite/screens/StringSpot.hpp"
 #include "corva/kite/sound/sound_loader.hpp"
 #include "corva/math/Rectangle2.hpp"
+#include "gui/common/clear_place.hpp"
 #include "gui/renderers/fixed_step.hpp"
 
 namespace corva::tidewell::gui {
@@ -14,17 +16,33 @@ namespace corva::tidewell::gui {
 namespace {
 
 using Vec = math::Vector2<float>;
+using Box = math::Rectangle2<int>;
 
 const std::string skin_root = "root/game/messages";
 const std::string default_style = skin_root + "/default";
 // A message that cannot come to rest (a spring that never settles) goes this
 // long after its viewing time would have ended, instead of never.
 constexpr float longest_flight = 10.0f;
+// A message that found no room this long after it was asked for goes
+// unshown: what it said is over by then.
+constexpr float longest_wait = 3.0f;
 
 Vec to_vector(const math::Point2<int>& point) { return {static_cast<float>(point.x), static_cast<float>(point.y)}; }
 
-bool overlaps(const math::Rectangle2<int>& a, const math::Rectangle2<int>& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+// The farthest a message flies past its end point, as a share of its flight:
+// the spring's overshoot (or, undamped, its swing), found by flying it once.
+float overshoot_share(float inertia_k, float accel_k) {
+  constexpr float flight = 1000.0f;
+  constexpr int steps = 2000;
+  float position = 0, velocity = 0, farthest = 0;
+  for (int step = 0; step < steps; ++step) {
+    const float to_target = flight - position;
+    if (std::abs(to_target) > 1) velocity += to_target * accel_k;
+    velocity *= inertia_k;
+    position += velocity;
+    farthest = std::max(farthest, position - flight);
+  }
+  return std::isfinite(farthest) ? farthest / flight : 1.0f;
 }
 
 }  // namespace
@@ -40,24 +58,24 @@ struct MovableTextRenderer::Impl {
     bool finished = false;
     float accumulator = 0;
     float age = 0;
-
-    math::Rectangle2<int> place() const {
-      const math::Point2<int> corner = math::round_to_point2(target);
-      const math::Dimensions2<int> size = spot.dimensions();
-      return {corner.x, corner.y, corner.x + size.width, corner.y + size.height};
-    }
+    // Where it flies from and to, the way it was asked for.
+    Point start;
+    Point end;
+    float waited = 0;
   };
+  using MessagePtr = std::unique_ptr<Message>;
 
   Impl(MovableTextRenderer& renderer, kite::Control& parent_control)
       : owner(renderer),
         parent(parent_control),
         inertia_k(kite::properties_skin()->float_variator(skin_root, "inertia_k")),
         accel_k(kite::properties_skin()->float_variator(skin_root, "accel_k")),
-        viewing_time(kite::properties_skin()->float_variator(skin_root, "viewing_time")) {}
+        viewing_time(kite::properties_skin()->float_variator(skin_root, "viewing_time")),
+        overshoot(overshoot_share(inertia_k, accel_k)) {}
 
-  void add(const std::string& path, const std::wstring& text, math::Point2<int> start, math::Point2<int> end) {
+  void add(const std::string& path, const std::wstring& text, Point start, Point end) {
     kite::Skin& skin = *kite::properties_skin();
-    if (!path.empty() && !skin.bool_value(path, "allow_multiple", true) && shows(path)) return;
+    if (!path.empty() && !skin.bool_value(path, "allow_multiple", true) && (shows(path) || awaits(path))) return;
     auto message = std::make_unique<Message>();
     message->path = path;
     style(*message, text);
@@ -67,14 +85,12 @@ struct MovableTextRenderer::Impl {
       start.x -= size.width / 2;
       end.x -= size.width / 2;
     }
-    message->position = to_vector(start);
-    message->target = to_vector(keep_clear(end, size));
-    message->remaining = messages.empty() ? viewing_time : viewing_time * 0.5f;
-    message->spot.set_position(math::round_to_point2(message->position));
-    messages.push_back(std::move(message));
-    const std::string sound = skin.value(path + "/sound", "path", "");
-    if (!sound.empty()) kite::play_sound(skin.path(path + "/sound"), false, false);
-    if (attached) parent.add_child(owner);
+    message->start = start;
+    message->end = end;
+    if (clear_for(*message, waiting.end()))
+      show(std::move(message));
+    else
+      waiting.push_back(std::move(message));
   }
 
   void style(Message& message, const std::wstring& text) const {
@@ -88,28 +104,58 @@ struct MovableTextRenderer::Impl {
   }
 
   bool shows(const std::string& path) const {
-    for (const auto& message : messages)
-      if (message->path == path) return true;
-    return false;
+    return std::any_of(messages.begin(), messages.end(), [&](const MessagePtr& m) { return m->path == path; });
+  }
+  bool awaits(const std::string& path) const {
+    return std::any_of(waiting.begin(), waiting.end(), [&](const MessagePtr& m) { return m->path == path; });
   }
 
-  // The end point moved up, a text height at a time, until the message
-  // overlaps none shown; where there is no room above, it stays. A text of
-  // no height cannot move away from anything and keeps its end point.
-  math::Point2<int> keep_clear(const math::Point2<int>& end, const math::Dimensions2<int>& size) const {
-    if (size.height <= 0) return end;
-    math::Rectangle2<int> rect{end.x, end.y, end.x + size.width, end.y + size.height};
-    for (auto it = messages.begin(); it != messages.end();) {
-      if (!overlaps(rect, (*it)->place())) {
+  Box lane_of(const Message& message) const {
+    const math::Dimensions2<int> size = message.spot.dimensions();
+    if (size.width <= 0 || size.height <= 0) return {};
+    Box lane(message.start, size);
+    lane.extend(message.end);
+    lane.extend({message.end.x + size.width, message.end.y + size.height});
+    const float flight = std::hypot(static_cast<float>(message.end.x - message.start.x),
+                                    static_cast<float>(message.end.y - message.start.y));
+    const int margin = static_cast<int>(std::ceil(flight * overshoot)) + 1;
+    return {lane.left - margin, lane.top - margin, lane.right + margin, lane.bottom + margin};
+  }
+
+  // Its whole flight crosses no message shown, nor one waiting before it in
+  // its way. A text of no size is in nobody's way.
+  bool clear_for(const Message& message, std::list<MessagePtr>::const_iterator waiting_end) const {
+    const Box lane = lane_of(message);
+    const auto crosses = [&](const MessagePtr& other) { return overlaps(lane, lane_of(*other)); };
+    return std::none_of(messages.begin(), messages.end(), crosses) &&
+           std::none_of(waiting.cbegin(), waiting_end, crosses);
+  }
+
+  void show(MessagePtr message) {
+    message->position = to_vector(message->start);
+    message->target = to_vector(message->end);
+    message->remaining = messages.empty() ? viewing_time : viewing_time * 0.5f;
+    message->spot.set_position(math::round_to_point2(message->position));
+    const std::string path = message->path;
+    messages.push_back(std::move(message));
+    kite::Skin& skin = *kite::properties_skin();
+    if (!skin.value(path + "/sound", "path", "").empty()) kite::play_sound(skin.path(path + "/sound"), false, false);
+    if (attached) parent.add_child(owner);
+  }
+
+  // In the order they were asked for; one that waited too long goes.
+  void admit_waiting(float dt) {
+    for (auto it = waiting.begin(); it != waiting.end();) {
+      (*it)->waited += dt;
+      if (clear_for(**it, it)) {
+        show(std::move(*it));
+        it = waiting.erase(it);
+      } else if ((*it)->waited > longest_wait) {
+        it = waiting.erase(it);
+      } else {
         ++it;
-        continue;
       }
-      rect.top -= size.height;
-      rect.bottom -= size.height;
-      if (rect.top < 0) return end;
-      it = messages.begin();
     }
-    return {rect.left, rect.top};
   }
 
   void advance(Message& message, float dt) const {
@@ -136,7 +182,8 @@ struct MovableTextRenderer::Impl {
 
   void update(float dt) {
     for (const auto& message : messages) advance(*message, dt);
-    messages.remove_if([](const std::unique_ptr<Message>& message) { return message->finished; });
+    messages.remove_if([](const MessagePtr& message) { return message->finished; });
+    admit_waiting(dt);
   }
 
   void draw(Kite::Graphics& g) const {
@@ -149,8 +196,10 @@ struct MovableTextRenderer::Impl {
   float inertia_k;
   float accel_k;
   float viewing_time;
+  float overshoot;
   float step = fixed_step();
-  std::list<std::unique_ptr<Message>> messages;
+  std::list<MessagePtr> messages;
+  std::list<MessagePtr> waiting;
 };
 
 MovableTextRenderer::MovableTextRenderer(kite::Control& parent)
@@ -163,6 +212,11 @@ MovableTextRenderer::~MovableTextRenderer() = default;
 void MovableTextRenderer::attach_to_parent() {
   impl_->parent.add_child(*this);
   impl_->attached = true;
+}
+
+void MovableTextRenderer::clear() {
+  impl_->messages.clear();
+  impl_->waiting.clear();
 }
 
 void MovableTextRenderer::show_message(const std::string& path) {
@@ -182,6 +236,8 @@ std::vector<MovableTextRenderer::ShownMessage> MovableTextRenderer::messages() c
                      message->spot.dimensions(), message->remaining});
   return shown;
 }
+
+int MovableTextRenderer::waiting_count() const { return static_cast<int>(impl_->waiting.size()); }
 
 bool MovableTextRenderer::is_finished() const { return false; }
 

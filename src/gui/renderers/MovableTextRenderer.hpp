@@ -14,9 +14,10 @@ namespace corva::tidewell::gui {
 
 // Short floating messages over the level: each line of text glides on a
 // damped spring from its start point to its end point, stays there for a
-// viewing time and goes. A new message ends clear of those shown, stacked
-// above them. The motion advances in fixed steps of "app/@dt", so it does
-// not depend on the frame rate. Messages are drawn once a frame: by the
+// viewing time and goes. Messages never cover one another: a new one whose
+// flight would cross one shown waits its turn, a few seconds at most. The
+// motion advances in fixed steps of "app/@dt", so it does not depend on the
+// frame rate. Messages are drawn once a frame: by the
 // control tree once the control is attached (so they stay, standing still,
 // while the game is paused), else by the renderer manager. Main thread only.
 class MovableTextRenderer : public BasicRenderer, public kite::BasicStatic {
@@ -30,6 +31,8 @@ class MovableTextRenderer : public BasicRenderer, public kite::BasicStatic {
 
   // Joins the parent's children; later messages bring it to the front.
   void attach_to_parent();
+  // Every message shown or waiting goes at once.
+  void clear();
   // The text of the path from the language skin, floating between the
   // path's "/start" and "/end" positions of that skin.
   void show_message(const std::string& path);
@@ -46,6 +49,8 @@ class MovableTextRenderer : public BasicRenderer, public kite::BasicStatic {
   };
   // The messages shown now, in drawing order.
   std::vector<ShownMessage> messages() const;
+  // The messages asked for that wait for room.
+  int waiting_count() const;
 
   bool is_finished() const override;
   void draw(Kite::Graphics& g) override;
