@@ -45,7 +45,7 @@ const std::string short_id = "root/game-searching/interface/mission/items-count-
 const std::string hint_path = "root/game-searching/interface/hint-control";
 
 // Every picture the application gives is 2 x 2.
-const std::string skin_body =
+const std::string search_panel_skin_body =
     "<task-slot-control><background path=\"slot.png\"/><complete-icon path=\"check.png\" position=\"1; 1\"/>"
     "</task-slot-control>"
     "<particles><mission-task-complete path=\"spark.png\"/></particles>"
@@ -75,7 +75,7 @@ void find(logic::ItemsCountMission& mission, const std::string& id) {
 
 class SearchPanelControlsFixture : public loader_test::LoaderTest {
  protected:
-  SearchPanelControlsFixture() : LoaderTest(skin_body) {
+  SearchPanelControlsFixture() : LoaderTest(search_panel_skin_body) {
     registry.get().load(kite::common_property_manager_id, folder.path() + "/skin-properties.xml");
     for (const char* state : {"normal", "disabled"})
       loader_test::write_animation_file(core::data_path(std::string("Gui/hint-") + state + ".a3d"));

@@ -12,7 +12,7 @@ namespace {
 using corva::math::Point2;
 using corva::tidewell::gui::nearest_position;
 
-struct Case {
+struct NearestCase {
   const char* what;
   std::vector<Point2<int>> positions;
   Point2<int> expected;
@@ -21,7 +21,7 @@ struct Case {
 TEST(NearestPosition, TakesTheFirstOfTheNearestInWholePixels) {
   const Point2<int> from{100, 100};
   const Point2<int> otherwise{-1, -1};
-  const Case cases[] = {
+  const NearestCase cases[] = {
       {"no places: the fallback", {}, otherwise},
       {"the nearer wins", {{200, 100}, {130, 100}}, {130, 100}},
       {"equal distances keep the first", {{110, 100}, {90, 100}, {100, 110}}, {110, 100}},
@@ -29,7 +29,7 @@ TEST(NearestPosition, TakesTheFirstOfTheNearestInWholePixels) {
       {"distances compared truncated", {{102, 102}, {101, 102}}, {102, 102}},
       {"far away still counts", {{5000, -4000}}, {5000, -4000}},
   };
-  for (const Case& c : cases) {
+  for (const NearestCase& c : cases) {
     SCOPED_TRACE(c.what);
     const Point2<int> found = nearest_position(from, c.positions, otherwise);
     EXPECT_EQ(found.x, c.expected.x);
