@@ -177,6 +177,10 @@ struct GameDesktop::Impl_ {
   bool can_seat_customer(const std::shared_ptr<logic::Customer>& customer, int& reason);
   void on_customer_selected(const std::shared_ptr<logic::Customer>& customer);
   void on_waiting_customer_hover(bool hovered, const std::shared_ptr<logic::Customer>& customer);
+  // The pointer over a waiting customer who cannot be seated shows why; the
+  // reason follows the cloakrooms and lounges while it stays there.
+  void explain_seating(int reason);
+  void refresh_seating_explanation();
   void on_seated_customer_selected(const std::shared_ptr<logic::Customer>& customer);
   void on_seated_customer_hover(bool hovered, const std::shared_ptr<logic::Customer>& customer);
   void on_seated_customer_state(bool selectable, const std::shared_ptr<logic::Customer>& customer);
@@ -382,6 +386,9 @@ struct GameDesktop::Impl_ {
       std::make_shared<BuildingsParkingController>(game, session, positions_navigator);
   // Waiting customers may be seated now; they are dimmed while not.
   bool customers_selectable = true;
+  // The waiting customer under the pointer, and the refusal its tooltip tells.
+  std::weak_ptr<logic::Customer> hovered_waiting_customer;
+  int explained_seating_refusal = -1;
   std::shared_ptr<CustomersSelectionController> customers_selection_controller;
   std::shared_ptr<CustomerOrderMatchingController> order_matching_controller =
       std::make_shared<CustomerOrderMatchingController>(game);
