@@ -27,6 +27,7 @@
 #include "gui/controllers/TutorialActionsController.hpp"
 #include "gui/controls/BonusesEffectsControl.hpp"
 #include "gui/controls/ObjSelector.hpp"
+#include "gui/controls/SellerBusyBar.hpp"
 #include "gui/desktop/GameDesktop.hpp"
 #include "gui/desktop/LevelMaps.hpp"
 #include "gui/renderers/OwnRandomSequence.hpp"
@@ -415,6 +416,8 @@ struct GameDesktop::Impl_ {
   // ---- The automatic player and the seller's timed actions ----
   // Shared with the seller's cleaning navigator, which holds it weakly.
   std::shared_ptr<SellerActionsPlayer> seller_actions = std::make_shared<SellerActionsPlayer>(game);
+  // Over the seller while an action holds him for a while.
+  std::unique_ptr<SellerBusyBar> seller_busy_bar;
   std::shared_ptr<UserEmulatorController> user_emulator;
   // ---- The click chain ----
   std::shared_ptr<ClickChainAnimationController> click_chain_controller =

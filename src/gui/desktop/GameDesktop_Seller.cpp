@@ -228,6 +228,8 @@ void GameDesktop::Impl_::create_seller_views() {
   const math::Vector2<int> balloon_offset = kite::properties_skin()->offset(seller_items_balloon_path);
   renderer->set_items_tooltip_offset({balloon_offset.x, balloon_offset.y});
 
+  seller_busy_bar = std::make_unique<SellerBusyBar>(desktop, game, *seller_actions);
+
   for (const logic::ItemKind kind : {logic::item_cream, logic::item_umbrella_open, logic::item_umbrella_close})
     give_seller_item(seller, logic::name_of(kind));
   // The automatic player at a person's pace has the seller a person has.
