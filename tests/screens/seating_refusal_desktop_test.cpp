@@ -11,6 +11,7 @@
 
 #include "corva/kite/screens/Input.hpp"
 #include "corva/kite/screens/TextTooltip.hpp"
+#include "corva/kite/screens/Tooltip.hpp"
 #include "corva/kite/screens/events.hpp"
 #include "engine/Widget.hpp"
 #include "gui/controllers/ObjSelectorProperty.hpp"
@@ -119,6 +120,7 @@ TEST_F(SeatingRefusalDesktopTest, ACustomerWhoCannotBeSeatedSaysWhyUnderThePoint
   ASSERT_NE(second, nullptr);
   ASSERT_TRUE(PointAtCustomer(*second));
   EXPECT_EQ(Explained(), no_cabin) << "the first customer holds the cabin";
+  const std::shared_ptr<kite::Tooltip> told = Selector().tooltip();
   gui::obj_selector_property(*second)->select({0, 0});
   Frame(frame_time);
   EXPECT_EQ(router().lounge_of(second), nullptr);
@@ -130,6 +132,7 @@ TEST_F(SeatingRefusalDesktopTest, ACustomerWhoCannotBeSeatedSaysWhyUnderThePoint
       << "the first customer has changed";
   FramesUntil([] { return false; }, 0.3f);
   EXPECT_EQ(Explained(), L"") << "the pointer has not moved, the reason has gone";
+  EXPECT_FALSE(told->is_visible()) << "and so has the tooltip that told it";
 
   for (const auto& lounge : desktop->game().buildings().of_kind(logic::building_lounge)) lounge->clear_ready();
   FramesUntil([] { return false; }, 0.3f);

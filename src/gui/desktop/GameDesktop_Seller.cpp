@@ -9,6 +9,7 @@
 #include "core/TutorialCloseEventPlain.hpp"
 #include "core/TutorialManager.hpp"
 #include "corva/kite/gui/Skin.hpp"
+#include "corva/kite/screens/Tooltip.hpp"
 #include "gui/characters/CustomerAnimationController.hpp"
 #include "gui/characters/SellerAnimationController.hpp"
 #include "gui/characters/SubjectTrajectoryWaveController.hpp"
@@ -169,10 +170,12 @@ void GameDesktop::Impl_::on_waiting_customer_hover(bool hovered, const std::shar
 }
 
 // The object selector takes the pointer over the beach: its tooltip is the
-// one shown there.
+// one shown there. A reason gone takes its tooltip off the screen at once,
+// not only when the pointer next moves.
 void GameDesktop::Impl_::explain_seating(int reason) {
   if (reason == explained_seating_refusal) return;
   explained_seating_refusal = reason;
+  if (const std::shared_ptr<kite::Tooltip> shown = object_selector.tooltip()) shown->hide();
   const char* message = refusal_message(reason);
   if (!message) return object_selector.set_tooltip(nullptr);
   create_tooltip(object_selector, kite::skin()->text(message));
