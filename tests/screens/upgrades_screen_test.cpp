@@ -341,7 +341,7 @@ TEST_F(UpgradesScreenTest, AnOfferThatCannotBeBoughtSaysWhyWhenClicked) {
   };
   const std::wstring too_dear = L"Not enough money for that yet!";
   for (const Case& c : {Case{500, false, "snack-hut", too_dear},
-                        Case{5000, false, "changing-cabana", L"The next day needs the marked one first!"},
+                        Case{5000, false, "changing-cabana", L"Buy the marked one first!"},
                         Case{449, true, "cove-palm-pair", too_dear}, Case{5000, false, "snack-hut", L""},
                         Case{5000, true, "cove-palm-pair", L""}}) {
     SCOPED_TRACE(c.offer + " with " + std::to_string(c.money));

@@ -14,6 +14,7 @@
 #include "corva/enum_arithmetics.hpp"
 #include "corva/kite/gui/Skin.hpp"
 #include "corva/kite/screens/ScreenControl.hpp"
+#include "corva/kite/screens/StringSpot.hpp"
 #include "corva/kite/screens/particle_emitters.hpp"
 #include "gui/controllers/BuildingCommonProperty.hpp"
 #include "gui/controls/BuildingDecorToolbar.hpp"
@@ -199,6 +200,8 @@ bool UpgradesScreen::Impl::can_buy(int price) const {
 void UpgradesScreen::Impl::refuse_purchase(const std::string& reason) {
   if (refresh_pending) return;
   refusal_line.set_text(kite::skin()->text(skin_id + reason));
+  // The spot takes the new text's size, in the middle of the line.
+  refusal_line.spot().set_dimensions(refusal_line.text_dimensions());
   refusal_line.center_text();
   refusal_left = refusal_shown_seconds;
 }
