@@ -14,6 +14,7 @@
 #include "corva/kite/screens/Input.hpp"
 #include "engine/Widget.hpp"
 #include "gui/controllers/CustomerCommonProperty.hpp"
+#include "gui/controllers/ItemsBalloonController.hpp"
 #include "gui/controllers/ItemVisualProperty.hpp"
 #include "gui/controllers/ObjSelectorProperty.hpp"
 #include "gui/controllers/SellerActionsPlayer.hpp"
@@ -132,6 +133,21 @@ class SellerHandsDesktopTest : public GameDesktopFixture {
     return seller().items().size() == 3 && seller().items().count_retained() == 3;
   }
 
+  // A customer leaves the free lounge after an order: litter lies on it.
+  std::shared_ptr<logic::Item> LitterOnALounge() {
+    for (const auto& lounge : desktop->game().buildings().of_kind(logic::building_lounge)) {
+      if (router().occupant_of(lounge)) continue;
+      lounge->clear_ready();
+      const auto leaving = std::make_shared<logic::Customer>(logic::CustomerKind(0));
+      leaving->scare();
+      desktop->game().add_action(logic::make_game_action_customer_wants_to_leave(leaving, lounge, lounge, 1, 1));
+      Frame(frame_time);
+      const logic::ItemSystem& lying = *desktop->item_system();
+      return lying.empty() ? nullptr : *lying.begin();
+    }
+    return nullptr;
+  }
+
   const gui::ProgressBarSpot& BusyBar() const { return desktop->seller_busy_bar()->bar(); }
 
   std::shared_ptr<gui::UserNavigatorRenderer> Navigator() const {
@@ -189,10 +205,11 @@ TEST_F(SellerHandsDesktopTest, AfterTheCreamTheClicksMadeWhileHeRubsItInFollow) 
   EXPECT_TRUE(HoldsOnlyHisOwnItems());
 }
 
-// A click that the seller cannot carry out shows why: with his hands full
-// of litter, a drink he walks to is not taken and the big marker stands
-// over the bin; with his hands free again, an order he has nothing for is
-// refused and the big marker stands over the button of what it asks for.
+// A click that the seller cannot carry out shows why. With his hands full
+// of litter, the litter on a lounge and a drink he walks to are left where
+// they are, and the big marker stands over the bin each time; with his
+// hands free again, an order he has nothing for is refused and the big
+// marker stands over the button of what it asks for.
 TEST_F(SellerHandsDesktopTest, AClickHeCannotCarryOutShowsWhy) {
   StartServing();
   const auto thirsty = CustomerAskingFor(drink);
@@ -203,16 +220,27 @@ TEST_F(SellerHandsDesktopTest, AClickHeCannotCarryOutShowsWhy) {
     logic::add_property<logic::ItemNormalProperty>(litter.back());
     seller().items().add(litter.back());
   }
+  const std::shared_ptr<logic::Item> lying = LitterOnALounge();
+  ASSERT_NE(lying, nullptr);
+  ASSERT_FALSE(BigMarkerShown());
+  desktop->items_balloon_controller().balloon_of(lying)->click();
+  EXPECT_TRUE(FramesUntil([&] { return BigMarkerShown(); }, 20)) << "over the bin, for the litter";
+  const gui::UserNavigatorRenderer::ShownMarker at_bin = Navigator()->shown_markers().back();
+  EXPECT_EQ(desktop->item_system()->size(), 1u) << "the litter still lies";
+
+  // The guide is rebuilt when his hands change.
+  seller().items().remove(litter.back());
+  seller().items().add(litter.back());
   Frame(frame_time);
   ASSERT_FALSE(BigMarkerShown());
   ClickItemButton(drink);
-  EXPECT_TRUE(FramesUntil([&] { return BigMarkerShown(); }, 20)) << "over the bin";
-  const gui::UserNavigatorRenderer::ShownMarker at_bin = Navigator()->shown_markers().back();
+  EXPECT_TRUE(FramesUntil([&] { return BigMarkerShown(); }, 20)) << "over the bin, for the drink";
+  EXPECT_EQ(Navigator()->shown_markers().back().point, at_bin.point);
   EXPECT_EQ(seller().items().find(drink), nullptr);
 
   for (const auto& item : litter) seller().items().remove(item);
   Frame(frame_time);
-  ASSERT_FALSE(BigMarkerShown()) << "the guide is rebuilt for free hands";
+  ASSERT_FALSE(BigMarkerShown());
   ClickOrder(*thirsty);
   EXPECT_TRUE(FramesUntil([&] { return takings->refused > 0; }, 20));
   Frame(frame_time);
