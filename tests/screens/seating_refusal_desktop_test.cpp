@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "corva/kite/gui/Skin.hpp"
 #include "corva/kite/screens/Input.hpp"
 #include "corva/kite/screens/TextTooltip.hpp"
 #include "corva/kite/screens/Tooltip.hpp"
@@ -34,8 +35,9 @@ namespace logic = corva::tidewell::logic;
 namespace kite = corva::kite;
 using Point = corva::math::Point2<int>;
 
-const std::wstring no_cabin = L"No changing cabin is free: wait a moment!";
-const std::wstring no_lounge = L"No free lounge yet!";
+// The texts a click on the refused customer shows.
+std::wstring NoCabin() { return kite::skin()->text("root/game/messages/no-open-cloakroom"); }
+std::wstring NoLounge() { return kite::skin()->text("root/game/messages/no-open-lounge"); }
 
 class SeatingRefusalDesktopTest : public GameDesktopFixture {
  protected:
@@ -107,6 +109,7 @@ class SeatingRefusalDesktopTest : public GameDesktopFixture {
 // can be seated says nothing. A click on the refused customer seats nobody.
 TEST_F(SeatingRefusalDesktopTest, ACustomerWhoCannotBeSeatedSaysWhyUnderThePointer) {
   StartServing();
+  ASSERT_FALSE(NoCabin().empty() || NoLounge().empty());
   ASSERT_EQ(desktop->game().buildings().count_of_kind(logic::building_cloakroom), 1);
   const std::shared_ptr<logic::Customer> first = NextArrival();
   ASSERT_NE(first, nullptr);
@@ -119,7 +122,7 @@ TEST_F(SeatingRefusalDesktopTest, ACustomerWhoCannotBeSeatedSaysWhyUnderThePoint
   const std::shared_ptr<logic::Customer> second = NextArrival();
   ASSERT_NE(second, nullptr);
   ASSERT_TRUE(PointAtCustomer(*second));
-  EXPECT_EQ(Explained(), no_cabin) << "the first customer holds the cabin";
+  EXPECT_EQ(Explained(), NoCabin()) << "the first customer holds the cabin";
   const std::shared_ptr<kite::Tooltip> told = Selector().tooltip();
   gui::obj_selector_property(*second)->select({0, 0});
   Frame(frame_time);
@@ -136,7 +139,7 @@ TEST_F(SeatingRefusalDesktopTest, ACustomerWhoCannotBeSeatedSaysWhyUnderThePoint
 
   for (const auto& lounge : desktop->game().buildings().of_kind(logic::building_lounge)) lounge->clear_ready();
   FramesUntil([] { return false; }, 0.3f);
-  EXPECT_EQ(Explained(), no_lounge) << "the reason follows the lounges";
+  EXPECT_EQ(Explained(), NoLounge()) << "the reason follows the lounges";
   PointAt({2, 2});
   EXPECT_EQ(Explained(), L"") << "the pointer has left the customer";
 }
