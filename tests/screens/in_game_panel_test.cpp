@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
@@ -24,6 +26,8 @@
 #include "corva/kite/screens/StaticString.hpp"
 #include "corva/kite/screens/StringSpot.hpp"
 #include "corva/kite/screens/TextTooltip.hpp"
+#include "engine/Graphics.hpp"
+#include "engine/MemoryImage.hpp"
 #include "engine/Widget.hpp"
 #include "gui/controls/ClickChainViewControl.hpp"
 #include "gui/controls/Interface.hpp"
@@ -182,6 +186,63 @@ TEST_F(InGamePanelDesktopTest, TheGoldTimeRunsOnceOverTheLevelsTimeLimit) {
   EXPECT_NEAR(*panel->gold_time(), play_time, 1e-3);
   mission->update(0.1f);
   EXPECT_FALSE(panel->gold_time().has_value());
+}
+
+// What the drawn bar still shows, read along its middle right of the sun:
+// the filled pixels and whether any of them is still gold.
+struct TimeBarFill {
+  int width = 0;
+  bool gold_left = false;
+};
+
+TimeBarFill DrawnTimeBar(gui::Interface& panel) {
+  Kite::MemoryImage sheet;
+  sheet.Create(1024, 80);
+  Kite::Graphics g(&sheet);
+  panel.on_draw(g);
+  TimeBarFill fill;
+  const Point at = panel.gold_time_anchor().position();
+  for (int x = at.x + 16; x < std::min(at.x + 200, 1024); ++x) {
+    const std::uint32_t pixel = sheet.GetBits()[at.y * 1024 + x];
+    const int red = static_cast<int>(pixel >> 16 & 0xFF), green = static_cast<int>(pixel >> 8 & 0xFF);
+    if (red < 200) continue;
+    ++fill.width;
+    fill.gold_left = fill.gold_left || green > 180;
+  }
+  return fill;
+}
+
+// The bar runs out with the level's time and not before: its fill shrinks
+// in step with the time left, its gold part is gone with the gold time, and
+// the coral rest is drawn to its last pixel (the last second and a half on this
+// level) and gone when the time is up,
+// as the game's time runs out.
+TEST_F(InGamePanelDesktopTest, TheTimeBarShowsTheTimeLeftToItsLastSecond) {
+  StartOnScreen({"driftwood-cove", 1});
+  FramesUntil([] { return false; }, 3);  // the panel slid in
+  gui::Interface* panel = Panel();
+  ASSERT_NE(panel, nullptr);
+  const std::shared_ptr<logic::MissionBase> mission = desktop->mission();
+  const core::LevelCommonSettings& level = session().current_level()->common_settings();
+  const float limit = level.level_time();
+  constexpr float full_width = 172;  // of the bar's fill
+  struct Case {
+    float seconds_left;
+    bool gold_left;
+  };
+  for (const Case& at : {Case{limit, true}, Case{limit - level.gold_time() + 5, true},
+                         Case{limit - level.gold_time() - 5, false}, Case{10, false}, Case{2, false}}) {
+    mission->update(limit - at.seconds_left - mission->elapsed_time());
+    const TimeBarFill fill = DrawnTimeBar(*panel);
+    EXPECT_NEAR(fill.width, full_width * at.seconds_left / limit, 3) << at.seconds_left << " s left";
+    EXPECT_GT(fill.width, 0) << at.seconds_left << " s left";
+    EXPECT_EQ(fill.gold_left, at.gold_left) << at.seconds_left << " s left";
+  }
+  mission->update(limit - mission->elapsed_time());
+  EXPECT_EQ(DrawnTimeBar(*panel).width, 0) << "empty when the time is up";
+  EXPECT_FALSE(mission->is_over());
+  mission->update(0.02f);
+  EXPECT_TRUE(mission->is_over()) << "the day ends as the bar empties";
 }
 
 // No time limit: no indicator, rather than one drawn at a time of 0 / 0.

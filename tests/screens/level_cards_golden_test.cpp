@@ -62,18 +62,19 @@ TEST_F(LevelCardGoldenFrames, EachCardOverTheMenu) {
   gui::LevelStatistics gold;
   gold.start_money = 300;
   gold.final_money = 585;
+  gold.finish_money = 150;
   gold.bonus_money = 64;
   gold.start_experience = 20;
   gold.final_experience = 45;
   gold.expert_experience = 50;
   gold.time = 95.5f;
   gold.gold_time = 150;
-  // Thirteen rows of a third of a second each, then the medal's drop.
-  Check(gui::create_level_complete_screen(screens(), gold, nullptr), "level_complete", 260);
+  // Fifteen rows of a third of a second each, then the medal's drop.
+  Check(gui::create_level_complete_screen(screens(), gold, nullptr), "level_complete", 300);
   gui::LevelStatistics late = gold;
   late.time = 180;
-  // Six rows, then what gold needs and the time taken.
-  Check(gui::create_level_complete_screen(screens(), late, nullptr), "level_complete_without_gold", 160);
+  // Eight rows, then what gold needs and the time taken.
+  Check(gui::create_level_complete_screen(screens(), late, nullptr), "level_complete_without_gold", 200);
   Check(gui::create_level_failed_screen(screens()), "level_failed");
 }
 

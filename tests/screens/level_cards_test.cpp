@@ -61,7 +61,8 @@ Content cards_content() {
   std::string rows;
   int y = 20;
   // The medal still to win is a picture as the rows' pictures are.
-  for (const char* row : {"money-description", "money-image", "money", "experience-description", "experience-image",
+  for (const char* row : {"money-description", "money-image", "money", "finish-money-description", "finish-money",
+                          "experience-description", "experience-image",
                           "experience", "expert-description", "bonus-money-description", "bonus-money-image",
                           "bonus-money", "bonus-experience-description", "bonus-experience-image",
                           "bonus-experience", "gold-needed", "your-time", "medal-to-win"}) {
@@ -81,6 +82,7 @@ Content cards_content() {
       "<game-pause><text>Paused</text></game-pause>"
       "<level-task><driftwood-cove><level-01 label=\"Earn your first coins.\"/></driftwood-cove></level-task>"
       "<level-complete><money-description>Money</money-description>"
+      "<finish-money-description>Of which the day's pay</finish-money-description>"
       "<gold-needed>Gold within %gold_time%</gold-needed><your-time>Took %time%</your-time></level-complete>";
   return content;
 }
@@ -335,6 +337,22 @@ TEST_F(LevelCompleteScreenTest, TheRowsReplayAndWhatGoldNeedsFollowTheGoldTime) 
     const corva::kite::StringPushButton& ok = card.ok_button();
     const int alone_x = (600 - ok.dimensions().width) / 2;
     EXPECT_EQ(ok.position(), (corva::math::Point2<int>{c.replay ? 100 : alone_x, 440}));
+  }
+}
+
+// Money earned that holds the level's finish pay says so in a line of its
+// own under it, gold or not; the rows after it follow as before.
+TEST_F(LevelCompleteScreenTest, TheFinishPayIsNamedUnderTheMoneyItIsPartOf) {
+  for (const float time : {60.0f, 200.0f}) {
+    SCOPED_TRACE(time);
+    gui::LevelStatistics figures = statistics(time);
+    figures.finish_money = 150;
+    gui::LevelCompleteScreen card(screens(), figures, nullptr);
+    ASSERT_EQ(card.row_count(), time < figures.gold_time ? 15 : 8);
+    EXPECT_EQ(card.row_text(2), L"-40");
+    EXPECT_EQ(card.row_text(3), L"Of which the day's pay");
+    EXPECT_EQ(card.row_text(4), L"150");
+    EXPECT_EQ(card.row_text(7), L"25") << "the experience follows";
   }
 }
 

@@ -1,8 +1,9 @@
 // The upgrades screen after the cove's third day, the snack hut the fourth
-// needs hovered and shown on the beach in place of the water cart, and the
-// decor tab, on the software display and on the 3-D path:
-// tests/screens/golden/upgrades_screen_preview.png, upgrades_screen_decors.png
-// and their ..._direct3d.png.
+// needs hovered and shown on the beach in place of the water cart, the
+// decor tab, and a click on an offer too dear, on the software display and on
+// the 3-D path: tests/screens/golden/upgrades_screen_preview.png,
+// upgrades_screen_decors.png, upgrades_screen_refusal.png and their
+// ..._direct3d.png.
 //
 // After an intended change, regenerate the pictures (each path in a process
 // of its own) and look at every one:
@@ -81,6 +82,23 @@ TEST_P(UpgradesScreenGolden, TheDecorTabsPricesAndExperienceOnTheirPlates) {
   MoveMouse(1000, 740);
   for (int i = 0; i < 4; ++i) Frame();
   const std::string name = "upgrades_screen_decors";
+  EXPECT_EQ(test_support::CompareWithGolden("screens", Software() ? name : name + "_direct3d", PresentedFrame()), "");
+}
+
+// A click on an offer dearer than the money: the line beside the money says so.
+TEST_P(UpgradesScreenGolden, AClickOnAnOfferTooDearSaysSoBesideTheMoney) {
+  const auto screen = OpenAfterTheThirdDay();
+  const auto player = screens().session_controller()->session().current_profile()->find_property<core::CampaignPlayer>();
+  player->add_money(300 - player->money());
+  screen->impl().refresh_pending = true;
+  for (int i = 0; i < 2; ++i) Frame();
+  const gui::BuildingUpgradeButton& hut = *screen->impl().building_buttons.at(0);
+  const auto at = hut.absolute_position();
+  MoveMouse(at.x + 40, at.y + 30);
+  Click(at.x + 40, at.y + 30);
+  MoveMouse(1000, 740);
+  for (int i = 0; i < 4; ++i) Frame();
+  const std::string name = "upgrades_screen_refusal";
   EXPECT_EQ(test_support::CompareWithGolden("screens", Software() ? name : name + "_direct3d", PresentedFrame()), "");
 }
 

@@ -17,6 +17,7 @@
 #include "core/Session.hpp"
 #include "corva/kite/screens/ImagePushButton.hpp"
 #include "corva/kite/screens/StaticImage.hpp"
+#include "corva/kite/screens/StringSpot.hpp"
 #include "gui/controllers/BuildingCommonProperty.hpp"
 #include "gui/controls/BuildingDecorToolbar.hpp"
 #include "gui/controls/BuildingUpgradeButton.hpp"
@@ -327,6 +328,35 @@ TEST_F(UpgradesScreenTest, MoneyThatJustCoversThePriceMakesAnOfferBuyable) {
   EXPECT_FLOAT_EQ(DecorButton("cove-palm-pair").state_animation(0)->alpha, 0.45f) << "the skin's disabled alpha";
   ClickOn(DecorButton("cove-palm-pair"));
   EXPECT_EQ(player->money(), 449);
+}
+
+// A click on an offer that cannot be bought says why in the line by the
+// money, for a few seconds, and buys nothing; a purchase says nothing.
+TEST_F(UpgradesScreenTest, AnOfferThatCannotBeBoughtSaysWhyWhenClicked) {
+  struct Case {
+    int money;
+    bool decors;
+    std::string offer;
+    std::wstring said;
+  };
+  const std::wstring too_dear = L"Not enough money for that yet!";
+  for (const Case& c : {Case{500, false, "snack-hut", too_dear},
+                        Case{5000, false, "changing-cabana", L"Buy the marked one first!"},
+                        Case{449, true, "cove-palm-pair", too_dear}, Case{5000, false, "snack-hut", L""},
+                        Case{5000, true, "cove-palm-pair", L""}}) {
+    SCOPED_TRACE(c.offer + " with " + std::to_string(c.money));
+    PassLevels(cove, 3);
+    SetMoney(c.money);
+    Show();
+    if (c.decors) ClickOn(*impl().decors_tab);
+    const int before = player->money();
+    ClickOn(c.decors ? static_cast<const corva::kite::Control&>(DecorButton(c.offer))
+                     : static_cast<const corva::kite::Control&>(BuildingButton(c.offer)));
+    EXPECT_EQ(impl().refusal_line.spot().text(), c.said);
+    EXPECT_EQ(player->money() == before, !c.said.empty()) << "bought nothing";
+    RunFor(3100);
+    EXPECT_EQ(impl().refusal_line.spot().text(), L"") << "gone after a few seconds";
+  }
 }
 
 // Normal play can reach a next day that needs a building no upgrade offers

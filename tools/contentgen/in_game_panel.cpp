@@ -138,8 +138,11 @@ void write_bonus_icons(const ContentFolder& folder) {
 }
 
 // The bar's fill empties to the left over the animation (10 s, the time it
-// is scaled to): the last fifth, which shows once the gold time is over, is
-// coral. A sun sits at the bar's left end.
+// is scaled to), scrolling towards the sun at its left end: what is left
+// always ends in the fill's right end, so the fill's last fifth, coral, is
+// the time after the gold time, a tip that the gold part runs down into and
+// that alone is left once the gold time is over. The sun ends where the
+// fill begins, so the fill's last pixel shows until the time is up.
 void write_gold_time(const ContentFolder& folder) {
   constexpr int width = 180, height = 22, inner_width = 172, inner_height = 14;
   constexpr float length = 10;
@@ -149,8 +152,9 @@ void write_gold_time(const ContentFolder& folder) {
   write_picture(folder, base + "gold-time-frame.png", frame);
   Canvas fill(2 * inner_width, inner_height);
   fill.fill_rounded(0, 0, inner_width, inner_height, 7, palette::sun);
-  fill.fill_rounded(0, 0, inner_width / 5.0 + 7, inner_height, 7, palette::coral);
-  fill.fill_rounded(inner_width / 5.0, 0, 7, inner_height, 0, palette::sun);
+  const double gold_width = inner_width * 4 / 5.0;
+  fill.fill_rounded(gold_width - 7, 0, inner_width - gold_width + 7, inner_height, 7, palette::coral);
+  fill.fill_rounded(gold_width - 7, 0, 7, inner_height, 0, palette::sun);
   fill.fill_rounded(6, 3, inner_width - 12, 3, 1.5, palette::white.with_alpha(0.45));
   write_picture(folder, base + "gold-time-fill.png", fill);
   Canvas sun(34, 34);
@@ -170,6 +174,8 @@ void write_gold_time(const ContentFolder& folder) {
   level.hold_end = true;
   Quad badge_sun{.name = "sun", .texture = "gold-time-sun.png", .width = 34, .height = 34, .pivot_x = 17,
                  .pivot_y = 17};
+  // Its right edge ends where the fill begins: the fill's last pixels stay in sight.
+  badge_sun.x = level.x - 17;
   write_animation(folder, base + "gold-time.a3d", {back, level, badge_sun});
 }
 

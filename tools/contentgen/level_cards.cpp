@@ -197,13 +197,14 @@ void write_task_pictures(const ContentFolder& folder) {
   }
 }
 
-// The complete card: a light band behind the earnings, the middle for the
+// The complete card: a light band behind the earnings (with the line of the
+// level's finish pay under the money), the middle for the
 // expert's lines and the medal or what gold needs, and the place of the
 // mission; under them ok and replay stand on pills of their own.
 void write_complete_card(const ContentFolder& folder) {
   Canvas canvas(720, 600);
   draw_dialog_frame(canvas);
-  canvas.fill_rounded(50, 90, 560, 100, 16, palette::sand.with_alpha(0.45));
+  canvas.fill_rounded(50, 90, 560, 128, 16, palette::sand.with_alpha(0.45));
   canvas.fill_rounded(32, 376, 652, 104, 14, palette::sea_light.with_alpha(0.18));
   write_picture(folder, "data/Gui/Cards/level-complete.png", canvas);
 }

@@ -111,7 +111,8 @@ void write_shark_target(const ContentFolder& folder) {
   write_animation(folder, base + "shark-target.a3d", {quad});
 }
 
-// A bar of patience (or of the shark's fright) under the balloon: a navy
+// A bar of patience (or of the shark's fright) under the balloon, or of the
+// seller's time at a job: a navy
 // frame with a fill that empties to the left as the animation plays, and the
 // point "Node_01" at the fill's end, where the glint rides.
 void write_bar(const ContentFolder& folder, const std::string& name, const Rgba& fill) {
@@ -156,6 +157,9 @@ void write_bars(const ContentFolder& folder) {
   const Rgba stages[] = {palette::palm, palette::sun, palette::coral};
   for (int stage = 0; stage < 3; ++stage) write_glint(folder, "waiting-glint-" + std::to_string(stage), stages[stage]);
   write_glint(folder, "fear-glint-0", palette::coral_dark);
+  // Over the seller while he is busy for a while.
+  write_bar(folder, "busy", palette::sun);
+  write_glint(folder, "busy-glint-0", palette::sun);
 }
 
 // An item the seller cannot hand over yet: its picture, faded.

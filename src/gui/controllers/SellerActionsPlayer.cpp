@@ -132,4 +132,6 @@ bool SellerActionsPlayer::is_playing() const { return impl_->playing; }
 
 float SellerActionsPlayer::duration() const { return impl_->length; }
 
+float SellerActionsPlayer::time_left() const { return impl_->left; }
+
 }  // namespace corva::tidewell::gui

@@ -45,6 +45,8 @@ class SellerActionsPlayer {
   bool is_playing() const;
   // The running action's full length in seconds; 0 when none runs.
   float duration() const;
+  // The seconds before the running action ends; 0 when none runs.
+  float time_left() const;
 
  private:
   struct Impl;

@@ -28,6 +28,7 @@ class LevelMaps;
 class PositionsNavigator;
 class RendererManager;
 class SellerActionsPlayer;
+class SellerBusyBar;
 class SubjectActionController;
 
 // The desktop of a normal (resort) level. Everything of the level lives in
@@ -73,6 +74,9 @@ class GameDesktop : public GameDesktopCommon {
   const ItemsBalloonController& items_balloon_controller() const;
   // The seller's timed actions (his welcome, serving, creaming, cleaning).
   const SellerActionsPlayer& seller_actions() const;
+  // The bar over the seller while one of them holds him a while; null
+  // before the level has its seller.
+  const SellerBusyBar* seller_busy_bar() const;
   // The level's click chain and the panel's view of it.
   ClickChainAnimationController& click_chain_controller() const;
   const ClickChainViewControl& click_chain_view() const;

@@ -253,6 +253,7 @@ void GameDesktop::Impl_::on_customers_selection_changed(bool enabled) {
   customers_selectable = enabled;
   for (const std::shared_ptr<logic::Customer>& customer : waiting_customers(game.customer_router()))
     set_customer_alpha(customer, customer_selection_alpha());
+  refresh_seating_explanation();
 }
 
 void GameDesktop::Impl_::on_customer_request(const logic::GameAction& action) {

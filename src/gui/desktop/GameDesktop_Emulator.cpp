@@ -88,4 +88,6 @@ float GameDesktop::Impl_::food_serving_speed() const {
 
 const SellerActionsPlayer& GameDesktop::seller_actions() const { return *impl_->seller_actions; }
 
+const SellerBusyBar* GameDesktop::seller_busy_bar() const { return impl_->seller_busy_bar.get(); }
+
 }  // namespace corva::tidewell::gui

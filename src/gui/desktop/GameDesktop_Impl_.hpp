@@ -27,6 +27,7 @@
 #include "gui/controllers/TutorialActionsController.hpp"
 #include "gui/controls/BonusesEffectsControl.hpp"
 #include "gui/controls/ObjSelector.hpp"
+#include "gui/controls/SellerBusyBar.hpp"
 #include "gui/desktop/GameDesktop.hpp"
 #include "gui/desktop/LevelMaps.hpp"
 #include "gui/renderers/OwnRandomSequence.hpp"
@@ -177,6 +178,10 @@ struct GameDesktop::Impl_ {
   bool can_seat_customer(const std::shared_ptr<logic::Customer>& customer, int& reason);
   void on_customer_selected(const std::shared_ptr<logic::Customer>& customer);
   void on_waiting_customer_hover(bool hovered, const std::shared_ptr<logic::Customer>& customer);
+  // The pointer over a waiting customer who cannot be seated shows why; the
+  // reason follows the cloakrooms and lounges while it stays there.
+  void explain_seating(int reason);
+  void refresh_seating_explanation();
   void on_seated_customer_selected(const std::shared_ptr<logic::Customer>& customer);
   void on_seated_customer_hover(bool hovered, const std::shared_ptr<logic::Customer>& customer);
   void on_seated_customer_state(bool selectable, const std::shared_ptr<logic::Customer>& customer);
@@ -397,6 +402,9 @@ struct GameDesktop::Impl_ {
       std::make_shared<BuildingsParkingController>(game, session, positions_navigator);
   // Waiting customers may be seated now; they are dimmed while not.
   bool customers_selectable = true;
+  // The waiting customer under the pointer, and the refusal its tooltip tells.
+  std::weak_ptr<logic::Customer> hovered_waiting_customer;
+  int explained_seating_refusal = -1;
   std::shared_ptr<CustomersSelectionController> customers_selection_controller;
   std::shared_ptr<CustomerOrderMatchingController> order_matching_controller =
       std::make_shared<CustomerOrderMatchingController>(game);
@@ -425,6 +433,8 @@ struct GameDesktop::Impl_ {
   // ---- The automatic player and the seller's timed actions ----
   // Shared with the seller's cleaning navigator, which holds it weakly.
   std::shared_ptr<SellerActionsPlayer> seller_actions = std::make_shared<SellerActionsPlayer>(game);
+  // Over the seller while an action holds him for a while.
+  std::unique_ptr<SellerBusyBar> seller_busy_bar;
   std::shared_ptr<UserEmulatorController> user_emulator;
   // ---- The click chain ----
   std::shared_ptr<ClickChainAnimationController> click_chain_controller =

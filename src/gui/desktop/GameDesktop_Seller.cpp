@@ -9,6 +9,7 @@
 #include "core/TutorialCloseEventPlain.hpp"
 #include "core/TutorialManager.hpp"
 #include "corva/kite/gui/Skin.hpp"
+#include "corva/kite/screens/Tooltip.hpp"
 #include "gui/characters/CustomerAnimationController.hpp"
 #include "gui/characters/SellerAnimationController.hpp"
 #include "gui/characters/SubjectTrajectoryWaveController.hpp"
@@ -23,6 +24,7 @@
 #include "gui/desktop/GameDesktop_Impl_.hpp"
 #include "gui/desktop/nearest_position.hpp"
 #include "gui/renderers/SubjectRenderer.hpp"
+#include "gui/common/gui_utils.hpp"
 #include "gui/common/sound_cues.hpp"
 #include "logic/Building.hpp"
 #include "logic/Buildings.hpp"
@@ -82,6 +84,13 @@ void set_customer_alpha(const std::shared_ptr<logic::Customer>& customer, float 
   if (const auto animation = customer_animation_controller(customer)) animation->set_alpha(alpha);
 }
 
+// The message of a seating refusal; null for a reason that has none.
+const char* refusal_message(int reason) {
+  if (reason == no_free_cloakroom) return "root/game/messages/no-open-cloakroom";
+  if (reason == no_free_lounge) return "root/game/messages/no-open-lounge";
+  return nullptr;
+}
+
 }  // namespace
 
 // A beach without a cloakroom cannot seat anyone; the player is told that no
@@ -111,8 +120,7 @@ void GameDesktop::Impl_::on_customer_selected(const std::shared_ptr<logic::Custo
   if (mission_over) return;
   int reason = can_be_seated;
   if (!can_seat_customer(customer, reason)) {
-    if (reason == no_free_cloakroom) show_message("root/game/messages/no-open-cloakroom");
-    if (reason == no_free_lounge) show_message("root/game/messages/no-open-lounge");
+    if (const char* message = refusal_message(reason)) show_message(message);
     return;
   }
   session.tutorial_manager().raise_close_event(
@@ -151,11 +159,32 @@ void GameDesktop::Impl_::on_customer_selected(const std::shared_ptr<logic::Custo
 void GameDesktop::Impl_::on_waiting_customer_hover(bool hovered, const std::shared_ptr<logic::Customer>& customer) {
   const std::shared_ptr<SubjectRenderer> renderer = renderer_of(*customer);
   int reason = can_be_seated;
-  if (can_seat_customer(customer, reason)) {
+  const bool seatable = can_seat_customer(customer, reason);
+  if (seatable) {
     set_customer_alpha(customer, hovered ? hovered_waiting_alpha : 1.0f);
     if (hovered && renderer) renderer->set_shadow_shown(true);
   }
   if (!hovered && renderer) renderer->set_shadow_shown(false);
+  hovered_waiting_customer = hovered ? customer : nullptr;
+  explain_seating(hovered && !seatable ? reason : can_be_seated);
+}
+
+// The object selector takes the pointer over the beach: its tooltip is the
+// one shown there. A reason gone takes its tooltip off the screen at once,
+// not only when the pointer next moves.
+void GameDesktop::Impl_::explain_seating(int reason) {
+  if (reason == explained_seating_refusal) return;
+  explained_seating_refusal = reason;
+  if (const std::shared_ptr<kite::Tooltip> shown = object_selector.tooltip()) shown->hide();
+  const char* message = refusal_message(reason);
+  if (!message) return object_selector.set_tooltip(nullptr);
+  create_tooltip(object_selector, kite::skin()->text(message));
+}
+
+void GameDesktop::Impl_::refresh_seating_explanation() {
+  const std::shared_ptr<logic::Customer> hovered = hovered_waiting_customer.lock();
+  int reason = can_be_seated;
+  explain_seating(hovered && !can_seat_customer(hovered, reason) ? reason : can_be_seated);
 }
 
 void GameDesktop::Impl_::on_seated_customer_selected(const std::shared_ptr<logic::Customer>& customer) {
@@ -201,6 +230,8 @@ void GameDesktop::Impl_::create_seller_views() {
   common->set_renderer(renderer);
   const math::Vector2<int> balloon_offset = kite::properties_skin()->offset(seller_items_balloon_path);
   renderer->set_items_tooltip_offset({balloon_offset.x, balloon_offset.y});
+
+  seller_busy_bar = std::make_unique<SellerBusyBar>(desktop, game, *seller_actions);
 
   for (const logic::ItemKind kind : {logic::item_cream, logic::item_umbrella_open, logic::item_umbrella_close})
     give_seller_item(seller, logic::name_of(kind));

@@ -12,6 +12,7 @@
 #include "gui/controllers/CleanerNavigatorPropertyBase.hpp"
 #include "gui/controllers/ItemTrashProperty.hpp"
 #include "gui/controllers/ItemVisualProperty.hpp"
+#include "gui/controls/UserNavigatorRenderer.hpp"
 #include "gui/desktop/GameDesktop_Impl_.hpp"
 #include "gui/common/sound_cues.hpp"
 #include "gui/common/text_params.hpp"
@@ -67,7 +68,9 @@ void GameDesktop::Impl_::on_trash_selected(const std::weak_ptr<logic::Item>& wea
   play_sound("trash-selected");
 }
 
-// Hands full of what cannot be dropped: the trash stays where it lies.
+// Hands full of what cannot be dropped: the trash stays where it lies, and
+// a seller whose hands hold nothing but trash is shown the bin, as when he
+// cannot take a building's item.
 void GameDesktop::Impl_::on_cleaner_reached_trash(const std::weak_ptr<logic::Cleaner>& weak_cleaner,
                                                   const std::weak_ptr<logic::Item>& weak_trash) {
   const std::shared_ptr<logic::Cleaner> cleaner = weak_cleaner.lock();
@@ -76,6 +79,7 @@ void GameDesktop::Impl_::on_cleaner_reached_trash(const std::weak_ptr<logic::Cle
   make_room_for_building_item(cleaner->items());
   if (!can_carry_more(*cleaner)) {
     items_balloon_controller.show_refused(trash);
+    if (cleaner->kind() == logic::cleaner_seller && user_navigator) user_navigator->show_recycle_bin_hint();
     return;
   }
   const std::shared_ptr<CleanerNavigatorPropertyBase> navigator = cleaner_navigator_property(*cleaner);

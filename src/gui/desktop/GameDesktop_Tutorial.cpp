@@ -23,6 +23,7 @@
 #include "gui/desktop/nearest_position.hpp"
 #include "gui/renderers/BasicRenderer.hpp"
 #include "gui/renderers/HighlightBuildingsItemsRenderer.hpp"
+#include "gui/renderers/ProgressBarSpot.hpp"
 #include "gui/screens/ScreenSystem.hpp"
 #include "logic/CustomerRouter.hpp"
 #include "logic/Item.hpp"
@@ -108,7 +109,8 @@ std::optional<math::Rectangle2<int>> GameDesktop::Impl_::tutorial_subject_box(co
 }
 
 // What may be clicked next: the order balloons over the guests, the
-// balloons over litter and the buildings' item buttons, where they show.
+// balloons over litter and the buildings' item buttons, where they show;
+// and the bar over the seller while a job holds him, which the clicks wait for.
 std::vector<math::Rectangle2<int>> GameDesktop::Impl_::tutorial_targets() {
   std::vector<Box> targets;
   std::vector<std::shared_ptr<logic::Customer>> ordering;
@@ -121,6 +123,7 @@ std::vector<math::Rectangle2<int>> GameDesktop::Impl_::tutorial_targets() {
     const std::vector<Box> buttons = building_items_selector_manager->button_boxes();
     targets.insert(targets.end(), buttons.begin(), buttons.end());
   }
+  if (seller_busy_bar) add_shown(targets, &seller_busy_bar->bar());
   return targets;
 }
 

@@ -54,6 +54,7 @@ void GameDesktop::Impl_::update(float dt) {
   update_buildings_item_selectors(dt);
   drop_finished_listeners();
   seller_actions->update(dt);
+  if (seller_busy_bar) seller_busy_bar->update(dt);
   customer_action_controller.update(dt);
   for (SubjectActionController& controller : subject_action_controllers) controller.update(dt);
   update_serving_controllers(dt);

@@ -106,6 +106,8 @@ class LevelCompleteScreen::Impl {
 
   void add_rows(const LevelStatistics& statistics) {
     add_earning("money", statistics.money_earned());
+    // The level's finish reward is part of that money: the card names it.
+    if (statistics.finish_money != 0) add_earning("finish-money", statistics.finish_money, false);
     add_earning("experience", statistics.experience_earned());
     if (!statistics.is_gold_time()) return add_gold_hint(statistics);
     add_text_row("/expert-description", rows);
@@ -114,10 +116,11 @@ class LevelCompleteScreen::Impl {
     add_earning("bonus-experience", statistics.expert_experience);
   }
 
-  // A description, its picture and the figure.
-  void add_earning(const std::string& name, std::int32_t value) {
+  // A description, its picture and the figure; a part of the earning above
+  // it has no picture.
+  void add_earning(const std::string& name, std::int32_t value, bool with_picture = true) {
     add_text_row("/" + name + "-description", rows);
-    add_image_row("/" + name + "-image", rows);
+    if (with_picture) add_image_row("/" + name + "-image", rows);
     add_text_row("/" + name, rows).text->spot().set_text(std::to_wstring(value));
   }
 

@@ -37,6 +37,7 @@ bool is_stored_gold(const core::Session& session) {
 void LevelStatistics::reset(const core::Session& session) {
   const core::CampaignPlayer& campaign = campaign_of(session);
   start_money = final_money = campaign.money();
+  finish_money = 0;
   bonus_money = 0;
   start_experience = final_experience = campaign.decor_experience(session.current_beach_id());
   expert_experience = 0;
@@ -49,7 +50,8 @@ void LevelStatistics::finish(const core::Session& session, float mission_time) {
   const core::CampaignPlayer& campaign = campaign_of(session);
   const core::LevelCommonSettings& settings = level_settings_of(session);
   const core::LevelFinishSettings& reward = settings.finish_settings();
-  final_money += reward.inc_money() + campaign.money() - start_money;
+  finish_money = reward.inc_money();
+  final_money += finish_money + campaign.money() - start_money;
   time = mission_time;
   if (campaign.level_state(session.current_beach_id(), session.current_level_id()) == core::level_state_open)
     final_experience += static_cast<std::int32_t>(reward.inc_experience());

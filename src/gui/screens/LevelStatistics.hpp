@@ -14,6 +14,8 @@ namespace corva::tidewell::gui {
 struct LevelStatistics {
   std::int32_t start_money = 0;
   std::int32_t final_money = 0;
+  // The level's finish reward, part of the money earned; 0 until finished.
+  std::int32_t finish_money = 0;
   // The gold-time bonus; 0 unless the level was finished within its gold time.
   std::int32_t bonus_money = 0;
   std::int32_t start_experience = 0;

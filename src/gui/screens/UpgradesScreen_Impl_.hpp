@@ -16,6 +16,7 @@
 #include "corva/kite/screens/FakeDrawingControl.hpp"
 #include "corva/kite/screens/ImageSpot.hpp"
 #include "corva/kite/screens/StaticImage.hpp"
+#include "corva/kite/screens/StaticString.hpp"
 #include "corva/math/Point2.hpp"
 #include "gui/controls/MoneyControl.hpp"
 #include "gui/renderers/DecorAppearingRenderer.hpp"
@@ -112,6 +113,10 @@ class UpgradesScreen::Impl {
   // Whether a click on an offer may buy: no purchase since the offers were
   // made (their buttons are stale until the next update) and money enough.
   bool can_buy(int price) const;
+  // A click that buys nothing says why, for a few seconds, in the line by
+  // the money: the text at the skin path under the screen's.
+  void refuse_purchase(const std::string& reason);
+  void refuse_building(const core::BuildingUpgrade& upgrade);
   void show_purchase_effects();
 
   // ---- The beach scene, previews and slots ----
@@ -170,6 +175,8 @@ class UpgradesScreen::Impl {
   kite::ParticleManager particles;
   kite::StaticImage new_decors_notice;
   kite::StaticImage new_buildings_notice;
+  kite::StaticString refusal_line;
+  float refusal_left = 0;  // seconds the refusal line still shows
   std::vector<DecorHoverEvent> decor_hover_events;
   DecorAppearingRenderer appearing_effect;
   // The look each building id had before a look on its toolbar was hovered,

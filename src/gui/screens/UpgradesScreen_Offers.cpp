@@ -14,6 +14,7 @@
 #include "corva/enum_arithmetics.hpp"
 #include "corva/kite/gui/Skin.hpp"
 #include "corva/kite/screens/ScreenControl.hpp"
+#include "corva/kite/screens/StringSpot.hpp"
 #include "corva/kite/screens/particle_emitters.hpp"
 #include "gui/controllers/BuildingCommonProperty.hpp"
 #include "gui/controls/BuildingDecorToolbar.hpp"
@@ -32,6 +33,8 @@ namespace {
 const std::string skin_id = "root/upgrades";
 const std::string particles_id = "root/particles/building-bought";
 constexpr std::size_t max_offers = UpgradesScreen::Impl::slot_count;
+// Long enough to read the refusal line after the click.
+constexpr float refusal_shown_seconds = 3.0f;
 
 bool contains(const std::vector<std::string>& ids, const std::string& id) {
   return std::ranges::find(ids, id) != ids.end();
@@ -127,7 +130,11 @@ void UpgradesScreen::Impl::create_building_buttons() {
     }
     const std::wstring label = kite::skin()->text(skin_id + "/" + upgrade.building_id() + "/@label");
     if (descriptor->n_animations() < 2) {
-      if (buyable) button->set_on_click([this, upgrade] { on_building_clicked(upgrade); });
+      if (buyable) {
+        button->set_on_click([this, upgrade] { on_building_clicked(upgrade); });
+      } else {
+        button->set_on_click([this, upgrade] { refuse_building(upgrade); });
+      }
       button->set_on_hover([this, upgrade](bool entered) { on_building_hover(entered, upgrade); });
       create_tooltip(*button, label);
     } else {
@@ -137,6 +144,9 @@ void UpgradesScreen::Impl::create_building_buttons() {
       if (buyable) {
         button->set_on_variant_click([this, upgrade](unsigned look) { on_variant_clicked(look, upgrade); });
         button->set_on_price_click([this, upgrade] { on_price_badge_clicked(upgrade); });
+      } else {
+        button->set_on_variant_click([this, upgrade](unsigned) { refuse_building(upgrade); });
+        button->set_on_price_click([this, upgrade] { refuse_building(upgrade); });
       }
       button->disable();
       create_tooltip(button->toolbar(), label);
@@ -186,14 +196,30 @@ bool UpgradesScreen::Impl::can_buy(int price) const {
   return !refresh_pending && player && player->money() >= price;
 }
 
+// The offers about to be rebuilt after a purchase take no click and say nothing.
+void UpgradesScreen::Impl::refuse_purchase(const std::string& reason) {
+  if (refresh_pending) return;
+  refusal_line.set_text(kite::skin()->text(skin_id + reason));
+  // The spot takes the new text's size, in the middle of the line.
+  refusal_line.spot().set_dimensions(refusal_line.text_dimensions());
+  refusal_line.center_text();
+  refusal_left = refusal_shown_seconds;
+}
+
+// An offer is not for sale while the money falls short of its price, or while
+// the next day's building, offered first, is still to buy.
+void UpgradesScreen::Impl::refuse_building(const core::BuildingUpgrade& upgrade) {
+  refuse_purchase(can_buy(upgrade.price()) ? "/required-first" : "/not-enough-money");
+}
+
 void UpgradesScreen::Impl::on_building_clicked(const core::BuildingUpgrade& upgrade) {
-  if (!can_buy(upgrade.price())) return;
+  if (!can_buy(upgrade.price())) return refuse_purchase("/not-enough-money");
   session.tutorial_manager().raise_upgrade_selected();
   buy_building(upgrade);
 }
 
 void UpgradesScreen::Impl::on_variant_clicked(unsigned variant, const core::BuildingUpgrade& upgrade) {
-  if (!can_buy(upgrade.price())) return;
+  if (!can_buy(upgrade.price())) return refuse_purchase("/not-enough-money");
   // The hovered look becomes the building's for good.
   looks_before_hover.erase(upgrade.building_id());
   if (const auto player = current_campaign_player(session))
@@ -207,7 +233,7 @@ void UpgradesScreen::Impl::on_price_badge_clicked(const core::BuildingUpgrade& u
 }
 
 void UpgradesScreen::Impl::on_decor_clicked(const core::DecorUpgrade& upgrade) {
-  if (!can_buy(upgrade.price())) return;
+  if (!can_buy(upgrade.price())) return refuse_purchase("/not-enough-money");
   session.tutorial_manager().raise_upgrade_selected();
   buy_decor(upgrade);
 }
