@@ -192,13 +192,18 @@ TEST_P(TutorialDesktop, TheDrinksHintOverTheFirstLevel) {
   TutorialViewerControl* hint = DrinksHint(*desktop);
   ASSERT_NE(hint, nullptr);
   PlayFor(1000);
-  const Point at = hint->balloon().balloon()->position();
-  const auto size = hint->balloon().balloon()->dimensions();
-  const int left = std::max(0, at.x - 80);
-  const int top = std::max(0, at.y - 30);
+  // The balloon, its arrow and the cart's buttons, with some of the beach
+  // round them.
+  corva::math::Rectangle2<int> shown{hint->balloon().balloon()->position(), hint->balloon().balloon()->dimensions()};
+  const Point button = Highlight(*desktop)->positions().front();
+  shown.extend(button).extend({button.x + 40, button.y + 40});
+  const int left = std::max(0, shown.left - 40);
+  const int top = std::max(0, shown.top - 30);
   const std::string name = Software() ? "tutorial_balloon" : "tutorial_balloon_direct3d";
-  EXPECT_EQ(test_support::CompareWithGolden(
-                "screens", name, test_support::Cropped(PresentedFrame(), left, top, size.width + 120, 536 - top)),
+  EXPECT_EQ(test_support::CompareWithGolden("screens", name,
+                                            test_support::Cropped(PresentedFrame(), left, top,
+                                                                  std::min(1024, shown.right + 40) - left,
+                                                                  std::min(768, shown.bottom + 30) - top)),
             "");
 }
 

@@ -181,6 +181,19 @@ class TutorialPlacement : public screens_test::BothPathsTest {
     EXPECT_FALSE(corva::math::overlaps(rest, *pointed)) << Text(rest) << " covers " << Text(*pointed);
   }
 
+  // Its flight off stays in the room too, up to where it is gone.
+  void ExpectFliesOffInside(const std::string& action, const Box& room) {
+    const std::shared_ptr<TutorialViewerControlBase> control = Viewer()->control(action);
+    ASSERT_NE(control, nullptr);
+    Viewer()->hide(action);
+    for (int update = 0; Viewer()->is_shown(action); ++update) {
+      ASSERT_LT(update, 5 * seconds) << "it flies off";
+      const Box shown = OnScreen(*control, control->balloon().balloon_box());
+      ASSERT_TRUE(corva::math::lies_within(shown, room)) << action << " update " << update << ": " << Text(shown);
+      app->UpdateAfter(20);
+    }
+  }
+
   void WritePicture(const std::string& name) {
     const char* folder = std::getenv("CORAL_TUTORIAL_PICTURES");
     if (folder == nullptr) return;
@@ -338,7 +351,11 @@ class TutorialPlacement : public screens_test::BothPathsTest {
          },
          One([&] { return std::optional<Box>(FigureOf(*waiting)); })},
         {"bonus-inc-money-activated",
-         [&] { return Heard(logic::make_game_action_bonus_appeared(MoneyBonus()), "bonus-inc-money-activated"); },
+         [&] {
+           // The guest's balloon flies off following them.
+           ExpectFliesOffInside("walking-customer-has-bonus", scene);
+           return Heard(logic::make_game_action_bonus_appeared(MoneyBonus()), "bonus-inc-money-activated");
+         },
          One([&] { return BonusSlot(panel); })},
         {"trash-appeared", [&] { return Heard(RunsOff(nullptr, 1), "trash-appeared"); },
          One([&] { return LitterAndBalloon(); })},
@@ -358,6 +375,7 @@ class TutorialPlacement : public screens_test::BothPathsTest {
                                "bonus-rise-mood-activated", "bonus-freeze-mood-activated",
                                "bonus-disable-trash-activated"})
       ExpectPlaced({action, [&, action] { return Ask(action); }, One([&] { return BonusSlot(panel); })}, scene, beach);
+    ExpectFliesOffInside("bonus-disable-trash-activated", scene);
   }
 
   static std::optional<Box> BonusSlot(const Interface& panel) {
@@ -403,6 +421,7 @@ TEST_P(TutorialPlacement, TheSharksHints) {
        One([&] { return std::optional<Box>(FigureOf(*bonus->shark())); })},
   };
   for (const Hint& hint : hints) ExpectPlaced(hint, scene, "driftwood-cove-sharks");
+  ExpectFliesOffInside("customer-scared", scene);
 }
 
 // The night: the finds along the top once the task card has gone, the
@@ -428,6 +447,7 @@ TEST_P(TutorialPlacement, TheHintsOfTheNight) {
        One([&] { return std::optional<Box>(BoxOf(panel->hint_control())); })},
   };
   for (const Hint& hint : hints) ExpectPlaced(hint, scene, "driftwood-cove-night");
+  ExpectFliesOffInside("hint-charged", scene);
 }
 
 // The perks card of a player with stars to spend: a plus, a switch, the
@@ -474,6 +494,7 @@ TEST_P(TutorialPlacement, TheHintsOfThePerksCard) {
 
   const Box balloon = OnScreen(*Viewer()->control("perk-increased-all-spent"),
                                Viewer()->control("perk-increased-all-spent")->balloon().balloon_box());
+  int shown = 0;
   for (const auto& view : card->perk_views()) {
     const Box offered = BoxOf(*view);
     constexpr std::uint32_t hover = 0x02A1;
@@ -482,10 +503,12 @@ TEST_P(TutorialPlacement, TheHintsOfThePerksCard) {
     const corva::kite::Control* tooltip = app->widgetManager->popupWidget == nullptr
                                               ? nullptr
                                               : corva::kite::Control::control_of_widget(app->widgetManager->popupWidget);
-    if (tooltip != nullptr) {
-      EXPECT_FALSE(corva::math::overlaps(BoxOf(*tooltip), balloon)) << Text(BoxOf(*tooltip));
-    }
+    if (tooltip == nullptr) continue;
+    ++shown;
+    EXPECT_FALSE(corva::math::overlaps(BoxOf(*tooltip), balloon)) << Text(BoxOf(*tooltip));
+    WritePicture("perks-tooltip-" + std::to_string(shown));
   }
+  EXPECT_GT(shown, 0) << "the perks offer their tooltips";
 }
 
 INSTANTIATE_TEST_SUITE_P(SoftwareDisplay, TutorialPlacement, ::testing::Values(Display::software),

@@ -355,7 +355,6 @@ math::Vector2<int> TutorialBalloon::tail_vector_on(bool below, bool right) const
   return {offset.x, offset.y};
 }
 
-math::Point2<int> TutorialBalloon::tail_tip() const { return impl_->tail_tip(); }
 
 // A balloon that cannot lie lower than the room's top falls no way at all.
 void TutorialBalloon::start_fall() {
@@ -545,13 +544,11 @@ TutorialBalloon::Hanging TutorialBalloon::best_hanging(const Side& given, const 
   return least.value_or(Hanging{given, false});
 }
 
-int TutorialBalloon::tail_offset() const { return impl_->tail_offset; }
 
 TutorialBalloon::Box TutorialBalloon::owner_room() const { return impl_->owner_room(); }
 
 void TutorialBalloon::set_room(const Box& room) { impl_->room = room; }
 
-TutorialBalloon::Box TutorialBalloon::room() const { return impl_->current_room(); }
 
 bool TutorialBalloon::hangs_below() const { return impl_->balloon->is_flipped_vertically(); }
 

@@ -92,14 +92,11 @@ class TutorialBalloon {
   // failing that, the given one.
   Hanging best_hanging(const Side& given, const PlaceHanging& place_on, const Box& room,
                        const std::vector<Box>& boxes) const;
-  // How far in from its corner the tail's tip lies.
-  int tail_offset() const;
   // The owner's whole rectangle.
   Box owner_room() const;
   // The part of the owner the balloon keeps to, in the owner's coordinates;
   // the owner's whole rectangle until set.
   void set_room(const Box& room);
-  Box room() const;
   // The side of its tail the balloon hangs on: below the point it points at
   // (else above) and right of it (else left). Place it again after a change.
   bool hangs_below() const;
@@ -109,8 +106,6 @@ class TutorialBalloon {
   math::Vector2<int> tail_vector() const;
   // The same for the balloon hanging on that side.
   math::Vector2<int> tail_vector_on(bool below, bool right) const;
-  // The tip of the tail where the balloon lies now.
-  math::Point2<int> tail_tip() const;
   // From the top of its room to the place given.
   void start_fall();
   // The trails of the action's boxes "selection-boxes/box.00001", ... up to
