@@ -48,7 +48,8 @@ TEST_F(TutorialContent, TheBalloonsSpringSettlesAndItsFilesAreGenerated) {
   EXPECT_GT(common.float_variator(tutorial, "accel_k"), 0.0f);
   EXPECT_LT(common.float_variator(tutorial, "inertia_k"), 1.0f);
   EXPECT_GE(common.float_variator(tutorial, "start_position_y"), 0.0f) << "the fall starts on the screen";
-  for (const char* arrow : {"path", "up_path"}) EXPECT_TRUE(generated(common.raw_value(tutorial + "/animation", arrow, "")));
+  for (const char* arrow : {"path", "up_path"})
+    EXPECT_TRUE(generated(common.raw_value(tutorial + "/animation", arrow, ""))) << arrow;
   EXPECT_TRUE(generated("Gui/Tutorial/balloon.png"));
   EXPECT_TRUE(generated(common.raw_value("root/particles/tutorial-input-area", "psi", "")));
   EXPECT_TRUE(generated(common.raw_value("root/game/sounds/tutorial-activated", "path", "") + ".wav"));

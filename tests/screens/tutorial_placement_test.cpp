@@ -116,7 +116,9 @@ class TutorialPlacement : public screens_test::BothPathsTest {
  protected:
   core::Session& Session() const { return screens().session_controller()->session(); }
   core::TutorialManager& Tutorial() const { return Session().tutorial_manager(); }
-  std::shared_ptr<TutorialViewerController> Viewer() const { return TutorialViewerController::installed_in(Tutorial()); }
+  std::shared_ptr<TutorialViewerController> Viewer() const {
+    return TutorialViewerController::installed_in(Tutorial());
+  }
   std::string Active() const {
     const auto action = Tutorial().active_action();
     return action ? action->id() : "";
@@ -165,7 +167,8 @@ class TutorialPlacement : public screens_test::BothPathsTest {
     for (int update = 0; !balloon.arrived(); ++update) {
       ASSERT_LT(update, 5 * seconds) << "it comes to rest";
       const Box shown = OnScreen(*control, balloon.balloon_box());
-      ASSERT_TRUE(corva::math::lies_within(shown, room)) << "update " << update << ": " << Text(shown) << " in " << Text(room);
+      ASSERT_TRUE(corva::math::lies_within(shown, room))
+          << "update " << update << ": " << Text(shown) << " in " << Text(room);
       app->UpdateAfter(20);
     }
     WritePicture(place + "-" + hint.action);
@@ -176,8 +179,10 @@ class TutorialPlacement : public screens_test::BothPathsTest {
     const std::optional<Point> tip = balloon.arrow_tip();
     ASSERT_TRUE(tip) << "its arrow shows";
     const Point at = OnScreen(*control, {*tip, 1, 1}).position();
-    const auto pointed = std::find_if(subjects.begin(), subjects.end(), [at](const Box& box) { return box.contains(at); });
-    ASSERT_NE(pointed, subjects.end()) << "the arrow's tip (" << at.x << ", " << at.y << ") on " << Text(subjects.front());
+    const auto pointed =
+        std::find_if(subjects.begin(), subjects.end(), [at](const Box& box) { return box.contains(at); });
+    ASSERT_NE(pointed, subjects.end())
+        << "the arrow's tip (" << at.x << ", " << at.y << ") on " << Text(subjects.front());
     EXPECT_FALSE(corva::math::overlaps(rest, *pointed)) << Text(rest) << " covers " << Text(*pointed);
   }
 
@@ -482,7 +487,9 @@ TEST_P(TutorialPlacement, TheHintsOfThePerksCard) {
   const auto play = One([card] { return std::optional<Box>(BoxOf(card->play_button())); });
   const std::vector<Hint> hints = {
       {"perks-screen-activated",
-       [&] { return UpdatesUntil([&] { return Viewer()->control("perks-screen-activated") != nullptr; }, 2 * seconds); },
+       [&] {
+         return UpdatesUntil([&] { return Viewer()->control("perks-screen-activated") != nullptr; }, 2 * seconds);
+       },
        plus},
       {"perks-screen-activated-switch", [&] { return Ask("perks-screen-activated-switch"); }, switch_button},
       {"perks-screen-activated-saving", [&] { return Ask("perks-screen-activated-saving"); },
@@ -500,9 +507,8 @@ TEST_P(TutorialPlacement, TheHintsOfThePerksCard) {
     constexpr std::uint32_t hover = 0x02A1;
     app->Send(hover, 0, platform::make_lparam(Middle(offered).x, Middle(offered).y));
     app->UpdateAfter(20);
-    const corva::kite::Control* tooltip = app->widgetManager->popupWidget == nullptr
-                                              ? nullptr
-                                              : corva::kite::Control::control_of_widget(app->widgetManager->popupWidget);
+    Kite::Widget* popup = app->widgetManager->popupWidget;
+    const corva::kite::Control* tooltip = popup ? corva::kite::Control::control_of_widget(popup) : nullptr;
     if (tooltip == nullptr) continue;
     ++shown;
     EXPECT_FALSE(corva::math::overlaps(BoxOf(*tooltip), balloon)) << Text(BoxOf(*tooltip));

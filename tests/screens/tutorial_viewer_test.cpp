@@ -169,7 +169,8 @@ TEST_F(TutorialViewerTest, ABalloonPartlyOffTheRightEdgeIsMovedInside) {
   EXPECT_EQ(static_cast<int>(placed->balloon().target().x) + placed->balloon().balloon()->dimensions().width, 1024);
 
   const auto pointing = Shown<TutorialViewerControl>("customer-take-cream", Point{1020, 400});
-  const Box beside{Point{static_cast<int>(pointing->balloon().target().x), static_cast<int>(pointing->balloon().target().y)},
+  const auto target = pointing->balloon().target();
+  const Box beside{Point{static_cast<int>(target.x), static_cast<int>(target.y)},
                    pointing->balloon().balloon()->dimensions()};
   EXPECT_LE(beside.right, 1020) << "left of the point";
   EXPECT_TRUE(Inside(beside, {0, 0, 1024, 768}));
@@ -259,7 +260,8 @@ TEST_F(TutorialTrackingTest, TheBalloonLandsOnTheObjectsNewPlaceAndFollowsItPixe
 
   customer->set_position(412.4f, 431.6f);
   tracking->update(0.02f);
-  EXPECT_EQ(TailTip(*tracking, BalloonAt(tracking->balloon())), (Point{412, 420 - Gap(*tracking)})) << "no lag once landed";
+  EXPECT_EQ(TailTip(*tracking, BalloonAt(tracking->balloon())), (Point{412, 420 - Gap(*tracking)}))
+      << "no lag once landed";
   ASSERT_TRUE(tracking->balloon().arrow_tip());
   EXPECT_EQ(*tracking->balloon().arrow_tip(), (Point{412, 420})) << "the arrow's tip on the object's point";
 }

@@ -343,7 +343,9 @@ void TutorialBalloon::point_at(const math::Point2<int>& point) {
   kite::place_tooltip(impl_->balloon, point, impl_->tail_offset);
 }
 
-void TutorialBalloon::keep_inside_room() { impl_->balloon->set_position(impl_->kept_in_room(impl_->balloon_position())); }
+void TutorialBalloon::keep_inside_room() {
+  impl_->balloon->set_position(impl_->kept_in_room(impl_->balloon_position()));
+}
 
 math::Vector2<int> TutorialBalloon::tail_vector() const {
   return tail_vector_on(hangs_below(), hangs_right());

@@ -57,7 +57,9 @@ struct TutorialSubjects {
     return subject ? subject(action_id, object) : std::vector<Box>{};
   }
   // The one subject there is, or none.
-  static std::vector<Box> one(const std::optional<Box>& box) { return box ? std::vector<Box>{*box} : std::vector<Box>{}; }
+  static std::vector<Box> one(const std::optional<Box>& box) {
+    return box ? std::vector<Box>{*box} : std::vector<Box>{};
+  }
 };
 
 }  // namespace corva::tidewell::gui

@@ -78,7 +78,7 @@ struct TutorialViewerControl::Impl {
   std::vector<Box> subjects_now() const {
     std::vector<Box> told = subjects ? subjects->subjects_of(action_id, nullptr) : std::vector<Box>{};
     for (Box& box : told) box = local(box);
-    if (told.empty() && anchor) told.push_back(Box{*anchor, 1, 1});
+    if (told.empty() && anchor) told.push_back(local(Box{*anchor, 1, 1}));
     return told;
   }
 
@@ -245,7 +245,6 @@ void TutorialViewerControl::show(const std::string& action_id) {
   impl_->action_id = action_id;
   balloon.build(path);
   balloon.set_room(impl_->room());
-  if (impl_->anchor) impl_->anchor = local_point(*impl_->anchor);
   impl_->skin_point = kite::properties_skin()->position(path + "/balloon");
   impl_->rest_on(impl_->aim(impl_->subjects_now()));
   impl_->bind_restriction(path + "/restrict-input");

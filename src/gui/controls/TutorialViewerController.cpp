@@ -107,8 +107,8 @@ struct TutorialViewerController::Impl {
   // hint highlights are ringed before it shows: its arrow points at one.
   bool show(const std::string& action_id, const ControlPtr& control) {
     kite::Control* root = top_screen_root();
-    control->set_dimensions(root ? root->dimensions()
-                                 : kite::Control::Dimensions{screen_system.screen_width(), screen_system.screen_height()});
+    const kite::Control::Dimensions screen{screen_system.screen_width(), screen_system.screen_height()};
+    control->set_dimensions(root ? root->dimensions() : screen);
     if (root) root->add_child(*control);
     switch_highlight(true);
     try {

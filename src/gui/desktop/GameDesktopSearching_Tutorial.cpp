@@ -53,7 +53,8 @@ void GameDesktopSearching::Impl::stop_tutorial() {
 
 // The magnifier for its hint; the finds' slots for the hints of the night
 // and of the search.
-std::optional<math::Rectangle2<int>> GameDesktopSearching::Impl::tutorial_arrow_subject(const std::string& action) const {
+std::optional<math::Rectangle2<int>> GameDesktopSearching::Impl::tutorial_arrow_subject(
+    const std::string& action) const {
   if (!interface) return std::nullopt;
   if (action == hint_charged_action) return box_of(interface->hint_control());
   if (const auto slots = interface->mission_view()) return box_of(*slots);

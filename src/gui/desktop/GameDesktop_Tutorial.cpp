@@ -176,7 +176,8 @@ std::optional<math::Rectangle2<int>> GameDesktop::Impl_::wanted_item_button() co
 
 // A hint at a fixed place about something of the level: its arrow follows
 // that while it is in the game.
-void GameDesktop::Impl_::show_tutorial_hint_about(const std::string& action, const std::shared_ptr<logic::Obj>& object) {
+void GameDesktop::Impl_::show_tutorial_hint_about(const std::string& action,
+                                                  const std::shared_ptr<logic::Obj>& object) {
   if (object) tutorial_hint_objects[action] = object;
   session.show_tutorial_action(action);
 }
@@ -202,7 +203,8 @@ std::vector<math::Rectangle2<int>> GameDesktop::Impl_::tutorial_targets() {
   if (interface) {
     add_shown(targets, &interface->money_background());
     add_shown(targets, &interface->bonus_slot());
-    if (const std::shared_ptr<MissionViewBase> mission = interface->mission_view()) add_shown_children(targets, *mission);
+    if (const std::shared_ptr<MissionViewBase> mission = interface->mission_view())
+      add_shown_children(targets, *mission);
   }
   return targets;
 }
