@@ -1,5 +1,6 @@
 // What the tutorial reads of the skins: the balloons' tuning (a spring that
-// settles), the generated frame, arrow, trail and chime, and for every hint
+// settles, a fall that starts on the screen), the generated frame, arrows,
+// trail and chime, and for every hint
 // a text, a size for it and an event that closes it; the hints of the first
 // levels are all there.
 #include <gtest/gtest.h>
@@ -46,8 +47,9 @@ TEST_F(TutorialContent, TheBalloonsSpringSettlesAndItsFilesAreGenerated) {
     EXPECT_NO_THROW(common.float_variator(tutorial, name)) << name;
   EXPECT_GT(common.float_variator(tutorial, "accel_k"), 0.0f);
   EXPECT_LT(common.float_variator(tutorial, "inertia_k"), 1.0f);
-  EXPECT_LT(common.float_variator(tutorial, "start_position_y"), 0.0f) << "the fall starts above the screen";
-  EXPECT_TRUE(generated(common.raw_value(tutorial + "/animation", "path", "")));
+  EXPECT_GE(common.float_variator(tutorial, "start_position_y"), 0.0f) << "the fall starts on the screen";
+  for (const char* arrow : {"path", "up_path"})
+    EXPECT_TRUE(generated(common.raw_value(tutorial + "/animation", arrow, ""))) << arrow;
   EXPECT_TRUE(generated("Gui/Tutorial/balloon.png"));
   EXPECT_TRUE(generated(common.raw_value("root/particles/tutorial-input-area", "psi", "")));
   EXPECT_TRUE(generated(common.raw_value("root/game/sounds/tutorial-activated", "path", "") + ".wav"));

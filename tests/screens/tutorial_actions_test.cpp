@@ -52,12 +52,16 @@ class TutorialActionsTest : public screens_test::TutorialFixture {
     Tutorial().reset();
   }
 
-  static std::shared_ptr<logic::Customer> Customer(bool with_bonus) {
+  // A customer walking in the level's game, or already gone from it.
+  std::shared_ptr<logic::Customer> Customer(bool with_bonus, bool in_game = true) {
     auto customer = std::make_shared<logic::Customer>(logic::customer_fatman);
     if (with_bonus)
       logic::add_property<logic::CustomerBonusProperty>(customer, bonus::bonus_rise_mood, nullptr);
+    if (in_game) game.add_object(customer);
     return customer;
   }
+
+  logic::Game game;
   void Appears(const std::shared_ptr<logic::Customer>& customer) {
     Hear(logic::make_game_action_customer_appeared(customer));
   }
@@ -75,8 +79,8 @@ TEST_F(TutorialActionsTest, TheWalkingCustomerHintWaitsItsDelayAndIsNotRestarted
   Update(0.75f);
   EXPECT_EQ(view->asked, Strings{}) << "the second customer does not restart the wait";
   Update(0.25f);
-  EXPECT_EQ(view->asked, Strings{"show:walking-customer-appeared"})
-      << "asked at 2 s; the customer who started the wait is out of the game, so the hint stands alone";
+  EXPECT_EQ(view->asked, Strings{"show_for:walking-customer-appeared"})
+      << "asked at 2 s, about the customer who started the wait";
   Update(5.0f);
   EXPECT_EQ(view->asked.size(), 1u);
 
@@ -97,7 +101,8 @@ TEST_F(TutorialActionsTest, ADelayOfZeroOrLessAsksAtTheNextUpdate) {
     Update(0.02f);
     Appears(Customer(true));
     Update(0.02f);
-    EXPECT_EQ(view->asked, (Strings{"show:walking-customer-appeared", "show:walking-customer-has-bonus"})) << delay;
+    EXPECT_EQ(view->asked, (Strings{"show_for:walking-customer-appeared", "show_for:walking-customer-has-bonus"}))
+        << delay;
   }
 }
 
@@ -107,9 +112,7 @@ TEST_F(TutorialActionsTest, TheHintFollowsTheCustomerWhoStartedTheWaitWhileItIsI
     view->asked.clear();
     view->objects.clear();
     controller = std::make_unique<TutorialActionsController>(session());
-    logic::Game game;
     const auto customer = Customer(with_bonus);
-    game.add_object(customer);
     Appears(customer);
     Update(10.0f);
     const std::string action = with_bonus ? "walking-customer-has-bonus" : "walking-customer-appeared";
@@ -118,12 +121,30 @@ TEST_F(TutorialActionsTest, TheHintFollowsTheCustomerWhoStartedTheWaitWhileItIsI
   }
 }
 
+// A hint about a customer who left before it was asked for would point at
+// nothing: the next such customer brings it.
+TEST_F(TutorialActionsTest, ACustomerGoneBeforeTheDelayLeavesTheHintToTheNextOne) {
+  for (const bool with_bonus : {false, true}) {
+    view->asked.clear();
+    controller = std::make_unique<TutorialActionsController>(session());
+    const std::string action = with_bonus ? "walking-customer-has-bonus" : "walking-customer-appeared";
+    Appears(Customer(with_bonus, false));
+    Update(10.0f);
+    EXPECT_EQ(view->asked, Strings{}) << action;
+    const auto next = Customer(with_bonus);
+    Appears(next);
+    Update(10.0f);
+    ASSERT_EQ(view->asked, Strings{"show_for:" + action});
+    EXPECT_EQ(view->objects.back(), next) << action;
+  }
+}
+
 TEST_F(TutorialActionsTest, TheBonusCustomerHintComesOncePerLevelAndNotAfterTheDisableTrashHint) {
   EditSkinValue(controller_path + "/customer-with-bonus-appeared", "delay", "1");
   controller = std::make_unique<TutorialActionsController>(session());
   Appears(Customer(true));
   Update(1.0f);
-  EXPECT_EQ(view->asked, Strings{"show:walking-customer-has-bonus"});
+  EXPECT_EQ(view->asked, Strings{"show_for:walking-customer-has-bonus"});
   Appears(Customer(true));
   Update(5.0f);
   EXPECT_EQ(view->asked.size(), 1u) << "a second customer with a bonus asks for nothing more";

@@ -54,6 +54,8 @@
 #include "screens/both_paths_fixture.hpp"
 #include "screens/game_desktop_fixture.hpp"
 #include "screens/support/screens_test_support.hpp"
+#include "screens/support/widget_tree.hpp"
+#include "screens/tutorial_fixture.hpp"
 #include "support/GoldenPicture.hpp"
 #include "support/TempFolder.hpp"
 
@@ -155,9 +157,9 @@ TEST_P(TutorialDesktop, TheFirstLevelGuidesFromTheWaitingGuestToTheDrinkWithTheM
   ASSERT_NE(waiting_hint, nullptr) << "the first waiting guest's hint";
   const auto customer = FirstWaiting(desktop->game());
   ASSERT_NE(customer, nullptr);
-  const Point placed = waiting_hint->balloon().balloon()->position();
-  EXPECT_NEAR(placed.x - waiting_hint->balloon().tail_vector().x, customer->position().x, 4.0f)
-      << "it follows the guest";
+  ASSERT_TRUE(waiting_hint->balloon().arrow_tip());
+  EXPECT_TRUE(obj_renderer(*customer).lock()->bounds().contains(*waiting_hint->balloon().arrow_tip()))
+      << "its arrow points at the guest";
 
   ClickOnCustomer(*customer);
   EXPECT_EQ(Active(), "seller-welcome-complete") << "seating the guest closed the hint and the next one opened";
@@ -190,13 +192,18 @@ TEST_P(TutorialDesktop, TheDrinksHintOverTheFirstLevel) {
   TutorialViewerControl* hint = DrinksHint(*desktop);
   ASSERT_NE(hint, nullptr);
   PlayFor(1000);
-  const Point at = hint->balloon().balloon()->position();
-  const auto size = hint->balloon().balloon()->dimensions();
-  const int left = std::max(0, at.x - 80);
-  const int top = std::max(0, at.y - 30);
+  // The balloon, its arrow and the cart's buttons, with some of the beach
+  // round them.
+  corva::math::Rectangle2<int> shown{hint->balloon().balloon()->position(), hint->balloon().balloon()->dimensions()};
+  const Point button = Highlight(*desktop)->positions().front();
+  shown.extend(button).extend({button.x + 40, button.y + 40});
+  const int left = std::max(0, shown.left - 40);
+  const int top = std::max(0, shown.top - 30);
   const std::string name = Software() ? "tutorial_balloon" : "tutorial_balloon_direct3d";
-  EXPECT_EQ(test_support::CompareWithGolden(
-                "screens", name, test_support::Cropped(PresentedFrame(), left, top, size.width + 120, 536 - top)),
+  EXPECT_EQ(test_support::CompareWithGolden("screens", name,
+                                            test_support::Cropped(PresentedFrame(), left, top,
+                                                                  std::min(1024, shown.right + 40) - left,
+                                                                  std::min(768, shown.bottom + 30) - top)),
             "");
 }
 
@@ -249,15 +256,7 @@ class LeaveQuestionOverTheFirstLevel : public TutorialDesktop {
   // that it is found whichever parent it was given.
   template <class T>
   T* Find() const {
-    return Find<T>(app->widgetManager->children);
-  }
-  template <class T>
-  static T* Find(const Kite::WidgetContainer::WidgetList& widgets) {
-    for (Kite::Widget* widget : widgets) {
-      if (auto* found = dynamic_cast<T*>(corva::kite::Control::control_of_widget(widget))) return found;
-      if (T* found = Find<T>(widget->children)) return found;
-    }
-    return nullptr;
+    return screens_test::FindControl<T>(app->widgetManager->children);
   }
 
   // The brightest channel of the frame outside the rectangle.
@@ -378,15 +377,25 @@ TEST_P(TutorialBalloons, BalloonsFollowingGuestsLieClearOfThemAndOfTheirOrders) 
     app->UpdateAfter(20);
   }
 
+  // The guest seated orders sun cream, whenever their first order comes.
   ClickOnCustomer(*guest);
+  ASSERT_TRUE(UpdatesUntil([&] { return FirstWithOrder(desktop->game()) == guest; }, 60 * seconds));
+  Tutorial().reset();
+  logic::CustomerRequestTags cream;
+  cream.add_tag(logic::name_of(logic::item_cream));
+  logic::CustomerOrder order(logic::order_kind_by_image);
+  order.add_request(logic::CustomerRequest(cream));
+  guest->set_order(order);
+  desktop->game().add_action(logic::make_game_action_customer_generate_order(guest));
   auto* order_hint = Landed<TutorialTrackingViewerControl>("customer-request-cream");
   ASSERT_NE(order_hint, nullptr);
-  const auto ordering = FirstWithOrder(desktop->game());
-  ASSERT_NE(ordering, nullptr);
-  const Box guest_and_order = GuestBox(*ordering);
-  EXPECT_LT(guest_and_order.top, obj_renderer(*ordering).lock()->bounds().top) << "the order balloon counts";
+  const Box guest_and_order = GuestBox(*guest);
+  EXPECT_LT(guest_and_order.top, obj_renderer(*guest).lock()->bounds().top) << "the order balloon counts";
   EXPECT_FALSE(Overlap(BalloonBox(order_hint->balloon()), guest_and_order));
   EXPECT_TRUE(InTheScene(BalloonBox(order_hint->balloon())));
+  ASSERT_TRUE(order_hint->balloon().arrow_tip());
+  EXPECT_TRUE(BoxOf(*customer_common_property(*guest)->order_control()).contains(*order_hint->balloon().arrow_tip()))
+      << "its arrow points at the order balloon";
 }
 
 TEST_P(TutorialBalloons, APressOnABalloonReachesTheOrderBalloonUnderIt) {
@@ -399,15 +408,19 @@ TEST_P(TutorialBalloons, APressOnABalloonReachesTheOrderBalloonUnderIt) {
   const Box order_box = BoxOf(*order);
   const Point order_middle{(order_box.left + order_box.right) / 2, (order_box.top + order_box.bottom) / 2};
   ASSERT_TRUE(UpdatesUntil([&] { return Active().empty(); }, 30 * seconds));
-  // A timed hint whose balloon hangs above and left of its point, laid over
-  // the order balloon.
-  ASSERT_TRUE(screens().session_controller()->session().show_tutorial_action_at(
-      "customer-take-cream", order_middle + corva::math::Vector2<int>{40, 40}));
+  // A timed hint at its own place in the middle of the order balloon: on
+  // whatever side of its point it hangs, it covers some of the order balloon.
+  screens_test::EditSkinValue("root/tutorial/actions/customer-take-cream/balloon", "position",
+                std::to_string(order_middle.x) + "; " + std::to_string(order_middle.y));
+  ASSERT_TRUE(screens().session_controller()->session().show_tutorial_action("customer-take-cream"));
   auto* hint = Landed<TutorialViewerControl>("customer-take-cream");
   ASSERT_NE(hint, nullptr);
-  ASSERT_TRUE(BalloonBox(hint->balloon()).contains(order_middle));
+  const Box balloon = BalloonBox(hint->balloon());
+  ASSERT_TRUE(Overlap(balloon, order_box));
+  const Point under{(std::max(balloon.left, order_box.left) + std::min(balloon.right, order_box.right)) / 2,
+                    (std::max(balloon.top, order_box.top) + std::min(balloon.bottom, order_box.bottom)) / 2};
 
-  ClickOn(order_middle);
+  ClickOn(under);
   EXPECT_EQ(Active(), "") << "the balloon heard the press: read";
   EXPECT_TRUE(UpdatesUntil([&] { return guest->order().unserved_count() == 0; }, 20 * seconds))
       << "and the order balloon under it took it: the sun cream was handed over";

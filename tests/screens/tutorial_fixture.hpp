@@ -48,6 +48,13 @@ class RecordingTutorialView : public core::TutorialViewBase {
   std::vector<std::string> shown;
 };
 
+// The value as the property editor leaves it: it wins over the skin's text.
+inline void EditSkinValue(const std::string& path, const std::string& name, const std::string& value) {
+  corva::kite::KitePropertyHolder holder(path, corva::kite::common_property_manager_id);
+  holder.value_text(name, value);
+  holder.properties()->find_property(name)->set_value(value);
+}
+
 class TutorialFixture : public GameDesktopFixture {
  protected:
   core::TutorialManager& Tutorial() { return session().tutorial_manager(); }
@@ -58,11 +65,8 @@ class TutorialFixture : public GameDesktopFixture {
     Tutorial().set_screen_system(&screens());
   }
 
-  // The value as the property editor leaves it: it wins over the skin's text.
   static void EditSkinValue(const std::string& path, const std::string& name, const std::string& value) {
-    corva::kite::KitePropertyHolder holder(path, corva::kite::common_property_manager_id);
-    holder.value_text(name, value);
-    holder.properties()->find_property(name)->set_value(value);
+    screens_test::EditSkinValue(path, name, value);
   }
 };
 

@@ -161,10 +161,19 @@ TEST_F(TutorialViewerTest, WithoutABoxNothingIsTakenNotEvenThePressOnTheBalloon)
   EXPECT_EQ(closes, 1) << "heard as read";
 }
 
+// At its own place, with no side of its point to hang on that keeps it on
+// the screen; pointing at a point, it stands beside it instead.
 TEST_F(TutorialViewerTest, ABalloonPartlyOffTheRightEdgeIsMovedInside) {
-  const auto viewer = Shown<TutorialViewerControl>("customer-take-cream", Point{1020, 400});
-  const auto& balloon = viewer->balloon();
-  EXPECT_EQ(static_cast<int>(balloon.target().x) + balloon.balloon()->dimensions().width, 1024);
+  EditSkinValue(tutorial + "/actions/customer-take-cream/balloon", "position", "1020; 400");
+  const auto placed = Shown<TutorialViewerControl>("customer-take-cream");
+  EXPECT_EQ(static_cast<int>(placed->balloon().target().x) + placed->balloon().balloon()->dimensions().width, 1024);
+
+  const auto pointing = Shown<TutorialViewerControl>("customer-take-cream", Point{1020, 400});
+  const auto target = pointing->balloon().target();
+  const Box beside{Point{static_cast<int>(target.x), static_cast<int>(target.y)},
+                   pointing->balloon().balloon()->dimensions()};
+  EXPECT_LE(beside.right, 1020) << "left of the point";
+  EXPECT_TRUE(Inside(beside, {0, 0, 1024, 768}));
 }
 
 TEST_F(TutorialViewerTest, AGapOrAnEmptyBoxEndsTheTrails) {
@@ -184,10 +193,14 @@ TEST_F(TutorialViewerTest, ClosingWhileFallingTurnsTheBalloonUpwardsFromWhereItI
   const Point falling = BalloonAt(viewer->balloon());
   viewer->close();
   EXPECT_EQ(BalloonAt(viewer->balloon()), falling);
-  EXPECT_EQ(viewer->balloon().target().y, static_cast<float>(-viewer->balloon().balloon()->dimensions().height));
+  EXPECT_EQ(viewer->balloon().target().y, 0.0f) << "up to the top of the screen, where it is gone";
   EXPECT_FALSE(viewer->is_closed());
-  EXPECT_TRUE(FliesUntil(*viewer, [&] { return viewer->is_closed(); }));
-  EXPECT_EQ(BalloonAt(viewer->balloon()).y, -viewer->balloon().balloon()->dimensions().height);
+  int highest = INT_MAX;
+  EXPECT_TRUE(FliesUntil(*viewer, [&] {
+    highest = std::min(highest, BalloonAt(viewer->balloon()).y);
+    return viewer->is_closed();
+  }));
+  EXPECT_EQ(highest, 0) << "wholly on the screen all the way";
 }
 
 // Content whose spring never settles must not keep a closing hint for ever.
@@ -215,6 +228,7 @@ TEST_F(TutorialViewerZeroStepTest, AStepOfZeroFallsBackToTheDefaultStep) {
   EXPECT_GT(viewer->balloon().position().y, falling_from);
 
   const auto customer = std::make_shared<logic::Customer>(logic::customer_fatman);
+  customer->set_position(300.0f, 500.0f);
   const auto tracking = Shown<TutorialTrackingViewerControl>("trash-appeared", customer);
   const float tracking_from = tracking->balloon().position().y;
   tracking->update(0.05f);
@@ -229,6 +243,8 @@ class TutorialTrackingTest : public TutorialViewerTest {
     return {balloon_place.x - kite::tooltip_offset(control.balloon().balloon(), 24).x,
             balloon_place.y - kite::tooltip_offset(control.balloon().balloon(), 24).y};
   }
+  // The room the arrow takes between the tail and the object.
+  static int Gap(const TutorialTrackingViewerControl& control) { return control.balloon().arrow_length(); }
 };
 
 TEST_F(TutorialTrackingTest, TheBalloonLandsOnTheObjectsNewPlaceAndFollowsItPixelForPixel) {
@@ -239,11 +255,15 @@ TEST_F(TutorialTrackingTest, TheBalloonLandsOnTheObjectsNewPlaceAndFollowsItPixe
   customer->set_position(330.0f, 500.0f);
   ASSERT_TRUE(FliesUntil(*tracking, [&] { return tracking->balloon().arrived(); }));
   EXPECT_EQ(tracking->balloon().target().y, target_y) << "the height was set at show time";
-  EXPECT_EQ(TailTip(*tracking, BalloonAt(tracking->balloon())), (Point{330, 488})) << "the action's offset 0 -12";
+  EXPECT_EQ(TailTip(*tracking, BalloonAt(tracking->balloon())), (Point{330, 488 - Gap(*tracking)}))
+      << "the action's offset 0 -12, the arrow between";
 
   customer->set_position(412.4f, 431.6f);
   tracking->update(0.02f);
-  EXPECT_EQ(TailTip(*tracking, BalloonAt(tracking->balloon())), (Point{412, 420})) << "no lag once landed";
+  EXPECT_EQ(TailTip(*tracking, BalloonAt(tracking->balloon())), (Point{412, 420 - Gap(*tracking)}))
+      << "no lag once landed";
+  ASSERT_TRUE(tracking->balloon().arrow_tip());
+  EXPECT_EQ(*tracking->balloon().arrow_tip(), (Point{412, 420})) << "the arrow's tip on the object's point";
 }
 
 TEST_F(TutorialTrackingTest, ABalloonThatWouldStickOutHangsOnTheOtherSideOfItsTail) {
@@ -259,7 +279,8 @@ TEST_F(TutorialTrackingTest, ABalloonThatWouldStickOutHangsOnTheOtherSideOfItsTa
     EXPECT_GE(left, 0) << c.action;
     EXPECT_LE(left + tracking->balloon().balloon()->dimensions().width, 1024) << c.action;
     ASSERT_TRUE(FliesUntil(*tracking, [&] { return tracking->balloon().arrived(); }));
-    EXPECT_EQ(TailTip(*tracking, BalloonAt(tracking->balloon())), (Point{static_cast<int>(c.x), c.tail_y})) << c.action;
+    EXPECT_EQ(TailTip(*tracking, BalloonAt(tracking->balloon())), (Point{static_cast<int>(c.x), c.tail_y - Gap(*tracking)}))
+        << c.action;
   }
 }
 
@@ -272,7 +293,7 @@ TEST_F(TutorialTrackingTest, AnObjectComingInFromTheEdgeTurnsTheBalloonOnceTheOt
   const int left = BalloonAt(tracking->balloon()).x;
   EXPECT_GE(left, 0);
   EXPECT_LE(left + tracking->balloon().balloon()->dimensions().width, 1024);
-  EXPECT_EQ(TailTip(*tracking, BalloonAt(tracking->balloon())), (Point{800, 488}));
+  EXPECT_EQ(TailTip(*tracking, BalloonAt(tracking->balloon())), (Point{800, 488 - Gap(*tracking)}));
 }
 
 TEST_F(TutorialTrackingTest, AnAdditionalOffsetMovesThePointedPlace) {
@@ -281,7 +302,7 @@ TEST_F(TutorialTrackingTest, AnAdditionalOffsetMovesThePointedPlace) {
   const auto tracking = Shown<TutorialTrackingViewerControl>("trash-appeared", customer);
   EXPECT_EQ(TailTip(*tracking, {static_cast<int>(tracking->balloon().target().x),
                                 static_cast<int>(tracking->balloon().target().y)}),
-            (Point{300, 460}));
+            (Point{300, 460 - Gap(*tracking)}));
 }
 
 TEST_F(TutorialTrackingTest, AGoneObjectClosesTheBalloonAtOnceAndAnExpiredOneCannotBeShown) {
@@ -333,7 +354,8 @@ TEST_F(TutorialTrackingTest, WithNoRoomAboveOrBelowClearOfWhatToClickTheBalloonS
   EXPECT_FALSE(Overlap(balloon, buttons));
   EXPECT_FALSE(Overlap(balloon, guest));
   EXPECT_TRUE(Inside(balloon, *level->room));
-  EXPECT_EQ(balloon.left, guest.right) << "right beside the guest, as the action hangs";
+  EXPECT_GE(balloon.left, guest.right) << "right beside the guest, as the action hangs";
+  EXPECT_LE(balloon.left, guest.right + 4);
   EXPECT_EQ(TailTip(*tracking, balloon.position()).y, guest.bottom) << "hanging above a tip level with the feet";
 }
 
@@ -346,7 +368,7 @@ TEST_F(TutorialTrackingTest, AClearSideAboveOrBelowComesBeforeStandingBeside) {
       Shown<TutorialTrackingViewerControl>("walking-customer-appeared", customer, Level({{185, 165, 600, 300}}, guest));
   ASSERT_TRUE(FliesUntil(*tracking, [&] { return tracking->balloon().arrived(); }));
   const Box balloon = BalloonBox(tracking->balloon());
-  EXPECT_EQ(balloon.top, guest.bottom) << "below the guest: above lie the buttons";
+  EXPECT_EQ(balloon.top, guest.bottom + Gap(*tracking)) << "below the guest: above lie the buttons";
 }
 
 // The spring swings the balloon past its place; the swing never carries it
@@ -374,7 +396,7 @@ TEST_F(TutorialViewerTest, OverALevelAFixedBalloonLeavesFreeWhatToClick) {
   const auto viewer = Shown<TutorialViewerControl>("customer-take-cream", point, level);
   ASSERT_TRUE(FliesUntil(*viewer, [&] { return viewer->balloon().arrived(); }));
   const Box first = BalloonBox(viewer->balloon());
-  EXPECT_EQ(first.bottom, point.y) << "above its point, as the action hangs";
+  EXPECT_EQ(first.bottom, point.y - viewer->balloon().arrow_length()) << "above its point and its arrow, as the action hangs";
 
   targets = {first};
   viewer->update(0.02f);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -315,6 +316,45 @@ TEST_F(Dispatch, TooltipsShowOnHoverInsideTheWindowAndGoWhenTheCursorLeaves) {
   MoveMouse(1, 1);
   EXPECT_EQ(manager().popupWidget, nullptr);
   EXPECT_EQ(offer.tip->dismissals, 1);
+}
+
+// A hint's balloon must stay readable: the tooltip shows above its point,
+// else below the cursor, and not at all where both would cover a free area;
+// a free area that comes over a shown tooltip moves it, or takes it down.
+TEST_F(Dispatch, TooltipsKeepOffTheFreeAreas) {
+  constexpr std::uint32_t hover = 0x02A1;
+  using Box = corva::math::Rectangle2<int>;
+  TipOffer offer(60, 20);
+  a.control().add_child(offer);
+  const Box above{0, 20, 200, 40};
+  const Box below{0, 70, 200, 100};
+  const struct {
+    const char* name;
+    std::vector<Box> areas;
+    std::optional<corva::math::Point2<int>> placed;
+  } cases[] = {{"none", {}, {{50, 32}}},
+               {"above taken", {above}, {{50, 74}}},
+               {"both taken", {above, below}, std::nullopt},
+               {"away from both", {{150, 0, 160, 10}}, {{50, 32}}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    manager().RemovePopupCommandWidget();
+    system->set_tooltip_free_areas(c.areas);
+    Send(hover, 0, platform::make_lparam(80, 50));
+    if (!c.placed) {
+      EXPECT_EQ(manager().popupWidget, nullptr);
+      continue;
+    }
+    EXPECT_EQ(manager().popupWidget, &offer.tip->widget());
+    EXPECT_EQ(offer.tip->position(), *c.placed);
+  }
+
+  system->set_tooltip_free_areas({});
+  Send(hover, 0, platform::make_lparam(80, 50));
+  system->set_tooltip_free_areas({above});
+  EXPECT_EQ(offer.tip->position(), corva::math::Point2<int>(50, 74)) << "moved below the cursor";
+  system->set_tooltip_free_areas({above, below});
+  EXPECT_EQ(manager().popupWidget, nullptr) << "taken down";
 }
 
 TEST_F(Dispatch, NoTooltipFromAScreenBelowTheTopScreen) {

@@ -1,7 +1,7 @@
 // The tutorial's look: the balloon's frame (cut into nine pieces by the
-// game, its tail in the bottom-right corner), the arrow bobbing over a
-// resting balloon, the trail round a place to click and the chime of a new
-// hint.
+// game, its tail in the bottom-right corner), the arrows bobbing on the
+// subject of a resting balloon, the trail round a place to click and the
+// chime of a new hint.
 #include <cairo.h>
 
 #include <string>
@@ -54,10 +54,15 @@ void write_balloon(const ContentFolder& folder) {
   write_picture(folder, base + "balloon.png", balloon);
 }
 
-// A coral arrow pointing down at the balloon, bobbing.
+// A coral arrow bobbing on the subject of a hint: pointing down, its tip at
+// the bottom middle of its picture, where the animation places it; the
+// arrow pointing up is the same turned about its tip. Each bobs away from
+// the subject and back.
 void write_arrow(const ContentFolder& folder) {
   constexpr int width = 28;
   constexpr int height = 32;
+  constexpr float bob = 6.0f;
+  constexpr float bob_seconds = 0.8f;
   Canvas arrow(width, height);
   cairo_t* cr = arrow.cr();
   cairo_move_to(cr, 9, 2);
@@ -74,10 +79,14 @@ void write_arrow(const ContentFolder& folder) {
   arrow.set(palette::white);
   cairo_stroke(cr);
   write_picture(folder, base + "arrow.png", arrow);
-  Quad quad{.name = "arrow", .texture = "arrow.png", .width = width, .height = height, .pivot_x = width / 2.0f,
+  Quad down{.name = "arrow", .texture = "arrow.png", .width = width, .height = height, .pivot_x = width / 2.0f,
             .pivot_y = static_cast<float>(height)};
-  quad.position = cycle_points(0.8f, {{0, 0}, {0, -8}});
-  write_animation(folder, base + "arrow.a3d", {quad});
+  down.position = cycle_points(bob_seconds, {{0, 0}, {0, -bob}});
+  write_animation(folder, base + "arrow.a3d", {down});
+  Quad up = down;
+  up.angle = {{0.0f, static_cast<float>(two_pi / 2)}};
+  up.position = cycle_points(bob_seconds, {{0, 0}, {0, bob}});
+  write_animation(folder, base + "arrow-up.a3d", {up});
 }
 
 // Small sun-yellow dots running round the place to click, fading to coral.

@@ -75,6 +75,19 @@ constexpr bool operator==(const Rectangle2<T>& a, const Rectangle2<T>& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+// Whether the two share an area (touching edges do not count).
+template <class T>
+constexpr bool overlaps(const Rectangle2<T>& a, const Rectangle2<T>& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Whether the inner one lies wholly in the outer one.
+template <class T>
+constexpr bool lies_within(const Rectangle2<T>& inner, const Rectangle2<T>& outer) {
+  return outer.left <= inner.left && outer.top <= inner.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
 // The size of a float box given by its minimum and maximum corners.
 constexpr Dimensions2<float> box_size(const Rectangle2<float>& box) {
   return {box.right - box.left, box.bottom - box.top};

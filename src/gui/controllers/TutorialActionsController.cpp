@@ -106,16 +106,14 @@ struct TutorialActionsController::Impl {
   }
 
   // The hint follows the customer who brought it while that customer is in
-  // the game (and goes once they are seated or gone); else it stands where
-  // its skin entry puts it.
-  void ask_for(const std::string& action, std::weak_ptr<logic::Customer>& about) {
+  // the game (and goes once they are seated or gone). A customer gone before
+  // it was asked for leaves it to the next one: it would point at nothing.
+  bool ask_for(const std::string& action, std::weak_ptr<logic::Customer>& about) {
     const std::shared_ptr<logic::Customer> customer = about.lock();
     about.reset();
-    if (customer && customer->in_game()) {
-      session.show_tutorial_action_for(action, customer);
-    } else {
-      session.show_tutorial_action(action);
-    }
+    if (!customer || !customer->in_game()) return false;
+    session.show_tutorial_action_for(action, customer);
+    return true;
   }
 
   bool player_completed(const std::string& action_id) const {
@@ -153,8 +151,9 @@ bool TutorialActionsController::is_finished() { return false; }
 
 void TutorialActionsController::update(float dt) {
   if (impl_->customer_delay.advance(dt)) impl_->ask_for(customer_appeared_action, impl_->first_customer);
-  if (impl_->bonus_customer_delay.advance(dt) && !impl_->player_completed(disable_trash_action))
-    impl_->ask_for(customer_with_bonus_action, impl_->bonus_customer);
+  if (impl_->bonus_customer_delay.advance(dt) && !impl_->player_completed(disable_trash_action) &&
+      !impl_->ask_for(customer_with_bonus_action, impl_->bonus_customer))
+    impl_->bonus_customer_started = false;
 }
 
 }  // namespace corva::tidewell::gui

@@ -13,7 +13,9 @@ namespace corva::tidewell::gui {
 // Asks the tutorial for the hints tied to the level's events: the first
 // walking customers (after a delay, following the customer who started it
 // while it waits), customers who carry a bonus (after a delay, once per
-// level), every kind of bonus that shows up, and the shark's dive. The
+// level), every kind of bonus that shows up, and the shark's dive. A hint
+// about a customer who left before the delay ran out waits for the next
+// such customer. The
 // session decides whether a hint is shown. The delays are the "delay" of
 // "root/tutorial/controller/customer-appeared" and
 // ".../customer-with-bonus-appeared" in the properties skin; a delay of 0 or

@@ -39,6 +39,15 @@ constexpr float max_catch_up_seconds = 1.0f;
 // Bounds on the trails, whatever the content asks for.
 constexpr int max_selection_boxes = 64;
 constexpr int max_box_side = 4096;
+// The arrow's tip rests this far inside its subject, and keeps this far in
+// from the subject's sides.
+constexpr int arrow_tip_inset = 2;
+constexpr int arrow_side_inset = 4;
+// A balloon beside its subject keeps this far off it: the figure of a
+// walking guest is drawn a frame after the balloon followed it.
+constexpr int aside_margin = 4;
+// Times at which the arrow's box is taken to find how far it bobs.
+constexpr int arrow_extent_samples = 16;
 
 Vector to_vector(const math::Point2<int>& p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
 Vector minus(const Vector& a, const Vector& b) { return {a.x - b.x, a.y - b.y}; }
@@ -54,6 +63,21 @@ Vector read_speed(kite::Skin& skin) {
   properties::parse_int_list(skin.value(TutorialBalloon::skin_root, "speed", ""), values);
   if (values.size() < 2) return {};
   return {static_cast<float>(values[0]), static_cast<float>(values[1])};
+}
+
+// The box the arrow takes over its whole bob, from its tip (its position).
+math::Rectangle2<float> arrow_extent(kite::a3d::AnimationRender& arrow) {
+  arrow.set_position(0, 0);
+  math::Rectangle2<float> extent;
+  const float play_time = arrow.play_time();
+  for (int i = 0; i <= arrow_extent_samples; ++i) {
+    arrow.set_time(play_time * static_cast<float>(i) / arrow_extent_samples);
+    const math::Rectangle2<float> box = arrow.out_box();
+    if (i == 0) extent = box;
+    extent.extend(box.position()).extend({box.right, box.bottom});
+  }
+  arrow.set_time(0);
+  return extent;
 }
 
 // A trail of particles running round a rectangle of the screen.
@@ -73,6 +97,60 @@ kite::PositionsPath outline(int x0, int y0, int x1, int y1) {
   return path;
 }
 
+// Where the arrow rests: its tip, and whether it points up at the subject
+// from below (else down from above).
+struct ArrowPlace {
+  bool up = false;
+  math::Point2<int> tip;
+};
+
+// The two arrows, pointing down and up, both placed by their tip.
+struct Arrows {
+  kite::a3d::AnimationRender down;
+  kite::a3d::AnimationRender up;
+  // The down arrow's box over its whole bob, its tip at (0, 0).
+  math::Rectangle2<int> extent;
+
+  bool loaded() const { return down.has_animation() && up.has_animation(); }
+
+  void read(kite::Skin& skin, const std::string& path) {
+    const std::string down_file = skin.value(path, "path", "");
+    const std::string up_file = skin.value(path, "up_path", "");
+    if (down_file.empty() || up_file.empty()) return;
+    down.set_animation(skin.get_a3d_animation(core::data_path(down_file)));
+    up.set_animation(skin.get_a3d_animation(core::data_path(up_file)));
+    const math::Rectangle2<float> box = arrow_extent(down);
+    extent = {static_cast<int>(std::floor(box.left)), static_cast<int>(std::floor(box.top)),
+              static_cast<int>(std::ceil(box.right)), static_cast<int>(std::ceil(box.bottom))};
+  }
+
+  int length() const { return loaded() ? -extent.top : 0; }
+
+  // The screen the arrow takes there over its bob; the up arrow is the down
+  // one turned about its tip.
+  math::Rectangle2<int> box(const ArrowPlace& place) const {
+    const math::Point2<int> tip = place.tip;
+    if (!place.up) return {tip.x + extent.left, tip.y + extent.top, tip.x + extent.right, tip.y + extent.bottom};
+    return {tip.x - extent.right, tip.y - extent.bottom, tip.x - extent.left, tip.y - extent.top};
+  }
+
+  void restart() {
+    down.set_time(0);
+    up.set_time(0);
+  }
+
+  void advance(float dt) {
+    down.update(dt);
+    up.update(dt);
+  }
+
+  void render(Kite::Graphics& g, const ArrowPlace& place) {
+    kite::a3d::AnimationRender& arrow = place.up ? up : down;
+    arrow.set_position(static_cast<float>(place.tip.x), static_cast<float>(place.tip.y));
+    arrow.render(g);
+  }
+};
+
 }  // namespace
 
 const std::string TutorialBalloon::skin_root = "root/tutorial";
@@ -85,9 +163,10 @@ struct TutorialBalloon::Impl {
   kite::ParticleManager particles;
   OwnRandomSequence sequence;
   std::vector<std::unique_ptr<SelectionBox>> selection_boxes;
-  kite::a3d::AnimationRender arrow;
-  math::Vector2<int> arrow_offset;
-  math::Vector2<int> tail_point;
+  Arrows arrows;
+  std::optional<Box> arrow_subject;
+  std::optional<Box> arrow_object;
+  std::optional<ArrowPlace> arrow_place;
   int tail_offset = 0;
   kite::FakeDrawingControl arrow_control;
   Vector speed;
@@ -95,6 +174,7 @@ struct TutorialBalloon::Impl {
   float inertia_k = 0;
   float selection_box_speed = 0;
   int start_position_y = 0;
+  std::optional<Box> room;
   Vector target;
   Vector position;
   Vector velocity;
@@ -111,36 +191,89 @@ struct TutorialBalloon::Impl {
     inertia_k = skin.float_variator(skin_root, "inertia_k");
     selection_box_speed = skin.float_variator(skin_root, "selection_box_speed");
     start_position_y = skin.float_value(skin_root, "start_position_y");
-    const std::string arrow_path = skin_root + "/animation";
-    const std::string arrow_file = skin.value(arrow_path, "path", "");
-    if (!arrow_file.empty()) arrow.set_animation(skin.get_a3d_animation(core::data_path(arrow_file)));
-    arrow_offset = skin.offset(arrow_path);
+    arrows.read(skin, skin_root + "/animation");
     arrow_control.set_position({0, 0});
     arrow_control.set_draw_function([this](Kite::Graphics* g) {
-      if (arrived && arrow.has_animation()) arrow.render(*g);
+      if (arrived && !closing && arrow_place) arrows.render(*g, *arrow_place);
     });
   }
 
+  Box owner_room() const { return {{0, 0}, owner.dimensions()}; }
+  Box current_room() const { return room ? *room : owner_room(); }
+
   math::Point2<int> balloon_position() const { return balloon->position(); }
+  Box balloon_box() const { return {balloon_position(), balloon->dimensions()}; }
+
+  // Inside the room, or as near as a balloon larger than the room gets:
+  // its top-left corner in it.
+  math::Point2<int> kept_in_room(math::Point2<int> at) const {
+    const Box inside = current_room();
+    const math::Dimensions2<int> size = balloon->dimensions();
+    at.x = std::max(std::min(at.x, inside.right - size.width), inside.left);
+    at.y = std::max(std::min(at.y, inside.bottom - size.height), inside.top);
+    return at;
+  }
 
   void move_balloon(const Vector& to) { balloon->set_position(math::round_to_point2(to)); }
 
+  math::Point2<int> tail_tip() const {
+    const math::Point2<int> offset = kite::tooltip_offset(balloon, tail_offset);
+    return {balloon_position().x - offset.x, balloon_position().y - offset.y};
+  }
+
+  // Under the tail's tip where that lies over the subject, so that tail and
+  // arrow stand in one line; else in the subject's middle.
+  int arrow_x(const Box& subject) const {
+    const int x = tail_tip().x;
+    if (subject.left + arrow_side_inset <= x && x < subject.right - arrow_side_inset) return x;
+    return (subject.left + subject.right) / 2;
+  }
+
+  static ArrowPlace arrow_on(const Box& subject, bool up, int x) {
+    const int inset = std::min(arrow_tip_inset, std::max(0, (subject.bottom - subject.top - 1) / 2));
+    return {up, {x, up ? subject.bottom - 1 - inset : subject.top + inset}};
+  }
+
+  // The arrow but its tip, which lies on the subject.
+  Box arrow_shaft(const ArrowPlace& place, const Box& subject) const {
+    Box shaft = arrows.box(place);
+    if (place.up) {
+      shaft.top = subject.bottom;
+    } else {
+      shaft.bottom = subject.top;
+    }
+    return shaft;
+  }
+
+  // On the balloon's side of the subject first: the tail then leads into
+  // the arrow. Beside the subject, or above it, the arrow points down at the
+  // subject's top: a figure's picture has room below its feet.
   void place_arrow() {
-    const math::Point2<int> at = balloon_position() + arrow_offset + tail_point;
-    arrow.set_position(static_cast<float>(at.x), static_cast<float>(at.y));
+    arrow_place.reset();
+    if (!arrow_subject || !arrows.loaded() || balloon == nullptr) return;
+    const Box& subject = *arrow_subject;
+    const Box object = arrow_object.value_or(subject);
+    const int x = arrow_x(subject);
+    const Box body = balloon_box();
+    const bool balloon_below = body.top >= subject.bottom;
+    for (const bool up : {balloon_below, !balloon_below}) {
+      const ArrowPlace place = arrow_on(subject, up, x);
+      const Box taken = arrows.box(place);
+      const Box shaft = arrow_shaft(place, subject);
+      if (math::lies_within(taken, owner_room()) && !math::overlaps(shaft, body) && !math::overlaps(shaft, object)) {
+        arrow_place = place;
+        return;
+      }
+    }
   }
 
   void arrive() {
     move_balloon(target);
-    place_arrow();
-    arrow.set_time(0);
+    arrows.restart();
     arrived = true;
+    place_arrow();
     if (closing) closed = true;
   }
-
-  // A closing balloon that follows a walking object may never come within a
-  // pixel of its moving target: once wholly above the top edge it is gone.
-  bool out_of_sight() const { return closing && position.y + static_cast<float>(balloon->dimensions().height) <= 0; }
 
   void step(float s) {
     const Vector d = minus(target, position);
@@ -148,24 +281,25 @@ struct TutorialBalloon::Impl {
     if (distance > 1) velocity = velocity + d * (accel_k * s);
     velocity = velocity * inertia_k;
     position = position + velocity * s;
-    if (!closing) keep_on_owner();
+    keep_swing_in_room();
   }
 
-  // A swing past the target stops at the owner's sides and bottom (or at
-  // the target, where that lies beyond them): the balloon stays whole on
-  // the screen while it falls into place.
-  void keep_on_owner() {
+  // A swing past the target stops at the room's edges (or at the target,
+  // where that lies beyond them): the balloon stays whole in its room while
+  // it falls into place and while it flies off.
+  void keep_swing_in_room() {
     const math::Dimensions2<int> size = balloon->dimensions();
-    const math::Dimensions2<int> room = owner.dimensions();
-    const float right = std::max(static_cast<float>(room.width - size.width), target.x);
-    const float bottom = std::max(static_cast<float>(room.height - size.height), target.y);
-    const float left = std::min(0.0f, target.x);
+    const Box inside = current_room();
+    const float left = std::min(static_cast<float>(inside.left), target.x);
+    const float right = std::max(static_cast<float>(inside.right - size.width), target.x);
+    const float top = std::min(static_cast<float>(inside.top), target.y);
+    const float bottom = std::max(static_cast<float>(inside.bottom - size.height), target.y);
     if (position.x > right || position.x < left) {
       position.x = std::clamp(position.x, left, right);
       velocity.x = 0;
     }
-    if (position.y > bottom) {
-      position.y = bottom;
+    if (position.y > bottom || position.y < top) {
+      position.y = std::clamp(position.y, top, bottom);
       velocity.y = 0;
     }
   }
@@ -209,18 +343,8 @@ void TutorialBalloon::point_at(const math::Point2<int>& point) {
   kite::place_tooltip(impl_->balloon, point, impl_->tail_offset);
 }
 
-void TutorialBalloon::keep_inside_owner() { keep_inside(owner_room()); }
-
-// Both tests use the place from before the move.
-void TutorialBalloon::keep_inside(const Box& room) {
-  const math::Point2<int> at = impl_->balloon_position();
-  const math::Dimensions2<int> size = impl_->balloon->dimensions();
-  math::Point2<int> moved = at;
-  if (at.x < room.left) moved.x = room.left;
-  if (room.right < at.x + size.width) moved.x += room.right - (at.x + size.width);
-  if (at.y < room.top) moved.y = room.top;
-  if (room.bottom < at.y + size.height) moved.y += room.bottom - (at.y + size.height);
-  impl_->balloon->set_position(moved);
+void TutorialBalloon::keep_inside_room() {
+  impl_->balloon->set_position(impl_->kept_in_room(impl_->balloon_position()));
 }
 
 math::Vector2<int> TutorialBalloon::tail_vector() const {
@@ -233,10 +357,13 @@ math::Vector2<int> TutorialBalloon::tail_vector_on(bool below, bool right) const
   return {offset.x, offset.y};
 }
 
+
+// A balloon that cannot lie lower than the room's top falls no way at all.
 void TutorialBalloon::start_fall() {
   Impl& m = *impl_;
   m.target = to_vector(m.balloon_position());
-  m.position = {m.target.x, static_cast<float>(m.start_position_y)};
+  const int from = std::max(m.start_position_y, m.current_room().top);
+  m.position = {m.target.x, std::min(static_cast<float>(from), m.target.y)};
   m.velocity = m.speed;
   m.arrived = false;
   m.closed = false;
@@ -265,7 +392,7 @@ void TutorialBalloon::read_selection_boxes(const std::string& action_path) {
 
 void TutorialBalloon::advance_effects(float dt) {
   Impl& m = *impl_;
-  if (m.arrived) m.arrow.update(dt);
+  if (m.arrived) m.arrows.advance(dt);
   {
     const OwnRandomSequence::Entered own = m.sequence.enter();
     m.particles.update(dt);
@@ -291,14 +418,14 @@ void TutorialBalloon::fly(float dt) {
     m.step(s);
   }
   m.move_balloon(m.position);
-  if (minus(m.position, m.target).length() < 1 || m.flight_time >= max_flight_seconds || m.out_of_sight()) m.arrive();
+  if (minus(m.position, m.target).length() < 1 || m.flight_time >= max_flight_seconds) m.arrive();
 }
 
 void TutorialBalloon::start_closing() {
   Impl& m = *impl_;
   m.arrived = false;
   const math::Point2<int> at = m.balloon_position();
-  m.target = {static_cast<float>(at.x), static_cast<float>(-m.balloon->dimensions().height)};
+  m.target = {static_cast<float>(at.x), static_cast<float>(std::min(at.y, m.current_room().top))};
   m.position = to_vector(at);
   m.velocity = m.speed;
   m.flight_time = 0;
@@ -307,26 +434,46 @@ void TutorialBalloon::start_closing() {
 }
 
 void TutorialBalloon::set_target(const math::Point2<int>& place) {
-  impl_->target.x = static_cast<float>(place.x);
-  if (!impl_->closing) impl_->target.y = static_cast<float>(place.y);
+  const math::Point2<int> kept = impl_->kept_in_room(place);
+  impl_->target.x = static_cast<float>(kept.x);
+  if (!impl_->closing) impl_->target.y = static_cast<float>(kept.y);
 }
 
-// The arrow goes along, so that it stays on a balloon that follows an object.
+void TutorialBalloon::follow_across(const math::Point2<int>& place) {
+  Impl& m = *impl_;
+  set_target(place);
+  m.position.x = m.target.x;
+  m.velocity.x = 0;
+}
+
+// The arrow goes along, so that it stays with a balloon that follows an
+// object.
 void TutorialBalloon::move_to(const math::Point2<int>& point) {
-  impl_->balloon->set_position(point);
+  impl_->balloon->set_position(impl_->kept_in_room(point));
   if (impl_->arrived) impl_->place_arrow();
 }
 
+int TutorialBalloon::arrow_length() const { return impl_->arrows.length(); }
+
+void TutorialBalloon::aim_arrow(const std::optional<Box>& subject, const std::optional<Box>& object_box) {
+  impl_->arrow_subject = subject;
+  impl_->arrow_object = object_box;
+  if (impl_->arrived) impl_->place_arrow();
+}
+
+std::optional<math::Point2<int>> TutorialBalloon::arrow_tip() const {
+  const Impl& m = *impl_;
+  if (!m.arrived || m.closing || !m.arrow_place) return std::nullopt;
+  return m.arrow_place->tip;
+}
+
 bool TutorialBalloon::fits(const math::Point2<int>& at, const Box& room) const {
-  const math::Dimensions2<int> size = impl_->balloon->dimensions();
-  return at.x >= room.left && at.y >= room.top && at.x + size.width <= room.right && at.y + size.height <= room.bottom;
+  return math::lies_within(Box(at, impl_->balloon->dimensions()), room);
 }
 
 bool TutorialBalloon::lies_clear(const math::Point2<int>& at, const Box& room, const std::vector<Box>& boxes) const {
   const Box placed(at, impl_->balloon->dimensions());
-  const auto covered = [&placed](const Box& box) {
-    return placed.left < box.right && box.left < placed.right && placed.top < box.bottom && box.top < placed.bottom;
-  };
+  const auto covered = [&placed](const Box& box) { return math::overlaps(placed, box); };
   return fits(at, room) && std::none_of(boxes.begin(), boxes.end(), covered);
 }
 
@@ -334,13 +481,32 @@ namespace {
 
 // The given side first, then its other horizontal side, then the other
 // vertical one.
+std::array<TutorialBalloon::Side, 4> sides_from(const TutorialBalloon::Side& given) {
+  const auto [below, right] = given;
+  return {{{below, right}, {below, !right}, {!below, right}, {!below, !right}}};
+}
+
 std::optional<TutorialBalloon::Side> first_side(const TutorialBalloon::Side& given,
                                                 const std::function<bool(const TutorialBalloon::Side&)>& takes) {
-  const auto [below, right] = given;
-  const std::array<TutorialBalloon::Side, 4> sides = {{{below, right}, {below, !right}, {!below, right}, {!below, !right}}};
-  for (const TutorialBalloon::Side& side : sides)
+  for (const TutorialBalloon::Side& side : sides_from(given))
     if (takes(side)) return side;
   return std::nullopt;
+}
+
+template <class Visit>
+void for_each_side(const TutorialBalloon::Side& given, Visit visit) {
+  for (const TutorialBalloon::Side& side : sides_from(given)) visit(side);
+}
+
+// How much of the boxes the placed balloon covers, in pixels.
+long covered_area(const TutorialBalloon::Box& placed, const std::vector<TutorialBalloon::Box>& boxes) {
+  long covered = 0;
+  for (const TutorialBalloon::Box& box : boxes) {
+    const long width = std::min(placed.right, box.right) - std::max(placed.left, box.left);
+    const long height = std::min(placed.bottom, box.bottom) - std::max(placed.top, box.top);
+    if (width > 0 && height > 0) covered += width * height;
+  }
+  return covered;
 }
 
 }  // namespace
@@ -350,32 +516,50 @@ std::optional<TutorialBalloon::Side> TutorialBalloon::clear_side(const Side& giv
   return first_side(given, [&](const Side& side) { return lies_clear(place_on(side.first, side.second), room, boxes); });
 }
 
-std::optional<TutorialBalloon::Side> TutorialBalloon::side_in_room(const Side& given, const PlaceOnSide& place_on,
-                                                                   const Box& room) const {
-  return first_side(given, [&](const Side& side) { return fits(place_on(side.first, side.second), room); });
+math::Point2<int> TutorialBalloon::tip_off(const Box& box, int x, bool below, bool right, bool aside, int gap) const {
+  if (aside) {
+    const int off = impl_->tail_offset + aside_margin;
+    return {right ? box.right + off : box.left - off, below ? box.top : box.bottom};
+  }
+  const Box inside = impl_->current_room();
+  return {x, below ? std::max(box.bottom + gap, inside.top) : std::min(box.top - gap, inside.bottom)};
 }
 
-TutorialBalloon::Side TutorialBalloon::best_side(const Side& given, const PlaceOnSide& place_on, const Box& room,
-                                                 const std::vector<Box>& boxes) const {
-  if (const std::optional<Side> clear = clear_side(given, place_on, room, boxes)) return *clear;
-  return side_in_room(given, place_on, room).value_or(given);
+TutorialBalloon::Hanging TutorialBalloon::best_hanging(const Side& given, const PlaceHanging& place_on, const Box& room,
+                                                      const std::vector<Box>& boxes) const {
+  for (const bool aside : {false, true}) {
+    const auto place_aside = [&](bool below, bool right) { return place_on(below, right, aside); };
+    if (const std::optional<Side> side = clear_side(given, place_aside, room, boxes)) return {*side, aside};
+  }
+  std::optional<Hanging> least;
+  long least_covered = 0;
+  for (const bool aside : {false, true})
+    for_each_side(given, [&](const Side& side) {
+      const math::Point2<int> at = place_on(side.first, side.second, aside);
+      if (!fits(at, room)) return;
+      const long covered = covered_area(Box(at, impl_->balloon->dimensions()), boxes);
+      if (!least || covered < least_covered) {
+        least = Hanging{side, aside};
+        least_covered = covered;
+      }
+    });
+  return least.value_or(Hanging{given, false});
 }
 
-int TutorialBalloon::tail_offset() const { return impl_->tail_offset; }
 
-TutorialBalloon::Box TutorialBalloon::owner_room() const { return {{0, 0}, impl_->owner.dimensions()}; }
+TutorialBalloon::Box TutorialBalloon::owner_room() const { return impl_->owner_room(); }
+
+void TutorialBalloon::set_room(const Box& room) { impl_->room = room; }
+
 
 bool TutorialBalloon::hangs_below() const { return impl_->balloon->is_flipped_vertically(); }
 
 bool TutorialBalloon::hangs_right() const { return impl_->balloon->is_flipped_horizontally(); }
 
-// A balloon hanging below has its tail along the top of its frame: the arrow
-// on its body moves down by the tail.
 void TutorialBalloon::hang(bool below, bool right) {
   Impl& m = *impl_;
   if (below != hangs_below()) m.balloon->flip_vertically();
   if (right != hangs_right()) m.balloon->flip_horizontally();
-  m.tail_point = below ? math::Vector2<int>{0, m.tail_offset} : math::Vector2<int>{};
 }
 
 bool TutorialBalloon::arrived() const { return impl_->arrived; }
@@ -384,11 +568,10 @@ bool TutorialBalloon::closed() const { return impl_->closed; }
 void TutorialBalloon::set_closed() { impl_->closed = true; }
 
 bool TutorialBalloon::hits_balloon(const math::Point2<int>& point) const {
-  if (!impl_->balloon) return false;
-  const math::Point2<int> at = impl_->balloon_position();
-  const math::Dimensions2<int> size = impl_->balloon->dimensions();
-  return at.x <= point.x && point.x < at.x + size.width && at.y <= point.y && point.y < at.y + size.height;
+  return impl_->balloon && balloon_box().contains(point);
 }
+
+TutorialBalloon::Box TutorialBalloon::balloon_box() const { return impl_->balloon_box(); }
 
 void TutorialBalloon::draw_particles(Kite::Graphics& g) { impl_->particles.draw(&g); }
 

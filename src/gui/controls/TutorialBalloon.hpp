@@ -25,10 +25,15 @@ namespace corva::tidewell::gui {
 
 // What the tutorial's viewer controls share: the framed balloon with the
 // action's text, its spring-like fall into place and flight off, the arrow
-// shown while it rests, and the particle trails running round the action's
-// selection boxes. The look and the tuning come from "root/tutorial" of the
-// properties skin, the action's own entries from "root/tutorial/actions/<id>".
-// The balloon and the arrow become children of the owner control.
+// that bobs on the action's subject while the balloon rests, and the
+// particle trails running round the action's selection boxes. The look and
+// the tuning come from "root/tutorial" of the properties skin, the action's
+// own entries from "root/tutorial/actions/<id>". The balloon and the arrow
+// become children of the owner control.
+//
+// The balloon keeps to its room (the owner's rectangle unless set) at every
+// moment: it falls from the room's top, never swings past its edges, and
+// flies off up to its top, where it is gone.
 class TutorialBalloon {
  public:
   // The skin root of the tutorial's look.
@@ -56,10 +61,8 @@ class TutorialBalloon {
 
   // Places the balloon so that its tail tip lies on the point.
   void point_at(const math::Point2<int>& point);
-  // Moves the placed balloon inside the owner's rectangle.
-  void keep_inside_owner();
-  // Moves the placed balloon inside the room (the owner's coordinates).
-  void keep_inside(const Box& room);
+  // Moves the placed balloon inside the room.
+  void keep_inside_room();
   // Whether the balloon placed at the point (its top-left corner) lies
   // wholly inside the room, in the owner's coordinates.
   bool fits(const math::Point2<int>& at, const Box& room) const;
@@ -70,15 +73,30 @@ class TutorialBalloon {
   // lies in the room clear of the boxes; none when it lies so on none.
   std::optional<Side> clear_side(const Side& given, const PlaceOnSide& place_on, const Box& room,
                                  const std::vector<Box>& boxes) const;
-  // The same for the balloon lying in the room, whatever it covers.
-  std::optional<Side> side_in_room(const Side& given, const PlaceOnSide& place_on, const Box& room) const;
-  // The clear side; failing that, the first in the room; failing that, the
-  // given one.
-  Side best_side(const Side& given, const PlaceOnSide& place_on, const Box& room, const std::vector<Box>& boxes) const;
-  // How far in from its corner the tail's tip lies.
-  int tail_offset() const;
+  // Where the tail's tip goes for the balloon pointing at the box from that
+  // side of its tail: at x, the gap above or below the box (held in the
+  // balloon's room; the arrow's length where the arrow stands on that side),
+  // or, aside, beside the box level with its top (hanging below) or its
+  // bottom (hanging above), the balloon's near edge on the box's side.
+  math::Point2<int> tip_off(const Box& box, int x, bool below, bool right, bool aside, int gap) const;
+  struct Hanging {
+    Side side;
+    bool aside = false;
+    bool operator==(const Hanging&) const = default;
+  };
+  // Where the balloon would lie, its top-left corner, hanging so.
+  using PlaceHanging = std::function<math::Point2<int>(bool below, bool right, bool aside)>;
+  // The first side, the given one first, on which the balloon lies in the
+  // room clear of the boxes above or below its subject, else beside it;
+  // failing that, the way that lies in the room covering least of them;
+  // failing that, the given one.
+  Hanging best_hanging(const Side& given, const PlaceHanging& place_on, const Box& room,
+                       const std::vector<Box>& boxes) const;
   // The owner's whole rectangle.
   Box owner_room() const;
+  // The part of the owner the balloon keeps to, in the owner's coordinates;
+  // the owner's whole rectangle until set.
+  void set_room(const Box& room);
   // The side of its tail the balloon hangs on: below the point it points at
   // (else above) and right of it (else left). Place it again after a change.
   bool hangs_below() const;
@@ -88,7 +106,7 @@ class TutorialBalloon {
   math::Vector2<int> tail_vector() const;
   // The same for the balloon hanging on that side.
   math::Vector2<int> tail_vector_on(bool below, bool right) const;
-  // From where the balloon lies now to the place given, falling from above.
+  // From the top of its room to the place given.
   void start_fall();
   // The trails of the action's boxes "selection-boxes/box.00001", ... up to
   // the first one missing or empty.
@@ -97,15 +115,33 @@ class TutorialBalloon {
   // The arrow (while resting), the particles and the trails.
   void advance_effects(float dt);
   // The fixed-step motion toward the target, then the arrival: a flight
-  // that would never settle lands after a bounded time. Falling, it never
-  // leaves the owner's sides or bottom, however far it swings.
+  // that would never settle lands after a bounded time.
   void fly(float dt);
-  // Towards the top edge, just out of sight, from where the balloon is.
+  // Up to the top of its room, from where the balloon is.
   void start_closing();
   // Where the flight heads; a balloon flying off keeps heading up.
   void set_target(const math::Point2<int>& place);
-  // Straight there, without motion; a resting arrow goes along.
+  // The same, the balloon going across there at once: it falls or flies
+  // off straight above or below a moving object.
+  void follow_across(const math::Point2<int>& place);
+  // Straight there, kept in its room, without motion; a resting arrow goes
+  // along.
   void move_to(const math::Point2<int>& point);
+
+  // The room the arrow takes between the balloon's tail and the subject,
+  // its bobbing included: a balloon with a subject points at the subject's
+  // edge from this far off, the arrow between them. 0 without an arrow.
+  int arrow_length() const;
+  // The rectangle the arrow points at (in the owner's coordinates) and the
+  // box of the whole object it belongs to, which the arrow keeps off (the
+  // subject itself when none). No subject: the subject needs nothing now,
+  // and the arrow goes.
+  void aim_arrow(const std::optional<Box>& subject, const std::optional<Box>& object_box = std::nullopt);
+  // Where the arrow's tip rests while the arrow shows; none otherwise. The
+  // arrow stands above the subject pointing down or below it pointing up,
+  // on the balloon's side where it lies in the room clear of the balloon;
+  // where neither side does, it does not show.
+  std::optional<math::Point2<int>> arrow_tip() const;
 
   bool arrived() const;
   // Closing: on its way off the screen.
@@ -114,6 +150,8 @@ class TutorialBalloon {
   void set_closed();
   // In the owner's coordinates.
   bool hits_balloon(const math::Point2<int>& point) const;
+  // The balloon where it lies now, in the owner's coordinates.
+  Box balloon_box() const;
   void draw_particles(Kite::Graphics& g);
   // The arrow is drawn over the whole owner.
   void resize(const math::Dimensions2<int>& dimensions);

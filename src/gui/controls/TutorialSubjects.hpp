@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "corva/math/Rectangle2.hpp"
@@ -16,8 +17,8 @@ class Obj;
 
 namespace corva::tidewell::gui {
 
-// What a running level tells the balloons shown over it; empty while no
-// level runs.
+// What a screen (a running level, a card) tells the balloons shown over it,
+// in screen coordinates; empty while it does not show.
 struct TutorialSubjects {
   using Box = math::Rectangle2<int>;
 
@@ -30,21 +31,35 @@ struct TutorialSubjects {
   // waiting or waiting for an order, litter still lying. The hint of an
   // object that is not is taken back.
   std::function<bool(const logic::Obj&)> present;
-  // The part of the screen left to the scene, below the level's panel: a
-  // balloon over the level stays in it where it can. Without it, the whole
-  // screen.
+  // What the hint of that action points its arrow at now (the money for the
+  // money's hint, the order balloon for a hint about an order, the object
+  // the hint follows, when given): nothing when it needs nothing now, so
+  // that no arrow stays; where any of several would do (the plus of any
+  // perk the stars buy), each, the first preferred. Asked at every update.
+  std::function<std::vector<Box>(const std::string& action_id, const logic::Obj* object)> subject;
+  // The part of the screen left to the balloons (over a level, the scene
+  // below its panel). Without it, the whole of the screen the balloon shows
+  // on.
   std::optional<Box> room;
-  // What the player may have to click next (the guests' order balloons, the
-  // balloons over litter, the buildings' item buttons): a balloon over the
-  // level hangs on a side of its tail that leaves them free where one does.
+  // What the player may have to click next, or must keep seeing (the
+  // guests' order balloons, the seller, the panel's counters): a balloon
+  // hangs on a side of its tail that leaves them free where one does.
   std::function<std::vector<Box>()> targets;
-  // The level's own control: a balloon shown on the screen that holds it
-  // lies over the level, one shown on a card over it does not.
-  const kite::Control* level = nullptr;
+  // The control they belong to (the level's own control, a card's root): a
+  // balloon shown on the screen that holds it lies over it, one shown on a
+  // card over it does not.
+  const kite::Control* owner = nullptr;
 
-  // The room of a balloon over the level, or the whole given.
+  // The room of a balloon over the screen, or the whole given.
   Box room_or(const Box& whole) const { return room ? *room : whole; }
   std::vector<Box> current_targets() const { return targets ? targets() : std::vector<Box>{}; }
+  std::vector<Box> subjects_of(const std::string& action_id, const logic::Obj* object) const {
+    return subject ? subject(action_id, object) : std::vector<Box>{};
+  }
+  // The one subject there is, or none.
+  static std::vector<Box> one(const std::optional<Box>& box) {
+    return box ? std::vector<Box>{*box} : std::vector<Box>{};
+  }
 };
 
 }  // namespace corva::tidewell::gui

@@ -17,13 +17,16 @@ namespace corva::tidewell::gui {
 namespace {
 
 using Point = math::Point2<int>;
+using Box = TutorialBalloon::Box;
 
 }  // namespace
 
 struct TutorialTrackingViewerControl::Impl {
+  kite::Control& owner;
   std::weak_ptr<logic::Obj> object;
   std::shared_ptr<const TutorialSubjects> subjects;
   TutorialBalloon balloon;
+  std::string action_id;
   math::Vector2<int> additional_offset;
   math::Vector2<int> tail_vector;
   // From the object's point to the tail's tip.
@@ -31,9 +34,19 @@ struct TutorialTrackingViewerControl::Impl {
   // Hanging beside the object's box rather than above or below it.
   bool beside = false;
 
-  Impl(kite::Control& owner, const std::shared_ptr<logic::Obj>& tracked,
+  Impl(kite::Control& viewer, const std::shared_ptr<logic::Obj>& tracked,
        std::shared_ptr<const TutorialSubjects> level_subjects)
-      : object(tracked), subjects(std::move(level_subjects)), balloon(owner) {}
+      : owner(viewer), object(tracked), subjects(std::move(level_subjects)), balloon(viewer) {}
+
+  // The level tells in screen coordinates, objects stand in them.
+  math::Vector2<int> origin() const {
+    const Point at = owner.absolute_position();
+    return {at.x, at.y};
+  }
+  Box local(const Box& box) const {
+    const math::Vector2<int> o = origin();
+    return {box.left - o.x, box.top - o.y, box.right - o.x, box.bottom - o.y};
+  }
 
   std::shared_ptr<logic::Obj> tracked() const {
     std::shared_ptr<logic::Obj> tracked = object.lock();
@@ -47,30 +60,46 @@ struct TutorialTrackingViewerControl::Impl {
 
   Point obj_position() const {
     const math::Point2<float>& at = tracked()->position();
-    return math::round_to_point2(math::Vector2<float>{at.x, at.y}) + additional_offset;
+    const Point on_screen = math::round_to_point2(math::Vector2<float>{at.x, at.y}) + additional_offset;
+    const math::Vector2<int> o = origin();
+    return {on_screen.x - o.x, on_screen.y - o.y};
   }
 
-  std::optional<math::Rectangle2<int>> subject_box() const {
-    if (!subjects || !subjects->box) return std::nullopt;
-    return subjects->box(*tracked());
+  // The object with what belongs to it, or its point.
+  Box object_box() const {
+    if (subjects && subjects->box)
+      if (const std::optional<Box> box = subjects->box(*tracked())) return local(*box);
+    return {obj_position(), 1, 1};
   }
 
-  // The tail's tip: the object's point, moved off it onto the edge of the
+  // Where the arrow points: what the level says the hint is about, else the
+  // object.
+  std::optional<Box> arrow_subject() const {
+    if (!subjects || !subjects->subject) return object_box();
+    const std::vector<Box> told = subjects->subject(action_id, tracked().get());
+    return told.empty() ? std::nullopt : std::optional<Box>(local(told.front()));
+  }
+
+  // The tail's tip: the object's point, moved off it past the edge of the
   // object's box on the side the balloon hangs, so that the balloon covers
-  // nothing of the object.
+  // nothing of the object and the arrow stands between them.
   Point tail_tip() const { return obj_position() + clearance; }
 
-  // From the object's point to the tip on that side of its box: on its
-  // bottom or top edge, or beside it level with its top (hanging below) or
-  // its bottom (hanging above), the balloon's near edge on the box's side;
-  // none without a box.
+  // From the object's point to the tip on that side of its box.
   math::Vector2<int> box_edge(bool below, bool right, bool aside) const {
-    const std::optional<math::Rectangle2<int>> box = subject_box();
-    if (!box) return {};
     const Point at = obj_position();
-    if (!aside) return {0, (below ? box->bottom : box->top) - at.y};
-    const int tail = balloon.tail_offset();
-    return {(right ? box->right + tail : box->left - tail) - at.x, (below ? box->top : box->bottom) - at.y};
+    const Point tip = balloon.tip_off(object_box(), at.x, below, right, aside, gap(below));
+    return {tip.x - at.x, tip.y - at.y};
+  }
+
+  // Room for the arrow on that side of the box where the arrow can stand
+  // there: where the subject's edge is the box's own (the order balloon
+  // over a guest takes the arrow from above only).
+  int gap(bool below) const {
+    const std::optional<Box> subject = arrow_subject();
+    if (!subject) return 0;
+    const Box box = object_box();
+    return (below ? subject->bottom >= box.bottom : subject->top <= box.top) ? balloon.arrow_length() : 0;
   }
 
   // The tip only ever moves one way along each axis, off the box where it
@@ -84,36 +113,33 @@ struct TutorialTrackingViewerControl::Impl {
     if (beside) clearance.x = right ? std::max(clearance.x, edge.x) : std::min(clearance.x, edge.x);
   }
 
-  TutorialBalloon::Box room() const {
-    const TutorialBalloon::Box whole = balloon.owner_room();
-    return subjects ? subjects->room_or(whole) : whole;
+  Box room() const {
+    const Box whole = balloon.owner_room();
+    return subjects && subjects->room ? local(*subjects->room) : whole;
   }
 
-  std::vector<TutorialBalloon::Box> targets() const {
-    return subjects ? subjects->current_targets() : std::vector<TutorialBalloon::Box>{};
+  std::vector<Box> targets() const {
+    std::vector<Box> boxes = subjects ? subjects->current_targets() : std::vector<Box>{};
+    for (Box& box : boxes) box = local(box);
+    return boxes;
   }
 
   // Where the balloon lies with its tail on the object.
   Point balloon_place() const { return tail_tip() + tail_vector; }
 
-  // Where it would lie on each side of its tail, its tip on the box's edge
-  // or beside the box.
+  // Where it would lie hanging so, its tip off the box's edge or beside the
+  // box.
+  Point place_on(bool below, bool right, bool aside) const {
+    return obj_position() + box_edge(below, right, aside) + balloon.tail_vector_on(below, right);
+  }
   TutorialBalloon::PlaceOnSide place_on(bool aside) const {
-    return [this, aside](bool below, bool right) {
-      return obj_position() + box_edge(below, right, aside) + balloon.tail_vector_on(below, right);
-    };
+    return [this, aside](bool below, bool right) { return place_on(below, right, aside); };
   }
 
-  // The first side of its tail, the given one first, on which the balloon
-  // lies in the scene's room clear of what the player may click next, above
-  // or below the object's box, else beside it; then the first above or below
-  // that lies in the room; when none does, the given one.
   void hang_best(bool below, bool right) {
-    const std::vector<TutorialBalloon::Box> boxes = targets();
-    const TutorialBalloon::Side given{below, right};
-    for (const bool aside : {false, true})
-      if (const auto side = balloon.clear_side(given, place_on(aside), room(), boxes)) return hang(*side, aside);
-    hang(balloon.side_in_room(given, place_on(false), room()).value_or(given), false);
+    const TutorialBalloon::Hanging how = balloon.best_hanging(
+        {below, right}, [this](bool b, bool r, bool a) { return place_on(b, r, a); }, room(), targets());
+    hang(how.side, how.aside);
   }
 
   void hang(const TutorialBalloon::Side& side, bool aside) {
@@ -132,7 +158,7 @@ struct TutorialTrackingViewerControl::Impl {
     clear_box();
     if (balloon.flying_off()) return balloon_place();
     const TutorialBalloon::Side now{balloon.hangs_below(), balloon.hangs_right()};
-    const std::vector<TutorialBalloon::Box> boxes = targets();
+    const std::vector<Box> boxes = targets();
     if (beside)
       if (const auto side = balloon.clear_side(now, place_on(false), room(), boxes)) hang(*side, false);
     if (!balloon.lies_clear(balloon_place(), room(), boxes)) hang_best(now.first, now.second);
@@ -146,19 +172,23 @@ TutorialTrackingViewerControl::TutorialTrackingViewerControl(const std::shared_p
 
 TutorialTrackingViewerControl::~TutorialTrackingViewerControl() = default;
 
-// The balloon is not moved inside the control, it goes where the object is;
-// but it hangs on the side of its tail that keeps it on the screen, chosen
-// again while it follows the object: an object that comes in from the edge
-// leaves room for it on one side only later. Falling, it heads for where the
-// object is now.
+// The balloon goes where the object is, hanging on the side of its tail that
+// keeps it in its room, chosen again while it follows the object: an object
+// that comes in from the edge leaves room for it on one side only later.
+// Where no side does, it is held in its room however far that takes its tail
+// off the object. Falling, it heads for where the object is now.
 void TutorialTrackingViewerControl::show(const std::string& action_id) {
   const std::string path = TutorialBalloon::action_path(action_id);
   TutorialBalloon& balloon = impl_->balloon;
+  impl_->action_id = action_id;
   impl_->additional_offset = kite::properties_skin()->offset(path + "/additional-offset");
   balloon.build(path);
+  balloon.set_room(impl_->room());
   impl_->hang_best(balloon.hangs_below(), balloon.hangs_right());
+  balloon.keep_inside_room();
   balloon.start_fall();
   balloon.read_selection_boxes(path);
+  balloon.aim_arrow(impl_->arrow_subject(), impl_->object_box());
 }
 
 void TutorialTrackingViewerControl::update(float dt) {
@@ -169,12 +199,14 @@ void TutorialTrackingViewerControl::update(float dt) {
     return;
   }
   if (!balloon.has_balloon()) return;
+  balloon.set_room(impl_->room());
+  balloon.aim_arrow(impl_->arrow_subject(), impl_->object_box());
   const Point place = impl_->follow();
   if (balloon.arrived()) {
     balloon.move_to(place);
     return;
   }
-  balloon.set_target(place);
+  balloon.follow_across(place);
   balloon.fly(dt);
 }
 
@@ -207,5 +239,7 @@ void TutorialTrackingViewerControl::on_draw(Kite::Graphics& g) { impl_->balloon.
 void TutorialTrackingViewerControl::on_resized() { impl_->balloon.resize(dimensions()); }
 
 const TutorialBalloon& TutorialTrackingViewerControl::balloon() const { return impl_->balloon; }
+
+std::shared_ptr<logic::Obj> TutorialTrackingViewerControl::object() const { return impl_->object.lock(); }
 
 }  // namespace corva::tidewell::gui

@@ -17,11 +17,14 @@ struct TutorialSubjects;
 
 // A tutorial action's balloon pointing at a game object (a customer, a piece
 // of litter) and following it while it moves. Where the level gives the
-// object's box, the balloon lies clear of it, its tail on the box's edge,
-// on the side of the tail that keeps it on the screen and off what the
-// player may click next (the action's own side first); where neither above
-// nor below the box does, it stands beside the box. It restricts no input,
-// and closes itself at once when the object leaves the game.
+// object's box, the balloon lies clear of it, its tail an arrow's length off
+// the box's edge with the arrow between them pointing at what the hint is
+// about (the object, or the order balloon over a guest), on the side of the
+// tail that keeps it on the screen and off what the player may click next
+// (the action's own side first); where neither above nor below the box does,
+// it stands beside the box. It stays wholly on the screen while it follows,
+// restricts no input, and closes itself at once when the object leaves the
+// game.
 class TutorialTrackingViewerControl : public TutorialViewerControlBase {
  public:
   // subjects: what the running level tells of its objects, read at every
@@ -45,7 +48,9 @@ class TutorialTrackingViewerControl : public TutorialViewerControlBase {
   void on_draw(Kite::Graphics& g) override;
   void on_resized() override;
 
-  const TutorialBalloon& balloon() const;
+  const TutorialBalloon& balloon() const override;
+  // The object it follows; empty once that has gone.
+  std::shared_ptr<logic::Obj> object() const;
 
  private:
   struct Impl;

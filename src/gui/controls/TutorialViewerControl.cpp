@@ -1,5 +1,7 @@
 #include "gui/controls/TutorialViewerControl.hpp"
 
+#include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -23,6 +25,7 @@ namespace corva::tidewell::gui {
 namespace {
 
 using Point = math::Point2<int>;
+using Box = TutorialBalloon::Box;
 
 bool has_node(const std::string& name) {
   const kite::KitePropertyManager* manager = kite::property_manager_by_id(kite::common_property_manager_id);
@@ -32,61 +35,130 @@ bool has_node(const std::string& name) {
 }  // namespace
 
 struct TutorialViewerControl::Impl {
+  kite::Control& owner;
   std::optional<Point> anchor;
-  std::shared_ptr<const TutorialSubjects> level;
+  std::shared_ptr<const TutorialSubjects> subjects;
   TutorialBalloon balloon;
-  // Where the tail points: the anchor or the action's own place.
-  Point point;
+  std::string action_id;
+  // What the tail points at, from the arrow's length off: the subject as
+  // the balloon was shown, or the anchor; none points at `skin_point`.
+  std::optional<Box> aimed;
+  // The action's own place, where it has no subject.
+  Point skin_point;
   // Where the balloon comes to rest.
   Point resting;
+  // Hanging beside the subject rather than above or below it.
+  bool aside = false;
+  // Which of the subjects the screen tells it points at.
+  std::size_t choice = 0;
   kite::a3d::AnimationRender restrict_animation;
-  Box restrict_box;
+  RestrictBox restrict_box;
   // Keep the box and its animation bound to their editable properties.
   std::vector<std::shared_ptr<kite::KitePropertyHolder>> restrict_holders;
 
-  Impl(kite::Control& owner, std::optional<Point> anchor_point, std::shared_ptr<const TutorialSubjects> over_level)
-      : anchor(anchor_point), level(std::move(over_level)), balloon(owner) {}
+  Impl(kite::Control& viewer, std::optional<Point> anchor_point, std::shared_ptr<const TutorialSubjects> screen)
+      : owner(viewer), anchor(anchor_point), subjects(std::move(screen)), balloon(viewer) {}
 
-  TutorialBalloon::Box room() const { return level->room_or(balloon.owner_room()); }
-
-  // Where the balloon rests on that side of its tail.
-  Point place_on(bool below, bool right) const { return point + balloon.tail_vector_on(below, right); }
-
-  // The side of its tail on which the balloon rests in the scene's room
-  // leaving free what the player may click next, where one does.
-  TutorialBalloon::Side best_side() const {
-    return balloon.best_side({balloon.hangs_below(), balloon.hangs_right()},
-                             [this](bool b, bool r) { return place_on(b, r); }, room(), level->current_targets());
+  // The subjects tell in screen coordinates.
+  Box local(const Box& box) const {
+    const Point origin = owner.absolute_position();
+    return {box.left - origin.x, box.top - origin.y, box.right - origin.x, box.bottom - origin.y};
   }
 
-  // Off the screen's edges; over a level, in the scene's room. The balloon
-  // goes there at once.
-  void rest_on(const TutorialBalloon::Side& side) {
-    balloon.hang(side.first, side.second);
-    balloon.point_at(point);
-    balloon.keep_inside(level ? room() : balloon.owner_room());
+  Box room() const { return subjects ? local(subjects->room_or(local_screen())) : balloon.owner_room(); }
+  Box local_screen() const { return {owner.absolute_position(), owner.dimensions()}; }
+
+  std::vector<Box> targets() const {
+    std::vector<Box> boxes = subjects ? subjects->current_targets() : std::vector<Box>{};
+    for (Box& box : boxes) box = local(box);
+    return boxes;
+  }
+
+  // What the screen says the hint may be about now; else the anchor.
+  std::vector<Box> subjects_now() const {
+    std::vector<Box> told = subjects ? subjects->subjects_of(action_id, nullptr) : std::vector<Box>{};
+    for (Box& box : told) box = local(box);
+    if (told.empty() && anchor) told.push_back(local(Box{*anchor, 1, 1}));
+    return told;
+  }
+
+  // The one of them the balloon points at.
+  std::optional<Box> subject_now() const {
+    const std::vector<Box> now = subjects_now();
+    if (now.empty()) return std::nullopt;
+    return now[std::min(choice, now.size() - 1)];
+  }
+
+  using Hanging = TutorialBalloon::Hanging;
+
+  // Where the tail's tip goes hanging so: off the subject, else at the
+  // action's own place.
+  Point tip_on(bool below, bool right, bool aside) const {
+    if (!aimed) return skin_point;
+    return balloon.tip_off(*aimed, (aimed->left + aimed->right) / 2, below, right, aside, balloon.arrow_length());
+  }
+
+  // Where the balloon rests hanging so.
+  Point place_on(bool below, bool right, bool aside) const {
+    return tip_on(below, right, aside) + balloon.tail_vector_on(below, right);
+  }
+
+  Hanging hanging() const { return {{balloon.hangs_below(), balloon.hangs_right()}, aside}; }
+
+  // What the player may click next, and the subject.
+  std::vector<Box> keep_clear() const {
+    std::vector<Box> boxes = targets();
+    if (aimed) boxes.push_back(*aimed);
+    return boxes;
+  }
+
+  // How the balloon rests in its room leaving them free, where it can.
+  Hanging best_hanging() const {
+    return balloon.best_hanging({balloon.hangs_below(), balloon.hangs_right()},
+                                [this](bool b, bool r, bool a) { return place_on(b, r, a); }, room(), keep_clear());
+  }
+
+  // The first of the subjects the balloon can point at resting clear of
+  // what to click, else the first.
+  Hanging aim(const std::vector<Box>& candidates) {
+    for (choice = 0; choice < candidates.size(); ++choice) {
+      aimed = candidates[choice];
+      const Hanging how = best_hanging();
+      if (balloon.lies_clear(place_on(how.side.first, how.side.second, how.aside), room(), keep_clear())) return how;
+    }
+    choice = 0;
+    aimed = candidates.empty() ? std::nullopt : std::optional<Box>(candidates.front());
+    return best_hanging();
+  }
+
+  // In its room; the balloon goes there at once.
+  void rest_on(const Hanging& how) {
+    balloon.hang(how.side.first, how.side.second);
+    aside = how.aside;
+    balloon.point_at(tip_on(how.side.first, how.side.second, aside));
+    balloon.keep_inside_room();
     resting = balloon.balloon()->position();
   }
 
-  void place() {
-    rest_on(level ? best_side() : TutorialBalloon::Side{balloon.hangs_below(), balloon.hangs_right()});
-  }
-
-  // Another side, when something to click has come up under the resting
-  // place and another side leaves it free.
-  std::optional<TutorialBalloon::Side> better_side() const {
-    if (!level || balloon.flying_off() || balloon.lies_clear(resting, room(), level->current_targets()))
-      return std::nullopt;
-    const TutorialBalloon::Side side = best_side();
-    if (side == TutorialBalloon::Side{balloon.hangs_below(), balloon.hangs_right()}) return std::nullopt;
-    return side;
+  // Another way to hang, when something to click has come up under the
+  // resting place and another leaves it free, or when the subject shows
+  // first, or moves under the balloon: the balloon points at it anew.
+  std::optional<Hanging> better_hanging() {
+    if (balloon.flying_off()) return std::nullopt;
+    const std::optional<Box> subject = subject_now();
+    if (subject && (!aimed || math::overlaps(Box(resting, balloon.balloon()->dimensions()), *subject)))
+      return aim(subjects_now());
+    if (balloon.lies_clear(resting, room(), targets())) return std::nullopt;
+    const Hanging how = best_hanging();
+    if (how == hanging()) return std::nullopt;
+    return how;
   }
 
   // A resting balloon moves there with its arrow; a falling one heads there
   // from where it is.
-  void move_to(const TutorialBalloon::Side& side) {
+  void move_to(const Hanging& how) {
     const Point at = balloon.balloon()->position();
-    rest_on(side);
+    rest_on(how);
     if (balloon.arrived()) {
       balloon.move_to(resting);
       return;
@@ -145,11 +217,11 @@ struct TutorialViewerControl::Impl {
   }
 };
 
-TutorialViewerControl::TutorialViewerControl(std::shared_ptr<const TutorialSubjects> level)
-    : impl_(std::make_unique<Impl>(*this, std::nullopt, std::move(level))) {}
+TutorialViewerControl::TutorialViewerControl(std::shared_ptr<const TutorialSubjects> subjects)
+    : impl_(std::make_unique<Impl>(*this, std::nullopt, std::move(subjects))) {}
 
-TutorialViewerControl::TutorialViewerControl(const Point& anchor, std::shared_ptr<const TutorialSubjects> level)
-    : impl_(std::make_unique<Impl>(*this, anchor, std::move(level))) {}
+TutorialViewerControl::TutorialViewerControl(const Point& anchor, std::shared_ptr<const TutorialSubjects> subjects)
+    : impl_(std::make_unique<Impl>(*this, anchor, std::move(subjects))) {}
 
 TutorialViewerControl::~TutorialViewerControl() = default;
 
@@ -157,20 +229,28 @@ void TutorialViewerControl::update(float dt) {
   TutorialBalloon& balloon = impl_->balloon;
   balloon.advance_effects(dt);
   impl_->restrict_animation.update(dt);
-  if (const std::optional<TutorialBalloon::Side> side = impl_->better_side()) impl_->move_to(*side);
+  if (!balloon.has_balloon()) return;
+  balloon.set_room(impl_->room());
+  if (const std::optional<TutorialBalloon::Hanging> how = impl_->better_hanging()) impl_->move_to(*how);
+  balloon.aim_arrow(impl_->subject_now());
   balloon.fly(dt);
 }
 
+// The anchor and the subject are points of the screen: the control is on its
+// screen before it shows.
 void TutorialViewerControl::show(const std::string& action_id) {
   const std::string path = TutorialBalloon::action_path(action_id);
   TutorialBalloon& balloon = impl_->balloon;
   impl_->restrict_holders.clear();
+  impl_->action_id = action_id;
   balloon.build(path);
-  impl_->point = impl_->anchor ? *impl_->anchor : kite::properties_skin()->position(path + "/balloon");
-  impl_->place();
+  balloon.set_room(impl_->room());
+  impl_->skin_point = kite::properties_skin()->position(path + "/balloon");
+  impl_->rest_on(impl_->aim(impl_->subjects_now()));
   impl_->bind_restriction(path + "/restrict-input");
   balloon.start_fall();
   balloon.read_selection_boxes(path);
+  balloon.aim_arrow(impl_->aimed);
 }
 
 // What the hint asked for is over: the mouse is free while the balloon flies off.
@@ -207,6 +287,6 @@ void TutorialViewerControl::on_resized() { impl_->balloon.resize(dimensions()); 
 
 const TutorialBalloon& TutorialViewerControl::balloon() const { return impl_->balloon; }
 
-TutorialViewerControl::Box TutorialViewerControl::restrict_box() const { return impl_->restrict_box; }
+TutorialViewerControl::RestrictBox TutorialViewerControl::restrict_box() const { return impl_->restrict_box; }
 
 }  // namespace corva::tidewell::gui

@@ -12,8 +12,11 @@ class TutorialBalloon;
 
 struct TutorialSubjects;
 
-// A tutorial action's balloon at a fixed place: where the action's skin
-// entry puts it, or pointing at a screen point. Over a running level it
+// A tutorial action's balloon at a fixed place: pointing at the action's
+// subject where the screen tells one (the panel's money, the bonus slot, a
+// perk's plus), else at a screen point, else where the action's skin entry
+// puts it. The arrow stands between the balloon's tail and the subject and
+// goes while the subject needs nothing. Over a running level the balloon
 // keeps to the scene below the panel and hangs on a side of its tail that
 // leaves free what the player may click next, changing sides when something
 // to click comes up under it. The action may restrict the mouse to one
@@ -22,11 +25,11 @@ struct TutorialSubjects;
 // what the step asks.
 class TutorialViewerControl : public TutorialViewerControlBase {
  public:
-  // level: what the level tells, for a balloon shown over it; null
-  // elsewhere.
-  explicit TutorialViewerControl(std::shared_ptr<const TutorialSubjects> level = nullptr);
+  // subjects: what the screen tells, for a balloon shown over it; null
+  // elsewhere. The anchor is a point of the screen.
+  explicit TutorialViewerControl(std::shared_ptr<const TutorialSubjects> subjects = nullptr);
   explicit TutorialViewerControl(const math::Point2<int>& anchor,
-                                 std::shared_ptr<const TutorialSubjects> level = nullptr);
+                                 std::shared_ptr<const TutorialSubjects> subjects = nullptr);
   ~TutorialViewerControl() override;
 
   void update(float dt) override;
@@ -39,15 +42,15 @@ class TutorialViewerControl : public TutorialViewerControlBase {
   void on_draw(Kite::Graphics& g) override;
   void on_resized() override;
 
-  const TutorialBalloon& balloon() const;
+  const TutorialBalloon& balloon() const override;
   // Left, top, right, bottom; all 0 without a restriction.
-  struct Box {
+  struct RestrictBox {
     int left = 0;
     int top = 0;
     int right = 0;
     int bottom = 0;
   };
-  Box restrict_box() const;
+  RestrictBox restrict_box() const;
 
  private:
   struct Impl;

@@ -7,6 +7,8 @@
 
 namespace corva::tidewell::gui {
 
+class TutorialBalloon;
+
 // A tutorial action shown over the whole screen: a balloon with the action's
 // text that falls into place, rests with an arrow, and flies off upwards when
 // the action closes. The tutorial viewer controller makes one per shown action.
@@ -32,6 +34,7 @@ class TutorialViewerControlBase : public kite::BasicStatic {
   // The object the balloon points at has left what its hint is about; a
   // balloon at a fixed place has none.
   virtual bool subject_gone() const { return false; }
+  virtual const TutorialBalloon& balloon() const = 0;
 
  protected:
   // The close function may take this control off its screen (the tutorial

@@ -8,6 +8,8 @@
 #include "core/TutorialManager.hpp"
 #include "corva/kite/screens/BasicScreen.hpp"
 #include "corva/kite/screens/ScreenControl.hpp"
+#include "corva/kite/screens/Tooltip.hpp"
+#include "gui/controls/TutorialBalloon.hpp"
 #include "gui/controls/TutorialSubjects.hpp"
 #include "gui/controls/TutorialTrackingViewerControl.hpp"
 #include "gui/controls/TutorialViewerControl.hpp"
@@ -35,6 +37,7 @@ struct TutorialViewerController::Impl {
   HighlightCallback highlight_callback;
   // Shared with the balloons that follow objects, which read it at each update.
   std::shared_ptr<TutorialSubjects> subjects;
+  std::vector<std::weak_ptr<TutorialSubjects>> card_subjects;
 
   void retire(const ControlPtr& control) {
     control->remove_from_parent();
@@ -51,12 +54,20 @@ struct TutorialViewerController::Impl {
     return screen == nullptr ? nullptr : &screen->control();
   }
 
-  // The level's subjects for a balloon shown now over the level itself;
-  // none for one shown on a card or on another screen.
-  std::shared_ptr<const TutorialSubjects> level_subjects() const {
+  static bool lies_under(const kite::Control* control, const kite::Control* root) {
+    for (; control != nullptr; control = control->parent())
+      if (control == root) return true;
+    return false;
+  }
+
+  // What the screen on top tells: the level's for a balloon shown over the
+  // level itself, a card's for one shown on that card; none elsewhere.
+  std::shared_ptr<const TutorialSubjects> screen_subjects() {
     const kite::Control* root = top_screen_root();
-    for (const kite::Control* control = subjects->level; control != nullptr; control = control->parent())
-      if (control == root) return subjects;
+    if (lies_under(subjects->owner, root)) return subjects;
+    std::erase_if(card_subjects, [](const auto& card) { return card.expired(); });
+    for (const std::weak_ptr<TutorialSubjects>& card : card_subjects)
+      if (const auto told = card.lock(); told && lies_under(told->owner, root)) return told;
     return nullptr;
   }
 
@@ -91,20 +102,42 @@ struct TutorialViewerController::Impl {
     if (highlight_callback && open_action_highlights()) highlight_callback(on);
   }
 
+  // As large as the root of the screen on top, which shows no more of it,
+  // and on it before it shows: the balloon keeps to what shows. The items a
+  // hint highlights are ringed before it shows: its arrow points at one.
   bool show(const std::string& action_id, const ControlPtr& control) {
-    control->set_dimensions({screen_system.screen_width(), screen_system.screen_height()});
-    control->show(action_id);
+    kite::Control* root = top_screen_root();
+    const kite::Control::Dimensions screen{screen_system.screen_width(), screen_system.screen_height()};
+    control->set_dimensions(root ? root->dimensions() : screen);
+    if (root) root->add_child(*control);
+    switch_highlight(true);
+    try {
+      control->show(action_id);
+    } catch (...) {
+      control->remove_from_parent();
+      switch_highlight(false);
+      throw;
+    }
     if (const auto shown = controls.find(action_id); shown != controls.end()) retire(shown->second);
     controls[action_id] = control;
-    if (kite::Control* root = top_screen_root()) root->add_child(*control);
-    switch_highlight(true);
     play_sound(activated_cue);
     return true;
+  }
+
+  // The balloons that show, on the screen.
+  std::vector<TutorialSubjects::Box> shown_balloons() const {
+    std::vector<TutorialSubjects::Box> areas;
+    for (const auto& [id, control] : controls) {
+      const std::shared_ptr<kite::Tooltip>& balloon = control->balloon().balloon();
+      if (balloon && control->is_visible() && control->parent() != nullptr)
+        areas.emplace_back(balloon->absolute_position(), balloon->dimensions());
+    }
+    return areas;
   }
 };
 
 TutorialViewerController::TutorialViewerController(ScreenSystem& screen_system)
-    : impl_(std::make_unique<Impl>(Impl{screen_system, {}, {}, {}, std::make_shared<TutorialSubjects>()})) {}
+    : impl_(std::make_unique<Impl>(Impl{screen_system, {}, {}, {}, std::make_shared<TutorialSubjects>(), {}})) {}
 
 TutorialViewerController::~TutorialViewerController() { impl_->retire_all(); }
 
@@ -120,7 +153,10 @@ std::shared_ptr<TutorialViewerController> TutorialViewerController::installed_in
   return std::dynamic_pointer_cast<TutorialViewerController>(manager.view());
 }
 
-void TutorialViewerController::reset() { impl_->retire_all(); }
+void TutorialViewerController::reset() {
+  impl_->retire_all();
+  impl_->screen_system.set_tooltip_free_areas({});
+}
 
 // The manager hides what it takes back: that waits until the loop is done.
 void TutorialViewerController::update(float seconds) {
@@ -135,10 +171,11 @@ void TutorialViewerController::update(float seconds) {
     return true;
   });
   impl_->withdraw(gone);
+  impl_->screen_system.set_tooltip_free_areas(impl_->shown_balloons());
 }
 
 bool TutorialViewerController::show_at(const std::string& action_id, const math::Point2<int>& screen_point) {
-  return show_control(action_id, std::make_shared<TutorialViewerControl>(screen_point, impl_->level_subjects()));
+  return show_control(action_id, std::make_shared<TutorialViewerControl>(screen_point, impl_->screen_subjects()));
 }
 
 bool TutorialViewerController::show_for(const std::string& action_id, const std::shared_ptr<logic::Obj>& object) {
@@ -146,7 +183,7 @@ bool TutorialViewerController::show_for(const std::string& action_id, const std:
 }
 
 bool TutorialViewerController::show(const std::string& action_id) {
-  return show_control(action_id, std::make_shared<TutorialViewerControl>(impl_->level_subjects()));
+  return show_control(action_id, std::make_shared<TutorialViewerControl>(impl_->screen_subjects()));
 }
 
 void TutorialViewerController::hide(const std::string& action_id) {
@@ -163,6 +200,10 @@ void TutorialViewerController::set_highlight_callback(HighlightCallback callback
 }
 
 void TutorialViewerController::set_subjects(const TutorialSubjects& subjects) { *impl_->subjects = subjects; }
+
+void TutorialViewerController::add_card_subjects(const std::shared_ptr<TutorialSubjects>& subjects) {
+  impl_->card_subjects.push_back(subjects);
+}
 
 std::shared_ptr<TutorialViewerControlBase> TutorialViewerController::control(const std::string& action_id) const {
   const auto shown = impl_->controls.find(action_id);

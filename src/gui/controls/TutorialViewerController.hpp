@@ -18,8 +18,10 @@ class TutorialViewerControlBase;
 struct TutorialSubjects;
 
 // The tutorial manager's view: one balloon control per shown action, laid
-// over the screen on top of the stack, updated every frame, flown off when
-// the manager closes the action and dropped once it has gone. A balloon whose
+// over the screen on top of the stack (as large as that screen's root),
+// updated every frame, flown off when the manager closes the action and
+// dropped once it has gone. The screen system's tooltips keep off the
+// balloons that show. A balloon whose
 // screen a card covers waits hidden, neither moving nor counting down, until
 // the card has closed; one whose object leaves its hint is taken back from
 // the manager. A control is never destroyed while its own click is being
@@ -53,6 +55,9 @@ class TutorialViewerController : public core::TutorialViewBase {
   void set_highlight_callback(HighlightCallback callback);
   // What a level tells of its objects while it runs; empty when none runs.
   void set_subjects(const TutorialSubjects& subjects);
+  // What a card tells the balloons shown over it, held weakly: the card
+  // empties it as it goes, for a balloon that outlives it.
+  void add_card_subjects(const std::shared_ptr<TutorialSubjects>& subjects);
 
   // The control showing the action, null when none.
   std::shared_ptr<TutorialViewerControlBase> control(const std::string& action_id) const;

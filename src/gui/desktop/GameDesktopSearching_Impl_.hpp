@@ -2,12 +2,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "animation/AnimationRender.hpp"
 #include "corva/kite/screens/FakeDrawingControl.hpp"
 #include "corva/math/Point2.hpp"
+#include "corva/math/Rectangle2.hpp"
 #include "gui/desktop/GameDesktopSearching.hpp"
 #include "gui/desktop/LevelMaps.hpp"
 #include "gui/renderers/RendererManager.hpp"
@@ -105,6 +107,12 @@ struct GameDesktopSearching::Impl {
   void place_seller();
   void show_panel();
   void stop();
+  // What the balloons of the tutorial point at and keep to, told to the
+  // tutorial's viewer while the level runs.
+  void start_tutorial();
+  void stop_tutorial();
+  std::optional<math::Rectangle2<int>> tutorial_arrow_subject(const std::string& action) const;
+  int panel_bottom() const;
 
   // The frame and the dispatch of game actions.
   void update(float dt);

@@ -76,6 +76,7 @@ void GameDesktopSearching::Impl::start() {
     debug_control->set_obstacles_map(obstacles());
   }
   show_panel();
+  start_tutorial();
   session.show_tutorial_action(is_night() ? "hidden-level-activated" : "hint-activated");
   started = true;
   info_channel << "GameDesktop had prepared in " << timer.elapsed_ms() << "ms" << std::endl;
@@ -136,6 +137,7 @@ void GameDesktopSearching::Impl::show_panel() {
 
 void GameDesktopSearching::Impl::stop() {
   session.tutorial_manager().reset();
+  stop_tutorial();
   buildings.clear();
   scene_renderers.clear();
   effect_renderers.clear();

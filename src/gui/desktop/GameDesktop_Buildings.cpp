@@ -147,7 +147,7 @@ void GameDesktop::Impl_::on_customer_left_building(const logic::GameAction& acti
   if (!action.payload() || mission_over) return;
   const auto& left = action.data<logic::GameActionCustomerLeftBuilding>();
   if (!left.customer || !left.building || left.building->kind() != logic::building_lounge) return;
-  show_customer_left_lounge_hint(left.customer);
+  show_customer_left_lounge_hint();
 }
 
 }  // namespace corva::tidewell::gui

@@ -43,6 +43,8 @@
 #include "logic/GameAction.hpp"
 #include "logic/ItemKind.hpp"
 #include "logic/Seller.hpp"
+#include "logic/Shark.hpp"
+#include "logic/SharkBonus.hpp"
 #include "logic/SharkBonusDebugProperty.hpp"
 #include "logic/game_config_keys.hpp"
 
@@ -286,7 +288,7 @@ void GameDesktop::Impl_::on_customer_wants_to_leave(const logic::GameAction& act
     trash_step(*leaving);
     if (const auto property = customer_common_property(*customer))
       if (property->scare_link()) property->scare_link()->show();
-    session.show_tutorial_action("customer-scared");
+    show_tutorial_hint_about("customer-scared", customer->shark() ? customer->shark()->shark() : nullptr);
     play_sound("customer-scared/" + logic::name_of(customer->kind()));
     return;
   }

@@ -95,7 +95,7 @@ void GameDesktop::Impl_::on_customer_took_item(const logic::GameAction& action) 
   if (kind == logic::item_cream) {
     play_seller_cream();
     play_sound("customer-take-cream");
-    session.show_tutorial_action("customer-take-cream");
+    show_tutorial_hint_about("customer-take-cream", took.customer);
   }
   const std::shared_ptr<logic::Building> building = game.buildings().find_by_item_name(name);
   if (building && building->kind() == logic::building_food) session.show_tutorial_action("customer-take-food");

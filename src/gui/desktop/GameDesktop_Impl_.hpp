@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -375,9 +376,15 @@ struct GameDesktop::Impl_ {
   std::shared_ptr<logic::Item> litter_of(const logic::Obj& object) const;
   math::Rectangle2<int> scene_room() const;
   std::vector<math::Rectangle2<int>> tutorial_targets();
+  // What the hint of the action (about the object, when given) points its
+  // arrow at now; none when that needs nothing.
+  std::optional<math::Rectangle2<int>> tutorial_arrow_subject(const std::string& action, const logic::Obj* object);
+  std::optional<math::Rectangle2<int>> wanted_item_button() const;
+  // Shows the hint at its own place, its arrow on the object.
+  void show_tutorial_hint_about(const std::string& action, const std::shared_ptr<logic::Obj>& object);
   void withdraw_impossible_tutorial_action();
   void show_hand_over_hint(const logic::Item& taken);
-  void show_customer_left_lounge_hint(const std::shared_ptr<logic::Customer>& customer);
+  void show_customer_left_lounge_hint();
 
   GameDesktop& desktop;
   ScreenSystem& screen_system;
@@ -457,6 +464,8 @@ struct GameDesktop::Impl_ {
       std::make_shared<BonusesEffectsControl>(&desktop, &game, &session);
   // ---- The tutorial ----
   std::shared_ptr<TutorialActionsController> tutorial_actions;
+  // What each hint at a fixed place was shown about, by action.
+  std::map<std::string, std::weak_ptr<logic::Obj>> tutorial_hint_objects;
 };
 
 }  // namespace corva::tidewell::gui

@@ -125,7 +125,7 @@ void GameDesktop::Impl_::on_customer_selected(const std::shared_ptr<logic::Custo
   }
   session.tutorial_manager().raise_close_event(
       {std::make_shared<core::TutorialCloseEventWalkingCustomerSelected>(), core::close_event_walking_customer_selected});
-  session.show_tutorial_action("seller-welcome-complete");
+  show_tutorial_hint_about("seller-welcome-complete", customer);
   const std::shared_ptr<SubjectCommonProperty> common = subject_common_property(*customer);
   if (common) common->set_speed(session.perk_modifiers().customer_entering_speed(common->speed()));
   set_customer_alpha(customer, 1.0f);

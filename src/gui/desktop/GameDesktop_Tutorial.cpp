@@ -1,7 +1,7 @@
 // The tutorial on a resort level: the hints tied to the level's events, the
 // tutorial viewer's switch of the highlight of the buildings' items, what the
-// balloons over the level keep clear of, and the hints taken back once what
-// they ask for can no longer be done.
+// balloons over the level point their arrows at and keep clear of, and the
+// hints taken back once what they ask for can no longer be done.
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -13,21 +13,27 @@
 #include "gui/controllers/CustomerOrderMatchingController.hpp"
 #include "gui/controllers/ItemVisualProperty.hpp"
 #include "gui/controllers/ObjRendererProperty.hpp"
+#include "gui/controllers/SubjectCommonProperty.hpp"
 #include "gui/controllers/TutorialActionsController.hpp"
 #include "gui/controls/BuildingItemsSelectorManager.hpp"
 #include "gui/controls/CustomerOrderControl.hpp"
 #include "gui/controls/Interface.hpp"
+#include "corva/kite/screens/StaticImage.hpp"
+#include "gui/controls/MissionViewBase.hpp"
+#include "gui/controls/RecycleBinControl.hpp"
 #include "gui/controls/TutorialSubjects.hpp"
 #include "gui/controls/TutorialViewerController.hpp"
 #include "gui/desktop/GameDesktop_Impl_.hpp"
-#include "gui/desktop/nearest_position.hpp"
+#include "engine/Widget.hpp"
 #include "gui/renderers/BasicRenderer.hpp"
 #include "gui/renderers/HighlightBuildingsItemsRenderer.hpp"
 #include "gui/renderers/ProgressBarSpot.hpp"
+#include "gui/renderers/SubjectRenderer.hpp"
 #include "gui/screens/ScreenSystem.hpp"
 #include "logic/CustomerRouter.hpp"
 #include "logic/Item.hpp"
 #include "logic/ItemSystem.hpp"
+#include "logic/Seller.hpp"
 
 namespace corva::tidewell::gui {
 
@@ -38,6 +44,9 @@ using Box = math::Rectangle2<int>;
 const char* const building_items_action = "building-items-appeared";
 const char* const hand_over_action = "seller-take-building-item";
 const char* const customer_left_lounge_action = "customer-left-lounge";
+const char* const recycle_bin_action = "seller-take-trash";
+// The hints of the bonuses: "bonus-<kind>-activated".
+const char* const bonus_action_prefix = "bonus-";
 
 // The box grown to take in the control where it shows.
 void take_in(std::optional<Box>& box, const kite::Control* control) {
@@ -53,10 +62,19 @@ void take_in(std::optional<Box>& box, const kite::Control* control) {
   box->extend({shown.right, shown.bottom});
 }
 
-void add_shown(std::vector<Box>& boxes, const kite::Control* control) {
+std::optional<Box> shown_box(const kite::Control* control) {
   std::optional<Box> box;
   take_in(box, control);
-  if (box) boxes.push_back(*box);
+  return box;
+}
+
+void add_shown(std::vector<Box>& boxes, const kite::Control* control) {
+  if (const std::optional<Box> box = shown_box(control)) boxes.push_back(*box);
+}
+
+// Each control among the children of the control that shows.
+void add_shown_children(std::vector<Box>& boxes, const kite::Control& control) {
+  for (Kite::Widget* child : control.widget().children) add_shown(boxes, kite::Control::control_of_widget(child));
 }
 
 bool is_among(const std::vector<std::shared_ptr<logic::Customer>>& customers, const logic::Customer* customer) {
@@ -72,9 +90,16 @@ void GameDesktop::Impl_::start_tutorial() {
   const auto viewer = TutorialViewerController::installed_in(session.tutorial_manager());
   if (!viewer) return;
   viewer->set_highlight_callback([this](bool value) { on_tutorial_highlight(value); });
-  viewer->set_subjects({[this](const logic::Obj& object) { return tutorial_subject_box(object); },
-                        [this](const logic::Obj& object) { return is_tutorial_subject(object); }, scene_room(),
-                        [this] { return tutorial_targets(); }, &desktop});
+  TutorialSubjects subjects;
+  subjects.box = [this](const logic::Obj& object) { return tutorial_subject_box(object); };
+  subjects.present = [this](const logic::Obj& object) { return is_tutorial_subject(object); };
+  subjects.subject = [this](const std::string& action, const logic::Obj* object) {
+    return TutorialSubjects::one(tutorial_arrow_subject(action, object));
+  };
+  subjects.room = scene_room();
+  subjects.targets = [this] { return tutorial_targets(); };
+  subjects.owner = &desktop;
+  viewer->set_subjects(subjects);
 }
 
 // The screen below the panel.
@@ -108,9 +133,59 @@ std::optional<math::Rectangle2<int>> GameDesktop::Impl_::tutorial_subject_box(co
   return box;
 }
 
-// What may be clicked next: the order balloons over the guests, the
-// balloons over litter and the buildings' item buttons, where they show;
-// and the bar over the seller while a job holds him, which the clicks wait for.
+// A guest's hint points at the guest's order balloon while it shows, else at
+// the guest; a hint at a fixed place at what it speaks of: the item buttons
+// the orders ask for, the panel's money, the bonus slot with its time, the
+// recycle bin, the figure it was shown about. None when that needs nothing
+// now.
+std::optional<math::Rectangle2<int>> GameDesktop::Impl_::tutorial_arrow_subject(const std::string& action,
+                                                                               const logic::Obj* object) {
+  if (object != nullptr) {
+    if (const auto customer = customer_common_property(*object))
+      if (const std::optional<Box> order = shown_box(customer->order_control().get())) return order;
+    return tutorial_subject_box(*object);
+  }
+  if (action == building_items_action) return wanted_item_button();
+  if (action == customer_left_lounge_action && interface) return shown_box(&interface->money_background());
+  if (action.starts_with(bonus_action_prefix) && interface) {
+    std::optional<Box> slot = shown_box(&interface->bonus_slot());
+    if (slot) take_in(slot, &interface->bonus_progress());
+    return slot;
+  }
+  if (action == recycle_bin_action && recycle_bin) return recycle_bin->bounds();
+  const auto about = tutorial_hint_objects.find(action);
+  if (about == tutorial_hint_objects.end()) return std::nullopt;
+  const std::shared_ptr<logic::Obj> alive = about->second.lock();
+  if (!alive || !alive->in_game()) return std::nullopt;
+  const auto figure = obj_renderer(*alive).lock();
+  return figure ? std::optional<Box>(figure->bounds()) : tutorial_subject_box(*alive);
+}
+
+// The button of an item some order asks for now, as the highlight rings it.
+std::optional<math::Rectangle2<int>> GameDesktop::Impl_::wanted_item_button() const {
+  if (!highlight_renderer || !building_items_selector_manager || !highlight_renderer->finds_wanted_item())
+    return std::nullopt;
+  const std::vector<math::Point2<int>>& rings = highlight_renderer->positions();
+  if (rings.empty()) return std::nullopt;
+  const math::Point2<int> origin = building_items_selector_manager->absolute_position();
+  const math::Point2<int> ring{origin.x + rings.front().x, origin.y + rings.front().y};
+  for (const Box& button : building_items_selector_manager->button_boxes())
+    if (button.contains(ring)) return button;
+  return std::nullopt;
+}
+
+// A hint at a fixed place about something of the level: its arrow follows
+// that while it is in the game.
+void GameDesktop::Impl_::show_tutorial_hint_about(const std::string& action,
+                                                  const std::shared_ptr<logic::Obj>& object) {
+  if (object) tutorial_hint_objects[action] = object;
+  session.show_tutorial_action(action);
+}
+
+// What may be clicked next, or must stay in sight: the order balloons over
+// the guests, the balloons over litter, the buildings' item buttons, the
+// seller with the bar over him while a job holds him (the clicks wait for
+// it) and the panel's counters, where they show.
 std::vector<math::Rectangle2<int>> GameDesktop::Impl_::tutorial_targets() {
   std::vector<Box> targets;
   std::vector<std::shared_ptr<logic::Customer>> ordering;
@@ -124,6 +199,15 @@ std::vector<math::Rectangle2<int>> GameDesktop::Impl_::tutorial_targets() {
     targets.insert(targets.end(), buttons.begin(), buttons.end());
   }
   if (seller_busy_bar) add_shown(targets, &seller_busy_bar->bar());
+  if (const std::shared_ptr<logic::Seller>& seller = game.seller())
+    if (const auto common = subject_common_property(*seller))
+      if (const auto renderer = common->renderer().lock()) targets.push_back(renderer->bounds());
+  if (interface) {
+    add_shown(targets, &interface->money_background());
+    add_shown(targets, &interface->bonus_slot());
+    if (const std::shared_ptr<MissionViewBase> mission = interface->mission_view())
+      add_shown_children(targets, *mission);
+  }
   return targets;
 }
 
@@ -168,11 +252,7 @@ void GameDesktop::Impl_::show_hand_over_hint(const logic::Item& taken) {
     }
 }
 
-// Above the guest and whatever shows over the guest.
-void GameDesktop::Impl_::show_customer_left_lounge_hint(const std::shared_ptr<logic::Customer>& customer) {
-  math::Point2<int> point = rounded_point(customer->position());
-  if (const std::optional<Box> box = tutorial_subject_box(*customer)) point.y = std::min(point.y, box->top);
-  session.show_tutorial_action_at(customer_left_lounge_action, point);
-}
+// The guest pays as they go: the hint points at the panel's money.
+void GameDesktop::Impl_::show_customer_left_lounge_hint() { session.show_tutorial_action(customer_left_lounge_action); }
 
 }  // namespace corva::tidewell::gui

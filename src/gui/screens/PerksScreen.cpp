@@ -25,9 +25,13 @@
 #include "corva/kite/screens/TextSpotProp.hpp"
 #include "corva/math/random.hpp"
 #include "engine/MemoryImage.hpp"
+#include "gui/controls/Animation3dCheckButton.hpp"
+#include "gui/controls/CustomAnimation3dButton.hpp"
 #include "gui/controls/PerkButtonView.hpp"
 #include "gui/controls/PerkSliderView.hpp"
 #include "gui/controls/PerkViewBase.hpp"
+#include "gui/controls/TutorialSubjects.hpp"
+#include "gui/controls/TutorialViewerController.hpp"
 #include "gui/controls/current_campaign_player.hpp"
 #include "gui/controls/perk_steps.hpp"
 #include "gui/screens/ScreenSystem.hpp"
@@ -41,6 +45,10 @@ namespace {
 const std::string skin_id = "root/perks-screen";
 const std::string button_style = "root/text-buttons/menu";
 constexpr float tutorial_delay_seconds = 0.5F;
+
+using Box = math::Rectangle2<int>;
+
+Box box_of(const kite::Control& control) { return {control.absolute_position(), control.dimensions()}; }
 
 }  // namespace
 
@@ -73,6 +81,59 @@ class PerksScreen::Impl {
     });
     build_perk_views();
     show_experience();
+    tell_tutorial_subjects();
+  }
+
+  // The card goes: a balloon that outlives it is told nothing more.
+  ~Impl() { *tutorial_subjects = TutorialSubjects{}; }
+
+  void tell_tutorial_subjects() {
+    const auto viewer = TutorialViewerController::installed_in(session.tutorial_manager());
+    if (!viewer) return;
+    tutorial_subjects->subject = [this](const std::string& action, const logic::Obj*) {
+      return tutorial_arrow_subjects(action);
+    };
+    tutorial_subjects->targets = [this] { return tutorial_targets(); };
+    tutorial_subjects->owner = &screen.control();
+    viewer->add_card_subjects(tutorial_subjects);
+  }
+
+  // "Click a plus" points at the plus of a perk the stars buy a step of,
+  // "Click a switch" at such a switch (any such will do), the saving hint at
+  // the stars, the hints after a purchase at Play.
+  std::vector<Box> tutorial_arrow_subjects(const std::string& action) const {
+    if (action == "perks-screen-activated") return affordable_perk_buttons(false);
+    if (action == "perks-screen-activated-switch") return affordable_perk_buttons(true);
+    if (action == "perks-screen-activated-saving") return {box_of(experience)};
+    if (action == "perk-increased" || action == "perk-increased-all-spent") return {box_of(play)};
+    return {};
+  }
+
+  std::vector<Box> affordable_perk_buttons(bool switches) const {
+    std::vector<Box> buttons;
+    for (const auto& view : perk_views) {
+      const core::PerkKind kind = view->perk_settings().kind();
+      if (is_switch_perk(kind) != switches || is_full(kind) || purchase_cost(kind) > current_experience()) continue;
+      if (const auto* slider = dynamic_cast<const PerkSliderView*>(view.get())) buttons.push_back(box_of(slider->plus_button()));
+      if (const auto* button = dynamic_cast<const PerkButtonView*>(view.get())) buttons.push_back(box_of(button->check_button()));
+    }
+    return buttons;
+  }
+
+  // Every button of the card, and the stars.
+  std::vector<Box> tutorial_targets() const {
+    std::vector<Box> targets{box_of(ok), box_of(play), box_of(experience), box_of(auto_adjustment)};
+    for (const auto& view : perk_views) {
+      if (const auto* slider = dynamic_cast<const PerkSliderView*>(view.get())) {
+        targets.push_back(box_of(slider->plus_button()));
+        targets.push_back(box_of(slider->icon_button()));
+      }
+      if (const auto* button = dynamic_cast<const PerkButtonView*>(view.get())) {
+        targets.push_back(box_of(button->check_button()));
+        targets.push_back(box_of(button->price_button()));
+      }
+    }
+    return targets;
   }
 
   // Without a player's campaign there is no beach to show the perks of.
@@ -265,6 +326,8 @@ class PerksScreen::Impl {
   kite::ImageCheckButton auto_adjustment;
   kite::TextSpotProp auto_adjustment_label;
   float tutorial_delay = 0.0F;
+  // Shared with the tutorial's balloons over the card.
+  std::shared_ptr<TutorialSubjects> tutorial_subjects = std::make_shared<TutorialSubjects>();
 };
 
 PerksScreen::PerksScreen(ScreenSystem& system)

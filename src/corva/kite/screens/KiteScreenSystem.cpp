@@ -1,6 +1,7 @@
 #include "corva/kite/screens/KiteScreenSystem.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "corva/kite/App.hpp"
@@ -22,6 +23,8 @@ using namespace platform;
 
 constexpr std::uint32_t wm_ncmousemove = 0x00A0;
 constexpr std::uint32_t wm_mousehover = 0x02A1;
+// A tooltip below its point leaves this much room for the cursor's picture.
+constexpr int cursor_height = 24;
 
 // Bit 30 of a key message's lparam: the key was already down.
 bool repeat_bit(std::intptr_t lparam) { return (static_cast<std::uint32_t>(lparam) >> 30 & 1) != 0; }
@@ -213,20 +216,46 @@ class ScreenSystem::Impl {
   }
 
   void show_tooltip(std::shared_ptr<Tooltip> shown, const math::Point2<int>& point) {
+    const std::optional<Control::Point> place = tooltip_place(*shown, point);
+    if (!place) {
+      if (tooltip) dismiss_tooltip();
+      return;
+    }
     tooltip = std::move(shown);
+    tooltip_point = point;
     if (widget_manager != nullptr) {
       widget_manager->RemovePopupCommandWidget();
       widget_manager->SetPopupCommandWidget(&tooltip->widget());
     }
-    const Control::Dimensions size = tooltip->dimensions();
+    tooltip->set_position(*place);
+  }
+
+  // Centred on the point and above it, else below the cursor, kept on the
+  // screen; none where both would cover a free area.
+  std::optional<Control::Point> tooltip_place(const Tooltip& shown, const math::Point2<int>& point) const {
+    const Control::Dimensions size = shown.dimensions();
     const int app_width = Kite::gAppBase != nullptr ? Kite::gAppBase->logicalWidth : 0;
     int x = point.x - size.width / 2;
     if (x < 0) x = 0;
     if (x + size.width > app_width) x = app_width - size.width;
-    int y = point.y - (size.height - 2);
-    if (y < 0) y = 0;
-    const Control::Point offset = tooltip->hover_offset();
-    tooltip->set_position({x - offset.x, y - offset.y});
+    const Control::Point offset = shown.hover_offset();
+    for (int y : {point.y - (size.height - 2), point.y + cursor_height}) {
+      if (y < 0) y = 0;
+      const Control::Point at{x - offset.x, y - offset.y};
+      if (leaves_free(at, size)) return at;
+    }
+    return std::nullopt;
+  }
+
+  bool leaves_free(const Control::Point& at, const Control::Dimensions& size) const {
+    const math::Rectangle2<int> placed(at, size);
+    return std::none_of(tooltip_free_areas.begin(), tooltip_free_areas.end(),
+                        [&placed](const math::Rectangle2<int>& area) { return math::overlaps(placed, area); });
+  }
+
+  void keep_tooltip_off_free_areas() {
+    if (!tooltip || leaves_free(tooltip->position(), tooltip->dimensions())) return;
+    show_tooltip(tooltip, tooltip_point);
   }
 
   int modal_count() const { return static_cast<int>(modal_screens.size()); }
@@ -242,6 +271,9 @@ class ScreenSystem::Impl {
   // stacked and its blank entry is popped later.
   std::vector<const screens::Screen*> modal_screens;
   std::shared_ptr<Tooltip> tooltip;
+  // Where the pointer rested when the tooltip was shown.
+  math::Point2<int> tooltip_point;
+  std::vector<math::Rectangle2<int>> tooltip_free_areas;
   std::shared_ptr<ChangeScreenEffect> change_effect;
 };
 
@@ -338,6 +370,11 @@ bool ScreenSystem::is_3d() const { return Kite::gAppBase != nullptr && Kite::gAp
 
 void ScreenSystem::set_custom_cursors(bool custom) {
   if (Kite::gAppBase != nullptr) Kite::gAppBase->EnableCustomCursors(custom);
+}
+
+void ScreenSystem::set_tooltip_free_areas(std::vector<math::Rectangle2<int>> areas) {
+  impl_->tooltip_free_areas = std::move(areas);
+  impl_->keep_tooltip_off_free_areas();
 }
 
 void ScreenSystem::forget_attached_screen(BasicScreen& screen) { std::erase(impl_->modal_screens, &screen); }

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "corva/kite/screens/ScreenSystem.hpp"
+#include "corva/math/Rectangle2.hpp"
 
 namespace Kite {
 class WidgetManager;
@@ -65,6 +67,12 @@ class ScreenSystem : public screens::ScreenSystem {
   bool is_windowed() const;
   bool is_3d() const;
   void set_custom_cursors(bool custom);
+
+  // Parts of the screen that must stay readable (a hint's balloon): a
+  // tooltip shows above its point, else below it, wherever that leaves them
+  // free, and not at all while neither does. A tooltip shown already moves
+  // or goes when they come under it. Given anew whenever they change.
+  void set_tooltip_free_areas(std::vector<math::Rectangle2<int>> areas);
 
   // A base screen that is destroyed while stacked leaves the widget tree
   // with its root control; it stops counting as an attached modal screen.

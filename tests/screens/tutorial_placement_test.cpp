@@ -1,0 +1,523 @@
+// Every hint of both beaches' levels and of the perks card, brought as the
+// game brings it on the real screens: its balloon lies wholly on the screen,
+// and below the level's panel or on the card, at every update from its first
+// frame until it rests; its arrow's tip then rests on what the hint is about
+// (the guest, the guest's order balloon, the item button an order asks for,
+// the money, the bonus slot, the litter, the bin, the shark, the finds, the
+// magnifier, a perk's plus or switch, the stars, Play), and no perk's tooltip
+// covers it. With CORAL_TUTORIAL_PICTURES=<folder> the frame of each resting
+// hint is written there as "<place>-<hint>.png", to look at.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/CampaignPlayer.hpp"
+#include "core/PerkKind.hpp"
+#include "core/Profile.hpp"
+#include "core/Session.hpp"
+#include "core/TutorialAction.hpp"
+#include "core/TutorialManager.hpp"
+#include "corva/kite/screens/ScreenControl.hpp"
+#include "corva/kite/screens/StaticImage.hpp"
+#include "corva/kite/screens/StringPushButton.hpp"
+#include "corva/kite/screens/StaticString.hpp"
+#include "corva/kite/screens/Tooltip.hpp"
+#include "engine/WidgetManager.hpp"
+#include "gui/controllers/CustomerCommonProperty.hpp"
+#include "gui/controllers/ItemVisualProperty.hpp"
+#include "gui/controllers/SubjectCommonProperty.hpp"
+#include "gui/controllers/ObjRendererProperty.hpp"
+#include "gui/controllers/ItemsBalloonController.hpp"
+#include "gui/controls/Animation3dCheckButton.hpp"
+#include "gui/controls/BuildingItemsSelectorManager.hpp"
+#include "gui/controls/CustomAnimation3dButton.hpp"
+#include "gui/controls/CustomerOrderControl.hpp"
+#include "gui/controls/HintControl.hpp"
+#include "gui/controls/Interface.hpp"
+#include "gui/controls/PerkButtonView.hpp"
+#include "gui/controls/PerkSliderView.hpp"
+#include "gui/controls/RecycleBinControl.hpp"
+#include "gui/controls/SearchingMissionViewBase.hpp"
+#include "gui/controls/TutorialBalloon.hpp"
+#include "gui/controls/TutorialTrackingViewerControl.hpp"
+#include "gui/controls/TutorialViewerControlBase.hpp"
+#include "gui/controls/TutorialViewerController.hpp"
+#include "gui/desktop/GameDesktop.hpp"
+#include "gui/desktop/InterfaceSearching.hpp"
+#include "gui/renderers/BasicRenderer.hpp"
+#include "gui/renderers/HighlightBuildingsItemsRenderer.hpp"
+#include "gui/renderers/ProgressBarSpot.hpp"
+#include "gui/renderers/RendererManager.hpp"
+#include "gui/screens/PerksScreen.hpp"
+#include "gui/screens/SessionControllerBase.hpp"
+#include "logic/Buildings.hpp"
+#include "logic/Customer.hpp"
+#include "logic/CustomerBonusProperty.hpp"
+#include "logic/CustomerOrder.hpp"
+#include "logic/CustomerRouter.hpp"
+#include "logic/Game.hpp"
+#include "logic/GameAction.hpp"
+#include "logic/IncMoneyBonus.hpp"
+#include "logic/IncMoneyBonusParameters.hpp"
+#include "logic/Item.hpp"
+#include "logic/ItemKind.hpp"
+#include "logic/ItemSystem.hpp"
+#include "logic/Shark.hpp"
+#include "logic/SharkBonus.hpp"
+#include "screens/both_paths_fixture.hpp"
+#include "screens/support/widget_tree.hpp"
+#include "support/GoldenPicture.hpp"
+
+namespace tutorial_placement {
+
+using namespace corva::tidewell::gui;
+namespace core = corva::tidewell::core;
+namespace logic = corva::tidewell::logic;
+using Box = corva::math::Rectangle2<int>;
+using Point = corva::math::Point2<int>;
+using screens_test::Display;
+
+constexpr int seconds = 50;  // updates of 20 ms
+const Box whole_screen{0, 0, 1024, 768};
+
+Box BoxOf(const corva::kite::Control& control) { return {control.absolute_position(), control.dimensions()}; }
+
+Box Joined(Box a, const Box& b) { return a.extend(b.position()).extend({b.right, b.bottom}); }
+
+std::string Text(const Box& box) {
+  return "(" + std::to_string(box.left) + ", " + std::to_string(box.top) + ", " + std::to_string(box.right) + ", " +
+         std::to_string(box.bottom) + ")";
+}
+
+// A hint of the table: how the game brings it, and what its arrow must
+// point at then (any one of them: a plus of the perks card).
+struct Hint {
+  std::string action;
+  std::function<bool()> bring;
+  std::function<std::vector<Box>()> subjects;
+};
+
+// The one thing there is, or none.
+template <class Find>
+std::function<std::vector<Box>()> One(Find find) {
+  return [find]() -> std::vector<Box> {
+    const std::optional<Box> found = find();
+    return found ? std::vector<Box>{*found} : std::vector<Box>{};
+  };
+}
+
+class TutorialPlacement : public screens_test::BothPathsTest {
+ protected:
+  core::Session& Session() const { return screens().session_controller()->session(); }
+  core::TutorialManager& Tutorial() const { return Session().tutorial_manager(); }
+  std::shared_ptr<TutorialViewerController> Viewer() const {
+    return TutorialViewerController::installed_in(Tutorial());
+  }
+  std::string Active() const {
+    const auto action = Tutorial().active_action();
+    return action ? action->id() : "";
+  }
+  template <class T>
+  T* Find() const {
+    return screens_test::FindControl<T>(app->widgetManager->children);
+  }
+
+  // Asked for as the game asks, the hint open before taken down first.
+  bool Ask(const std::string& action) {
+    Tutorial().reset();
+    return Session().show_tutorial_action(action);
+  }
+  bool AskFor(const std::string& action, const std::shared_ptr<logic::Obj>& object) {
+    Tutorial().reset();
+    return Session().show_tutorial_action_for(action, object);
+  }
+  bool Heard(const logic::GameAction& action, const std::string& hint) {
+    Tutorial().reset();
+    game->add_action(action);
+    return UpdatesUntil([&] { return Viewer()->control(hint) != nullptr; }, 2 * seconds);
+  }
+
+  void ClickOn(Point at) {
+    MoveMouse(at.x, at.y);
+    app->UpdateAfter(20);
+    Click(at.x, at.y);
+    app->UpdateAfter(20);
+  }
+
+  static Point Middle(const Box& box) { return {(box.left + box.right) / 2, (box.top + box.bottom) / 2}; }
+  static Box OnScreen(const corva::kite::Control& control, const Box& local) {
+    const Point origin = control.absolute_position();
+    return {local.left + origin.x, local.top + origin.y, local.right + origin.x, local.bottom + origin.y};
+  }
+
+  // The hint's balloon from its first frame to its rest: wholly in the room
+  // at every update; then its arrow's tip on the subject.
+  void ExpectPlaced(const Hint& hint, const Box& room, const std::string& place) {
+    SCOPED_TRACE(place + ": " + hint.action);
+    ASSERT_TRUE(hint.bring()) << "the game brought the hint";
+    const std::shared_ptr<TutorialViewerControlBase> control = Viewer()->control(hint.action);
+    ASSERT_NE(control, nullptr);
+    const TutorialBalloon& balloon = control->balloon();
+    for (int update = 0; !balloon.arrived(); ++update) {
+      ASSERT_LT(update, 5 * seconds) << "it comes to rest";
+      const Box shown = OnScreen(*control, balloon.balloon_box());
+      ASSERT_TRUE(corva::math::lies_within(shown, room))
+          << "update " << update << ": " << Text(shown) << " in " << Text(room);
+      app->UpdateAfter(20);
+    }
+    WritePicture(place + "-" + hint.action);
+    const Box rest = OnScreen(*control, balloon.balloon_box());
+    EXPECT_TRUE(corva::math::lies_within(rest, room)) << Text(rest) << " in " << Text(room);
+    const std::vector<Box> subjects = hint.subjects();
+    ASSERT_FALSE(subjects.empty()) << "the hint is about something that shows";
+    const std::optional<Point> tip = balloon.arrow_tip();
+    ASSERT_TRUE(tip) << "its arrow shows";
+    const Point at = OnScreen(*control, {*tip, 1, 1}).position();
+    const auto pointed =
+        std::find_if(subjects.begin(), subjects.end(), [at](const Box& box) { return box.contains(at); });
+    ASSERT_NE(pointed, subjects.end())
+        << "the arrow's tip (" << at.x << ", " << at.y << ") on " << Text(subjects.front());
+    EXPECT_FALSE(corva::math::overlaps(rest, *pointed)) << Text(rest) << " covers " << Text(*pointed);
+  }
+
+  // Its flight off stays in the room too, up to where it is gone.
+  void ExpectFliesOffInside(const std::string& action, const Box& room) {
+    const std::shared_ptr<TutorialViewerControlBase> control = Viewer()->control(action);
+    ASSERT_NE(control, nullptr);
+    Viewer()->hide(action);
+    for (int update = 0; Viewer()->is_shown(action); ++update) {
+      ASSERT_LT(update, 5 * seconds) << "it flies off";
+      const Box shown = OnScreen(*control, control->balloon().balloon_box());
+      ASSERT_TRUE(corva::math::lies_within(shown, room)) << action << " update " << update << ": " << Text(shown);
+      app->UpdateAfter(20);
+    }
+  }
+
+  void WritePicture(const std::string& name) {
+    const char* folder = std::getenv("CORAL_TUTORIAL_PICTURES");
+    if (folder == nullptr) return;
+    PresentFrame();
+    test_support::WritePng(std::string(folder) + "/" + name + ".png", PresentedFrame());
+  }
+
+  // ---- The resort levels ----
+
+  Box SceneBelowThePanel() const {
+    const Interface* panel = Find<Interface>();
+    return {0, panel ? BoxOf(*panel).bottom : 0, 1024, 768};
+  }
+  static std::optional<Box> ShownBox(const corva::kite::Control* control) {
+    return control != nullptr && control->is_visible() ? std::optional<Box>(BoxOf(*control)) : std::nullopt;
+  }
+  static Box FigureOf(const logic::Obj& object) { return obj_renderer(object).lock()->bounds(); }
+  static std::optional<Box> OrderOf(const logic::Customer& customer) {
+    const auto property = customer_common_property(customer);
+    return property ? ShownBox(property->order_control().get()) : std::nullopt;
+  }
+  std::shared_ptr<logic::Customer> FirstWaiting() const {
+    std::shared_ptr<logic::Customer> first;
+    return game->customer_router().waiting_line(&first, 1) == 0 ? nullptr : first;
+  }
+  std::shared_ptr<logic::Customer> FirstOrdering() const {
+    std::vector<std::shared_ptr<logic::Customer>> customers;
+    game->customer_router().visitors_with_orders(customers);
+    return customers.empty() ? nullptr : customers.front();
+  }
+  std::shared_ptr<logic::Building> Lounge() const {
+    const auto lounges = game->buildings().of_kind(logic::building_lounge);
+    return lounges.empty() ? nullptr : lounges.front();
+  }
+
+  // The guest orders what a building holds (water) or a request of that
+  // item, as the level's orders come.
+  logic::GameAction Orders(const std::string& item) const {
+    logic::CustomerRequestTags tags;
+    tags.add_tag(item);
+    logic::CustomerOrder order(logic::order_kind_by_image);
+    order.add_request(logic::CustomerRequest(tags));
+    guest->set_order(order);
+    return logic::make_game_action_customer_generate_order(guest);
+  }
+
+  HighlightBuildingsItemsRenderer* Highlight() const {
+    RendererManager& renderers = desktop->renderer_manager();
+    for (unsigned i = 0; i < renderers.count(); ++i)
+      if (auto* found = dynamic_cast<HighlightBuildingsItemsRenderer*>(renderers.renderer(i).get())) return found;
+    return nullptr;
+  }
+  // The item button the highlight rings.
+  std::optional<Box> RingedButton() const {
+    const HighlightBuildingsItemsRenderer* highlight = Highlight();
+    const auto* selectors = Find<BuildingItemsSelectorManager>();
+    if (highlight == nullptr || selectors == nullptr || highlight->positions().empty()) return std::nullopt;
+    const Point ring = highlight->positions().front();
+    for (const Box& button : selectors->button_boxes())
+      if (button.contains({ring.x + 1, ring.y + 1})) return button;
+    return std::nullopt;
+  }
+
+  std::shared_ptr<logic::Item> Litter() const {
+    std::shared_ptr<logic::Item> last;
+    for (const std::shared_ptr<logic::Item>& item : *desktop->item_system()) last = item;
+    return last;
+  }
+  std::optional<Box> LitterAndBalloon() const {
+    const auto litter = Litter();
+    if (!litter) return std::nullopt;
+    Box box = item_visual_property(*litter)->bounds();
+    if (const std::optional<Box> balloon = ShownBox(desktop->items_balloon_controller().balloon_of(litter).get()))
+      box = Joined(box, *balloon);
+    return box;
+  }
+
+  // A guest who runs off the lounge at once, frightened: the lounge's trash
+  // step follows in the same frame.
+  logic::GameAction RunsOff(const std::shared_ptr<logic::SharkBonus>& shark, int orders_served) const {
+    const auto customer = std::make_shared<logic::Customer>(logic::CustomerKind(0));
+    if (shark) customer->set_shark(shark);
+    customer->scare();
+    return logic::make_game_action_customer_wants_to_leave(customer, Lounge(), Lounge(), orders_served, orders_served);
+  }
+
+  std::shared_ptr<logic::BonusBase> MoneyBonus() const {
+    return std::make_shared<logic::IncMoneyBonus>(std::make_shared<logic::CustomerBonusProperty>(
+        logic::bonus::bonus_inc_money, std::make_shared<logic::IncMoneyBonusParameters>(30.0f, 2.0f)));
+  }
+
+  // The first level of the beach, hint after hint as a new player meets
+  // them: the guest, their seating, their orders, the drink fetched and
+  // handed over, the cream, the money, another guest with a star, the
+  // bonuses, the litter and the bin.
+  void PlaceResortHints(const std::string& beach) {
+    desktop = DesktopOfLevel(beach, 0);
+    ASSERT_NE(desktop, nullptr);
+    game = &desktop->game();
+    const Box scene = SceneBelowThePanel();
+    ASSERT_GT(scene.top, 0);
+    Interface& panel = *Find<Interface>();
+    const std::vector<Hint> hints = {
+        {"walking-customer-appeared",
+         [&] {
+           const bool shown = UpdatesUntil([&] { return Viewer()->control("walking-customer-appeared") != nullptr; },
+                                           60 * seconds);
+           const auto* hint = dynamic_cast<TutorialTrackingViewerControl*>(
+               Viewer()->control("walking-customer-appeared").get());
+           guest = hint ? std::dynamic_pointer_cast<logic::Customer>(hint->object()) : nullptr;
+           return shown && guest;
+         },
+         One([&] { return std::optional<Box>(FigureOf(*guest)); })},
+        {"seller-welcome-complete",
+         [&] {
+           ClickOn(Middle(FigureOf(*guest)));
+           return Active() == "seller-welcome-complete";
+         },
+         One([&] { return std::optional<Box>(FigureOf(*guest)); })},
+        {"customer-request-cream",
+         [&] {
+           return UpdatesUntil([&] { return FirstOrdering() == guest; }, 60 * seconds) &&
+                  Heard(Orders(logic::name_of(logic::item_cream)), "customer-request-cream");
+         },
+         One([&] { return OrderOf(*guest); })},
+        {"customer-request-umbrella-open",
+         [&] { return Heard(Orders(logic::name_of(logic::item_umbrella_open)), "customer-request-umbrella-open"); },
+         One([&] { return OrderOf(*guest); })},
+        {"customer-request-umbrella-close",
+         [&] { return Heard(Orders(logic::name_of(logic::item_umbrella_close)), "customer-request-umbrella-close"); },
+         One([&] { return OrderOf(*guest); })},
+        {"building-items-appeared", [&] { return Heard(Orders("mineral-water"), "building-items-appeared"); },
+         One([&] { return RingedButton(); })},
+        {"seller-take-building-item",
+         [&] {
+           const std::optional<Box> button = RingedButton();
+           if (!button) return false;
+           ClickOn(Middle(*button));
+           return UpdatesUntil([&] { return Active() == "seller-take-building-item"; }, 30 * seconds);
+         },
+         One([&] { return OrderOf(*guest); })},
+        {"customer-take-cream",
+         [&] {
+           const auto cream = std::make_shared<logic::Item>(logic::name_of(logic::item_cream));
+           return Heard(logic::make_game_action_customer_took_item(guest, nullptr, cream), "customer-take-cream");
+         },
+         One([&] { return std::optional<Box>(FigureOf(*guest)); })},
+        {"customer-left-lounge",
+         [&] { return Heard(logic::make_game_action_customer_left_building(guest, Lounge()), "customer-left-lounge"); },
+         One([&] { return ShownBox(&panel.money_background()); })},
+        {"walking-customer-has-bonus",
+         [&] {
+           return UpdatesUntil([&] { return FirstWaiting() != nullptr; }, 60 * seconds) &&
+                  AskFor("walking-customer-has-bonus", waiting = FirstWaiting());
+         },
+         One([&] { return std::optional<Box>(FigureOf(*waiting)); })},
+        {"bonus-inc-money-activated",
+         [&] {
+           // The guest's balloon flies off following them.
+           ExpectFliesOffInside("walking-customer-has-bonus", scene);
+           return Heard(logic::make_game_action_bonus_appeared(MoneyBonus()), "bonus-inc-money-activated");
+         },
+         One([&] { return BonusSlot(panel); })},
+        {"trash-appeared", [&] { return Heard(RunsOff(nullptr, 1), "trash-appeared"); },
+         One([&] { return LitterAndBalloon(); })},
+        {"seller-take-trash",
+         [&] {
+           // Where the robot cleans, the litter has no balloon to send the seller.
+           const auto balloon = desktop->items_balloon_controller().balloon_of(Litter());
+           if (!balloon) return Ask("seller-take-trash");
+           balloon->click();
+           return UpdatesUntil([&] { return Active() == "seller-take-trash"; }, 30 * seconds);
+         },
+         One([&] { return std::optional<Box>(Find<RecycleBinControl>()->bounds()); })},
+    };
+    for (const Hint& hint : hints) ExpectPlaced(hint, scene, beach);
+    // The bonus slot shows the bonus of the moment; each kind's hint points at it.
+    for (const char* action : {"bonus-seller-speed-activated", "bonus-shark-dont-scare-activated",
+                               "bonus-rise-mood-activated", "bonus-freeze-mood-activated",
+                               "bonus-disable-trash-activated"})
+      ExpectPlaced({action, [&, action] { return Ask(action); }, One([&] { return BonusSlot(panel); })}, scene, beach);
+    ExpectFliesOffInside("bonus-disable-trash-activated", scene);
+  }
+
+  static std::optional<Box> BonusSlot(const Interface& panel) {
+    const std::optional<Box> slot = ShownBox(&panel.bonus_slot());
+    const std::optional<Box> time = ShownBox(&panel.bonus_progress());
+    return slot && time ? Joined(*slot, *time) : slot;
+  }
+
+  GameDesktop* desktop = nullptr;
+  logic::Game* game = nullptr;
+  std::shared_ptr<logic::Customer> guest;
+  std::shared_ptr<logic::Customer> waiting;
+};
+
+TEST_P(TutorialPlacement, TheHintsOfTheFirstBeachsFirstLevel) { PlaceResortHints("driftwood-cove"); }
+
+TEST_P(TutorialPlacement, TheHintsOfTheSecondBeachsFirstLevel) { PlaceResortHints("lantern-bay"); }
+
+// The shark's hints on the first beach's shark level: the dive where the
+// shark went under, the fright at the shark that frightened the guest.
+TEST_P(TutorialPlacement, TheSharksHints) {
+  desktop = DesktopOfLevel("driftwood-cove", 4);
+  ASSERT_NE(desktop, nullptr);
+  game = &desktop->game();
+  const Box scene = SceneBelowThePanel();
+  const auto bonus = std::make_shared<logic::SharkBonus>();
+  const Point dive{620, 150};
+  const std::vector<Hint> hints = {
+      {"shark-dived",
+       [&] {
+         Tutorial().reset();
+         return Session().show_tutorial_action_at("shark-dived", dive);
+       },
+       One([&] { return std::optional<Box>(Box{dive, 1, 1}); })},
+      {"customer-scared",
+       [&] {
+         game->attach(bonus);
+         bonus->on_attach();
+         game->add_action(logic::make_game_action_bonus_appeared(bonus));
+         return UpdatesUntil([&] { return subject_common_property(*bonus->shark()) != nullptr; }, 30 * seconds) &&
+                Heard(RunsOff(bonus, 0), "customer-scared");
+       },
+       One([&] { return std::optional<Box>(FigureOf(*bonus->shark())); })},
+  };
+  for (const Hint& hint : hints) ExpectPlaced(hint, scene, "driftwood-cove-sharks");
+  ExpectFliesOffInside("customer-scared", scene);
+}
+
+// The night: the finds along the top once the task card has gone, the
+// magnifier once it is ready.
+TEST_P(TutorialPlacement, TheHintsOfTheNight) {
+  ASSERT_TRUE(OpenLevelOf("driftwood-cove", 2));
+  const InterfaceSearching* panel = Find<InterfaceSearching>();
+  ASSERT_NE(panel, nullptr);
+  const Box scene{0, std::max(BoxOf(panel->hint_control()).bottom, BoxOf(*panel->mission_view()).bottom), 1024, 768};
+  const auto finds = One([&] { return std::optional<Box>(BoxOf(*panel->mission_view())); });
+  const std::vector<Hint> hints = {
+      {"hidden-level-activated",
+       [&] {
+         Frame();
+         Frame();
+         Key(platform::VK_ESCAPE);
+         return FramesUntil([this] { return top<LevelTaskScreen>() == nullptr; }, 100) &&
+                Viewer()->control("hidden-level-activated") != nullptr;
+       },
+       finds},
+      {"hint-activated", [&] { return Ask("hint-activated"); }, finds},
+      {"hint-charged", [&] { return Ask("hint-charged"); },
+       One([&] { return std::optional<Box>(BoxOf(panel->hint_control())); })},
+  };
+  for (const Hint& hint : hints) ExpectPlaced(hint, scene, "driftwood-cove-night");
+  ExpectFliesOffInside("hint-charged", scene);
+}
+
+// The perks card of a player with stars to spend: a plus, a switch, the
+// stars, Play. A perk's tooltip shown while a balloon rests keeps off it.
+TEST_P(TutorialPlacement, TheHintsOfThePerksCard) {
+  ASSERT_TRUE(NameNewPlayer());
+  auto& player = *Session().current_profile()->find_property<core::CampaignPlayer>();
+  player.set_story_shown();
+  Session().start_beach("driftwood-cove");
+  player.add_decor_experience("driftwood-cove", 200);
+  screens().session_controller()->show_modal(std::make_shared<PerksScreen>(screens()));
+  PerksScreen* card = nullptr;
+  ASSERT_TRUE(FramesUntil([&] { return (card = top<PerksScreen>()) != nullptr; }, 100));
+  const Box room = BoxOf(card->control());
+  // The part of every view that has one.
+  const auto parts = [card](const std::function<const corva::kite::Control*(const PerkViewBase&)>& part) {
+    return [card, part] {
+      std::vector<Box> shown;
+      for (const auto& view : card->perk_views())
+        if (const corva::kite::Control* found = part(*view)) shown.push_back(BoxOf(*found));
+      return shown;
+    };
+  };
+  const auto plus = parts([](const PerkViewBase& view) -> const corva::kite::Control* {
+    const auto* slider = dynamic_cast<const PerkSliderView*>(&view);
+    return slider ? &slider->plus_button() : nullptr;
+  });
+  const auto switch_button = parts([](const PerkViewBase& view) -> const corva::kite::Control* {
+    const auto* button = dynamic_cast<const PerkButtonView*>(&view);
+    return button ? &button->check_button() : nullptr;
+  });
+  const auto play = One([card] { return std::optional<Box>(BoxOf(card->play_button())); });
+  const std::vector<Hint> hints = {
+      {"perks-screen-activated",
+       [&] {
+         return UpdatesUntil([&] { return Viewer()->control("perks-screen-activated") != nullptr; }, 2 * seconds);
+       },
+       plus},
+      {"perks-screen-activated-switch", [&] { return Ask("perks-screen-activated-switch"); }, switch_button},
+      {"perks-screen-activated-saving", [&] { return Ask("perks-screen-activated-saving"); },
+       One([card] { return std::optional<Box>(BoxOf(card->experience())); })},
+      {"perk-increased", [&] { return Ask("perk-increased"); }, play},
+      {"perk-increased-all-spent", [&] { return Ask("perk-increased-all-spent"); }, play},
+  };
+  for (const Hint& hint : hints) ExpectPlaced(hint, room, "perks");
+
+  const Box balloon = OnScreen(*Viewer()->control("perk-increased-all-spent"),
+                               Viewer()->control("perk-increased-all-spent")->balloon().balloon_box());
+  int shown = 0;
+  for (const auto& view : card->perk_views()) {
+    const Box offered = BoxOf(*view);
+    constexpr std::uint32_t hover = 0x02A1;
+    app->Send(hover, 0, platform::make_lparam(Middle(offered).x, Middle(offered).y));
+    app->UpdateAfter(20);
+    Kite::Widget* popup = app->widgetManager->popupWidget;
+    const corva::kite::Control* tooltip = popup ? corva::kite::Control::control_of_widget(popup) : nullptr;
+    if (tooltip == nullptr) continue;
+    ++shown;
+    EXPECT_FALSE(corva::math::overlaps(BoxOf(*tooltip), balloon)) << Text(BoxOf(*tooltip));
+    WritePicture("perks-tooltip-" + std::to_string(shown));
+  }
+  EXPECT_GT(shown, 0) << "the perks offer their tooltips";
+}
+
+INSTANTIATE_TEST_SUITE_P(SoftwareDisplay, TutorialPlacement, ::testing::Values(Display::software),
+                         screens_test::DisplayName);
+
+}  // namespace tutorial_placement
