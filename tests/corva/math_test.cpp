@@ -138,4 +138,14 @@ TEST(MathPrimitives, FloatRectanglesGrowToTakeInPoints) {
   EXPECT_TRUE(box.contains(Point2<float>(-1, -2)));
 }
 
+TEST(MathPrimitives, RectanglesOverlapOnlyWhereTheyShareAnArea) {
+  using Box = Rectangle2<int>;
+  EXPECT_TRUE(corva::math::overlaps(Box(0, 0, 10, 10), Box(9, 9, 20, 20)));
+  EXPECT_FALSE(corva::math::overlaps(Box(0, 0, 10, 10), Box(10, 0, 20, 10))) << "touching sides";
+  EXPECT_FALSE(corva::math::overlaps(Box(0, 0, 10, 10), Box(0, 10, 10, 20))) << "touching top and bottom";
+  EXPECT_FALSE(corva::math::overlaps(Box(0, 0, 0, 10), Box(-5, 0, 5, 10))) << "a box of no width covers nothing";
+  EXPECT_TRUE(corva::math::lies_within(Box(0, 0, 10, 10), Box(0, 0, 10, 10)));
+  EXPECT_FALSE(corva::math::lies_within(Box(0, 0, 11, 10), Box(0, 0, 10, 10)));
+}
+
 }  // namespace

@@ -318,7 +318,7 @@ TEST_P(LitterBalloonsUnderOrders, ALitterBalloonNeverCoversAnOrderBalloonAndLies
       UpdatesUntil([] { return false; }, 20);  // the balloons' pictures come up
       gui::CustomerOrderControl& over_litter = *Balloon(desktop, litter);
       ASSERT_TRUE(order->is_visible());
-      EXPECT_FALSE(gui::overlaps(Shown(*order), Shown(over_litter)));
+      EXPECT_FALSE(corva::math::overlaps(Shown(*order), Shown(over_litter)));
       EXPECT_LT(Layer(desktop, over_litter), Layer(desktop, *order)) << "under the order balloons";
       EXPECT_TRUE(ClickSelects(*order));
       EXPECT_TRUE(ClickSelects(over_litter));

@@ -26,7 +26,7 @@
 #include "engine/Graphics.hpp"
 #include "engine/MemoryImage.hpp"
 #include "gui/renderers/CoinRenderer.hpp"
-#include "gui/common/clear_place.hpp"
+#include "corva/math/Rectangle2.hpp"
 #include "gui/renderers/MovableTextRenderer.hpp"
 #include "gui/renderers/ParticlesRenderer.hpp"
 #include "gui/renderers/RendererManager.hpp"
@@ -148,8 +148,9 @@ TEST_F(MovableTextRendererTest, AMessageWaitsItsTurnWhereItWouldCoverAnother) {
     const auto shown = Renderer().messages();
     for (std::size_t i = 0; i < shown.size(); ++i)
       for (std::size_t j = i + 1; j < shown.size(); ++j)
-        if (gui::overlaps({corva::math::round_to_point2(shown[i].position), shown[i].dimensions},
-                          {corva::math::round_to_point2(shown[j].position), shown[j].dimensions}))
+        if (corva::math::overlaps(
+                corva::math::Rectangle2<int>(corva::math::round_to_point2(shown[i].position), shown[i].dimensions),
+                corva::math::Rectangle2<int>(corva::math::round_to_point2(shown[j].position), shown[j].dimensions)))
           return true;
     return false;
   };

@@ -75,9 +75,12 @@ constexpr bool operator==(const Rectangle2<T>& a, const Rectangle2<T>& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-// Whether the two share an area (touching edges do not count).
+// Whether the two share an area: touching edges do not count, and a box of
+// no width or height covers nothing.
 template <class T>
 constexpr bool overlaps(const Rectangle2<T>& a, const Rectangle2<T>& b) {
+  const auto empty = [](const Rectangle2<T>& box) { return box.right <= box.left || box.bottom <= box.top; };
+  if (empty(a) || empty(b)) return false;
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 

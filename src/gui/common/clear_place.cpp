@@ -60,14 +60,8 @@ std::optional<Move> nearest_clear(const Box& wanted, const std::vector<Box>& kee
 
 }  // namespace
 
-bool overlaps(const Box& a, const Box& b) {
-  const auto empty = [](const Box& box) { return box.right <= box.left || box.bottom <= box.top; };
-  if (empty(a) || empty(b)) return false;
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 bool overlaps_any(const Box& box, const std::vector<Box>& boxes) {
-  return std::any_of(boxes.begin(), boxes.end(), [&box](const Box& other) { return overlaps(box, other); });
+  return std::any_of(boxes.begin(), boxes.end(), [&box](const Box& other) { return math::overlaps(box, other); });
 }
 
 math::Point2<int> clear_place(const Box& wanted, const Keepouts& keepouts, const Box& room) {

@@ -6,9 +6,7 @@
 
 namespace corva::tidewell::gui {
 
-// Whether the two boxes share a pixel; a box of no width or height covers
-// nothing.
-bool overlaps(const math::Rectangle2<int>& a, const math::Rectangle2<int>& b);
+// Whether the box shares an area with any of the boxes.
 bool overlaps_any(const math::Rectangle2<int>& box, const std::vector<math::Rectangle2<int>>& boxes);
 
 // What a balloon over the beach keeps clear of: what it must never cover

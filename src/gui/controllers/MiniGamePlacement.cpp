@@ -46,9 +46,7 @@ long long MiniGamePlacement::covered_area(const math::Rectangle2<int>& rect) con
 }
 
 bool MiniGamePlacement::on_screen(const math::Rectangle2<int>& rect) const {
-  const Rect inside = grown(screen_, -margin);
-  return rect.left >= inside.left && rect.top >= inside.top && rect.right <= inside.right &&
-         rect.bottom <= inside.bottom;
+  return math::lies_within(rect, grown(screen_, -margin));
 }
 
 MiniGamePlacement::Place MiniGamePlacement::place(const math::Rectangle2<int>& extent,

@@ -8,7 +8,6 @@
 #include "corva/kite/screens/StringSpot.hpp"
 #include "corva/kite/sound/sound_loader.hpp"
 #include "corva/math/Rectangle2.hpp"
-#include "gui/common/clear_place.hpp"
 #include "gui/renderers/fixed_step.hpp"
 
 namespace corva::tidewell::gui {
@@ -126,7 +125,7 @@ struct MovableTextRenderer::Impl {
   // its way. A text of no size is in nobody's way.
   bool clear_for(const Message& message, std::list<MessagePtr>::const_iterator waiting_end) const {
     const Box lane = lane_of(message);
-    const auto crosses = [&](const MessagePtr& other) { return overlaps(lane, lane_of(*other)); };
+    const auto crosses = [&](const MessagePtr& other) { return math::overlaps(lane, lane_of(*other)); };
     return std::none_of(messages.begin(), messages.end(), crosses) &&
            std::none_of(waiting.cbegin(), waiting_end, crosses);
   }

@@ -8,7 +8,6 @@ namespace {
 
 using corva::tidewell::gui::clear_place;
 using corva::tidewell::gui::Keepouts;
-using corva::tidewell::gui::overlaps;
 using Box = corva::math::Rectangle2<int>;
 using Point = corva::math::Point2<int>;
 
@@ -42,13 +41,6 @@ TEST(ClearPlace, TheNearestClearPlaceBesideElseAboveOrBelowElseWhereWanted) {
     const Point placed = clear_place(wanted, c.keepouts, c.room);
     EXPECT_EQ(placed, c.placed) << c.what << ": " << placed.x << ", " << placed.y;
   }
-}
-
-TEST(ClearPlace, BoxesOverlapOnlyWhereTheyShareAPixel) {
-  EXPECT_TRUE(overlaps({0, 0, 10, 10}, {9, 9, 20, 20}));
-  EXPECT_FALSE(overlaps({0, 0, 10, 10}, {10, 0, 20, 10}));
-  EXPECT_FALSE(overlaps({0, 0, 10, 10}, {0, 10, 10, 20}));
-  EXPECT_FALSE(overlaps({0, 0, 0, 10}, {-5, 0, 5, 10})) << "a box of no width covers nothing";
 }
 
 }  // namespace
