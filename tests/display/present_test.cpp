@@ -69,6 +69,12 @@ TEST_F(PresentTest, AFittedWindowShowsTheWholeFrameShrunkAndTheCursorToItsCorner
   ASSERT_LT(desktopWidth, kWindowX + 1024);
   ASSERT_TRUE(move_window(window, kWindowX, kWindowY, 512, 384));
   ASSERT_EQ(Init(true), DDInterface::RESULT_OK);
+  // A pixel of the desktop left of the window, which the screen keeps as it grows.
+  DDSURFACEDESC desc;
+  desc.dwSize = DDSURFACEDESC_SIZE;
+  ASSERT_EQ(display->mPrimarySurface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+  std::memcpy(static_cast<std::uint8_t*>(desc.lpSurface) + 700 * desc.lPitch + 4 * 4, &kRed, 4);
+  display->mPrimarySurface->Unlock(nullptr);
   Kite::Graphics g(display->GetScreenImage());
   const std::uint32_t quarters[] = {kBlue, kRed, 0xFF20C040, 0xFFE0E0E0};
   for (int i = 0; i < 4; ++i) {
@@ -79,6 +85,7 @@ TEST_F(PresentTest, AFittedWindowShowsTheWholeFrameShrunkAndTheCursorToItsCorner
   const Kite::Rect primary = Whole(display->mPrimarySurface);
   ASSERT_GE(primary.width, kWindowX + 1024);
   ASSERT_GE(primary.height, kWindowY + 768);
+  EXPECT_EQ(Pixels(display->mPrimarySurface, Kite::Rect(4, 700, 1, 1))[0], kRed);
   const std::vector<std::uint32_t> frame = Pixels(display->mDrawSurface, Kite::Rect(0, 0, 1024, 768));
   EXPECT_EQ(Pixels(display->mPrimarySurface, Kite::Rect(kWindowX, kWindowY, 1024, 768)), frame);
   std::vector<std::uint32_t> shown = test_support::WindowPixels(window);
