@@ -226,6 +226,9 @@ int DDInterface::InitWindowed(WindowHandle window) {
   const Ratio hackAspect = mApp->hackAspect;
   DebugTrace(L"Hack aspect is                   [%2d:%2d]\n", hackAspect.mNumerator, hackAspect.mDenominator);
   LogSize(L"Window is           ", mDisplayWidth, mDisplayHeight, mDisplayAspect);
+  // The frame is the window's picture, blitted at the client origin at its size: a client area of another
+  // size (a window fitted into a smaller desktop) shows it whole, stretched, as the 3-D path's present does.
+  note_picture_size(window, mWidth, mHeight);
   if (mDD == nullptr) return RESULT_OK;
   mDD->SetCooperativeLevel(window, DDSCL_NORMAL);
   const HRESULT primary = CreateSurface(SurfaceDesc(DDSD_CAPS, DDSCAPS_PRIMARYSURFACE), &mPrimarySurface);

@@ -35,8 +35,9 @@ std::atomic<int> liveObjects{0};
 
 }  // namespace
 
-// A window's client area in screen coordinates, as the last look on the
-// main thread found it (other threads may not ask the windowing).
+// A window's client area in the coordinates the program addresses the screen
+// with, as the last look on the main thread found it (other threads may not
+// ask the windowing).
 struct ClipperState {
   WindowHandle window = nullptr;
   RECT area;
@@ -176,18 +177,37 @@ RECT Intersect(const RECT& a, const RECT& b) {
               std::min(a.bottom, b.bottom)};
 }
 
-// The clipper's window on the screen; refreshed whenever the main thread asks.
+// The clipper's window on the screen, as far as the picture it shows reaches; refreshed whenever the
+// main thread asks.
 RECT ClipArea(ClipperState& clipper) {
-  if (OnMainThread()) {
-    RECT client;
-    int x = 0;
-    int y = 0;
-    if (client_rect(clipper.window, client) && client_origin(clipper.window, x, y))
-      clipper.area = RECT{x, y, x + client.right, y + client.bottom};
-    else
-      clipper.area = RECT{};
-  }
+  if (OnMainThread() && !seen_client_area(clipper.window, clipper.area)) clipper.area = RECT{};
   return clipper.area;
+}
+
+// A primary in a window covers the desktop. A window that stretches a larger picture over a smaller
+// client area (one fitted into a smaller desktop) reaches beyond it as the program addresses the screen:
+// the primary grows to hold that picture whole, keeping its pixels. Only a blit into it grows it, which a
+// lock refuses, so no address handed out goes stale. In full screen the primary is the display mode.
+void ReachClipArea(SurfaceMemory& primary) {
+  const std::shared_ptr<DirectDrawState> owner = primary.owner.lock();
+  if ((primary.caps & DDSCAPS_PRIMARYSURFACE) == 0 || primary.clipper == nullptr || owner == nullptr ||
+      owner->exclusive)
+    return;
+  const RECT area = ClipArea(*primary.clipper);
+  const auto width = static_cast<std::uint32_t>(std::max(static_cast<int>(primary.width), area.right));
+  const auto height = static_cast<std::uint32_t>(std::max(static_cast<int>(primary.height), area.bottom));
+  if ((width == primary.width && height == primary.height) || width > kMaxSurfaceSide || height > kMaxSurfaceSide)
+    return;
+  const std::int32_t pitch = PitchOf(width, primary.format);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(pitch) * height, 0);
+  const std::size_t rowBytes = static_cast<std::size_t>(primary.width) * BytesPerPixel(primary.format);
+  for (std::uint32_t y = 0; y < primary.height; ++y)
+    std::memcpy(bytes.data() + static_cast<std::ptrdiff_t>(y) * pitch,
+                primary.bytes.data() + static_cast<std::ptrdiff_t>(y) * primary.pitch, rowBytes);
+  primary.bytes.swap(bytes);
+  primary.width = width;
+  primary.height = height;
+  primary.pitch = pitch;
 }
 
 std::uint8_t* PixelAddress(SurfaceMemory& surface, int x, int y) {
@@ -551,6 +571,7 @@ HRESULT IDirectDrawSurface::Blt(const RECT* dest_rect, IDirectDrawSurface* src, 
   const RECT to = dest_rect != nullptr ? *dest_rect : Whole(dest);
   if (!Inside(from, source) || Empty(to)) return DDERR_INVALIDRECT;
   if ((flags & DDBLT_KEYSRC) != 0 && !source.hasKey) return DDERR_NOCOLORKEY;
+  ReachClipArea(dest);
   RECT clip = Whole(dest);
   if (dest.clipper != nullptr)
     clip = Intersect(clip, ClipArea(*dest.clipper));

@@ -16,8 +16,11 @@
 // reference counts and the result codes of the original interface.
 //
 // The primary surface is the screen: in a window it covers the desktop and a
-// blit reaches the window through the clipper's client area; in full screen it
-// is the display mode. Whatever is written to it is shown by one upload into
+// blit reaches the window through the clipper's client area, which reaches as
+// far as the picture the window shows (a window fitted into a smaller desktop
+// stretches a larger picture over its client area: the primary grows to hold
+// it, and the window shows it stretched); in full screen it is the display
+// mode. Whatever is written to it is shown by one upload into
 // an SDL streaming texture of its window, at once on the main thread, at the
 // next message pass when another thread (the cursor thread) wrote it.
 //

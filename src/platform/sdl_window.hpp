@@ -15,9 +15,6 @@ SDL_Window* sdl_window(WindowHandle window);
 // pixels: a framed window's over its whole client area; a full-screen window's
 // as centred_picture places it in the window. Empty for a window without SDL.
 ScreenRect picture_area(WindowHandle window, int width, int height);
-// Notes the size of the picture just shown in the window: the mouse over a
-// framed window that stretches it is then given in the picture's pixels.
-void note_picture_size(WindowHandle window, int width, int height);
 // A picture of width × height in the middle of an area: at its size where the
 // area holds it, else shrunk as far as the area needs, its proportions kept.
 ScreenRect centred_picture(int area_width, int area_height, int width, int height);

@@ -111,13 +111,6 @@ void picture_size(WindowHandle window, int& width, int& height) {
   height = window->screen_width > 0 ? window->screen_height : window->picture_height.load();
 }
 
-// How far the window reaches in the coordinates the program sees, from its origin: the picture it shows,
-// which a framed window may stretch over a client area of another size; its client area before a picture.
-void seen_extent(WindowHandle window, int& width, int& height) {
-  picture_size(window, width, height);
-  if (width <= 0 || height <= 0) seen_size(window, width, height);
-}
-
 // A point in the window's own pixels as the program sees it: the point of its picture that the window
 // shows there (outside the picture over a full screen's margins); as it is before a picture is shown.
 void to_seen_point(WindowHandle window, int& x, int& y) {
@@ -619,6 +612,18 @@ bool client_origin(WindowHandle window, int& x, int& y) {
   return true;
 }
 
+bool seen_client_area(WindowHandle window, ScreenRect& area) {
+  if (!live(window) || window->sdl == nullptr) return false;
+  int width = 0;
+  int height = 0;
+  picture_size(window, width, height);
+  if (width <= 0 || height <= 0) seen_size(window, width, height);
+  SDL_GetWindowPosition(window->sdl, &area.left, &area.top);
+  area.right = area.left + width;
+  area.bottom = area.top + height;
+  return true;
+}
+
 bool window_placement(WindowHandle window, int& normal_x, int& normal_y, int& show_command) {
   if (!live(window) || window->sdl == nullptr) return false;
   normal_x = window->normal_x;
@@ -651,14 +656,10 @@ WindowHandle window_from_point(int x, int y) {
   SDL_Window* under_mouse = SDL_GetMouseFocus();
   for (WindowObject* window : windowing().windows) {
     if (window->sdl == nullptr || window->sdl != under_mouse) continue;
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowPosition(window->sdl, &left, &top);
     // The point is in the program's coordinates (cursor_position's), which a stretched picture scales.
-    seen_extent(window, width, height);
-    if (x >= left && y >= top && x < left + width && y < top + height) return window;
+    ScreenRect area;
+    if (seen_client_area(window, area) && x >= area.left && y >= area.top && x < area.right && y < area.bottom)
+      return window;
   }
   return nullptr;
 }

@@ -91,6 +91,16 @@ bool move_window(WindowHandle window, int x, int y, int width, int height);
 bool client_rect(WindowHandle window, ScreenRect& rect);
 // The screen position of the client area's top-left corner.
 bool client_origin(WindowHandle window, int& x, int& y);
+// The client area in the coordinates the program addresses the screen with (cursor_position's): from the
+// client origin, as far as the picture the window shows reaches. A framed window that stretches a larger
+// picture over a smaller client area (one fitted into a smaller desktop) reaches beyond its client area
+// there; before a picture is shown, the client area itself.
+bool seen_client_area(WindowHandle window, ScreenRect& area);
+// The size of the picture the program shows in the window. A framed window whose client area has another
+// size (one fitted into a smaller desktop) stretches the picture over it, and the mouse over it is given in
+// the picture's pixels. Every picture shown notes its size; a display that writes into the window's part
+// of the screen says it before its first frame.
+void note_picture_size(WindowHandle window, int width, int height);
 // The last position of the window while it was neither minimised nor maximised,
 // and whether it is shown normally now (SW_SHOWNORMAL) or not (SW_SHOWMINIMIZED).
 bool window_placement(WindowHandle window, int& normal_x, int& normal_y, int& show_command);

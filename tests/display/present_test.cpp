@@ -6,6 +6,8 @@
 #include "engine/BaseCursorDrawer.hpp"
 #include "engine/DDImage.hpp"
 #include "engine/Graphics.hpp"
+#include "platform/desktop.hpp"
+#include "support/WindowPixels.hpp"
 
 namespace display_test {
 namespace {
@@ -51,6 +53,53 @@ TEST_F(PresentTest, AWindowedPresentCopiesTheFrameIntoTheClientArea) {
   EXPECT_EQ(Pixels(display->mPrimarySurface, Kite::Rect(kWindowX - 1, kWindowY, 1, 1))[0], 0xFF000000u);
   EXPECT_GT(display_driver_counters().uploads, uploads);  // the window shows it
   EXPECT_FALSE(display->mInRedraw);
+}
+
+// A game of 1024 x 768 in a framed window fitted into a smaller desktop, its client area half the game's
+// size: the present puts the whole frame at the client origin, past the desktop's edge, and the window
+// shows all of it shrunk, each quarter's colour in its own corner. The cursor, moved on the screen between
+// frames to the frame's far corner, shows in the window's.
+TEST_F(PresentTest, AFittedWindowShowsTheWholeFrameShrunkAndTheCursorToItsCorner) {
+  app->logicalWidth = 1024;
+  app->logicalHeight = 768;
+  int desktopWidth = 0;
+  int desktopHeight = 0;
+  MakeWindow(true);
+  ASSERT_TRUE(screen_size(desktopWidth, desktopHeight));
+  ASSERT_LT(desktopWidth, kWindowX + 1024);
+  ASSERT_TRUE(move_window(window, kWindowX, kWindowY, 512, 384));
+  ASSERT_EQ(Init(true), DDInterface::RESULT_OK);
+  // A pixel of the desktop left of the window, which the screen keeps as it grows.
+  DDSURFACEDESC desc;
+  desc.dwSize = DDSURFACEDESC_SIZE;
+  ASSERT_EQ(display->mPrimarySurface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+  std::memcpy(static_cast<std::uint8_t*>(desc.lpSurface) + 700 * desc.lPitch + 4 * 4, &kRed, 4);
+  display->mPrimarySurface->Unlock(nullptr);
+  Kite::Graphics g(display->GetScreenImage());
+  const std::uint32_t quarters[] = {kBlue, kRed, 0xFF20C040, 0xFFE0E0E0};
+  for (int i = 0; i < 4; ++i) {
+    g.SetColor(Kite::Color(quarters[i]));
+    g.FillRect(i % 2 * 512, i / 2 * 384, 512, 384);
+  }
+  ASSERT_TRUE(display->Redraw(nullptr));
+  const Kite::Rect primary = Whole(display->mPrimarySurface);
+  ASSERT_GE(primary.width, kWindowX + 1024);
+  ASSERT_GE(primary.height, kWindowY + 768);
+  EXPECT_EQ(Pixels(display->mPrimarySurface, Kite::Rect(4, 700, 1, 1))[0], kRed);
+  const std::vector<std::uint32_t> frame = Pixels(display->mDrawSurface, Kite::Rect(0, 0, 1024, 768));
+  EXPECT_EQ(Pixels(display->mPrimarySurface, Kite::Rect(kWindowX, kWindowY, 1024, 768)), frame);
+  std::vector<std::uint32_t> shown = test_support::WindowPixels(window);
+  ASSERT_EQ(shown.size(), 512u * 384u);
+  EXPECT_EQ(shown[0], frame[0]);
+  EXPECT_EQ(shown[511], frame[1023]);
+  EXPECT_EQ(shown[383 * 512], frame[767 * 1024]);
+  EXPECT_EQ(shown.back(), frame.back());
+
+  display->SetCursorDrawer(std::make_shared<BlockCursor>());
+  display->SetCursorPos(1022, 766);
+  shown = test_support::WindowPixels(window);
+  ASSERT_EQ(shown.size(), 512u * 384u);
+  EXPECT_EQ(shown.back(), kRedFilled);
 }
 
 TEST_F(PresentTest, ASixteenBitDesktopShowsTheFrameInItsOwnFormat) {

@@ -185,6 +185,45 @@ TEST_P(DisplayRealWindow, APresentedFrameIsWhatTheWindowShows) {
   platform::destroy_window(window);
 }
 
+// A framed window of half the frame's size, as a game fitted into a smaller desktop has: the X server shows
+// the whole frame shrunk over it, each quarter's colour in its own corner of the window, where a frame cut to
+// the window would show its first quarter alone.
+TEST_P(DisplayRealWindow, AFrameLargerThanItsWindowShowsWholeShrunk) {
+  constexpr int kShownWidth = kWidth / 2;
+  constexpr int kShownHeight = kHeight / 2;
+  RealServerApp server;
+  platform::register_window_class("RealPresent", 0, platform::default_window_procedure);
+  platform::WindowHandle window = platform::create_window(0, "RealPresent", L"Present",
+                                                          platform::WS_POPUP | platform::WS_CAPTION, 40, 30,
+                                                          kShownWidth, kShownHeight);
+  ASSERT_NE(window, nullptr);
+  platform::show_window(window, platform::SW_SHOW);
+  {
+    Kite::DDInterface display(&server.app);
+    ASSERT_EQ(display.Init(window, true), Kite::DDInterface::RESULT_OK);
+    const std::vector<std::uint32_t> frame = DrawKnownFrame(display);
+    ASSERT_EQ(frame.size(), static_cast<std::size_t>(kWidth * kHeight));
+    const std::vector<std::uint32_t> frameCorners{frame[0], frame[kWidth - 1], frame[(kHeight - 1) * kWidth],
+                                                  frame.back()};
+    const auto shownCorners = [&] {
+      const std::vector<std::uint32_t> shown = WindowPixels(platform::sdl_window(window), kShownWidth, kShownHeight);
+      if (shown.size() != static_cast<std::size_t>(kShownWidth * kShownHeight)) return std::vector<std::uint32_t>{};
+      return std::vector<std::uint32_t>{shown[0], shown[kShownWidth - 1], shown[(kShownHeight - 1) * kShownWidth],
+                                        shown.back()};
+    };
+    // The window is mapped and exposed once the server has answered.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (shownCorners() != frameCorners && std::chrono::steady_clock::now() < deadline) {
+      platform::Message message;
+      while (platform::peek_message(message, true)) platform::dispatch_message(message);
+      ASSERT_TRUE(display.Redraw(nullptr));
+      SDL_Delay(20);
+    }
+    EXPECT_EQ(shownCorners(), frameCorners);
+  }
+  platform::destroy_window(window);
+}
+
 // A full screen of 640 × 480 on the desktop of 1280 × 1024, which has no such mode: the X server shows
 // the whole frame in the middle of the desktop at its size, black around it, and a real click anywhere
 // on the desktop reaches the window at the frame's point under it (outside the frame over the margins).

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/Graphics.hpp"
 #include "engine/MusicInterface.hpp"
 #include "engine/PakInterface.hpp"
 #include "platform/direct_draw.hpp"
@@ -45,6 +46,14 @@ bool FakeWidgets::UpdateFrame() {
   journal.push_back("update " + std::to_string(app->updateCount));
   WidgetManager::UpdateFrame();
   return true;
+}
+
+bool FakeWidgets::DrawScreen() {
+  if (paint) {
+    Kite::Graphics g(screenImage);
+    paint(g);
+  }
+  return drawsSomething;
 }
 
 void FakeWidgets::AddWidget(Kite::Widget* widget) {

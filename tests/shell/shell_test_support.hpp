@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,7 +40,8 @@ class FakeWidgets : public Kite::WidgetManager {
  public:
   using WidgetManager::WidgetManager;
   bool UpdateFrame() override;
-  bool DrawScreen() override { return drawsSomething; }
+  // Paints with `paint` where it is set.
+  bool DrawScreen() override;
   void MarkAllDirty() override { ++dirtyFlags; }
   void AddWidget(Kite::Widget* widget) override;
   void RemoveWidget(Kite::Widget* widget) override;
@@ -54,6 +56,7 @@ class FakeWidgets : public Kite::WidgetManager {
 
   std::vector<std::string> journal;
   bool drawsSomething = false;
+  std::function<void(Kite::Graphics& g)> paint;  // draws the screen, when set
   int dirtyFlags = 0;
   int attached = 0;
   int detached = 0;

@@ -330,7 +330,13 @@ TEST_F(FullScreenMessagesTest, TheProgramSeesItsOwnScreenWhereverThePictureLies)
 TEST_F(WindowMessagesTest, TheMouseOverAFramedWindowIsInThePixelsOfThePictureStretchedOverIt) {
   ExpectMessages(MessagesOf(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 160, 100)),
                  {{WM_LBUTTONDOWN, MK_LBUTTON, make_lparam(160, 100)}});
+  ScreenRect seen;
+  ASSERT_TRUE(seen_client_area(window, seen));
+  EXPECT_EQ(std::vector<int>({seen.left, seen.top, seen.right, seen.bottom}), std::vector<int>({10, 20, 330, 220}));
   ASSERT_TRUE(show_in_window(window, 640, 500, [](std::uint32_t*, int) {}));
+  // As the program addresses the screen, the window reaches as far as its picture.
+  ASSERT_TRUE(seen_client_area(window, seen));
+  EXPECT_EQ(std::vector<int>({seen.left, seen.top, seen.right, seen.bottom}), std::vector<int>({10, 20, 650, 520}));
   ExpectMessages(MessagesOf(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 160, 100)),
                  {{WM_LBUTTONDOWN, MK_LBUTTON, make_lparam(320, 250)}});
   int x = 0;

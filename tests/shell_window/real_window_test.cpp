@@ -9,7 +9,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/BaseCursorDrawer.hpp"
 #include "engine/Graphics.hpp"
@@ -100,12 +102,43 @@ struct SquareCursor : Kite::BaseCursorDrawer {
   }
 };
 
+// A grey picture of 1024 × 768 with a square of its own colour in each corner: top left, top right, bottom
+// left, bottom right. A window that showed only part of the picture would show grey in some of its corners.
+constexpr int kCornerSide = 64;
+constexpr std::uint32_t kCornerColours[] = {0x2060A0, 0xE0C020, 0x20A040, 0xC03010};
+
+void PaintCorners(Kite::Graphics& g) {
+  g.SetColor(Kite::Color(0xFF808080u));
+  g.FillRect(0, 0, 1024, 768);
+  for (int i = 0; i < 4; ++i) {
+    g.SetColor(Kite::Color(0xFF000000u | kCornerColours[i]));
+    g.FillRect(i % 2 * (1024 - kCornerSide), i / 2 * (768 - kCornerSide), kCornerSide, kCornerSide);
+  }
+}
+
+// Whether the pixel is the colour up to what the display's fills and the filter leave of it: a step or two
+// of each channel (the software display's fills scale it by 255/256).
+bool Near(std::uint32_t pixel, std::uint32_t rgb) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(static_cast<int>(pixel >> shift & 0xFF) - static_cast<int>(rgb >> shift & 0xFF)) > 2) return false;
+  return true;
+}
+
+// The window's pixel at (x, y) as the X server holds it; 0xFFFFFFFF when it cannot be read.
+std::uint32_t ServerPixel(unsigned long window, int x, int y) {
+  const std::vector<std::uint32_t> pixel = XWindowPixels(window, 1, 1, x, y);
+  return pixel.size() == 1 ? pixel[0] : 0xFFFFFFFFu;
+}
+
+// On the 3-D path (true), as the game runs, or on the software display, its fallback.
+class FittedWindowTest : public ShellTest, public ::testing::WithParamInterface<bool> {};
+
 // A game of 1024 × 768 in a framed window on the 800 × 600 desktop of the virtual server (xvfb-run's
-// -screen argument), fitted into it as the application layer fits it: the picture is stretched over the
-// smaller client area. With the pointer at the client area's four corners and in its middle, the program
-// sees it over its picture, the window shows the program's cursor there, and the X server shows no cursor
-// of its own (the program draws its own), never the system's arrow.
-TEST_F(ShellTest, AFittedWindowShowsTheProgramsOwnCursorOverItsWholeArea) {
+// -screen argument), fitted into it as the application layer fits it: the whole picture is stretched over
+// the smaller client area, each of its corners in the window's. With the pointer at the client area's four
+// corners and in its middle, the program sees it over its picture, the window shows the program's cursor
+// there, and the X server shows no cursor of its own (the program draws its own), never the system's arrow.
+TEST_P(FittedWindowTest, ShowsTheWholePictureAndTheProgramsOwnCursorOverItsWholeArea) {
   int desktopWidth = 0;
   int desktopHeight = 0;
   ASSERT_TRUE(platform::screen_size(desktopWidth, desktopHeight));
@@ -118,10 +151,10 @@ TEST_F(ShellTest, AFittedWindowShowsTheProgramsOwnCursorOverItsWholeArea) {
   ASSERT_TRUE(app.framedWindow);
   platform::show_window(app.mainWindow, platform::SW_SHOW);
   ASSERT_TRUE(platform::move_window(app.mainWindow, 0, 0, desktopWidth, desktopHeight));
-  // The 3-D path, as the game runs: its device presents the whole picture into the window, stretched.
-  app.Switch3D(true, true);
-  ASSERT_TRUE(app.Is3DAccelerated());
+  if (GetParam()) app.Switch3D(true, true);
+  ASSERT_EQ(app.Is3DAccelerated(), GetParam());
   app.widgets().drawsSomething = true;
+  app.widgets().paint = PaintCorners;
   app.msPerPass = 1;
   app.loopRunning = true;  // as in Start's loop, where the mouse polls run
   const auto cursor = std::make_shared<SquareCursor>();
@@ -129,19 +162,41 @@ TEST_F(ShellTest, AFittedWindowShowsTheProgramsOwnCursorOverItsWholeArea) {
   app.EnableCustomCursors(true);
   app.SetCursor(0);
   app.StartCursorThread();
+  // Passes of the loop until `done` or a few seconds have passed.
+  const auto runUntil = [&](const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      bool updated = false;
+      app.UpdateAppStep(updated);
+      SDL_Delay(1);
+    }
+  };
 
   XInput input;
   ASSERT_TRUE(input.can_fake_input());
   unsigned long window = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while ((window == 0 || input.size_of(window).first != desktopWidth) && std::chrono::steady_clock::now() < deadline) {
-    bool updated = false;
-    app.UpdateAppStep(updated);
+  runUntil([&] {
     window = input.window_of(static_cast<int>(::getpid()));
-    SDL_Delay(1);
-  }
+    return window != 0 && input.size_of(window).first == desktopWidth;
+  });
   ASSERT_NE(window, 0u);
   ASSERT_EQ(input.size_of(window), std::make_pair(desktopWidth, desktopHeight));
+
+  // The pointer stays in the middle of the desktop, away from the corners, until the picture shows.
+  const struct {
+    int x, y;
+  } corners[] = {{0, 0}, {799, 0}, {0, 599}, {799, 599}};
+  const auto cornersShown = [&] {
+    for (int i = 0; i < 4; ++i)
+      if (!Near(ServerPixel(window, corners[i].x, corners[i].y), kCornerColours[i])) return false;
+    return true;
+  };
+  runUntil(cornersShown);
+  for (int i = 0; i < 4; ++i) {
+    const std::uint32_t shown = ServerPixel(window, corners[i].x, corners[i].y);
+    EXPECT_TRUE(Near(shown, kCornerColours[i]))
+        << "at " << corners[i].x << "," << corners[i].y << ": " << std::hex << shown << " for " << kCornerColours[i];
+  }
 
   const struct {
     int x, y;  // in the client area
@@ -150,11 +205,7 @@ TEST_F(ShellTest, AFittedWindowShowsTheProgramsOwnCursorOverItsWholeArea) {
     input.move_pointer(window, point.x, point.y);
     // Passes of the loop for a while: its mouse polls, ten a (manual) frame time, may take the pointer away.
     const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-    while (std::chrono::steady_clock::now() < settled) {
-      bool updated = false;
-      app.UpdateAppStep(updated);
-      SDL_Delay(1);
-    }
+    runUntil([&] { return std::chrono::steady_clock::now() >= settled; });
     const std::string where = std::to_string(point.x) + "," + std::to_string(point.y);
     EXPECT_EQ(app.mappedCursorX, point.x * 1024 / 800) << where;
     EXPECT_EQ(app.mappedCursorY, point.y * 768 / 600) << where;
@@ -164,11 +215,14 @@ TEST_F(ShellTest, AFittedWindowShowsTheProgramsOwnCursorOverItsWholeArea) {
     // A pixel of the drawn square a few pixels in from the pointer, towards the window's middle.
     const int inX = point.x + (point.x < 400 ? 3 : -3);
     const int inY = point.y + (point.y < 300 ? 3 : -3);
-    EXPECT_EQ(XWindowPixels(window, 1, 1, inX, inY), std::vector<std::uint32_t>{kCursorColour})
-        << "no cursor drawn at " << where;
+    const std::uint32_t shown = ServerPixel(window, inX, inY);
+    EXPECT_TRUE(Near(shown, kCursorColour)) << "no cursor drawn at " << where << ": " << std::hex << shown;
   }
   app.RequestShutdown();
 }
+
+INSTANTIATE_TEST_SUITE_P(Displays, FittedWindowTest, ::testing::Values(true, false),
+                         [](const auto& info) { return std::string(info.param ? "Direct3D" : "Software"); });
 
 // A virtual X server of its own, started for one test: its display number,
 // and the process to stop; no display where the server does not start.
