@@ -58,7 +58,7 @@ TEST(ConfigDocument, LoadReadsSectionsBelowTheRoot) {
   EXPECT_EQ(document.get<int>("deep/er/@e", 0), 1);
   EXPECT_FALSE(document.has("plain/@x"));
   EXPECT_EQ(document.sections.size(), 2u);  // elements without attributes make no section
-  EXPECT_EQ(document.sections["a"].size(), 4u);
+  EXPECT_EQ(document.sections["a"].size(), 3u) << "each name once: the second element's b is dropped";
 
   // A top-level element with attributes is a section of its own name.
   write_file(folder.file("top.xml"), "<top k=\"v\"/>");

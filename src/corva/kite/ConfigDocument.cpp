@@ -78,6 +78,16 @@ bool is_xml_name(const std::string& text) {
          std::all_of(text.begin(), text.end(), [](char c) { return is_name_char(static_cast<unsigned char>(c)); });
 }
 
+// An element written twice (a hand edit, another tool) is one section. A
+// reader of the format takes the first of such elements, as lookups always
+// did, so the first value of a name holds; the later ones are dropped, so
+// that a save writes each name once and the next start reads the value used.
+// (Inside one element the parser itself keeps the last of a repeated name.)
+bool holds(const ConfigDocument::Attributes& attributes, const std::string& name) {
+  return std::any_of(attributes.begin(), attributes.end(),
+                     [&](const ConfigDocument::Attribute& attribute) { return attribute.first == name; });
+}
+
 enum class LoadResult { unreadable, broken, complete };
 
 LoadResult load_sections(ConfigDocument& document, const std::string& path) {
@@ -92,8 +102,15 @@ LoadResult load_sections(ConfigDocument& document, const std::string& path) {
     std::string section = parser.narrow(record.path) + "/" + parser.narrow(record.value);
     section.erase(0, section.find('/') + 1);
     auto& attributes = document.sections[section];
-    for (const auto& [name, value] : record.attributes)
-      attributes.emplace_back(parser.narrow(name), ConfigAttribute(parser.narrow(value)));
+    for (const auto& [wide_name, value] : record.attributes) {
+      std::string name = parser.narrow(wide_name);
+      if (holds(attributes, name)) {
+        info_channel << "The configuration file " << path << " sets " << section << "/@" << name
+                     << " more than once; its first value holds" << std::endl;
+        continue;
+      }
+      attributes.emplace_back(std::move(name), ConfigAttribute(parser.narrow(value)));
+    }
   }
   return parser.Failed() ? LoadResult::broken : LoadResult::complete;
 }
