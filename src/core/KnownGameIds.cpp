@@ -33,7 +33,8 @@ void KnownGameIds::add_beach(const BeachDescriptor& beach, const std::vector<std
   const std::string& beach_id = beach.id();
   Beach& known = beaches_[beach_id];
   for (const std::string& level_id : level_ids) level_keys_.insert(CampaignPlayer::key_of(beach_id, level_id));
-  for (const auto& [building_id, looks] : buildings_) building_keys_.try_emplace(CampaignPlayer::key_of(beach_id, building_id), looks);
+  for (const auto& [building_id, looks] : buildings_)
+    building_keys_.try_emplace(CampaignPlayer::key_of(beach_id, building_id), looks);
   for (auto kind = logic::BuildingKind(0); kind != logic::building_kind_count; increment_enum(kind))
     known.building_upgrades[kind] = beach.buildings_upgrades().count(kind);
   const DecorsUpgrades& decor_upgrades = beach.decors_upgrades();

@@ -442,7 +442,8 @@ void Session_Impl_::count_owned_buildings_as_bought(CampaignPlayer& player, cons
     const int owned = player.building_upgrade(beach_id, kind);
     if (owned == -1) continue;
     const BuildingUpgrade& upgrade = upgrades.building_upgrade(kind, static_cast<unsigned>(owned));
-    if (!player.is_building_upgrade_exists(beach_id, upgrade.building_id())) player.add_building_upgrade(beach_id, upgrade);
+    if (!player.is_building_upgrade_exists(beach_id, upgrade.building_id()))
+      player.add_building_upgrade(beach_id, upgrade);
   }
 }
 

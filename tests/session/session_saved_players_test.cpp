@@ -37,7 +37,9 @@ using test_support::write_file;
 
 class SavedPlayersNamingUnknownIds : public ::testing::Test {
  protected:
-  std::string level_id(const std::string& beach, unsigned index) const { return session_.level(beach, index).level_id(); }
+  std::string level_id(const std::string& beach, unsigned index) const {
+    return session_.level(beach, index).level_id();
+  }
 
   // Marina as the game saves her: the cove's first three days passed, a
   // snack hut and a flower bed bought, a perk raised, the upgrades seen.
@@ -100,17 +102,6 @@ class SavedPlayersNamingUnknownIds : public ::testing::Test {
   int money = 0;
 };
 
-// The byte `offset` bytes into the n-th stored text `id` (its length word
-// before it tells an id from a longer key that begins with it) set to `value`.
-std::string changed(std::string bytes, const std::string& id, int n, std::size_t offset, char value) {
-  const std::string stored = Bytes().sized(id).str();
-  std::size_t at = bytes.find(stored);
-  while (--n > 0 && at != std::string::npos) at = bytes.find(stored, at + 1);
-  EXPECT_NE(at, std::string::npos) << id;
-  if (at != std::string::npos) bytes.at(at + 4 + offset) = value;
-  return bytes;
-}
-
 TEST_F(SavedPlayersNamingUnknownIds, TheUnknownIsDroppedTheRestKeptAndMadeWholeAndThePlayerToldOnce) {
   const std::string saved = saved_marina();
   const std::string cove_level_4 = cove + "-" + level_id(cove, 3);
@@ -120,36 +111,39 @@ TEST_F(SavedPlayersNamingUnknownIds, TheUnknownIsDroppedTheRestKeptAndMadeWholeA
     std::function<void(const core::CampaignPlayer&)> expect;
   } cases[] = {
       {"a bought building (\"float-shack\" as \"flo;t-shack\"): owned, it stays bought",
-       changed(saved, "float-shack", 1, 3, ';'),
-       [&](const core::CampaignPlayer& player) { EXPECT_TRUE(player.is_building_upgrade_exists(cove, "float-shack")); }},
+       with_id_byte_changed(saved, "float-shack", 1, 3, ';'),
+       [&](const core::CampaignPlayer& player) {
+         EXPECT_TRUE(player.is_building_upgrade_exists(cove, "float-shack"));
+       }},
       {"the building upgrades' beach: the cove's buildings start anew, its other progress stays",
-       changed(saved, cove, 2, 13, ';'),
+       with_id_byte_changed(saved, cove, 2, 13, ';'),
        [&](const core::CampaignPlayer& player) {
          EXPECT_FALSE(player.is_building_upgrade_exists(cove, "snack-hut"));
          EXPECT_TRUE(player.is_building_upgrade_exists(cove, "water-cart"));
          EXPECT_EQ(player.level_state(cove, level_id(cove, 2)), passed);
        }},
-      {"the current beach: the open one is played", changed(saved, cove, 1, 0, 'D'),
+      {"the current beach: the open one is played", with_id_byte_changed(saved, cove, 1, 0, 'D'),
        [&](const core::CampaignPlayer& player) { EXPECT_EQ(player.current_beach(), cove); }},
-      {"the cove's state: it is open again, as its levels tell", changed(saved, cove, 3, 5, ';'),
+      {"the cove's state: it is open again, as its levels tell", with_id_byte_changed(saved, cove, 3, 5, ';'),
        [&](const core::CampaignPlayer& player) {
          EXPECT_EQ(player.beach_state(cove), core::beach_state_open);
          EXPECT_EQ(player.beach_state(bay), core::beach_state_locked);
        }},
-      {"the bay's state: it stays locked", changed(saved, bay, 2, 5, ';'),
+      {"the bay's state: it stays locked", with_id_byte_changed(saved, bay, 2, 5, ';'),
        [&](const core::CampaignPlayer& player) { EXPECT_EQ(player.beach_state(bay), core::beach_state_locked); }},
       {"the decor upgrades' beach: the cove's decors start anew, its experience stays",
-       changed(saved, cove, 4, 13, ';'),
+       with_id_byte_changed(saved, cove, 4, 13, ';'),
        [&](const core::CampaignPlayer& player) {
          EXPECT_EQ(player.decor_upgrade(cove, "cove-flowers"), 0);
          EXPECT_GT(player.decor_experience(cove), 0);
        }},
-      {"the open level's state: the level after the passed ones opens again", changed(saved, cove_level_4, 1, 20, ';'),
+      {"the open level's state: the level after the passed ones opens again",
+       with_id_byte_changed(saved, cove_level_4, 1, 20, ';'),
        [&](const core::CampaignPlayer& player) {
          EXPECT_EQ(player.level_state(cove, level_id(cove, 3)), open);
          EXPECT_EQ(session_.current_level_id(), level_id(cove, 3));
        }},
-      {"a seen decor", changed(saved, "cove-flower-bed", 1, 12, ';'),
+      {"a seen decor", with_id_byte_changed(saved, "cove-flower-bed", 1, 12, ';'),
        [&](const core::CampaignPlayer& player) { EXPECT_TRUE(player.is_building_upgrade_seen("snack-hut")); }},
   };
   for (const auto& c : cases) {
