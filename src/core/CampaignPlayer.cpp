@@ -214,6 +214,17 @@ void drop_entries(Container& entries, const std::string& what, std::vector<std::
   });
 }
 
+// The entries inside each beach's entry of a map keyed by beach id that
+// is_known(beach id, entry) refuses.
+template <class Map, class IsKnown>
+void drop_inside_beaches(Map& map, const std::string& what, std::vector<std::string>& dropped, IsKnown is_known) {
+  for (auto& beach : map) {
+    const std::string& beach_id = beach.first;
+    drop_entries(beach.second, what + " on " + beach_id + ":", dropped,
+                 [&](const auto& entry) { return is_known(beach_id, entry); });
+  }
+}
+
 // The entries of a map keyed by beach id whose beach is unknown.
 template <class Map>
 void drop_unknown_beaches(Map& map, const std::string& what, const KnownGameIds& known,
@@ -233,21 +244,20 @@ void CampaignPlayer::drop_unknown(const KnownGameIds& known, std::vector<std::st
     current_beach_.clear();
   }
   drop_unknown_beaches(building_upgrades_, "the building upgrades", known, dropped);
-  for (auto& [beach_id, indices] : building_upgrades_)
-    drop_entries(indices, "a building upgrade on " + beach_id + " of kind", dropped, [&](const auto& entry) {
-      return known.is_building_upgrade(beach_id, entry.first, entry.second);
-    });
+  drop_inside_beaches(building_upgrades_, "a building upgrade", dropped,
+                      [&](const std::string& beach_id, const auto& entry) {
+                        return known.is_building_upgrade(beach_id, entry.first, entry.second);
+                      });
   drop_unknown_beaches(bought_buildings_, "the bought buildings", known, dropped);
   const auto is_building = [&](const std::string& id) { return known.is_building(id); };
-  for (auto& [beach_id, building_ids] : bought_buildings_)
-    drop_entries(building_ids, "a bought building on " + beach_id + ":", dropped, is_building);
+  drop_inside_beaches(bought_buildings_, "a bought building", dropped,
+                      [&](const std::string&, const std::string& id) { return is_building(id); });
   drop_entries(building_animations_, "the look of building", dropped,
                [&](const auto& entry) { return known.is_building_look(entry.first, entry.second); });
   drop_unknown_beaches(decor_upgrades_, "the decor upgrades", known, dropped);
-  for (auto& [beach_id, indices] : decor_upgrades_)
-    drop_entries(indices, "a decor upgrade on " + beach_id + " of group", dropped, [&](const auto& entry) {
-      return known.is_decor_upgrade(beach_id, entry.first, entry.second);
-    });
+  drop_inside_beaches(decor_upgrades_, "a decor upgrade", dropped, [&](const std::string& beach_id, const auto& entry) {
+    return known.is_decor_upgrade(beach_id, entry.first, entry.second);
+  });
   drop_unknown_beaches(decor_values_, "the decor value", known, dropped);
   drop_unknown_beaches(decor_experience_, "the decor experience", known, dropped);
   drop_unknown_beaches(campaign_progress_, "the campaign progress", known, dropped);
@@ -255,9 +265,9 @@ void CampaignPlayer::drop_unknown(const KnownGameIds& known, std::vector<std::st
   drop_entries(seen_decor_upgrades_, "the seen upgrade of decor", dropped,
                [&](const std::string& id) { return known.is_decor(id); });
   drop_unknown_beaches(perk_values_, "the perks", known, dropped);
-  for (auto& [beach_id, values] : perk_values_)
-    drop_entries(values, "a perk on " + beach_id + ":", dropped,
-                 [&](const auto& entry) { return known.is_perk(beach_id, entry.first); });
+  drop_inside_beaches(perk_values_, "a perk", dropped, [&](const std::string& beach_id, const auto& entry) {
+    return known.is_perk(beach_id, entry.first);
+  });
 }
 
 void CampaignPlayer::save(corva::io::OStream& stream) const {

@@ -209,7 +209,7 @@ TEST_F(SavedPlayersNamingUnknownIds, EveryKindOfUnknownEntryGoes) {
         "the look of building driftwood-cove-no-such-building", "a perk on driftwood-cove: shark-cycles",
         "the perks of beach nowhere-bay", "the decor experience of beach nowhere-bay",
         "the campaign progress of beach nowhere-bay", "the seen upgrade of building no-such-building",
-        "the seen upgrade of decor no-such-decor", "a building upgrade on driftwood-cove of kind food",
+        "the seen upgrade of decor no-such-decor", "a building upgrade on driftwood-cove: food",
         "the building upgrades of beach nowhere-bay", "the decor upgrades of beach nowhere-bay"})
     EXPECT_NE(log.text().find("Player Marina: " + std::string(entry) + " is unknown"), std::string::npos) << entry;
   EXPECT_EQ(read.building_upgrade(cove, logic::building_food), 0) << "the free first one again";
