@@ -6,6 +6,7 @@
 #include "core/BuildingUpgrade.hpp"
 #include "core/CampaignLevelResult.hpp"
 #include "core/DecorUpgrade.hpp"
+#include "core/KnownGameIds.hpp"
 #include "core/LevelResultI.hpp"
 #include "corva/AbstractFactory.hpp"
 #include "corva/Exception.hpp"
@@ -18,8 +19,6 @@ namespace corva::tidewell::core {
 static corva::LogChannel channel("Core.CampaignPlayer", corva::log_channel_info, 0);
 
 namespace {
-
-std::string joined_key(const std::string& beach_id, const std::string& id) { return beach_id + "-" + id; }
 
 // The value stored under the key, or the fallback.
 template <class Map>
@@ -50,17 +49,19 @@ const typename Map::mapped_type& set_up_entry(const Map& map, const std::string&
 
 CampaignPlayer::~CampaignPlayer() = default;
 
+std::string CampaignPlayer::key_of(const std::string& beach_id, const std::string& id) { return beach_id + "-" + id; }
+
 BeachState CampaignPlayer::beach_state(const std::string& beach_id) const {
   return value_or(beach_states_, beach_id, beach_state_none);
 }
 
 LevelState CampaignPlayer::level_state(const std::string& beach_id, const std::string& level_id) const {
-  return value_or(level_states_, joined_key(beach_id, level_id), level_state_locked);
+  return value_or(level_states_, key_of(beach_id, level_id), level_state_locked);
 }
 
 std::shared_ptr<LevelResultI> CampaignPlayer::level_result(const std::string& beach_id,
                                                            const std::string& level_id) const {
-  return value_or(level_results_, joined_key(beach_id, level_id), nullptr);
+  return value_or(level_results_, key_of(beach_id, level_id), nullptr);
 }
 
 int CampaignPlayer::building_upgrade(const std::string& beach_id, logic::BuildingKind kind) const {
@@ -86,7 +87,7 @@ int CampaignPlayer::decor_upgrade(const std::string& beach_id, const std::string
 }
 
 int CampaignPlayer::building_animation(const std::string& beach_id, const std::string& building_id) const {
-  return value_or(building_animations_, joined_key(beach_id, building_id), -1);
+  return value_or(building_animations_, key_of(beach_id, building_id), -1);
 }
 
 int CampaignPlayer::decor_experience(const std::string& beach_id) const {
@@ -123,18 +124,18 @@ void CampaignPlayer::set_perks_auto_adjustment(bool on) { perks_auto_adjustment_
 void CampaignPlayer::set_beach_state(const std::string& beach_id, BeachState state) { beach_states_[beach_id] = state; }
 
 void CampaignPlayer::set_level_state(const std::string& beach_id, const std::string& level_id, LevelState state) {
-  level_states_[joined_key(beach_id, level_id)] = state;
+  level_states_[key_of(beach_id, level_id)] = state;
 }
 
 void CampaignPlayer::set_level_result(const std::string& beach_id, const std::string& level_id,
                                       const std::shared_ptr<LevelResultI>& result) {
-  std::shared_ptr<LevelResultI>& stored = level_results_[joined_key(beach_id, level_id)];
+  std::shared_ptr<LevelResultI>& stored = level_results_[key_of(beach_id, level_id)];
   if (!stored || stored->less(*result)) stored = result;
 }
 
 void CampaignPlayer::set_building_animation(const std::string& beach_id, const std::string& building_id,
                                             std::int32_t variant) {
-  building_animations_[joined_key(beach_id, building_id)] = variant;
+  building_animations_[key_of(beach_id, building_id)] = variant;
 }
 
 void CampaignPlayer::add_building_upgrade(const std::string& beach_id, const BuildingUpgrade& upgrade) {
@@ -184,6 +185,90 @@ void CampaignPlayer::add_seen_building_upgrade(const std::string& building_id) {
 }
 
 void CampaignPlayer::add_seen_decor_upgrade(const std::string& decor_id) { seen_decor_upgrades_.insert(decor_id); }
+
+bool CampaignPlayer::are_beach_buildings_set_up(const std::string& beach_id) const {
+  return building_upgrades_.contains(beach_id) && bought_buildings_.contains(beach_id);
+}
+
+bool CampaignPlayer::are_beach_decors_set_up(const std::string& beach_id) const {
+  return decor_upgrades_.contains(beach_id);
+}
+
+namespace {
+
+std::string text_of(const std::string& id) { return id; }
+std::string text_of(logic::BuildingKind kind) { return logic::name_of(kind); }
+std::string text_of(PerkKind kind) { return name_of(kind); }
+
+// Drops the entries of a map or set that is_known refuses, each described
+// as what it is, followed by its key.
+template <class Container, class IsKnown>
+void drop_entries(Container& entries, const std::string& what, std::vector<std::string>& dropped, IsKnown is_known) {
+  std::erase_if(entries, [&](const auto& entry) {
+    if (is_known(entry)) return false;
+    if constexpr (requires { entry.first; })
+      dropped.push_back(what + " " + text_of(entry.first));
+    else
+      dropped.push_back(what + " " + text_of(entry));
+    return true;
+  });
+}
+
+// The entries inside each beach's entry of a map keyed by beach id that
+// is_known(beach id, entry) refuses.
+template <class Map, class IsKnown>
+void drop_inside_beaches(Map& map, const std::string& what, std::vector<std::string>& dropped, IsKnown is_known) {
+  for (auto& beach : map) {
+    const std::string& beach_id = beach.first;
+    drop_entries(beach.second, what + " on " + beach_id + ":", dropped,
+                 [&](const auto& entry) { return is_known(beach_id, entry); });
+  }
+}
+
+// The entries of a map keyed by beach id whose beach is unknown.
+template <class Map>
+void drop_unknown_beaches(Map& map, const std::string& what, const KnownGameIds& known,
+                          std::vector<std::string>& dropped) {
+  drop_entries(map, what + " of beach", dropped, [&](const auto& entry) { return known.is_beach(entry.first); });
+}
+
+}  // namespace
+
+void CampaignPlayer::drop_unknown(const KnownGameIds& known, std::vector<std::string>& dropped) {
+  const auto is_level = [&](const auto& entry) { return known.is_level_key(entry.first); };
+  drop_entries(level_results_, "the result of level", dropped, is_level);
+  drop_entries(level_states_, "the state of level", dropped, is_level);
+  drop_unknown_beaches(beach_states_, "the state", known, dropped);
+  if (!current_beach_.empty() && !known.is_beach(current_beach_)) {
+    dropped.push_back("the current beach " + current_beach_);
+    current_beach_.clear();
+  }
+  drop_unknown_beaches(building_upgrades_, "the building upgrades", known, dropped);
+  drop_inside_beaches(building_upgrades_, "a building upgrade", dropped,
+                      [&](const std::string& beach_id, const auto& entry) {
+                        return known.is_building_upgrade(beach_id, entry.first, entry.second);
+                      });
+  drop_unknown_beaches(bought_buildings_, "the bought buildings", known, dropped);
+  const auto is_building = [&](const std::string& id) { return known.is_building(id); };
+  drop_inside_beaches(bought_buildings_, "a bought building", dropped,
+                      [&](const std::string&, const std::string& id) { return is_building(id); });
+  drop_entries(building_animations_, "the look of building", dropped,
+               [&](const auto& entry) { return known.is_building_look(entry.first, entry.second); });
+  drop_unknown_beaches(decor_upgrades_, "the decor upgrades", known, dropped);
+  drop_inside_beaches(decor_upgrades_, "a decor upgrade", dropped, [&](const std::string& beach_id, const auto& entry) {
+    return known.is_decor_upgrade(beach_id, entry.first, entry.second);
+  });
+  drop_unknown_beaches(decor_values_, "the decor value", known, dropped);
+  drop_unknown_beaches(decor_experience_, "the decor experience", known, dropped);
+  drop_unknown_beaches(campaign_progress_, "the campaign progress", known, dropped);
+  drop_entries(seen_building_upgrades_, "the seen upgrade of building", dropped, is_building);
+  drop_entries(seen_decor_upgrades_, "the seen upgrade of decor", dropped,
+               [&](const std::string& id) { return known.is_decor(id); });
+  drop_unknown_beaches(perk_values_, "the perks", known, dropped);
+  drop_inside_beaches(perk_values_, "a perk", dropped, [&](const std::string& beach_id, const auto& entry) {
+    return known.is_perk(beach_id, entry.first);
+  });
+}
 
 void CampaignPlayer::save(corva::io::OStream& stream) const {
   stream << record_version << level_results_ << level_states_ << money_ << current_beach_ << reserved_flag_

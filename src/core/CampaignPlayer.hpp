@@ -18,6 +18,7 @@ namespace corva::tidewell::core {
 
 class BuildingUpgrade;
 class DecorUpgrade;
+class KnownGameIds;
 class LevelResultI;
 
 // The campaign progress of one player profile: beach and level states, the
@@ -106,6 +107,20 @@ class CampaignPlayer : public ProfileProperty {
   void set_campaign_progress_index(const std::string& beach_id, std::int32_t index);
   void add_seen_building_upgrade(const std::string& building_id);
   void add_seen_decor_upgrade(const std::string& decor_id);
+
+  // The key of a level, or of a building's look, on the beach.
+  static std::string key_of(const std::string& beach_id, const std::string& id);
+
+  // Whether the beach's buildings, or its decors, were set up (the
+  // lookups that need them raise otherwise).
+  bool are_beach_buildings_set_up(const std::string& beach_id) const;
+  bool are_beach_decors_set_up(const std::string& beach_id) const;
+  // Drops every entry that names what the game data does not know (a beach,
+  // a level, a building or its look, a decor, an upgrade, a perk): a record
+  // damaged, or saved with other game data. Each dropped entry is described
+  // in `dropped`. What remains may lack what the game needs of a campaign;
+  // the session makes it whole.
+  void drop_unknown(const KnownGameIds& known, std::vector<std::string>& dropped);
 
   // The campaign record, version record_version.
   void save(corva::io::OStream& stream) const override;

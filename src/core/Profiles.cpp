@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/LevelEndMarks.hpp"
@@ -39,14 +41,17 @@ constexpr std::int32_t file_version = 0;
 
 struct Profiles::Impl {
   std::vector<std::shared_ptr<Profile>> profiles;
-  // How many entries the file said it holds, when it could say, and how many
-  // of them were read.
-  std::size_t stored = 0;
+  // How many entries the file said it holds (none when its count cannot be
+  // right), how many it holds and how many of them were read.
+  std::optional<std::size_t> stored;
+  std::size_t entries_found = 0;
   std::size_t entries_read = 0;
   std::string path;
   // Set when a file that failed to load could not be kept aside: a save over
   // it would lose what it still holds.
   bool file_must_stay = false;
+  // Whether the file loaded last was found damaged (and kept aside, or left).
+  bool found_damaged = false;
   mutable SaveTrouble trouble;
   mutable LevelEndMarks level_marks;
 
@@ -56,6 +61,7 @@ struct Profiles::Impl {
   void leave_unreadable_file();
   bool read_file();
   void read_profiles(corva::io::IStream& stream);
+  void read_entry(corva::io::IStream& stream, corva::AbstractFactory* profile_factory);
   bool write_file();
 };
 
@@ -72,12 +78,14 @@ SaveTrouble& Profiles::trouble() const { return impl_->trouble; }
 
 LevelEndMarks& Profiles::level_marks() const { return impl_->level_marks; }
 
-// Whether the file was read whole. The players before a damage are kept, and
-// those after it too where the damaged record's size tells where the next
-// one begins; a damage in a record's header, tag or size, or a file cut
-// short, ends the reading there.
+// Whether the file was read whole: every entry its count tells of, and no
+// byte after them. The players before a damage are kept, and those after it
+// too where the damaged record's size tells where the next one begins; a
+// damage in a record's header, tag or size, or a file cut short, ends the
+// reading there.
 bool Profiles::Impl::read_file() {
-  stored = entries_read = 0;
+  stored.reset();
+  entries_found = entries_read = 0;
   try {
     corva::io::IArcStream stream;
     stream.open(path, 0, profiles_exception_mask);
@@ -88,35 +96,62 @@ bool Profiles::Impl::read_file() {
     error_channel << "Cannot load profiles from " << path << ": " << failure.what() << std::endl;
     return false;
   }
-  return entries_read == stored;
+  return stored && entries_found == *stored && entries_read == *stored;
 }
 
+namespace {
+
+// The count at the head of the list (-2 and then the count, as any list may
+// store it); none when it cannot be right: negative, or more entries than
+// the bytes that follow could hold.
+std::optional<std::size_t> read_profiles_count(corva::io::IStream& stream) {
+  std::int32_t count = 0;
+  corva::io::read_int32(stream, count);
+  if (count == corva::io::extended_count) corva::io::read_int32(stream, count);
+  constexpr std::size_t entry_size = corva::io::min_stored_size<std::shared_ptr<Profile>>::value;
+  if (count < 0 || !stream.fits_remaining(static_cast<std::uint64_t>(count) * entry_size)) return std::nullopt;
+  return static_cast<std::size_t>(count);
+}
+
+bool bytes_follow(corva::io::IStream& stream) {
+  return stream.rdbuf()->sgetc() != std::char_traits<char>::eof();
+}
+
+}  // namespace
+
+// The entries are read as far as the records go, past the count too: a
+// count lowered by a damage must not cost the players after it, nor a count
+// that cannot be right those it spoils.
 void Profiles::Impl::read_profiles(corva::io::IStream& stream) {
   profiles.clear();
-  std::int32_t count = 0;
-  constexpr std::size_t entry_size = corva::io::min_stored_size<std::shared_ptr<Profile>>::value;
-  corva::io::read_container_count(stream, entry_size, corva::io::CountForm::list, count);
-  stored = static_cast<std::size_t>(count);
+  stored = read_profiles_count(stream);
+  if (!stored) error_channel << "The count of profiles in " << path << " is damaged" << std::endl;
   // Every entry is a profile, whatever the name in its tag.
   corva::AbstractFactory* const profile_factory = corva::find_factory(corva::type_name<Profile>());
-  for (std::int32_t index = 0; index < count; ++index) {
-    corva::io::IStream::RecordReading reading{profile_factory, true};
-    std::shared_ptr<Profile> profile = corva::io::read_shared<Profile>(stream, &reading);
-    if (reading.passed_over) {
-      error_channel << "Profile " << index + 1 << " of " << count << " in " << path << " cannot be read" << std::endl;
-      continue;
-    }
-    // A null entry carries no player; the list never holds one.
-    if (profile) profiles.push_back(std::move(profile));
-    ++entries_read;
+  while ((stored && entries_found < *stored) || bytes_follow(stream)) read_entry(stream, profile_factory);
+  if (stored && entries_found != *stored)
+    error_channel << path << " holds " << entries_found << " profiles where its count says " << *stored << std::endl;
+}
+
+void Profiles::Impl::read_entry(corva::io::IStream& stream, corva::AbstractFactory* profile_factory) {
+  const std::size_t number = ++entries_found;
+  corva::io::IStream::RecordReading reading{profile_factory, true};
+  std::shared_ptr<Profile> profile = corva::io::read_shared<Profile>(stream, &reading);
+  if (reading.passed_over) {
+    error_channel << "Profile " << number << " in " << path << " cannot be read" << std::endl;
+    return;
   }
+  // A null entry carries no player; the list never holds one.
+  if (profile) profiles.push_back(std::move(profile));
+  ++entries_read;
 }
 
 // Each damaged file gets a name of its own: a later damage never replaces
 // an earlier one.
 void Profiles::Impl::keep_damaged_file_aside() {
+  found_damaged = true;
   const std::string kept = platform::keep_aside_numbered(path);
-  trouble.players_unreadable(path, kept, profiles.empty() ? 0 : stored - entries_read);
+  trouble.players_unreadable(path, kept, profiles.size());
   if (!kept.empty()) {
     error_channel << "The damaged profiles file is kept as " << kept << std::endl;
     return;
@@ -136,7 +171,7 @@ void Profiles::Impl::leave_unreadable_file() {
 
 void Profiles::load() {
   link_save_types();
-  impl_->file_must_stay = false;
+  impl_->file_must_stay = impl_->found_damaged = false;
   if (impl_->path.empty()) {
     impl_->trouble.nowhere_to_save();
     error_channel << "The user has no folder of their own (no home folder): the profiles are not saved" << std::endl;
@@ -147,6 +182,11 @@ void Profiles::load() {
   const bool whole = impl_->read_file();
   channel << "Loaded " << impl_->profiles.size() << " profiles from " << impl_->path << std::endl;
   if (!whole) impl_->keep_damaged_file_aside();
+}
+
+void Profiles::keep_loaded_file_aside() {
+  if (impl_->found_damaged || !corva::file_exists(impl_->path.c_str())) return;
+  impl_->keep_damaged_file_aside();
 }
 
 bool Profiles::save() {

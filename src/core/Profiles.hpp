@@ -36,6 +36,10 @@ class Profiles {
   // Replaces the list with the file's content when the file exists. A damaged
   // file keeps the profiles read completely before the damage.
   void load();
+  // The players read held what the game does not know, which is dropped
+  // now: unless it already was, the file they were read from is kept aside
+  // as a damaged one, and the player is to be told as for one.
+  void keep_loaded_file_aside();
   // Writes the whole list; false when it could not (a folder that cannot be
   // made, a file that cannot be written, an unreadable file that must stay):
   // the reason is logged, the failure noted in trouble(), the old file left

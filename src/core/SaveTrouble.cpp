@@ -9,13 +9,13 @@ void SaveTrouble::save_failed(const std::string& path) {
   failed_save_ = Notice{Kind::save_failed, std::string(split_path(path).folder)};
 }
 
-void SaveTrouble::players_unreadable(const std::string& path, const std::string& kept_as, std::size_t unread) {
+void SaveTrouble::players_unreadable(const std::string& path, const std::string& kept_as, std::size_t read) {
   if (kept_as.empty())
     unreadable_players_ = Notice{Kind::players_left_in_place, path};
-  else if (unread == 0)
+  else if (read == 0)
     unreadable_players_ = Notice{Kind::players_kept_aside, kept_as};
   else
-    unreadable_players_ = Notice{Kind::players_partly_kept_aside, kept_as, unread};
+    unreadable_players_ = Notice{Kind::players_partly_kept_aside, kept_as, read};
 }
 
 void SaveTrouble::nowhere_to_save() { found_at_start_ = Notice{Kind::nowhere_to_save, {}}; }

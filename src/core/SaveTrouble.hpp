@@ -18,8 +18,9 @@ class SaveTrouble {
     // The saved players could not be read; the damaged file was kept under
     // a name of its own.
     players_kept_aside,
-    // Some of the saved players could not be read (unread_players); the
-    // others are loaded, and the damaged file was kept under a name of its own.
+    // The saved players file was damaged, but some players could be read
+    // (read_players) and are loaded; the damaged file was kept under a name
+    // of its own.
     players_partly_kept_aside,
     // The saved players could not be read and the file could not be moved:
     // it stays where it was and nothing is saved over it.
@@ -34,16 +35,16 @@ class SaveTrouble {
     // The folder a failed save would have written to; the name of the kept
     // or left file.
     std::string where;
-    // How many players could not be read, where the others were.
-    std::size_t unread_players = 0;
+    // How many players could be read from a damaged file.
+    std::size_t read_players = 0;
   };
 
   // A save of the file at the path failed.
   void save_failed(const std::string& path);
-  // The saved players in the file could not be read: kept_as is the name the
-  // damaged file now has, empty when it could not be moved. unread is how
-  // many could not be read where the others were, 0 when none was read.
-  void players_unreadable(const std::string& path, const std::string& kept_as, std::size_t unread = 0);
+  // The saved players in the file could not be read whole: kept_as is the
+  // name the damaged file now has, empty when it could not be moved; read is
+  // how many players could be read from it all the same.
+  void players_unreadable(const std::string& path, const std::string& kept_as, std::size_t read = 0);
   void nowhere_to_save();
   void last_level_unsaved();
   // A save went through: a later failure is a new one, told anew.

@@ -113,6 +113,7 @@ void Session_Impl_::load_game_data() {
   levels_->load(logic::config_keys::levels_dir.value());
   beaches_ = std::make_unique<BeachesDescriptor>(owner_);
   beaches_->load();
+  check_saved_players();
 }
 
 std::shared_ptr<BuildingDescriptor> Session_Impl_::find_building_descriptor(const std::string& building_id) const {
@@ -282,9 +283,13 @@ bool Session_Impl_::has_levels(const std::string& beach_id) const {
 
 void Session_Impl_::init_beach_buildings(CampaignPlayer& player, const std::string& beach_id) const {
   player.reset_beach_buildings(beach_id);
+  give_free_building_upgrades(player, beach_id);
+}
+
+void Session_Impl_::give_free_building_upgrades(CampaignPlayer& player, const std::string& beach_id) const {
   const BuildingsUpgrades& upgrades = beach(beach_id)->buildings_upgrades();
   for (auto kind = logic::BuildingKind(0); kind != logic::building_kind_count; increment_enum(kind)) {
-    if (upgrades.count(kind) == 0) continue;
+    if (upgrades.count(kind) == 0 || player.building_upgrade(beach_id, kind) != -1) continue;
     const BuildingUpgrade& first = upgrades.building_upgrade(kind, 0);
     if (first.price() != 0) continue;
     player.add_building_upgrade(beach_id, first);
@@ -296,9 +301,13 @@ void Session_Impl_::init_beach_buildings(CampaignPlayer& player, const std::stri
 
 void Session_Impl_::init_beach_decors(CampaignPlayer& player, const std::string& beach_id) const {
   player.reset_beach_decors(beach_id);
+  give_free_decor_upgrades(player, beach_id);
+}
+
+void Session_Impl_::give_free_decor_upgrades(CampaignPlayer& player, const std::string& beach_id) const {
   const DecorsUpgrades& upgrades = beach(beach_id)->decors_upgrades();
   for (const std::string& group : decor_group_ids()) {
-    if (upgrades.count(group) == 0) continue;
+    if (upgrades.count(group) == 0 || player.decor_upgrade(beach_id, group) != -1) continue;
     const DecorUpgrade& first = upgrades.decor_upgrade(group, 0);
     if (first.price() == 0) player.set_decor_upgrade(beach_id, group, first);
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/BeachState.hpp"
 #include "core/PerkModifiers.hpp"
 #include "core/TutorialManager.hpp"
 #include "logic/BuildingKind.hpp"
@@ -29,6 +30,7 @@ class DecorDescriptor;
 class DecorUpgrade;
 class DecorsDescriptor;
 class ItemsDescriptor;
+class KnownGameIds;
 class LevelDescriptorBase;
 class LevelInfo;
 class Levels;
@@ -132,6 +134,19 @@ class Session_Impl_ {
   // every building kind (decor group) again.
   void init_beach_buildings(CampaignPlayer& player, const std::string& beach_id) const;
   void init_beach_decors(CampaignPlayer& player, const std::string& beach_id) const;
+  // Every building kind (decor group) without an owned upgrade gets its
+  // first one when that is free.
+  void give_free_building_upgrades(CampaignPlayer& player, const std::string& beach_id) const;
+  void give_free_decor_upgrades(CampaignPlayer& player, const std::string& beach_id) const;
+  // The ids of the beach's levels in order; none when the catalogue has no
+  // group for it.
+  std::vector<std::string> level_ids(const std::string& beach_id) const;
+  KnownGameIds known_game_ids() const;
+  void check_saved_players();
+  void make_whole(CampaignPlayer& player) const;
+  void count_owned_buildings_as_bought(CampaignPlayer& player, const std::string& beach_id) const;
+  BeachState beach_state_from_levels(const CampaignPlayer& player, const std::string& beach_id) const;
+  void open_a_beach(CampaignPlayer& player) const;
   std::shared_ptr<SpritesDescriptor> load_sprites_descriptor(const std::string& beach_id);
   void write_last_logged_profile(const std::string& name) const;
   std::string read_last_logged_profile() const;

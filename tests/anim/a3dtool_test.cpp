@@ -57,8 +57,10 @@ TEST(A3dTool, DescriptionsThatAreNoneFailWithTheirLine) {
       {"animation {\n  object {\n    mesh {\n      indices 1 70000\n    }\n  }\n}\n", "line 4: an index lies from 0 to 65535"},
       {"scene {\n}\n", "line 1: a description begins with \"animation\""},
   };
-  for (const auto& [text, message] : damaged)
-    EXPECT_EQ(failure_of([&] { anim_test::described(text); }), message) << text;
+  for (const auto& [text, message] : damaged) {
+    const char* description = text;
+    EXPECT_EQ(failure_of([&] { anim_test::described(description); }), message) << text;
+  }
 }
 
 TEST(A3dTool, AnyNameSurvivesItsDescription) {

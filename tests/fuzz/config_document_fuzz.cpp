@@ -1,6 +1,8 @@
 // A configuration document read whole, every setting read as each kind of
-// value the game asks for, then the document written back.
+// value the game asks for, then the document written back: the saved
+// document reads back to the values that were used, each name once.
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <string>
 
@@ -33,6 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       read_as<std::string>(document, key);
     }
   }
-  document.save(fuzz_support::input_folder().file("saved.cfg.xml"));
+  const std::string saved_path = fuzz_support::input_folder().file("saved.cfg.xml");
+  if (!document.save(saved_path)) return 0;
+  corva::kite::ConfigDocument saved;
+  if (!saved.load(saved_path)) std::abort();
+  for (const auto& [section, attributes] : document.sections)
+    for (const auto& [name, attribute] : attributes)
+      if (saved.get<std::string>(section + "/@" + name, "(missing)") != attribute.text()) std::abort();
+  if (saved.sections.size() != document.sections.size()) std::abort();
   return 0;
 }

@@ -49,7 +49,9 @@ TEST_F(BuildingsSettingsTest, SlotsRunFromPositionZeroUpToTheFirstMissingNumber)
   EXPECT_EQ(beach.building_position("snack-hut", 0), Point2<int>(230, 610));
   EXPECT_EQ(beach.positions_count("sign-post"), 0u);
   EXPECT_EQ(beach.positions_count("unknown"), 0u);
-  for (const auto& [id, index] : {std::pair{"deck-chair", 2u}, {"deck-chair", 3u}, {"sign-post", 0u}, {"unknown", 0u}}) {
+  for (const auto& position : {std::pair{"deck-chair", 2u}, {"deck-chair", 3u}, {"sign-post", 0u}, {"unknown", 0u}}) {
+    const char* id = position.first;
+    const unsigned index = position.second;
     EXPECT_EQ(runtime_error_of([&] { beach.building_position(id, index); }),
               "Attempt to take non-existent building position")
         << id << " " << index;

@@ -58,7 +58,7 @@ TEST(ConfigDocument, LoadReadsSectionsBelowTheRoot) {
   EXPECT_EQ(document.get<int>("deep/er/@e", 0), 1);
   EXPECT_FALSE(document.has("plain/@x"));
   EXPECT_EQ(document.sections.size(), 2u);  // elements without attributes make no section
-  EXPECT_EQ(document.sections["a"].size(), 4u);
+  EXPECT_EQ(document.sections["a"].size(), 3u) << "each name once: the second element's b is dropped";
 
   // A top-level element with attributes is a section of its own name.
   write_file(folder.file("top.xml"), "<top k=\"v\"/>");
@@ -90,6 +90,23 @@ TEST(ConfigDocument, NestedSectionsAreSavedNestedAndReadBack) {
   EXPECT_EQ(reread.get<int>("sound/@volume", 0), 40);
   EXPECT_EQ(reread.get<int>("a/b/@x", 0), 1);
   EXPECT_EQ(reread.sections.size(), 3u);
+}
+
+// A name the parser lets through but that no file can hold would be left
+// out of the next save: it is not read either, so that what is used is
+// what the next start reads.
+TEST(ConfigDocument, ANameNoFileCanHoldIsNotRead) {
+  TempFolder folder;
+  write_file(folder.file("c.xml"), "<root><sound volume'=\"1\" volume=\"2\"/><x:y z=\"3\"/></root>");
+  const ConfigDocument document = loaded(folder.file("c.xml"));
+  EXPECT_FALSE(document.has("sound/@volume'"));
+  EXPECT_EQ(document.get<int>("sound/@volume", 0), 2);
+  ASSERT_TRUE(document.save(folder.file("saved.xml")));
+  const ConfigDocument saved = loaded(folder.file("saved.xml"));
+  EXPECT_EQ(saved.get<int>("sound/@volume", 0), 2);
+  EXPECT_EQ(saved.get<int>("x:y/@z", 0), 3);
+  EXPECT_EQ(saved.sections.size(), 2u);
+  EXPECT_EQ(saved.sections.at("sound").size(), 1u);
 }
 
 TEST(ConfigDocument, TypedReadsAndWrites) {

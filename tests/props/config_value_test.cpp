@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "corva/LogFileBuf.hpp"
 #include "corva/LogStream.hpp"
@@ -268,6 +272,85 @@ TEST(ConfigValues, UserVolumesAreClampedAndWrittenBackClamped) {
     EXPECT_EQ(written.get<int>("sound/@volume", -1), c.sound_used) << c.sound;
     EXPECT_EQ(written.get<int>("music/@volume", -1), c.music_used) << c.music;
   }
+}
+
+namespace {
+
+// Whether an element of the text names an attribute twice, which no XML
+// reader accepts.
+bool names_an_attribute_twice(const std::string& text) {
+  for (std::size_t open = text.find('<'); open != std::string::npos; open = text.find('<', open + 1)) {
+    const std::string element = text.substr(open, text.find('>', open) - open);
+    std::vector<std::string> names;
+    for (std::size_t equals = element.find("=\""); equals != std::string::npos;
+         equals = element.find("=\"", element.find('"', equals + 2) + 1)) {
+      const std::size_t start = element.find_last_of(" \t\r\n", equals) + 1;
+      names.push_back(element.substr(start, equals - start));
+    }
+    std::sort(names.begin(), names.end());
+    if (std::adjacent_find(names.begin(), names.end()) != names.end()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// A section written twice (a hand edit, another tool) is one section: the
+// first value of a name holds, as a reader of the format takes the first of
+// two elements; a name repeated inside one element is the parser's, which
+// keeps the last. The user file is saved with each name once, and the next
+// start uses the same values; the application file is never written.
+TEST(ConfigValues, ASectionWrittenTwiceIsOneSectionWhoseValuesHoldThroughASaveAndTheNextStart) {
+  const struct {
+    const char* what;
+    Document document;
+    const char* sections;
+    std::vector<std::pair<std::string, std::string>> used;  // key, text
+  } cases[] = {
+      {"the sound's section twice", Document::user, "<sound volume=\"30\"/><sound volume=\"100\"/>",
+       {{"sound/@volume", "30"}}},
+      {"two sections twice, interleaved", Document::user,
+       "<sound volume=\"30\"/><music volume=\"50\"/><sound volume=\"100\"/><music volume=\"70\"/>",
+       {{"sound/@volume", "30"}, {"music/@volume", "50"}}},
+      {"the second element adds a name", Document::user,
+       "<screen full_screen=\"0\"/><screen acceleration_3d=\"0\" full_screen=\"1\"/>",
+       {{"screen/@full_screen", "0"}, {"screen/@acceleration_3d", "0"}}},
+      {"a name twice in one element", Document::user, "<sound volume=\"30\" volume=\"100\"/>",
+       {{"sound/@volume", "100"}}},
+      {"the screen's section twice", Document::application, "<screen lx=\"640\"/><screen lx=\"1024\" ly=\"480\"/>",
+       {{"screen/@lx", "640"}, {"screen/@ly", "480"}}},
+      {"a name twice in one element and the element twice", Document::application,
+       "<app dt=\"0.05\" dt=\"0.01\"/><app dt=\"0.04\" dt_fixed=\"false\"/>",
+       {{"app/@dt", "0.01"}, {"app/@dt_fixed", "false"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    const std::string path = folder.file("config.cfg.xml");
+    const std::string file = std::string("<root>") + c.sections + "</root>";
+    write_file(path, file);
+    const ConfigDocument& document = c.document == Document::user ? user_config() : application_config();
+    for (int start = 0; start < 2; ++start) {
+      SCOPED_TRACE(start == 0 ? "the first start" : "the next start");
+      if (c.document == Document::user) {
+        ASSERT_TRUE(sync_user_config(path, folder.file("none.xml")));
+        EXPECT_FALSE(names_an_attribute_twice(read_file(path))) << read_file(path);
+      } else {
+        sync_application_config(path);
+        EXPECT_EQ(read_file(path), file);
+      }
+      for (const auto& [key, text] : c.used) {
+        EXPECT_EQ(document.get<std::string>(key, ""), text) << key;
+        EXPECT_EQ(count_of(document, key), 1) << key;
+      }
+      if (c.document == Document::user) {
+        EXPECT_EQ(std::to_string(keys::sound_volume.value()), document.get<std::string>("sound/@volume", ""));
+      }
+    }
+    EXPECT_FALSE(std::filesystem::exists(path + ".bad"));
+  }
+  EXPECT_FALSE(names_an_attribute_twice("<a b=\"1\"\r\n    c=\"2\"/><a b=\"1\"/>"));
+  EXPECT_TRUE(names_an_attribute_twice("<a b=\"1\"\r\n    b=\"2\"/>"));
 }
 
 TEST(ConfigValues, UnsavableUserFileIsReported) {

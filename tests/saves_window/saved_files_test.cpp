@@ -429,6 +429,19 @@ std::string two_players_file() {
   return test_support::read_file(CORAL_SOURCE_DIR "/tests/fuzz/corpus/profiles/two-players.dat");
 }
 
+// The players file as the real game saved it: Marina, Coral and Pearl
+// (Pearl's progress a copy of Coral's), Coral logged in last.
+std::string three_players_file() {
+  return test_support::read_file(CORAL_SOURCE_DIR "/tests/fuzz/corpus/profiles/three-players.dat");
+}
+
+// The players count at the head of the file (after the stream's header and
+// the file version) set to `count`.
+std::string with_count(std::string bytes, std::uint32_t count) {
+  for (int index = 0; index < 4; ++index) bytes.at(25 + index) = static_cast<char>(count >> (8 * index) & 0xFF);
+  return bytes;
+}
+
 std::string cut_to(const std::string& bytes, double share) {
   return bytes.substr(0, static_cast<std::size_t>(static_cast<double>(bytes.size()) * share));
 }
@@ -451,15 +464,19 @@ std::vector<std::string> names_in(const std::string& path) {
 
 }  // namespace
 
-// A damaged players file, cut short or with one byte changed: the game never
-// ends, the player is told whatever could not be read together with the
-// screen that comes up (the player list, the main menu, the new player's
-// card), the damaged file is kept aside, and every player that could be read
-// plays on and is saved again.
+// A damaged players file, cut short, with one byte changed, with a count
+// that does not tell how many players follow (a byte changed in it, or put
+// into the header before it) or with a record naming a building the game
+// does not know: the game never ends, the player is told how many players
+// could be read together with the screen that comes up (the player list, the
+// main menu, the new player's card), the damaged file is kept aside as it
+// was, and every player that could be read plays on and is saved again.
 TEST_F(SavedFiles, ADamagedPlayersFileIsToldWithTheScreenThatComesUpAndKeepsEveryReadablePlayer) {
   ASSERT_NO_FATAL_FAILURE(MountUserDisk(1024 * 1024));
-  const std::string two = two_players_file();
+  const std::string two = two_players_file(), three = three_players_file();
   ASSERT_FALSE(two.empty());
+  ASSERT_FALSE(three.empty());
+  const std::vector<std::string> all_three{"Marina", "Coral", "Pearl"};
   const std::string campaign = "class corva::tidewell::core::CampaignPlayer";
   const std::size_t class_letter = std::string("class corva::tidewell::core::").size();
   const std::string partly = "root/players-partly-kept-aside";
@@ -482,6 +499,13 @@ TEST_F(SavedFiles, ADamagedPlayersFileIsToldWithTheScreenThatComesUpAndKeepsEver
        nullptr},
       {"the campaign class's name in Marina's tag: nothing is lost", changed(two, campaign, 2, class_letter, 'D'), "",
        {"Marina", "Coral"}, nullptr},
+      {"three players counted as two", with_count(three, 2), partly, all_three, "players_count_lowered_over_the_menu"},
+      {"three players counted as four", with_count(three, 4), partly, all_three, nullptr},
+      {"three players counted as none", with_count(three, 0), partly, all_three, nullptr},
+      {"a byte put into the header: no record can be read", std::string(three).insert(25, 1, '\0'),
+       "root/players-kept-aside", {}, nullptr},
+      {"a building of Marina's, \"float-shack\" as \"flo;t-shack\"", changed(three, "float-shack", 1, 3, ';'), partly,
+       all_three, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

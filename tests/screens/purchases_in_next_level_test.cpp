@@ -35,7 +35,7 @@
 #include "logic/Building.hpp"
 #include "logic/Buildings.hpp"
 #include "logic/Game.hpp"
-#include "screens/own_screen_fixture.hpp"
+#include "screens/packed_campaign_fixture.hpp"
 
 namespace screens_test {
 namespace {
@@ -43,19 +43,9 @@ namespace {
 namespace core = corva::tidewell::core;
 namespace gui = corva::tidewell::gui;
 
-class PurchasesInTheNextLevel : public OwnScreenTest {
+class PurchasesInTheNextLevel : public PackedCampaignTest {
  protected:
   static inline const std::string cove = "driftwood-cove";
-
-  void SetUp() override {
-    UsePackedGameWithoutThreads();
-    ConfigureUser("screen", "acceleration_3d=\"false\" full_screen=\"false\"");
-  }
-
-  core::Session& session() const { return screens().session_controller()->session(); }
-  core::CampaignPlayer& campaign() const {
-    return *session().current_profile()->find_property<core::CampaignPlayer>();
-  }
 
   // Marina has passed the cove's first three days with money to spend: the
   // fourth, a day level, needs the snack hut.
@@ -72,12 +62,7 @@ class PurchasesInTheNextLevel : public OwnScreenTest {
 
   // From the main menu by the saved game and the campaign map to the upgrades.
   gui::UpgradesScreen::Impl& OpenTheUpgrades() {
-    ClickAt(packed_play_x, packed_play_y);
-    Settle();
-    EXPECT_NE(top<gui::ConfirmSavedGameScreen>(), nullptr);
-    ClickOn(top<gui::ConfirmSavedGameScreen>()->button(gui::ConfirmSavedGameScreen::button_ok));
-    EXPECT_TRUE(RunUntil([this] { return top<gui::CampaignScreen>() != nullptr; }, 5000, true));
-    Settle();
+    EXPECT_NO_FATAL_FAILURE(OpenTheMap());
     ClickOn(*top<gui::CampaignScreen>()->play_button());
     EXPECT_TRUE(RunUntil([this] { return top<gui::UpgradesScreen>() != nullptr; }, 5000, true));
     Settle();
@@ -112,12 +97,7 @@ class PurchasesInTheNextLevel : public OwnScreenTest {
   // Play from the upgrades, through the day's task card, into the level.
   gui::GameDesktop& PlayFrom(gui::UpgradesScreen::Impl& upgrades) {
     ClickOn(upgrades.start_button);
-    EXPECT_TRUE(RunUntil([this] { return top<gui::LevelTaskScreen>() != nullptr; }, 30000, true));
-    Settle();
-    ClickOn(top<gui::LevelTaskScreen>()->ok_button());
-    EXPECT_TRUE(RunUntil(
-        [this] { return top<gui::GameScreen>() != nullptr && top<gui::GameScreen>()->is_level_started(); }, 5000,
-        true));
+    EXPECT_NO_FATAL_FAILURE(PlayFromTheTaskCard());
     return dynamic_cast<gui::GameDesktop&>(*top<gui::GameScreen>()->desktop());
   }
 

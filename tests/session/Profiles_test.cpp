@@ -244,7 +244,7 @@ TEST(Profiles, AProfileHoldingAClassWithoutFactoryIsPassedOverAndTheFileKeptAsid
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->kind, core::SaveTrouble::Kind::players_partly_kept_aside);
     EXPECT_EQ(notice->where, path + ".bad");
-    EXPECT_EQ(notice->unread_players, 1u);
+    EXPECT_EQ(notice->read_players, 2u);
   }
   // What could be read is saved anew; the damaged file stays aside.
   EXPECT_EQ(names_of(Profiles(path)), (std::vector<std::string>{"Ann", "Cid"}));
@@ -345,9 +345,78 @@ TEST(Profiles, OneChangedByteLosesAtMostThePlayerWhoseRecordHoldsIt) {
       EXPECT_EQ(notice->kind, core::SaveTrouble::Kind::players_kept_aside);
     } else {
       EXPECT_EQ(notice->kind, core::SaveTrouble::Kind::players_partly_kept_aside);
-      EXPECT_EQ(notice->unread_players, 3 - c.loaded.size());
+      EXPECT_EQ(notice->read_players, c.loaded.size());
     }
     EXPECT_EQ(read_file(notice->where), damaged);
+  }
+}
+
+// The count at the head of the list that does not tell how many players
+// follow (a byte changed in it, or put into the header before it): every
+// player whose record can be read is loaded, past the count too, the file is
+// kept aside as it was, and the player is to be told how many were read.
+TEST(Profiles, ACountThatDoesNotTellHowManyFollowLosesNoReadablePlayer) {
+  const std::string bytes = profiles_file({player("Ann", 1), player("Bob", 2), player("Cid", 3)});
+  constexpr std::size_t count_at = 25;
+  const auto with_count = [&](const std::string& count) { return std::string(bytes).replace(count_at, 4, count); };
+  const auto inserted = [&](std::size_t at, char byte) { return std::string(bytes).insert(at, 1, byte); };
+  const std::vector<std::string> all{"Ann", "Bob", "Cid"};
+  const struct {
+    const char* what;
+    std::string damaged;
+    std::vector<std::string> loaded;
+  } cases[] = {
+      {"lowered by one", with_count(Bytes().i32(2).str()), all},
+      {"lowered to one", with_count(Bytes().i32(1).str()), all},
+      {"raised by one", with_count(Bytes().i32(4).str()), all},
+      {"zero", with_count(Bytes().i32(0).str()), all},
+      {"negative: its last byte changed", with_count(Bytes().i32(0x80000003).str()), all},
+      {"more than the file could hold", with_count(Bytes().i32(0x00030003).str()), all},
+      {"the extended form, lowered", std::string(bytes).replace(count_at, 4, Bytes().i32(-2).i32(1).str()), all},
+      {"the extended form's mark over the count: no record can be read", with_count(Bytes().i32(-2).str()), {}},
+      {"a byte put in before the count: no record can be read", inserted(count_at, 0), {}},
+      {"a byte put into the version: no record can be read", inserted(22, 7), {}},
+      {"a byte put into the stream's name", inserted(3, 'x'), {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    const std::string path = folder.file("profiles.dat");
+    write_file(path, c.damaged);
+    {
+      Profiles profiles(path);
+      EXPECT_EQ(names_of(profiles), c.loaded);
+      for (std::size_t index = 0; index < profiles.size(); ++index)
+        EXPECT_EQ(profiles.profile_at(index)->find_property<CampaignPlayer>()->money(),
+                  static_cast<int>(index + 4 - profiles.size()));
+      EXPECT_EQ(read_file(path + ".bad"), c.damaged);
+      const auto notice = profiles.trouble().take_notice();
+      ASSERT_TRUE(notice);
+      EXPECT_EQ(notice->kind, c.loaded.empty() ? core::SaveTrouble::Kind::players_kept_aside
+                                               : core::SaveTrouble::Kind::players_partly_kept_aside);
+      EXPECT_EQ(notice->read_players, c.loaded.size());
+    }
+    // The players read are saved anew, with the right count; the damaged file stays aside.
+    EXPECT_EQ(names_of(Profiles(path)), c.loaded);
+    EXPECT_EQ(read_file(path + ".bad"), c.damaged);
+  }
+}
+
+// Whatever byte is put in anywhere before the first record, the file is not
+// taken as whole: it is kept aside as it was before anything is saved.
+TEST(Profiles, AByteInsertedIntoTheHeaderNeverLetsTheFileBeSavedOver) {
+  const std::string bytes = profiles_file({player("Ann", 1), player("Bob", 2), player("Cid", 3)});
+  for (std::size_t at = 0; at <= 29; ++at) {
+    for (const char byte : {'\0', '\3', '\xFF'}) {
+      SCOPED_TRACE(testing::Message() << "at " << at << ", byte " << int(byte));
+      TempFolder folder;
+      const std::string path = folder.file("profiles.dat");
+      const std::string damaged = std::string(bytes).insert(at, 1, byte);
+      write_file(path, damaged);
+      Profiles profiles(path);
+      EXPECT_LE(profiles.size(), 3u);
+      EXPECT_EQ(read_file(path + ".bad"), damaged);
+    }
   }
 }
 

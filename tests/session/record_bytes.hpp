@@ -66,6 +66,19 @@ class Bytes {
   std::string bytes_;
 };
 
+// The byte `offset` bytes into the n-th stored text `id` of a stream (its
+// length word before it tells an id from a longer key that begins with it)
+// set to `value`: an id of a saved record damaged.
+inline std::string with_id_byte_changed(std::string bytes, const std::string& id, int n, std::size_t offset,
+                                        char value) {
+  const std::string stored = Bytes().sized(id).str();
+  std::size_t at = bytes.find(stored);
+  while (--n > 0 && at != std::string::npos) at = bytes.find(stored, at + 1);
+  EXPECT_NE(at, std::string::npos) << id;
+  if (at != std::string::npos) bytes.at(at + 4 + offset) = value;
+  return bytes;
+}
+
 inline std::unique_ptr<std::stringbuf> input_buffer(const std::string& bytes) {
   return std::make_unique<std::stringbuf>(bytes, std::ios_base::in | std::ios_base::binary);
 }

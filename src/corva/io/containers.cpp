@@ -4,9 +4,6 @@ namespace corva::io {
 
 namespace {
 
-// The list count that announces the real count in the next int32.
-constexpr std::int32_t extended_count = -2;
-
 bool reject_count(IStream& stream, std::int32_t count) {
   stream.reject("Invalid container count (" + std::to_string(count) + ").");
   return false;

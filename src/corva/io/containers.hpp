@@ -48,6 +48,9 @@ struct min_stored_size<std::set<K, C, A>> : std::integral_constant<std::size_t, 
 // Whether a stored count may use the -2 form.
 enum class CountForm { plain, list };
 
+// The list count that announces the real count in the next int32.
+inline constexpr std::int32_t extended_count = -2;
+
 void write_container_count(OStream& stream, std::size_t count);
 
 // Reads a count (for lists also -2 and then the real count). A negative count,

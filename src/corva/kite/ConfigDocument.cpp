@@ -78,6 +78,22 @@ bool is_xml_name(const std::string& text) {
          std::all_of(text.begin(), text.end(), [](char c) { return is_name_char(static_cast<unsigned char>(c)); });
 }
 
+// Whether every element name of the section path can stand in the file.
+bool is_section_path(const std::string& section) {
+  const std::vector<std::string> elements = split_section(section);
+  return std::all_of(elements.begin(), elements.end(), is_xml_name);
+}
+
+// An element written twice (a hand edit, another tool) is one section. A
+// reader of the format takes the first of such elements, as lookups always
+// did, so the first value of a name holds; the later ones are dropped, so
+// that a save writes each name once and the next start reads the value used.
+// (Inside one element the parser itself keeps the last of a repeated name.)
+bool holds(const ConfigDocument::Attributes& attributes, const std::string& name) {
+  return std::any_of(attributes.begin(), attributes.end(),
+                     [&](const ConfigDocument::Attribute& attribute) { return attribute.first == name; });
+}
+
 enum class LoadResult { unreadable, broken, complete };
 
 LoadResult load_sections(ConfigDocument& document, const std::string& path) {
@@ -91,9 +107,23 @@ LoadResult load_sections(ConfigDocument& document, const std::string& path) {
     // top-level element its own name.
     std::string section = parser.narrow(record.path) + "/" + parser.narrow(record.value);
     section.erase(0, section.find('/') + 1);
-    auto& attributes = document.sections[section];
-    for (const auto& [name, value] : record.attributes)
-      attributes.emplace_back(parser.narrow(name), ConfigAttribute(parser.narrow(value)));
+    for (const auto& [wide_name, value] : record.attributes) {
+      std::string name = parser.narrow(wide_name);
+      // A name that the parser let through but that no file can hold would
+      // be left out of the next save: it is not used now either.
+      if (!is_section_path(section) || !is_xml_name(name)) {
+        info_channel << "The configuration file " << path << " names " << section << "/@" << name
+                     << ", which no configuration file can hold; it is dropped" << std::endl;
+        continue;
+      }
+      auto& attributes = document.sections[section];
+      if (holds(attributes, name)) {
+        info_channel << "The configuration file " << path << " sets " << section << "/@" << name
+                     << " more than once; its first value holds" << std::endl;
+        continue;
+      }
+      attributes.emplace_back(std::move(name), ConfigAttribute(parser.narrow(value)));
+    }
   }
   return parser.Failed() ? LoadResult::broken : LoadResult::complete;
 }
@@ -128,10 +158,11 @@ bool ConfigDocument::save(const std::string& path) const {
   content.append(line_end).append("<root>").append(line_end);
   for (const auto& [section, attributes] : sections) {
     // A section read from nested elements ("a/b") is written nested again,
-    // so that the file reads back as it was. A name that a damaged file let
-    // through and that no file can hold is left out, with what it names.
+    // so that the file reads back as it was. A name that no file can hold
+    // (added by code; a file's is dropped as it is read) is left out, with
+    // what it names.
+    if (!is_section_path(section)) continue;
     const std::vector<std::string> elements = split_section(section);
-    if (!std::all_of(elements.begin(), elements.end(), is_xml_name)) continue;
     for (std::size_t i = 0; i + 1 < elements.size(); ++i) content.append("  <").append(elements[i]).append(">");
     content.append("  <").append(elements.back());
     for (const auto& [name, attribute] : attributes) {

@@ -22,6 +22,8 @@ class ConfigDocument {
 
   // Replaces the sections by the file's; false (and no sections) when the file
   // cannot be opened. A syntax error ends reading with what was read so far.
+  // Elements of one path make one section, each name held once: where a
+  // name comes again, its first value holds.
   bool load(const std::string& path);
   // Writes every section as one element below "<root>". The old file is
   // replaced only once the new one is completely written; false when it could

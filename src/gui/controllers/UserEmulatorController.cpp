@@ -271,9 +271,10 @@ struct UserEmulatorController::Impl {
         continue;
       }
       if (!select_building_item || !can_take_an_item(seller.items())) continue;
-      const auto [building, item] = offer_for(*request);
+      auto [building, item] = offer_for(*request);
       if (building)
-        moves.push_back({{move_fetch, customer->serial()}, true, [this, building, item] {
+        moves.push_back({{move_fetch, customer->serial()}, true,
+                         [this, building = std::move(building), item = std::move(item)] {
                            select_building_item(building, item);
                          }});
     }

@@ -60,7 +60,7 @@ void tell_save_trouble(SessionControllerBase& controller) {
       create_message_box_screen(system, question, MessageBoxScreen::button_ok, MessageBoxScreen::notice_look);
   TextParams params;
   set_text_param(params, "%file%", notice->where);
-  box->set_text_params(set_text_param_int(params, "%count%", static_cast<std::int32_t>(notice->unread_players)));
+  box->set_text_params(set_text_param_int(params, "%count%", static_cast<std::int32_t>(notice->read_players)));
   box->set_result_handler([&system](int) { system.pop_screen(); });
   controller.show_modal(box);
 }

@@ -176,9 +176,10 @@ void GameTest::Start() {
   app->Init();
 }
 
-void GameTest::RestartPackedGame() {
+void GameTest::RestartPackedGame(const std::function<void()>& while_closed) {
   frame.reset();
   app.reset();
+  if (while_closed) while_closed();
   Kite::gPakInterface = new Kite::PakInterface;
   corva::tidewell::mount_archives();
   Start();

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -86,8 +87,9 @@ class GameTest : public ::testing::Test {
   void Start();
   // Closes the application (which saves the players) and starts the packed
   // game again as a new run of the program would: the closed application
-  // took the mounted archives with it.
-  void RestartPackedGame();
+  // took the mounted archives with it. `while_closed` may change the files
+  // the next run finds.
+  void RestartPackedGame(const std::function<void()>& while_closed = {});
   // Runs updates of step_ms until the time has passed.
   void Run(int total_ms, int step_ms = 20);
 
