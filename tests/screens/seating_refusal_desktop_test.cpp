@@ -142,6 +142,14 @@ TEST_F(SeatingRefusalDesktopTest, ACustomerWhoCannotBeSeatedSaysWhyUnderThePoint
   EXPECT_EQ(Explained(), NoLounge()) << "the reason follows the lounges";
   PointAt({2, 2});
   EXPECT_EQ(Explained(), L"") << "the pointer has left the customer";
+
+  ASSERT_TRUE(PointAtCustomer(*second));
+  ASSERT_EQ(Explained(), NoLounge());
+  kite::PositionEvent onto_a_balloon(input, {0, 0});
+  onto_a_balloon.set_processed_by(&root);
+  Selector().do_process_event(onto_a_balloon);
+  Frame(frame_time);
+  EXPECT_EQ(Explained(), L"") << "the pointer went onto a control over the customer";
 }
 
 }  // namespace

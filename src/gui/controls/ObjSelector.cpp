@@ -174,10 +174,15 @@ kite::EventCatch ObjSelector::do_catch_event(kite::events::Event& event) {
          dynamic_cast<kite::SelectPressEvent*>(&event) != nullptr;
 }
 
+// A move that a control above took puts the pointer over that control: no
+// object is under it then, or a tooltip of the object left would stay.
 kite::EventProcessed ObjSelector::do_process_event(kite::events::Event& event) {
+  if (const auto* move = dynamic_cast<kite::PositionEvent*>(&event)) {
+    if (event.processed_by() == nullptr) return impl_->pick(move->position(), impl_->hover_candidate);
+    impl_->hover_candidate.object.reset();
+    return false;
+  }
   if (event.processed_by() != nullptr) return false;
-  if (const auto* move = dynamic_cast<kite::PositionEvent*>(&event))
-    return impl_->pick(move->position(), impl_->hover_candidate);
   if (const auto* press = dynamic_cast<kite::SelectPressEvent*>(&event))
     return impl_->pick(press->position(), impl_->pressed);
   return false;

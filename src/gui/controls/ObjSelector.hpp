@@ -18,7 +18,9 @@ class BasicRenderer;
 // lies in a rectangle derived from its renderer's bounds and, when its
 // selector property has a pick animation, on an opaque pixel of it. Of
 // several hits the highest renderer layer wins, then the one drawn on top.
-// A press is delivered at the next update, as are hover changes.
+// A press is delivered at the next update, as are hover changes. A press
+// another control took is not the selector's; a move it took leaves the
+// object hovered.
 class ObjSelector : public kite::Control {
  public:
   // Whether renderer a is drawn before (below) renderer b of the same layer:

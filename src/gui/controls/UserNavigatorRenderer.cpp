@@ -111,6 +111,11 @@ struct UserNavigatorRenderer::Impl {
     std::weak_ptr<logic::Obj> target;
     Marker marker;
   };
+  // Litter's balloon may come after the litter: its marker follows it.
+  struct TrashMarker {
+    std::weak_ptr<logic::Item> trash;
+    Marker marker;
+  };
 
   kite::Control& desktop;
   logic::Game& game;
@@ -122,6 +127,7 @@ struct UserNavigatorRenderer::Impl {
   Marker spot_marker;
   std::vector<std::weak_ptr<logic::SharkBonus>> pending_shark_targets;
   std::vector<SharkMarker> shark_markers;
+  std::vector<TrashMarker> trash_markers;
   int seller_items_version = -1;
   int desktop_items_count = 0;
   math::Vector2<int> customer_order_offset{0, 0};
@@ -174,14 +180,29 @@ struct UserNavigatorRenderer::Impl {
     const auto property = customer_common_property(customer);
     const auto balloon = property ? property->order_control() : nullptr;
     if (!balloon) return std::nullopt;
-    const Point at = balloon->position();
-    const kite::Control::Dimensions size = balloon->dimensions();
-    return float_point({(2 * at.x + size.width) / 2, (2 * at.y + size.height) / 2}, customer_order_offset);
+    return over_balloon(*balloon);
+  }
+
+  // Above a balloon as above an order's: a marker inside it would hide what
+  // the balloon shows.
+  math::Point2<float> over_balloon(const kite::Control& balloon) const {
+    const Point origin = desktop.absolute_position();
+    const Point at = balloon.absolute_position();
+    const kite::Control::Dimensions size = balloon.dimensions();
+    return float_point({(2 * (at.x - origin.x) + size.width) / 2, (2 * (at.y - origin.y) + size.height) / 2},
+                       customer_order_offset);
+  }
+
+  math::Point2<float> trash_point(const std::shared_ptr<logic::Item>& trash) const {
+    if (const kite::Control* balloon = places.litter_balloon ? places.litter_balloon(trash) : nullptr)
+      return over_balloon(*balloon);
+    return moved(trash->position(), trash_offset);
   }
 
   void refresh() {
     markers.clear();
     item_markers.clear();
+    trash_markers.clear();
     spot_marker = {};
     Customers waiting;
     game.customer_router().visitors_with_orders(waiting);
@@ -233,7 +254,15 @@ struct UserNavigatorRenderer::Impl {
     const std::shared_ptr<logic::Cleaner>& cleaner = game.cleaner();
     if ((cleaner && cleaner->kind() == logic::cleaner_robot) || !places.desktop_items) return;
     for (const std::shared_ptr<logic::Item>& item : *places.desktop_items)
-      if (is_trash(*item)) markers.push_back(create_marker(false, moved(item->position(), trash_offset)));
+      if (is_trash(*item)) trash_markers.push_back({item, create_marker(false, trash_point(item))});
+  }
+
+  void follow_trash_markers() {
+    std::erase_if(trash_markers, [](const TrashMarker& marker) { return marker.trash.expired(); });
+    for (TrashMarker& marker : trash_markers) {
+      const math::Point2<float> at = trash_point(marker.trash.lock());
+      marker.marker.render->set_position(at.x, at.y);
+    }
   }
 
   void show_big_recycle_bin_marker() {
@@ -275,9 +304,11 @@ struct UserNavigatorRenderer::Impl {
     for (Marker& marker : markers) advance(*marker.render, dt);
     for (auto& [key, marker] : item_markers) advance(*marker.render, dt);
     for (SharkMarker& shark : shark_markers) advance(*shark.marker.render, dt);
+    for (TrashMarker& trash : trash_markers) advance(*trash.marker.render, dt);
     if (spot_marker.render) advance(*spot_marker.render, dt);
     place_pending_shark_markers();
     follow_shark_markers();
+    follow_trash_markers();
   }
 
   // A shark gets its marker once it can be clicked; a bonus that ends (or
@@ -316,6 +347,7 @@ struct UserNavigatorRenderer::Impl {
     markers.clear();
     item_markers.clear();
     shark_markers.clear();
+    trash_markers.clear();
     spot_marker = {};
   }
 
@@ -327,6 +359,7 @@ struct UserNavigatorRenderer::Impl {
     for (const Marker& marker : markers) render(marker);
     for (const auto& [key, marker] : item_markers) render(marker);
     for (const SharkMarker& shark : shark_markers) render(shark.marker);
+    for (const TrashMarker& trash : trash_markers) render(trash.marker);
     if (spot_marker.render) render(spot_marker);
   }
 
@@ -336,6 +369,7 @@ struct UserNavigatorRenderer::Impl {
     for (const Marker& marker : markers) add(marker);
     for (const auto& [key, marker] : item_markers) add(marker);
     for (const SharkMarker& shark : shark_markers) add(shark.marker);
+    for (const TrashMarker& trash : trash_markers) add(trash.marker);
     if (spot_marker.render) add(spot_marker);
     return out;
   }

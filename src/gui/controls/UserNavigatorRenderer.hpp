@@ -13,6 +13,7 @@
 
 namespace corva::tidewell::logic {
 class Game;
+class Item;
 class ItemSystem;
 }  // namespace corva::tidewell::logic
 
@@ -42,6 +43,8 @@ class UserNavigatorRenderer : public BasicRenderer, public kite::BasicStatic, pu
     // The item button of a building's item selector, by the item's picture
     // variant or, for an item without one, its name.
     std::function<std::optional<Point>(const std::string& item)> item_button;
+    // The balloon shown over a piece of litter; none while it has none.
+    std::function<const kite::Control*(const std::shared_ptr<logic::Item>& litter)> litter_balloon;
   };
 
   // desktop: the level's desktop control, which the control part joins in

@@ -75,6 +75,9 @@ void GameDesktop::Impl_::create_user_navigator() {
     return recycle_bin->position();
   };
   places.item_button = [this](const std::string& item) { return item_button_position(item); };
+  places.litter_balloon = [this](const std::shared_ptr<logic::Item>& litter) -> const kite::Control* {
+    return items_balloon_controller.balloon_of(litter).get();
+  };
   // A level started again on the same desktop leaves no guide of the last one drawn.
   if (user_navigator) user_navigator->remove_from_parent();
   user_navigator = std::make_shared<UserNavigatorRenderer>(desktop, game, std::move(places));

@@ -92,6 +92,10 @@ class UserNavigatorRendererTest : private LoaderWorld, public listener_test::Des
         if (found == buttons.end()) return std::nullopt;
         return found->second;
       };
+      places.litter_balloon = [this](const std::shared_ptr<logic::Item>& litter) -> const corva::kite::Control* {
+        const auto found = litter_balloons.find(litter);
+        return found == litter_balloons.end() ? nullptr : found->second.get();
+      };
       navigator_ = std::make_shared<UserNavigatorRenderer>(desktop, game, places);
       listen(navigator_);
     }
@@ -127,6 +131,7 @@ class UserNavigatorRendererTest : private LoaderWorld, public listener_test::Des
   }
 
   corva::kite::Control desktop;
+  std::map<std::shared_ptr<logic::Item>, std::shared_ptr<corva::kite::Control>> litter_balloons;
   std::shared_ptr<logic::ItemSystem> lying = std::make_shared<logic::ItemSystem>();
   std::map<std::string, UserNavigatorRenderer::Point> buttons{
       {"juice", {100, 600}}, {"sandwich", {150, 600}}, {"souvenir_02", {200, 600}}};
@@ -204,6 +209,26 @@ TEST_F(UserNavigatorRendererTest, TrashAndTheRecycleBin) {
   game.set_cleaner(std::make_shared<logic::CleaningRobot>());
   deliver(logic::make_game_action_customer_generate_order(add_customer()));
   ExpectMarkers(markers(), {{{432, 496}, false}});
+}
+
+// Litter's marker stands above its balloon, as an order's does, not inside
+// it over its picture; a balloon shown later takes the marker along.
+TEST_F(UserNavigatorRendererTest, TheMarkerOfLitterStandsAboveItsBalloon) {
+  navigator();
+  auto litter = customers_test::make_item("trash");
+  litter->set_position(100, 200);
+  lying->add(litter);
+  navigator().update(0.02f);
+  ExpectMarkers(markers(), {{{102, 180}, false}});
+
+  auto balloon = std::make_shared<corva::kite::Control>();
+  desktop.add_child(*balloon);
+  balloon->set_position({60, 100});
+  balloon->set_dimensions({80, 80});
+  litter_balloons[litter] = balloon;
+  navigator().update(0.02f);
+  ExpectMarkers(markers(), {{{100 + 1, 140 - 50}, false}});
+  balloon->remove_from_parent();
 }
 
 // A refused item: with hands full of trash the bin gets the big marker;

@@ -174,18 +174,23 @@ TEST_F(ObjSelectorTest, PressesAreDeliveredOnceAtTheNextUpdateAndAMissCancelsThe
   EXPECT_TRUE(update().empty()) << "the pressed object went";
 }
 
-TEST_F(ObjSelectorTest, EventsConsumedElsewhereChangeNothing) {
+// A control over the object (an order balloon, a panel) takes the pointer: the
+// object is left, and a press on that control is not the object's.
+TEST_F(ObjSelectorTest, EventsTakenByAControlAboveLeaveTheObjectAndSelectNothing) {
   add("a", 1000, {0, 0, 10, 10});
   update();
   move(5, 5);
   EXPECT_EQ(update(), (std::vector<std::string>{"enter a"}));
-  input.set_cursor({50, 50});
-  kite::PositionEvent away(input, {0, 0});
-  away.set_processed_by(&root);
-  EXPECT_FALSE(selector.process_event(away).get());
+  input.set_cursor({6, 6});
+  kite::PositionEvent over_a_control(input, {0, 0});
+  over_a_control.set_processed_by(&root);
+  EXPECT_FALSE(selector.process_event(over_a_control).get());
+  EXPECT_EQ(update(), (std::vector<std::string>{"leave a"}));
   press(5, 5);
   EXPECT_FALSE(send<kite::SelectPressEvent>(50, 50, &root));
   EXPECT_EQ(update(), (std::vector<std::string>{"select a 5,5"}));
+  move(5, 5);
+  EXPECT_EQ(update(), (std::vector<std::string>{"enter a"}));
 }
 
 TEST_F(ObjSelectorTest, HoverMovesWithOneLeaveAndOneEnterAndResetEntersAgain) {
