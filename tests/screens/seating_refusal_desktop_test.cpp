@@ -118,6 +118,8 @@ TEST_F(SeatingRefusalDesktopTest, ACustomerWhoCannotBeSeatedSaysWhyUnderThePoint
   gui::obj_selector_property(*first)->select({0, 0});
   Frame(frame_time);
   ASSERT_NE(router().lounge_of(first), nullptr);
+  FramesUntil([] { return false; }, 0.3f);
+  EXPECT_EQ(Explained(), L"") << "the guest just seated holds the cabin, which is no refusal of anyone";
 
   const std::shared_ptr<logic::Customer> second = NextArrival();
   ASSERT_NE(second, nullptr);

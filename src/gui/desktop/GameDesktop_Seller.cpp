@@ -130,6 +130,10 @@ void GameDesktop::Impl_::on_customer_selected(const std::shared_ptr<logic::Custo
   if (common) common->set_speed(session.perk_modifiers().customer_entering_speed(common->speed()));
   set_customer_alpha(customer, 1.0f);
   game.customer_router().welcome_customer(customer);
+  // Seated, the guest is no longer one that waits: the cabin it now holds is
+  // no reason to tell under the pointer.
+  if (hovered_waiting_customer.lock() == customer) hovered_waiting_customer.reset();
+  explain_seating(can_be_seated);
 
   if (common) {
     const std::shared_ptr<SubjectTrajectoryControllerBase>& previous = common->trajectory_controller();
