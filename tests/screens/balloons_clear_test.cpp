@@ -49,6 +49,7 @@
 #include "logic/ItemSystem.hpp"
 #include "logic/Seller.hpp"
 #include "screens/both_paths_fixture.hpp"
+#include "screens/support/litter.hpp"
 
 namespace screens_test {
 namespace {
@@ -236,9 +237,7 @@ class LitterBalloonsUnderOrders : public OrderBalloonsClearOfItemButtons {
  protected:
   // Litter left by a guest frightened off the lounge; its balloon comes up.
   std::shared_ptr<logic::Item> Litter(gui::GameDesktop& desktop, const std::shared_ptr<logic::Building>& lounge) {
-    const auto leaving = std::make_shared<logic::Customer>(logic::CustomerKind(0));
-    leaving->scare();
-    desktop.game().add_action(logic::make_game_action_customer_wants_to_leave(leaving, lounge, lounge, 1, 1));
+    LeaveLitterOn(desktop, lounge);
     logic::ItemSystem& litter = *desktop.item_system();
     std::shared_ptr<logic::Item> dropped;
     UpdatesUntil([&] { return litter.size() == 1 && (dropped = *litter.begin()) && Balloon(desktop, dropped); }, 5);

@@ -238,6 +238,11 @@ void GameDesktop::Impl_::place_minigame(MiniGameControl& control, const logic::B
   MiniGamePlacement placement(screen_rect(desktop));
   keep_in_sight(placement, desktop, building, *game.seller(), building_items_selector_manager.get(), &control);
   keep_balloon_places_clear(placement, game, positions_navigator);
+  // Litter's balloons lie on a layer of their own; the player clicks them too.
+  const math::Point2<int> origin = desktop.absolute_position();
+  for (const math::Rectangle2<int>& balloon : litter_balloon_boxes(nullptr))
+    placement.keep_clear({balloon.left + origin.x, balloon.top + origin.y, balloon.right + origin.x,
+                          balloon.bottom + origin.y});
   // The descriptor's offset from the building is the place the game prefers.
   const math::Vector2<int> offset = session.building_descriptor(building.name())->minigame_offset();
   const math::Point2<float> at = building.position();

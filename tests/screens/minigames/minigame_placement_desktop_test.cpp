@@ -25,11 +25,16 @@
 #include "gui/renderers/SubjectRenderer.hpp"
 #include "logic/Building.hpp"
 #include "logic/BuildingKind.hpp"
+#include "logic/Cleaner.hpp"
+#include "logic/CleanerKind.hpp"
 #include "logic/Buildings.hpp"
 #include "logic/Game.hpp"
+#include "gui/controllers/ItemsBalloonController.hpp"
 #include "logic/Item.hpp"
+#include "logic/ItemSystem.hpp"
 #include "logic/Seller.hpp"
 #include "screens/minigames/minigame_desktop_fixture.hpp"
+#include "screens/support/litter.hpp"
 
 namespace screens_test {
 namespace {
@@ -106,6 +111,22 @@ class MiniGamePlacementDesktopTest : public MiniGameDesktopFixture, public testi
     Frame();
   }
 
+  // Litter lies on every lounge, its balloon up, as the level goes on.
+  void LitterTheLounges() {
+    for (const std::shared_ptr<logic::Building>& building : desktop->game().buildings())
+      if (building->kind() == logic::building_lounge) LeaveLitterOn(*desktop, building);
+    Frame();
+    Frame();
+  }
+
+  std::vector<Rect> LitterBalloons() const {
+    std::vector<Rect> shown;
+    for (const std::shared_ptr<logic::Item>& litter : *desktop->item_system())
+      if (const auto balloon = desktop->items_balloon_controller().balloon_of(litter); balloon && balloon->is_visible())
+        shown.emplace_back(balloon->absolute_position(), balloon->dimensions());
+    return shown;
+  }
+
   void Own(const std::string& beach, const std::string& building_id) {
     const core::BuildingsUpgrades& upgrades = session().beach(beach)->buildings_upgrades();
     for (auto kind = logic::BuildingKind(0); kind != logic::building_kind_count; corva::increment_enum(kind))
@@ -140,6 +161,11 @@ class MiniGamePlacementDesktopTest : public MiniGameDesktopFixture, public testi
 
 TEST_P(MiniGamePlacementDesktopTest, EachGameOpensOnTheScreenClearOfTheBuildingTheSellerAndTheBalloons) {
   StartStop(GetParam());
+  LitterTheLounges();
+  // Where a robot cleans, litter shows no balloon to click.
+  if (const auto& cleaner = desktop->game().cleaner(); cleaner && cleaner->kind() == logic::cleaner_seller) {
+    ASSERT_FALSE(LitterBalloons().empty());
+  }
   int checked = 0;
   for (const std::shared_ptr<logic::Building>& building : desktop->game().buildings()) {
     if (GameItemOf(building->kind()).empty()) continue;
@@ -161,6 +187,8 @@ TEST_P(MiniGamePlacementDesktopTest, EachGameOpensOnTheScreenClearOfTheBuildingT
         EXPECT_FALSE(Overlap(shown, at)) << Text(shown) << " over an order balloon " << Text(at);
       }
     }
+    for (const Rect& litter : LitterBalloons())
+      EXPECT_FALSE(Overlap(shown, litter)) << Text(shown) << " over litter's balloon " << Text(litter);
     ASSERT_NE(game->instruction(), nullptr) << "a game the player has not played says what to do";
     EXPECT_FALSE(game->instruction()->text().empty());
   }
