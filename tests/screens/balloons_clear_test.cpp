@@ -37,6 +37,7 @@
 #include "gui/controllers/SubjectCommonProperty.hpp"
 #include "gui/controls/BuildingItemsSelectorManager.hpp"
 #include "gui/controls/CustomerOrderControl.hpp"
+#include "gui/controls/SubjectItemsTooltipControl.hpp"
 #include "gui/desktop/LevelMaps.hpp"
 #include "logic/Building.hpp"
 #include "logic/Buildings.hpp"
@@ -143,14 +144,21 @@ class OrderBalloonsClearOfItemButtons : public BothPathsTest {
     return false;
   }
 
-  // The seller fetched the item; he gives it back, keeping what he had.
-  bool Fetches(logic::Seller& seller, const logic::Item& item, const std::vector<std::shared_ptr<logic::Item>>& kept) {
-    const bool fetched = UpdatesUntil([&] { return Holds(seller, item); }, 100);
+  // The balloon of what the seller holds, where it shows.
+  static std::optional<Box> HeldItemsBalloon(gui::GameDesktop& desktop) {
+    for (Kite::Widget* widget : desktop.widget().children)
+      if (const auto* balloon = dynamic_cast<gui::SubjectItemsTooltipControl*>(kite::Control::control_of_widget(widget));
+          balloon && balloon->is_visible())
+        return Box(balloon->absolute_position(), balloon->dimensions());
+    return std::nullopt;
+  }
+
+  // The seller gives back what he fetched, keeping what he had.
+  static void GivesBack(logic::Seller& seller, const std::vector<std::shared_ptr<logic::Item>>& kept) {
     std::vector<std::shared_ptr<logic::Item>> taken;
     for (const auto& held : seller.items())
       if (std::find(kept.begin(), kept.end(), held) == kept.end()) taken.push_back(held);
     for (const auto& held : taken) seller.items().remove(held);
-    return fetched;
   }
 
   // Every case of one beach with buildings of one rank; the failures.
@@ -201,7 +209,13 @@ class OrderBalloonsClearOfItemButtons : public BothPathsTest {
               MoveMouse(middle->x, middle->y);
               app->UpdateAfter(20);
               Click(middle->x, middle->y);
-              if (!Fetches(seller, *item, kept)) failures.push_back(where.str() + "a click on " + ItemName(*item) + " fetched nothing");
+              const bool fetched = UpdatesUntil([&] { return Holds(seller, *item); }, 100);
+              if (!fetched) failures.push_back(where.str() + "a click on " + ItemName(*item) + " fetched nothing");
+              app->UpdateAfter(20);  // the balloon of what he holds follows him
+              const std::optional<Box> held = HeldItemsBalloon(desktop);
+              if (fetched && held && gui::overlaps_any(*held, buttons))
+                failures.push_back(where.str() + "the seller's balloon with " + ItemName(*item) + " covers item buttons");
+              GivesBack(seller, kept);
             }
             Leaves(*guest);
           }

@@ -19,6 +19,7 @@
 #include "gui/controllers/ObjSelectorProperty.hpp"
 #include "gui/controllers/SubjectCommonProperty.hpp"
 #include "gui/controls/CustomerOrderControl.hpp"
+#include "gui/common/clear_place.hpp"
 #include "gui/controls/SubjectItemsTooltipControl.hpp"
 #include "gui/controls/UserNavigatorRenderer.hpp"
 #include "gui/desktop/GameDesktop_Impl_.hpp"
@@ -234,6 +235,11 @@ void GameDesktop::Impl_::create_seller_views() {
   common->set_renderer(renderer);
   const math::Vector2<int> balloon_offset = kite::properties_skin()->offset(seller_items_balloon_path);
   renderer->set_items_tooltip_offset({balloon_offset.x, balloon_offset.y});
+  // At a building the balloon would hide the item buttons the player clicks
+  // next: it stands beside them, and rather clear of the guests' balloons.
+  renderer->set_items_tooltip_place_finder([this](const math::Rectangle2<int>& wanted) {
+    return clear_place(wanted, {item_button_boxes(), order_balloon_boxes(nullptr)}, scene_room());
+  });
 
   seller_busy_bar = std::make_unique<SellerBusyBar>(desktop, game, *seller_actions);
 

@@ -35,6 +35,7 @@ struct SubjectRenderer::Impl {
   std::weak_ptr<logic::Obj> subject;
   std::weak_ptr<SubjectAnimationControllerBase> controller;
   math::Point2<int> tooltip_offset;
+  ItemsTooltipPlaceFinder tooltip_place_finder;
   bool tooltip_enabled = true;
   kite::ImageSpot shadow;
   bool shadow_enabled = false;
@@ -100,6 +101,10 @@ void SubjectRenderer::set_shadow_image(const std::string& path) { set_spot_image
 
 void SubjectRenderer::set_items_tooltip_offset(const math::Point2<int>& offset) { impl_->tooltip_offset = offset; }
 
+void SubjectRenderer::set_items_tooltip_place_finder(ItemsTooltipPlaceFinder finder) {
+  impl_->tooltip_place_finder = std::move(finder);
+}
+
 void SubjectRenderer::create_items_tooltip(const ItemsTooltipFactory& make) {
   impl_->tooltip = make(impl_->subject.lock());
   if (!impl_->tooltip) return;
@@ -149,8 +154,10 @@ void SubjectRenderer::update(float dt) {
   if (impl_->tooltip) {
     impl_->tooltip->update(dt);
     const math::Point2<int> link = impl_->tooltip->link();
-    impl_->tooltip->control().set_position(
-        {p.x + impl_->tooltip_offset.x + link.x, p.y + impl_->tooltip_offset.y + link.y});
+    kite::Control& balloon = impl_->tooltip->control();
+    const math::Point2<int> wanted{p.x + impl_->tooltip_offset.x + link.x, p.y + impl_->tooltip_offset.y + link.y};
+    balloon.set_position(impl_->tooltip_place_finder ? impl_->tooltip_place_finder({wanted, balloon.dimensions()})
+                                                     : wanted);
   }
   if (impl_->shadow_visible()) impl_->centre_shadow(p);
 }

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "corva/kite/screens/BasicStatic.hpp"
+#include "corva/math/Point2.hpp"
+#include "corva/math/Rectangle2.hpp"
 #include "gui/renderers/BasicRenderer.hpp"
 
 namespace corva::tidewell::logic {
@@ -42,7 +44,12 @@ class SubjectRenderer : public BasicRenderer, public kite::BasicStatic {
   // A skin path of the common skin.
   void set_shadow_image(const std::string& path);
 
+  // Where the balloon goes when it is wanted at a box (its parent's
+  // coordinates): a place clear of what it must not cover.
+  using ItemsTooltipPlaceFinder = std::function<math::Point2<int>(const math::Rectangle2<int>& wanted)>;
+
   void set_items_tooltip_offset(const math::Point2<int>& offset);
+  void set_items_tooltip_place_finder(ItemsTooltipPlaceFinder finder);
   // Replaces the balloon by a new one, hidden, child of the parent control.
   void create_items_tooltip(const ItemsTooltipFactory& make);
   // With a balloon: shows or hides it at once and keeps the choice.
