@@ -467,6 +467,11 @@ std::optional<math::Point2<int>> TutorialBalloon::arrow_tip() const {
   return m.arrow_place->tip;
 }
 
+std::optional<TutorialBalloon::Box> TutorialBalloon::arrow_subject() const {
+  if (!arrow_tip()) return std::nullopt;
+  return impl_->arrow_subject;
+}
+
 bool TutorialBalloon::fits(const math::Point2<int>& at, const Box& room) const {
   return math::lies_within(Box(at, impl_->balloon->dimensions()), room);
 }

@@ -142,6 +142,8 @@ class TutorialBalloon {
   // on the balloon's side where it lies in the room clear of the balloon;
   // where neither side does, it does not show.
   std::optional<math::Point2<int>> arrow_tip() const;
+  // What the arrow rests on while it shows, in the owner's coordinates.
+  std::optional<Box> arrow_subject() const;
 
   bool arrived() const;
   // Closing: on its way off the screen.

@@ -210,6 +210,20 @@ std::shared_ptr<TutorialViewerControlBase> TutorialViewerController::control(con
   return shown == impl_->controls.end() ? nullptr : shown->second;
 }
 
+std::vector<math::Rectangle2<int>> TutorialViewerController::arrow_subjects() const {
+  std::vector<math::Rectangle2<int>> subjects;
+  for (const auto& [id, control] : impl_->controls) {
+    // A balloon a card covers waits hidden, its arrow too.
+    if (!control->is_visible()) continue;
+    if (const std::optional<math::Rectangle2<int>> subject = control->balloon().arrow_subject()) {
+      const math::Point2<int> origin = control->absolute_position();
+      subjects.push_back({subject->left + origin.x, subject->top + origin.y, subject->right + origin.x,
+                          subject->bottom + origin.y});
+    }
+  }
+  return subjects;
+}
+
 bool TutorialViewerController::show_control(const std::string& action_id,
                                             const std::shared_ptr<TutorialViewerControlBase>& control) {
   control->set_on_close([this] { self_close(); });

@@ -3,8 +3,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/TutorialViewBase.hpp"
+#include "corva/math/Rectangle2.hpp"
 
 namespace corva::tidewell::core {
 class TutorialManager;
@@ -61,6 +63,8 @@ class TutorialViewerController : public core::TutorialViewBase {
 
   // The control showing the action, null when none.
   std::shared_ptr<TutorialViewerControlBase> control(const std::string& action_id) const;
+  // What the arrows of the balloons shown point at, on the screen.
+  std::vector<math::Rectangle2<int>> arrow_subjects() const;
 
  private:
   bool show_control(const std::string& action_id, const std::shared_ptr<TutorialViewerControlBase>& control);

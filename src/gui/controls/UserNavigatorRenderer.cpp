@@ -351,8 +351,26 @@ struct UserNavigatorRenderer::Impl {
     spot_marker = {};
   }
 
+  // A marker's tip stands over what it marks, at most this far above it.
+  static constexpr float marker_rise = 60.0f;
+
+  // Whether the marker points at one of the boxes.
+  static bool said_by_a_hint(const Marker& marker, const std::vector<math::Rectangle2<int>>& subjects) {
+    const math::Point2<float> at = marker.render->position();
+    return std::any_of(subjects.begin(), subjects.end(), [&at](const math::Rectangle2<int>& box) {
+      return static_cast<float>(box.left) <= at.x && at.x < static_cast<float>(box.right) &&
+             static_cast<float>(box.top) - marker_rise <= at.y && at.y < static_cast<float>(box.bottom);
+    });
+  }
+
+  std::vector<math::Rectangle2<int>> hint_arrow_subjects() const {
+    return places.hint_arrow_subjects ? places.hint_arrow_subjects() : std::vector<math::Rectangle2<int>>{};
+  }
+
   void draw(Kite::Graphics& g) const {
+    const std::vector<math::Rectangle2<int>> hinted = hint_arrow_subjects();
     const auto render = [&](const Marker& marker) {
+      if (said_by_a_hint(marker, hinted)) return;
       Kite::Graphics own(g);
       marker.render->render(own);
     };
@@ -364,8 +382,11 @@ struct UserNavigatorRenderer::Impl {
   }
 
   std::vector<ShownMarker> shown() const {
+    const std::vector<math::Rectangle2<int>> hinted = hint_arrow_subjects();
     std::vector<ShownMarker> out;
-    const auto add = [&](const Marker& marker) { out.push_back({marker.render->position(), marker.big}); };
+    const auto add = [&](const Marker& marker) {
+      out.push_back({marker.render->position(), marker.big, !said_by_a_hint(marker, hinted)});
+    };
     for (const Marker& marker : markers) add(marker);
     for (const auto& [key, marker] : item_markers) add(marker);
     for (const SharkMarker& shark : shark_markers) add(shark.marker);

@@ -8,6 +8,7 @@
 
 #include "corva/kite/screens/BasicStatic.hpp"
 #include "corva/math/Point2.hpp"
+#include "corva/math/Rectangle2.hpp"
 #include "gui/renderers/BasicRenderer.hpp"
 #include "logic/GameActionListener.hpp"
 
@@ -45,6 +46,9 @@ class UserNavigatorRenderer : public BasicRenderer, public kite::BasicStatic, pu
     std::function<std::optional<Point>(const std::string& item)> item_button;
     // The balloon shown over a piece of litter; none while it has none.
     std::function<const kite::Control*(const std::shared_ptr<logic::Item>& litter)> litter_balloon;
+    // What the tutorial's arrows point at now: a marker over one of them is
+    // not drawn, one arrow says it.
+    std::function<std::vector<math::Rectangle2<int>>()> hint_arrow_subjects;
   };
 
   // desktop: the level's desktop control, which the control part joins in
@@ -60,6 +64,8 @@ class UserNavigatorRenderer : public BasicRenderer, public kite::BasicStatic, pu
   struct ShownMarker {
     math::Point2<float> point;
     bool big;
+    // False where a tutorial arrow points already.
+    bool drawn;
   };
   // The markers there are now, in drawing order.
   std::vector<ShownMarker> shown_markers() const;

@@ -10,6 +10,7 @@
 #include "gui/controllers/CustomerCommonProperty.hpp"
 #include "gui/controls/CustomerOrderControl.hpp"
 #include "gui/controls/RecycleBinControl.hpp"
+#include "gui/controls/TutorialViewerController.hpp"
 #include "gui/controls/UserNavigatorRenderer.hpp"
 #include "gui/desktop/GameDesktop_Impl_.hpp"
 #include "gui/desktop/nearest_position.hpp"
@@ -77,6 +78,14 @@ void GameDesktop::Impl_::create_user_navigator() {
   places.item_button = [this](const std::string& item) { return item_button_position(item); };
   places.litter_balloon = [this](const std::shared_ptr<logic::Item>& litter) -> const kite::Control* {
     return items_balloon_controller.balloon_of(litter).get();
+  };
+  places.hint_arrow_subjects = [this] {
+    const auto viewer = TutorialViewerController::installed_in(session.tutorial_manager());
+    std::vector<math::Rectangle2<int>> boxes = viewer ? viewer->arrow_subjects() : std::vector<math::Rectangle2<int>>{};
+    const math::Point2<int> origin = desktop.absolute_position();
+    for (math::Rectangle2<int>& box : boxes)
+      box = {box.left - origin.x, box.top - origin.y, box.right - origin.x, box.bottom - origin.y};
+    return boxes;
   };
   // A level started again on the same desktop leaves no guide of the last one drawn.
   if (user_navigator) user_navigator->remove_from_parent();

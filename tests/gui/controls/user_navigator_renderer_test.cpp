@@ -60,6 +60,15 @@ struct Expected {
   bool big;
 };
 
+void ExpectMarkers(const std::vector<Expected>& shown, const std::vector<Expected>& expected) {
+  ASSERT_EQ(shown.size(), expected.size());
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_FLOAT_EQ(shown[i].point.x, expected[i].point.x) << "marker " << i;
+    EXPECT_FLOAT_EQ(shown[i].point.y, expected[i].point.y) << "marker " << i;
+    EXPECT_EQ(shown[i].big, expected[i].big) << "marker " << i;
+  }
+}
+
 // The application, its skins and data folders, made before the level and
 // gone after it: the level's balloons hold the application's pictures.
 struct LoaderWorld {
@@ -96,6 +105,7 @@ class UserNavigatorRendererTest : private LoaderWorld, public listener_test::Des
         const auto found = litter_balloons.find(litter);
         return found == litter_balloons.end() ? nullptr : found->second.get();
       };
+      places.hint_arrow_subjects = [this] { return hinted; };
       navigator_ = std::make_shared<UserNavigatorRenderer>(desktop, game, places);
       listen(navigator_);
     }
@@ -116,6 +126,17 @@ class UserNavigatorRendererTest : private LoaderWorld, public listener_test::Des
     return customer;
   }
 
+  // Litter on the sand at (100, 200), marked from the next update on.
+  std::shared_ptr<logic::Item> LitterLying() {
+    navigator();
+    auto litter = customers_test::make_item("trash");
+    litter->set_position(100, 200);
+    lying->add(litter);
+    navigator().update(0.02f);
+    ExpectMarkers(markers(), {{{102, 180}, false}});
+    return litter;
+  }
+
   void carry(const std::string& name, bool permanent = false) {
     game.seller()->items().add(customers_test::make_item(name, permanent));
   }
@@ -132,6 +153,7 @@ class UserNavigatorRendererTest : private LoaderWorld, public listener_test::Des
 
   corva::kite::Control desktop;
   std::map<std::shared_ptr<logic::Item>, std::shared_ptr<corva::kite::Control>> litter_balloons;
+  std::vector<corva::math::Rectangle2<int>> hinted;
   std::shared_ptr<logic::ItemSystem> lying = std::make_shared<logic::ItemSystem>();
   std::map<std::string, UserNavigatorRenderer::Point> buttons{
       {"juice", {100, 600}}, {"sandwich", {150, 600}}, {"souvenir_02", {200, 600}}};
@@ -141,15 +163,6 @@ class UserNavigatorRendererTest : private LoaderWorld, public listener_test::Des
  private:
   std::shared_ptr<UserNavigatorRenderer> navigator_;
 };
-
-void ExpectMarkers(const std::vector<Expected>& shown, const std::vector<Expected>& expected) {
-  ASSERT_EQ(shown.size(), expected.size());
-  for (std::size_t i = 0; i < shown.size(); ++i) {
-    EXPECT_FLOAT_EQ(shown[i].point.x, expected[i].point.x) << "marker " << i;
-    EXPECT_FLOAT_EQ(shown[i].point.y, expected[i].point.y) << "marker " << i;
-    EXPECT_EQ(shown[i].big, expected[i].big) << "marker " << i;
-  }
-}
 
 // Serving goes before fetching, each customer gets one marker at most, an
 // order kind one fetch marker, and lounges are no fetch places; the customer
@@ -195,12 +208,7 @@ TEST_F(UserNavigatorRendererTest, ArticlesOfShopsAreMatchedByTheirVariant) {
 // Trash the seller carries marks the bin from the next update on; trash on
 // the sand is marked unless the robot cleans the beach.
 TEST_F(UserNavigatorRendererTest, TrashAndTheRecycleBin) {
-  navigator();
-  auto litter = customers_test::make_item("trash");
-  litter->set_position(100, 200);
-  lying->add(litter);
-  navigator().update(0.02f);
-  ExpectMarkers(markers(), {{{102, 180}, false}});
+  LitterLying();
 
   carry("trash");
   navigator().update(0.02f);
@@ -214,12 +222,7 @@ TEST_F(UserNavigatorRendererTest, TrashAndTheRecycleBin) {
 // Litter's marker stands above its balloon, as an order's does, not inside
 // it over its picture; a balloon shown later takes the marker along.
 TEST_F(UserNavigatorRendererTest, TheMarkerOfLitterStandsAboveItsBalloon) {
-  navigator();
-  auto litter = customers_test::make_item("trash");
-  litter->set_position(100, 200);
-  lying->add(litter);
-  navigator().update(0.02f);
-  ExpectMarkers(markers(), {{{102, 180}, false}});
+  const auto litter = LitterLying();
 
   auto balloon = std::make_shared<corva::kite::Control>();
   desktop.add_child(*balloon);
@@ -229,6 +232,26 @@ TEST_F(UserNavigatorRendererTest, TheMarkerOfLitterStandsAboveItsBalloon) {
   navigator().update(0.02f);
   ExpectMarkers(markers(), {{{100 + 1, 140 - 50}, false}});
   balloon->remove_from_parent();
+}
+
+// Where a tutorial arrow points at what a marker marks, from above or from
+// below, the marker is not drawn: one arrow says it. It comes back when the
+// hint's arrow goes.
+TEST_F(UserNavigatorRendererTest, AMarkerOverWhatATutorialArrowPointsAtIsNotDrawn) {
+  navigator();
+  carry("trash");
+  navigator().update(0.02f);
+  ASSERT_EQ(markers().size(), 1u);  // the bin's, at (432, 496)
+  const auto drawn = [this] { return navigator().shown_markers().front().drawn; };
+  EXPECT_TRUE(drawn());
+  hinted = {{400, 500, 464, 564}};
+  EXPECT_FALSE(drawn()) << "the hint points at the bin";
+  hinted = {{440, 500, 478, 538}};
+  EXPECT_TRUE(drawn()) << "the hint points at something beside it";
+  hinted = {{400, 400, 464, 430}};
+  EXPECT_TRUE(drawn()) << "the hint points at something above it";
+  hinted.clear();
+  EXPECT_TRUE(drawn());
 }
 
 // A refused item: with hands full of trash the bin gets the big marker;
