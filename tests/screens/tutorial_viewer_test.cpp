@@ -176,6 +176,23 @@ TEST_F(TutorialViewerTest, ABalloonPartlyOffTheRightEdgeIsMovedInside) {
   EXPECT_TRUE(Inside(beside, {0, 0, 1024, 768}));
 }
 
+// With no way to hang clear of what may be clicked, the balloon hides the
+// least share of each thing: a corner of a large figure rather than a whole
+// small button, though the corner has more pixels.
+TEST_F(TutorialViewerTest, WithNoClearPlaceTheBalloonHidesALittleOfAFigureRatherThanAWholeButton) {
+  const auto viewer = Shown<TutorialViewerControl>("customer-take-cream");
+  const TutorialBalloon& balloon = viewer->balloon();
+  const corva::math::Dimensions2<int> size = balloon.balloon()->dimensions();
+  const auto place_on = [](bool below, bool right, bool) { return Point{right ? 500 : 100, below ? 400 : 100}; };
+  const auto button_at = [](int x, int y) { return Box{x + 10, y + 10, x + 48, y + 48}; };
+  // Above right, the balloon's lower edge hides the top quarter of a figure
+  // whose hidden part (60 x 25) outweighs a button (38 x 38) in pixels.
+  const Box figure{500, 100 + size.height - 25, 560, 100 + size.height + 75};
+  const std::vector<Box> boxes{button_at(100, 100), button_at(100, 400), button_at(500, 400), figure};
+  const TutorialBalloon::Hanging how = balloon.best_hanging({false, false}, place_on, {0, 0, 1024, 768}, boxes);
+  EXPECT_EQ(how.side, (TutorialBalloon::Side{false, true})) << "above, right: over the figure's corner";
+}
+
 TEST_F(TutorialViewerTest, AGapOrAnEmptyBoxEndsTheTrails) {
   const std::string boxes = tutorial + "/actions/seller-take-trash/selection-boxes/";
   EditSkinValue(boxes + "box.00002", "position", "10; 10");

@@ -503,13 +503,16 @@ void for_each_side(const TutorialBalloon::Side& given, Visit visit) {
   for (const TutorialBalloon::Side& side : sides_from(given)) visit(side);
 }
 
-// How much of the boxes the placed balloon covers, in pixels.
-long covered_area(const TutorialBalloon::Box& placed, const std::vector<TutorialBalloon::Box>& boxes) {
-  long covered = 0;
+// How much of the boxes the placed balloon covers, each box by the share of
+// it hidden: a button hidden whole weighs more than a corner of a figure,
+// however few its pixels.
+double covered_share(const TutorialBalloon::Box& placed, const std::vector<TutorialBalloon::Box>& boxes) {
+  double covered = 0;
   for (const TutorialBalloon::Box& box : boxes) {
-    const long width = std::min(placed.right, box.right) - std::max(placed.left, box.left);
-    const long height = std::min(placed.bottom, box.bottom) - std::max(placed.top, box.top);
-    if (width > 0 && height > 0) covered += width * height;
+    const double width = std::min(placed.right, box.right) - std::max(placed.left, box.left);
+    const double height = std::min(placed.bottom, box.bottom) - std::max(placed.top, box.top);
+    const double area = static_cast<double>(box.right - box.left) * (box.bottom - box.top);
+    if (width > 0 && height > 0 && area > 0) covered += width * height / area;
   }
   return covered;
 }
@@ -537,12 +540,12 @@ TutorialBalloon::Hanging TutorialBalloon::best_hanging(const Side& given, const 
     if (const std::optional<Side> side = clear_side(given, place_aside, room, boxes)) return {*side, aside};
   }
   std::optional<Hanging> least;
-  long least_covered = 0;
+  double least_covered = 0;
   for (const bool aside : {false, true})
     for_each_side(given, [&](const Side& side) {
       const math::Point2<int> at = place_on(side.first, side.second, aside);
       if (!fits(at, room)) return;
-      const long covered = covered_area(Box(at, impl_->balloon->dimensions()), boxes);
+      const double covered = covered_share(Box(at, impl_->balloon->dimensions()), boxes);
       if (!least || covered < least_covered) {
         least = Hanging{side, aside};
         least_covered = covered;
