@@ -19,8 +19,8 @@ class BasicRenderer;
 // selector property has a pick animation, on an opaque pixel of it. Of
 // several hits the highest renderer layer wins, then the one drawn on top.
 // A press is delivered at the next update, as are hover changes. A press
-// another control took is not the selector's; a move it took leaves the
-// object hovered.
+// another control took is not the selector's; a move it took ends the
+// hover, the pointer being over that control.
 class ObjSelector : public kite::Control {
  public:
   // Whether renderer a is drawn before (below) renderer b of the same layer:
