@@ -57,11 +57,9 @@ class BuildingItemsSelectorsDesktopTest : public GameDesktopFixture {
   void StartLevelOnScreen(const LevelId& level) {
     StartGame();
     StartLevel(level);
-    root.set_dimensions(screen_size);
-    desktop->set_dimensions(screen_size);
+    FillTheScreen();
   }
 
-  const kite::Control::Dimensions screen_size{1024, 768};
   kite::Input input;
 };
 

@@ -83,6 +83,12 @@ class GameDesktopFixture : public OwnScreenTest {
     desktop->start_level();
   }
 
+  // The desktop takes the whole screen, as the game screen gives it.
+  void FillTheScreen() {
+    root.set_dimensions(screen_size);
+    desktop->set_dimensions(screen_size);
+  }
+
   // One frame of the level, watched.
   void Frame(float dt = 0.02f) {
     desktop->do_update(dt);
@@ -108,6 +114,7 @@ class GameDesktopFixture : public OwnScreenTest {
     return n;
   }
 
+  const corva::kite::Control::Dimensions screen_size{1024, 768};
   corva::kite::Control root;
   std::shared_ptr<core::Profile> profile;
   std::unique_ptr<gui::GameDesktop> desktop;

@@ -49,8 +49,7 @@ class SeatingRefusalDesktopTest : public GameDesktopFixture {
   void StartServing() {
     StartGame();
     StartLevel({"driftwood-cove", 0});
-    root.set_dimensions({1024, 768});
-    desktop->set_dimensions({1024, 768});
+    FillTheScreen();
     arrivals = std::make_shared<Visitors>();
     desktop->add_listener(arrivals);
   }

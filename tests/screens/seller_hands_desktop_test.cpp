@@ -73,8 +73,7 @@ class SellerHandsDesktopTest : public GameDesktopFixture {
   void StartServing() {
     StartGame();
     StartLevel({"driftwood-cove", 0});
-    root.set_dimensions({1024, 768});
-    desktop->set_dimensions({1024, 768});
+    FillTheScreen();
     takings = std::make_shared<Takings>();
     desktop->add_listener(takings);
     drink = (*Cart().items().begin())->name();

@@ -21,12 +21,6 @@ namespace screens_test {
 
 class MiniGameDesktopFixture : public GameDesktopFixture {
  protected:
-  // The desktop takes the whole screen, as the game screen gives it.
-  void FillTheScreen() {
-    root.set_dimensions(screen_size);
-    desktop->set_dimensions(screen_size);
-  }
-
   template <class T>
   std::vector<T*> ChildrenOf(const corva::kite::Control& parent) const {
     std::vector<T*> found;
@@ -56,7 +50,6 @@ class MiniGameDesktopFixture : public GameDesktopFixture {
     return picture;
   }
 
-  const corva::kite::Control::Dimensions screen_size{1024, 768};
   corva::kite::Input input;
 };
 
