@@ -146,6 +146,9 @@ TEST(MathPrimitives, RectanglesOverlapOnlyWhereTheyShareAnArea) {
   EXPECT_FALSE(corva::math::overlaps(Box(0, 0, 0, 10), Box(-5, 0, 5, 10))) << "a box of no width covers nothing";
   EXPECT_TRUE(corva::math::lies_within(Box(0, 0, 10, 10), Box(0, 0, 10, 10)));
   EXPECT_FALSE(corva::math::lies_within(Box(0, 0, 11, 10), Box(0, 0, 10, 10)));
+  EXPECT_EQ(corva::math::overlap_area(Box(0, 0, 10, 10), Box(6, 8, 20, 20)), 8.0);
+  EXPECT_EQ(corva::math::overlap_area(Box(0, 0, 10, 10), Box(10, 0, 20, 10)), 0.0) << "touching sides";
+  EXPECT_EQ(corva::math::overlap_area(Box(0, 0, 10, 10), Box(20, 20, 30, 30)), 0.0) << "apart";
 }
 
 }  // namespace

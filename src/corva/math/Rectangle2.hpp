@@ -84,6 +84,17 @@ constexpr bool overlaps(const Rectangle2<T>& a, const Rectangle2<T>& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+// The area the two share; 0 when they share none.
+template <class T>
+constexpr double overlap_area(const Rectangle2<T>& a, const Rectangle2<T>& b) {
+  const auto shared = [](T low_a, T high_a, T low_b, T high_b) {
+    return static_cast<double>(high_a < high_b ? high_a : high_b) - static_cast<double>(low_a > low_b ? low_a : low_b);
+  };
+  const double width = shared(a.left, a.right, b.left, b.right);
+  const double height = shared(a.top, a.bottom, b.top, b.bottom);
+  return width > 0 && height > 0 ? width * height : 0;
+}
+
 // Whether the inner one lies wholly in the outer one.
 template <class T>
 constexpr bool lies_within(const Rectangle2<T>& inner, const Rectangle2<T>& outer) {

@@ -8,12 +8,6 @@ namespace {
 
 using Rect = math::Rectangle2<int>;
 
-long long overlap(const Rect& a, const Rect& b) {
-  const long long width = std::min(a.right, b.right) - std::max(a.left, b.left);
-  const long long height = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
-  return width > 0 && height > 0 ? width * height : 0;
-}
-
 Rect grown(const Rect& rect, int by) { return {rect.left - by, rect.top - by, rect.right + by, rect.bottom + by}; }
 
 // The coordinates where a side of the panel meets the screen's margin or an
@@ -41,7 +35,7 @@ void MiniGamePlacement::keep_clear(const math::Rectangle2<int>& area) {
 
 long long MiniGamePlacement::covered_area(const math::Rectangle2<int>& rect) const {
   long long covered = 0;
-  for (const Rect& area : clear_) covered += overlap(rect, grown(area, margin));
+  for (const Rect& area : clear_) covered += static_cast<long long>(math::overlap_area(rect, grown(area, margin)));
   return covered;
 }
 

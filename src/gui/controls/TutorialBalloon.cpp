@@ -509,10 +509,8 @@ void for_each_side(const TutorialBalloon::Side& given, Visit visit) {
 double covered_share(const TutorialBalloon::Box& placed, const std::vector<TutorialBalloon::Box>& boxes) {
   double covered = 0;
   for (const TutorialBalloon::Box& box : boxes) {
-    const double width = std::min(placed.right, box.right) - std::max(placed.left, box.left);
-    const double height = std::min(placed.bottom, box.bottom) - std::max(placed.top, box.top);
     const double area = static_cast<double>(box.right - box.left) * (box.bottom - box.top);
-    if (width > 0 && height > 0 && area > 0) covered += width * height / area;
+    if (area > 0) covered += math::overlap_area(placed, box) / area;
   }
   return covered;
 }
