@@ -124,6 +124,16 @@ std::vector<std::uint32_t> DrawKnownFrame(Kite::DDInterface& display) {
   return FramePixels(display.mDrawSurface);
 }
 
+// A framed window of that size at (40, 30), shown; null when none could be made.
+platform::WindowHandle ShownFramedWindow(const char* window_class, const wchar_t* title, int width, int height) {
+  platform::register_window_class(window_class, 0, platform::default_window_procedure);
+  platform::WindowHandle window = platform::create_window(0, window_class, title,
+                                                          platform::WS_POPUP | platform::WS_CAPTION, 40, 30, width,
+                                                          height);
+  if (window != nullptr) platform::show_window(window, platform::SW_SHOW);
+  return window;
+}
+
 // The window is mapped and exposed once the server has answered: presents
 // until what `read` reads (rows `width` pixels long) is `expected`, at most
 // for a few seconds.
@@ -165,13 +175,9 @@ class DisplayRealWindow : public ::testing::TestWithParam<DesktopFormat> {
 // channels widened as a monitor shows them.
 TEST_P(DisplayRealWindow, APresentedFrameIsWhatTheWindowShows) {
   RealServerApp server;
-  platform::register_window_class("RealPresent", 0, platform::default_window_procedure);
-  platform::WindowHandle window = platform::create_window(0, "RealPresent", L"Present",
-                                                          platform::WS_POPUP | platform::WS_CAPTION, 40, 30,
-                                                          kWidth, kHeight);
+  platform::WindowHandle window = ShownFramedWindow("RealPresent", L"Present", kWidth, kHeight);
   ASSERT_NE(window, nullptr);
   ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
-  platform::show_window(window, platform::SW_SHOW);
   {
     Kite::DDInterface display(&server.app);
     ASSERT_EQ(display.Init(window, true), Kite::DDInterface::RESULT_OK);
@@ -192,12 +198,8 @@ TEST_P(DisplayRealWindow, AFrameLargerThanItsWindowShowsWholeShrunk) {
   constexpr int kShownWidth = kWidth / 2;
   constexpr int kShownHeight = kHeight / 2;
   RealServerApp server;
-  platform::register_window_class("RealPresent", 0, platform::default_window_procedure);
-  platform::WindowHandle window = platform::create_window(0, "RealPresent", L"Present",
-                                                          platform::WS_POPUP | platform::WS_CAPTION, 40, 30,
-                                                          kShownWidth, kShownHeight);
+  platform::WindowHandle window = ShownFramedWindow("RealPresent", L"Present", kShownWidth, kShownHeight);
   ASSERT_NE(window, nullptr);
-  platform::show_window(window, platform::SW_SHOW);
   {
     Kite::DDInterface display(&server.app);
     ASSERT_EQ(display.Init(window, true), Kite::DDInterface::RESULT_OK);
@@ -309,12 +311,8 @@ TEST(ShrunkRealWindow, ThinColumnsComeOutGrey) {
   constexpr int kPictureHeight = 384;
   constexpr int kShownWidth = kPictureWidth * 800 / 1024;
   constexpr int kShownHeight = kPictureHeight * 600 / 768;
-  platform::register_window_class("ShrunkPresent", 0, platform::default_window_procedure);
-  platform::WindowHandle window = platform::create_window(0, "ShrunkPresent", L"Shrunk",
-                                                          platform::WS_POPUP | platform::WS_CAPTION, 40, 30,
-                                                          kShownWidth, kShownHeight);
+  platform::WindowHandle window = ShownFramedWindow("ShrunkPresent", L"Shrunk", kShownWidth, kShownHeight);
   ASSERT_NE(window, nullptr);
-  platform::show_window(window, platform::SW_SHOW);
   const auto fill = [](std::uint32_t* argb, int pitch) {
     test_support::FillThinColumns(argb, pitch, kPictureWidth, kPictureHeight);
   };
