@@ -348,7 +348,7 @@ class TutorialPlacement : public screens_test::BothPathsTest {
          One([&] { return std::optional<Box>(FigureOf(*guest)); })},
         {"customer-left-lounge",
          [&] { return Heard(logic::make_game_action_customer_left_building(guest, Lounge()), "customer-left-lounge"); },
-         One([&] { return ShownBox(&panel.money_background()); })},
+         One([&] { return std::optional<Box>(FigureOf(*guest)); })},
         {"walking-customer-has-bonus",
          [&] {
            return UpdatesUntil([&] { return FirstWaiting() != nullptr; }, 60 * seconds) &&

@@ -144,10 +144,10 @@ void GameDesktop::Impl_::on_customer_visit_building(const logic::GameAction& act
 
 // The took-bonus kind carries no payload and shows nothing.
 void GameDesktop::Impl_::on_customer_left_building(const logic::GameAction& action) {
-  if (!action.payload() || mission_over) return;
+  if (!action.payload()) return;
   const auto& left = action.data<logic::GameActionCustomerLeftBuilding>();
   if (!left.customer || !left.building || left.building->kind() != logic::building_lounge) return;
-  show_customer_left_lounge_hint();
+  show_customer_left_lounge_hint(left.customer);
 }
 
 }  // namespace corva::tidewell::gui

@@ -292,6 +292,11 @@ void GameDesktop::Impl_::on_customer_wants_to_leave(const logic::GameAction& act
     play_sound("customer-scared/" + logic::name_of(customer->kind()));
     return;
   }
+  // The router has already forgotten the building the guest was at, so the
+  // walk away reports no leaving: a guest getting up from a lounger is told
+  // here.
+  if (leaving->building && leaving->building->kind() == logic::building_lounge)
+    show_customer_left_lounge_hint(customer);
   move_subject(customer, buildings_parking_controller->goodbye_position(customer),
                for_customer(customer, [this, leaving](const auto& c) { on_customer_goodbye(c, leaving); }));
 }

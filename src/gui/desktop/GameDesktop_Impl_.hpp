@@ -384,7 +384,7 @@ struct GameDesktop::Impl_ {
   void show_tutorial_hint_about(const std::string& action, const std::shared_ptr<logic::Obj>& object);
   void withdraw_impossible_tutorial_action();
   void show_hand_over_hint(const logic::Item& taken);
-  void show_customer_left_lounge_hint();
+  void show_customer_left_lounge_hint(const std::shared_ptr<logic::Customer>& customer);
 
   GameDesktop& desktop;
   ScreenSystem& screen_system;

@@ -24,6 +24,7 @@
 #include "gui/controls/TutorialSubjects.hpp"
 #include "gui/controls/TutorialViewerController.hpp"
 #include "gui/desktop/GameDesktop_Impl_.hpp"
+#include "gui/desktop/nearest_position.hpp"
 #include "engine/Widget.hpp"
 #include "gui/renderers/BasicRenderer.hpp"
 #include "gui/renderers/HighlightBuildingsItemsRenderer.hpp"
@@ -135,9 +136,8 @@ std::optional<math::Rectangle2<int>> GameDesktop::Impl_::tutorial_subject_box(co
 
 // A guest's hint points at the guest's order balloon while it shows, else at
 // the guest; a hint at a fixed place at what it speaks of: the item buttons
-// the orders ask for, the panel's money, the bonus slot with its time, the
-// recycle bin, the figure it was shown about. None when that needs nothing
-// now.
+// the orders ask for, the bonus slot with its time, the recycle bin, the
+// figure it was shown about. None when that needs nothing now.
 std::optional<math::Rectangle2<int>> GameDesktop::Impl_::tutorial_arrow_subject(const std::string& action,
                                                                                const logic::Obj* object) {
   if (object != nullptr) {
@@ -146,7 +146,6 @@ std::optional<math::Rectangle2<int>> GameDesktop::Impl_::tutorial_arrow_subject(
     return tutorial_subject_box(*object);
   }
   if (action == building_items_action) return wanted_item_button();
-  if (action == customer_left_lounge_action && interface) return shown_box(&interface->money_background());
   if (action.starts_with(bonus_action_prefix) && interface) {
     std::optional<Box> slot = shown_box(&interface->bonus_slot());
     if (slot) take_in(slot, &interface->bonus_progress());
@@ -252,7 +251,12 @@ void GameDesktop::Impl_::show_hand_over_hint(const logic::Item& taken) {
     }
 }
 
-// The guest pays as they go: the hint points at the panel's money.
-void GameDesktop::Impl_::show_customer_left_lounge_hint() { session.show_tutorial_action(customer_left_lounge_action); }
+// The balloon speaks from the guest getting up, and its arrow follows the
+// guest away. Never once the day is over.
+void GameDesktop::Impl_::show_customer_left_lounge_hint(const std::shared_ptr<logic::Customer>& customer) {
+  if (mission_over) return;
+  tutorial_hint_objects[customer_left_lounge_action] = customer;
+  session.show_tutorial_action_at(customer_left_lounge_action, rounded_point(customer->position()));
+}
 
 }  // namespace corva::tidewell::gui
