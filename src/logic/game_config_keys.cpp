@@ -68,7 +68,7 @@ GAME_CONFIG_KEY ConfigValueReadOnly<float> game_sharks_wave_appearance_time_min(
 GAME_CONFIG_KEY ConfigValueReadOnly<int> game_subject_items_max_image_ly("game/@subject_items_max_image_ly", 40);
 GAME_CONFIG_KEY ConfigValueReadOnly<int> game_tutorial_customer_lounge_n("game/@tutorial_customer_lounge_n", 0);
 GAME_CONFIG_KEY ConfigValueReadOnly<bool> game_user_emulator_enabled("game/@user_emulator_enabled", false);
-GAME_CONFIG_KEY ConfigValueReadOnly<bool> game_user_emulator_paced("game/@user_emulator_paced", false);
+GAME_CONFIG_KEY ConfigValueReadOnly<std::string> game_user_emulator_pace("game/@user_emulator_pace", "unpaced");
 GAME_CONFIG_KEY ConfigValueReadOnly<std::string> levels_dir("levels/@dir", "data/levels-xml");
 GAME_CONFIG_KEY ConfigValueReadOnly<std::string> saves_last_logged_profile("saves/@last_logged_profile",
                                                                             "saves/last_logged_profile.dat");

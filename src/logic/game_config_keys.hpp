@@ -59,9 +59,10 @@ extern ConfigValueReadOnly<float> game_sharks_wave_appearance_time_min;
 extern ConfigValueReadOnly<int> game_subject_items_max_image_ly;
 extern ConfigValueReadOnly<int> game_tutorial_customer_lounge_n;
 extern ConfigValueReadOnly<bool> game_user_emulator_enabled;
-// The automatic player plays at a person's pace, with the seller a person
-// has (UserEmulatorController::Pace).
-extern ConfigValueReadOnly<bool> game_user_emulator_paced;
+// The automatic player's pace by name ("unpaced", "person", "beginner"); at
+// either pace a person keeps it plays with the seller a person has
+// (UserEmulatorController::Pace).
+extern ConfigValueReadOnly<std::string> game_user_emulator_pace;
 extern ConfigValueReadOnly<std::string> levels_dir;
 extern ConfigValueReadOnly<std::string> saves_last_logged_profile;
 extern ConfigValueReadOnly<std::string> saves_profiles;

@@ -1,6 +1,7 @@
 #include "main/AutomaticPlayRun.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include "core/BeachDescriptor.hpp"
 #include "core/CampaignPlayer.hpp"
@@ -50,9 +51,9 @@ std::optional<AutomaticPlayRun::Mode> AutomaticPlayRun::mode_named(const std::st
 
 void AutomaticPlayRun::enable_automatic_player(gui::PlayPace pace) {
   kite::application_config().set<bool>("game/@user_emulator_enabled", true);
-  kite::application_config().set<bool>("game/@user_emulator_paced", pace == gui::PlayPace::person);
+  kite::application_config().set<std::string>("game/@user_emulator_pace", gui::name_of(pace));
   logic::config_keys::game_user_emulator_enabled.sync();
-  logic::config_keys::game_user_emulator_paced.sync();
+  logic::config_keys::game_user_emulator_pace.sync();
 }
 
 AutomaticPlayRun::AutomaticPlayRun(gui::ScreenSystem& screens, Mode mode, Click click, std::ostream& out)
@@ -89,10 +90,7 @@ void AutomaticPlayRun::play_level(gui::GameScreen& level) {
   const auto* night = dynamic_cast<const gui::GameDesktopSearching*>(desktop);
   if (!night) return;
   if (!finder_)
-    finder_ = std::make_unique<SearchLevelFinder>(click_, SearchLevelFinder::Note{},
-                                                  logic::config_keys::game_user_emulator_paced.value()
-                                                      ? gui::PlayPace::person
-                                                      : gui::PlayPace::unpaced);
+    finder_ = std::make_unique<SearchLevelFinder>(click_, SearchLevelFinder::Note{}, gui::configured_play_pace());
   finder_->play(*night);
 }
 

@@ -21,7 +21,7 @@ class LevelTally;
 class SearchLevelFinder;
 
 // The program's unattended run ("-autoplay", with "-autoplay_pace" at a
-// person's pace). The level's automatic player
+// person's pace, with "-autoplay_slow" at a beginner's). The level's automatic player
 // ("game/@user_emulator_enabled") plays the resort levels, the search
 // levels are played by clicks on their finds (SearchLevelFinder), and the
 // screens around the levels are passed as a player passes them
@@ -52,8 +52,8 @@ class AutomaticPlayRun {
   // The mode a value of the switch names; none for an unknown value.
   static std::optional<Mode> mode_named(const std::string& value);
   // Switches the automatic player on for the rest of the process, at the
-  // pace given (a person's: "game/@user_emulator_paced", the night finds
-  // clicked at that pace too); the configuration file is left as it is.
+  // pace given ("game/@user_emulator_pace"; the night finds are clicked at
+  // that pace too); the configuration file is left as it is.
   static void enable_automatic_player(gui::PlayPace pace = gui::PlayPace::unpaced);
 
   // The screen system is not owned and must outlive the run; `click` clicks

@@ -1,6 +1,7 @@
 #include "main/GameApp.hpp"
 
 #include <charconv>
+#include <optional>
 
 #include "core/Profiles.hpp"
 #include "core/Session.hpp"
@@ -32,6 +33,7 @@
 #include "gui/characters/SharkImages.hpp"
 #include "gui/characters/StoryAnimations.hpp"
 #include "gui/controllers/MusicEngine.hpp"
+#include "gui/controllers/PlayPace.hpp"
 #include "gui/screens/CampaignScreen.hpp"
 #include "gui/screens/GameScreen.hpp"
 #include "gui/screens/MainMenuScreen.hpp"
@@ -223,12 +225,19 @@ bool speed_up_time(const std::string& value) {
   return true;
 }
 
+// The switches of the automatic player's pace.
+std::optional<gui::PlayPace> pace_switched_by(const std::string& name) {
+  if (name == "-autoplay_pace") return gui::PlayPace::person;
+  if (name == "-autoplay_slow") return gui::PlayPace::beginner;
+  return std::nullopt;
+}
+
 }  // namespace
 
 void GameApp::ParseCommandLine(const std::string& name, const std::string& value) {
   if (name == "-time_scale" && speed_up_time(value)) return;
-  if (name == "-autoplay_pace") {
-    automatic_play_pace_ = gui::PlayPace::person;
+  if (const std::optional<gui::PlayPace> pace = pace_switched_by(name)) {
+    automatic_play_pace_ = *pace;
     return;
   }
   if (name != "-autoplay") return App::ParseCommandLine(name, value);

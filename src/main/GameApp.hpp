@@ -75,7 +75,8 @@ class GameApp : public kite::App {
   std::unique_ptr<gui::ScreenSystem> screen_system_;
   std::unique_ptr<kite::xml::Document> settings_;
   std::optional<AutomaticPlayMode> automatic_play_mode_;
-  // "-autoplay_pace": the automatic player at a person's pace.
+  // "-autoplay_pace": the automatic player at a person's pace;
+  // "-autoplay_slow": at a beginner's, half a person's.
   gui::PlayPace automatic_play_pace_ = gui::PlayPace::unpaced;
   std::unique_ptr<AutomaticPlayRun> automatic_play_;
   bool need_save_profile_ = false;

@@ -31,7 +31,7 @@ int squared_distance(const SearchLevelFinder::Point& a, const SearchLevelFinder:
 
 SearchLevelFinder::SearchLevelFinder(Click click, Note note, gui::PlayPace pace)
     : click_(std::move(click)), note_(std::move(note)) {
-  if (pace == gui::PlayPace::person) pace_.emplace();
+  if (pace != gui::PlayPace::unpaced) pace_.emplace(pace);
 }
 
 void SearchLevelFinder::begin(const std::string& id) {

@@ -28,10 +28,11 @@ namespace corva::tidewell {
 // works one step at a time, each step before an update of the game, so that
 // the program's own loop and a test's loop can both drive it: either a find
 // at a time, named by the caller (begin, step), or the whole level, the next
-// find chosen from what the mission still asks (play). At a person's pace
-// (PersonPace, over the level's clock) a find is clicked a second after it
-// is taken up at the earliest, and every click waits for the interval and
-// for the seller's walk to the click before.
+// find chosen from what the mission still asks (play). At a person's or a
+// beginner's pace (PersonPace, over the level's clock) a find is clicked
+// the pace's reaction time after it is taken up at the earliest, and every
+// click waits for the pace's interval and for the seller's walk to the
+// click before.
 class SearchLevelFinder {
  public:
   using Point = math::Point2<int>;

@@ -59,7 +59,7 @@ struct Row {
     {"game/@subject_items_max_image_ly", "40"},
     {"game/@tutorial_customer_lounge_n", "0"},
     {"game/@user_emulator_enabled", "false"},
-    {"game/@user_emulator_paced", "false"},
+    {"game/@user_emulator_pace", "unpaced"},
     {"levels/@dir", "data/levels-xml"},
     {"saves/@last_logged_profile", "saves/last_logged_profile.dat"},
     {"saves/@profiles", "saves/profiles.dat"},

@@ -4,7 +4,10 @@
 // after its chance opened, none while the seller walks the errand before;
 // the seller with his own speed and hands) and wins it with at least 15 % of
 // the level's time to spare; unpaced ("coralvane -autoplay") it still cannot
-// win a resort level in the first third of the time. The night level is
+// win a resort level in the first third of the time. The first level is won
+// by a slow beginner too: at a beginner's pace ("coralvane -autoplay
+// -autoplay_slow": an action at most every four seconds, each two seconds
+// after its chance) with at least 10 % of its time to spare. The night level is
 // left out of that bound: its finder knows where every find lies and takes
 // them all in seconds, so a bound on it would leave a person, who has to
 // spot them in the dark, no time at all. Each play is the packed game on the
@@ -27,6 +30,7 @@
 #include "core/Profile.hpp"
 #include "core/Profiles.hpp"
 #include "core/Session.hpp"
+#include "gui/controllers/PlayPace.hpp"
 #include "gui/desktop/GameDesktopCommon.hpp"
 #include "logic/MissionBase.hpp"
 #include "screens/end_to_end_fixture.hpp"
@@ -44,6 +48,11 @@ using corva::tidewell::AutomaticPlayRun;
 // Far beyond the longest of the levels with its card (game time, in updates of 20 ms).
 constexpr int play_update_limit = 50 * 60 * 10;
 constexpr float least_share_to_spare = 0.15f;
+// Lower than a person's: the beginner's pace is already the slow end the
+// first level is made for, and a tenth of its time (some twenty seconds,
+// five or six of the beginner's actions) is the room a real beginner needs
+// for the clicks lost to reading the tutorial's balloons or to a wrong pick.
+constexpr float least_share_to_spare_at_a_beginners_pace = 0.10f;
 constexpr float unpaced_share_too_soon = 1.0f / 3.0f;
 
 struct Outcome {
@@ -103,15 +112,16 @@ class AutomaticPlayPace : public EndToEndTest {
     EXPECT_TRUE(over) << "still playing after " << play_update_limit << " updates";
     outcome.line = lines.str();
     outcome.complete = outcome.line.find(": level complete") != std::string::npos;
-    std::cout << level.beach << " level " << level.index + 1 << (pace == gui::PlayPace::person ? ", paced: " : ", unpaced: ")
-              << outcome;
+    std::cout << level.beach << " level " << level.index + 1 << ", " << gui::name_of(pace) << ": " << outcome;
     return outcome;
   }
 
-  void ExpectWonAtAPersonsPace(const LevelId& level) {
-    const Outcome outcome = Play(gui::PlayPace::person, level);
+  void ExpectWonAtAPersonsPace(const LevelId& level) { ExpectWon(gui::PlayPace::person, level, least_share_to_spare); }
+
+  void ExpectWon(gui::PlayPace pace, const LevelId& level, float least_share) {
+    const Outcome outcome = Play(pace, level);
     EXPECT_TRUE(outcome.complete) << outcome;
-    EXPECT_GE(outcome.share_to_spare(), least_share_to_spare) << outcome;
+    EXPECT_GE(outcome.share_to_spare(), least_share) << outcome;
   }
 
   void ExpectNotWonTooSoonUnpaced(const LevelId& level) {
@@ -129,6 +139,10 @@ TEST_P(AutomaticPlayPace, DriftwoodCoveLevel3IsWonAtAPersonsPace) { ExpectWonAtA
 TEST_P(AutomaticPlayPace, LanternBayLevel1IsWonAtAPersonsPace) { ExpectWonAtAPersonsPace(bay_1); }
 TEST_P(AutomaticPlayPace, LanternBayLevel2IsWonAtAPersonsPace) { ExpectWonAtAPersonsPace(bay_2); }
 TEST_P(AutomaticPlayPace, LanternBayLevel3IsWonAtAPersonsPace) { ExpectWonAtAPersonsPace(bay_3); }
+
+TEST_P(AutomaticPlayPace, DriftwoodCoveLevel1IsWonAtABeginnersPace) {
+  ExpectWon(gui::PlayPace::beginner, cove_1, least_share_to_spare_at_a_beginners_pace);
+}
 
 TEST_P(AutomaticPlayPace, DriftwoodCoveLevel1IsNotWonSoonUnpaced) { ExpectNotWonTooSoonUnpaced(cove_1); }
 TEST_P(AutomaticPlayPace, DriftwoodCoveLevel2IsNotWonSoonUnpaced) { ExpectNotWonTooSoonUnpaced(cove_2); }

@@ -5,17 +5,24 @@
 #include <utility>
 #include <vector>
 
+#include "gui/controllers/PlayPace.hpp"
+
 namespace corva::tidewell::gui {
 
-// The pace of a person playing: one action at most every two seconds, each
-// begun at least a second after its chance opened (a person sees it, then
-// reaches for it), and none while the seller still walks the errand the
-// action before sent him on. The automatic players keep to it when asked,
-// so that how they fare tells how a new player fares.
+// The pace of a person playing: one action at most every action interval,
+// each begun at least the reaction time after its chance opened (a person
+// sees it, then reaches for it), and none while the seller still walks the
+// errand the action before sent him on. The automatic players keep to it
+// when asked, so that how they fare tells how a new player fares: a
+// person acts every two seconds, a second after the chance; a beginner
+// takes twice as long for both.
 class PersonPace {
  public:
-  static constexpr float action_interval = 2.0f;
-  static constexpr float reaction_time = 1.0f;
+  // At a pace a person keeps: unpaced, which has none, is a person's.
+  explicit PersonPace(PlayPace pace = PlayPace::person);
+
+  float action_interval() const { return action_interval_; }
+  float reaction_time() const { return reaction_time_; }
 
   // What a chance is about (a customer to seat, a find...) and which one
   // (its object's serial): the same chance open in consecutive looks keeps
@@ -39,9 +46,11 @@ class PersonPace {
   void acted(bool sends_seller);
 
  private:
+  float action_interval_;
+  float reaction_time_;
   float clock_ = 0;
   // Before any action: the first may come as soon as a chance is seen to.
-  float last_action_ = -action_interval;
+  float last_action_;
   bool errand_ = false;
   std::map<Chance, float> opened_;
 };

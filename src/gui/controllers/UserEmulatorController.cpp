@@ -94,13 +94,13 @@ void add_wanted_kinds(const logic::MissionBase& mission, std::vector<logic::Cust
         wanted.push_back(static_cast<logic::CustomerKind>(kinds->task(i).kind));
 }
 
-// What the player at a person's pace may do; the order is its preference.
+// What the paced player may do; the order is its preference.
 enum PacedMove { move_shark_hit, move_seat, move_serve, move_fetch, move_trash, move_recycle };
 
 }  // namespace
 
 struct UserEmulatorController::Impl {
-  Impl(logic::Game& game, Pace pace) : game(game), pace(pace) {}
+  Impl(logic::Game& game, Pace pace) : game(game), pace(pace), person(pace) {}
 
   // A seated customer walks to a cloakroom first, and the cloakroom takes
   // nobody else until he has changed: the customer nearest to one walks
@@ -202,7 +202,7 @@ struct UserEmulatorController::Impl {
     for (int hit = shark->hits(); hit < shark->max_hits(); ++hit) select_shark(shark);
   }
 
-  // ---- At a person's pace ----
+  // ---- At a person's or a beginner's pace ----
 
   struct Move {
     PersonPace::Chance chance;
@@ -354,7 +354,7 @@ void UserEmulatorController::set_select_building_item_callback(BuildingItemCallb
 void UserEmulatorController::set_seating_test(SeatingTest test) { impl_->can_seat = std::move(test); }
 
 void UserEmulatorController::update(float dt) {
-  if (impl_->pace == Pace::person) return impl_->play_at_person_pace(dt);
+  if (impl_->pace != Pace::unpaced) return impl_->play_at_person_pace(dt);
   if (impl_->pick_timer <= 0) return;
   impl_->pick_timer -= dt;
   if (impl_->pick_timer > 0) return;
@@ -364,10 +364,10 @@ void UserEmulatorController::update(float dt) {
   impl_->empty_sellers_hands();
 }
 
-// At a person's pace the seller keeps his speed, orders wait for their
-// turn and a shark is hit once per action.
+// At a pace the seller keeps his speed, orders wait for their turn and a
+// shark is hit once per action.
 void UserEmulatorController::on_game_action(const logic::GameAction& action) {
-  const bool paced = impl_->pace == Pace::person;
+  const bool paced = impl_->pace != Pace::unpaced;
   switch (action.kind()) {
     case logic::game_started:
       if (paced) break;

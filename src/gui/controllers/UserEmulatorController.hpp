@@ -30,7 +30,8 @@ namespace corva::tidewell::gui {
 // drive it off. The desktop gives its seller every item the buildings offer
 // and hands without limit, and the game's start speeds him up.
 //
-// At a person's pace it plays as a new player would (PersonPace): one
+// At a person's or a beginner's pace it plays as a new player would
+// (PersonPace, with the pace's interval and reaction time): one
 // click at a time, with the seller as the level gives him (his own speed
 // and hands, the items fetched from the buildings). Of what it could do it
 // does the first of: a hit on a frightening shark, seating a waiting
@@ -66,7 +67,7 @@ class UserEmulatorController : public logic::GameActionListener {
   void set_select_trash_callback(TrashCallback callback);
   void set_recycle_bin_callback(Callback callback);
   void set_select_shark_callback(SharkCallback callback);
-  // At a person's pace only: the click on an item a building offers, and
+  // At a pace only: the click on an item a building offers, and
   // whether a waiting customer can be seated now.
   void set_select_building_item_callback(BuildingItemCallback callback);
   void set_seating_test(SeatingTest test);

@@ -31,9 +31,7 @@ void show_seller_items_balloon(const logic::Game& game, bool shown) {
 // so that it selects a new order in the frame the order is queued.
 void GameDesktop::Impl_::create_user_emulator() {
   if (!logic::config_keys::game_user_emulator_enabled.value()) return;
-  user_emulator = std::make_shared<UserEmulatorController>(
-      game, logic::config_keys::game_user_emulator_paced.value() ? UserEmulatorController::Pace::person
-                                                                 : UserEmulatorController::Pace::unpaced);
+  user_emulator = std::make_shared<UserEmulatorController>(game, configured_play_pace());
   user_emulator->set_select_customer_callback([this](const std::weak_ptr<logic::Customer>& customer) {
     if (const auto alive = customer.lock()) on_customer_selected(alive);
   });

@@ -17,6 +17,7 @@
 #include "gui/controllers/ItemVisualProperty.hpp"
 #include "gui/controllers/ObjRendererProperty.hpp"
 #include "gui/controllers/ObjSelectorProperty.hpp"
+#include "gui/controllers/PlayPace.hpp"
 #include "gui/controllers/SubjectCommonProperty.hpp"
 #include "gui/controls/CustomerOrderControl.hpp"
 #include "gui/controls/SubjectItemsTooltipControl.hpp"
@@ -245,9 +246,8 @@ void GameDesktop::Impl_::create_seller_views() {
 
   for (const logic::ItemKind kind : {logic::item_cream, logic::item_umbrella_open, logic::item_umbrella_close})
     give_seller_item(seller, logic::name_of(kind));
-  // The automatic player at a person's pace has the seller a person has.
-  if (!logic::config_keys::game_user_emulator_enabled.value() || logic::config_keys::game_user_emulator_paced.value())
-    return;
+  // The paced automatic player has the seller a person has.
+  if (!logic::config_keys::game_user_emulator_enabled.value() || configured_play_pace() != PlayPace::unpaced) return;
   seller->items().set_capacity(INT_MAX);
   for (const std::shared_ptr<logic::Building>& building : game.buildings())
     for (const std::shared_ptr<logic::Item>& item : building->items())

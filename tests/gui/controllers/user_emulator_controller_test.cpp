@@ -1,8 +1,9 @@
 // The automatic player over a real game: when it picks waiting customers,
 // whom it picks (the nearest to the cloakroom, a kind the mission counts
 // first), that every new order is selected at once, and that it drives off
-// a frightening shark. A person's pace itself, and the automatic player at
-// that pace: it fetches before it serves and keeps to the pace.
+// a frightening shark. A person's and a beginner's pace themselves, and the
+// automatic player at those paces: it fetches before it serves and keeps to
+// the pace.
 #include "gui/controllers/UserEmulatorController.hpp"
 
 #include <gtest/gtest.h>
@@ -315,7 +316,7 @@ TEST_F(UserEmulatorCleaningTest, AnIdleSellerWithTrashInHandsIsSentToTheBin) {
   EXPECT_EQ(recycled, 1);
 }
 
-// --- A person's pace ---------------------------------------------------------------
+// --- A person's and a beginner's pace ----------------------------------------------
 
 namespace pace {
 
@@ -337,32 +338,44 @@ float seconds_until_taken(PersonPace& pace, const PersonPace::Chance& chance, bo
   return -1;
 }
 
-TEST(PersonPace, AChanceIsTakenASecondAfterItOpens) {
-  PersonPace pace;
-  EXPECT_NEAR(seconds_until_taken(pace, seat), PersonPace::reaction_time, frame + 0.001f);
+// A person acts every two seconds at the most, a second after the chance
+// opened; a beginner takes twice as long for both.
+struct Timing {
+  PlayPace pace;
+  float action_interval;
+  float reaction_time;
+};
+
+std::ostream& operator<<(std::ostream& out, const Timing& timing) { return out << name_of(timing.pace); }
+
+class PersonPaceTest : public ::testing::TestWithParam<Timing> {
+ protected:
+  const Timing timing = GetParam();
+  PersonPace pace{timing.pace};
+};
+
+TEST_P(PersonPaceTest, AChanceIsTakenTheReactionTimeAfterItOpens) {
+  EXPECT_NEAR(seconds_until_taken(pace, seat), timing.reaction_time, frame + 0.001f);
 }
 
-TEST(PersonPace, ActionsComeTwoSecondsApartAtTheMost) {
-  PersonPace pace;
+TEST_P(PersonPaceTest, ActionsComeTheIntervalApartAtTheMost) {
   seconds_until_taken(pace, seat);
   // The next chance opened right away: the interval, not the reaction, holds it.
-  EXPECT_NEAR(seconds_until_taken(pace, serve), PersonPace::action_interval, frame + 0.001f);
+  EXPECT_NEAR(seconds_until_taken(pace, serve), timing.action_interval, frame + 0.001f);
 }
 
-TEST(PersonPace, NoActionWhileTheSellerWalksTheErrandBefore) {
-  PersonPace pace;
+TEST_P(PersonPaceTest, NoActionWhileTheSellerWalksTheErrandBefore) {
   seconds_until_taken(pace, serve, false, true);
   EXPECT_EQ(seconds_until_taken(pace, seat, true, false, 5), -1) << "he walks on";
   EXPECT_NEAR(seconds_until_taken(pace, seat, false), frame, 0.001f) << "once he is there";
   // An action that sent nobody leaves the seller's walks alone.
-  pace.advance(PersonPace::action_interval);
+  pace.advance(timing.action_interval);
   EXPECT_TRUE(pace.may_act(true));
 }
 
-TEST(PersonPace, AClosedChanceIsForgottenAndOpensAnew) {
-  PersonPace pace;
+TEST_P(PersonPaceTest, AClosedChanceIsForgottenAndOpensAnew) {
   pace.look({seat});
-  pace.advance(PersonPace::reaction_time);
+  pace.advance(timing.reaction_time);
   EXPECT_TRUE(pace.has_reacted_to(seat));
   pace.look({serve});
   EXPECT_FALSE(pace.has_reacted_to(seat));
@@ -371,9 +384,21 @@ TEST(PersonPace, AClosedChanceIsForgottenAndOpensAnew) {
   EXPECT_FALSE(pace.has_reacted_to(serve)) << "never seen for long";
 }
 
+INSTANTIATE_TEST_SUITE_P(Paces, PersonPaceTest,
+                         ::testing::Values(Timing{PlayPace::person, 2.0f, 1.0f},
+                                           Timing{PlayPace::beginner, 4.0f, 2.0f}),
+                         [](const auto& info) { return std::string(name_of(info.param.pace)); });
+
+// The configuration holds the pace by name; a name it does not know plays unpaced.
+TEST(PlayPace, EachPaceIsReadBackFromItsNameAndAnyOtherNameIsUnpaced) {
+  for (const PlayPace pace : {PlayPace::unpaced, PlayPace::person, PlayPace::beginner})
+    EXPECT_EQ(play_pace_named(name_of(pace)), pace) << name_of(pace);
+  for (const char* other : {"", "Person", "slow"}) EXPECT_EQ(play_pace_named(other), PlayPace::unpaced) << other;
+}
+
 }  // namespace pace
 
-// --- At a person's pace --------------------------------------------------------
+// --- At a person's or a beginner's pace ----------------------------------------
 
 namespace paced {
 
@@ -392,6 +417,8 @@ std::ostream& operator<<(std::ostream& out, const Click& click) { return out << 
 // seller's walk is a counting double that the test ends.
 class PacedUserEmulatorTest : public customers_test::LevelTest {
  protected:
+  explicit PacedUserEmulatorTest(Pace pace = Pace::person) : emulator(game, pace) {}
+
   void SetUp() override {
     LevelTest::SetUp();
     start();
@@ -438,7 +465,7 @@ class PacedUserEmulatorTest : public customers_test::LevelTest {
   std::shared_ptr<logic::Building> stand = add_building(logic::building_food, "water-cart", {"juice"});
   std::shared_ptr<subject_test::CountingTrajectoryController> walk =
       std::make_shared<subject_test::CountingTrajectoryController>();
-  UserEmulatorController emulator{game, Pace::person};
+  UserEmulatorController emulator;
   bool seats_free = true;
   std::vector<Click> clicks;
   float elapsed = 0;
@@ -479,6 +506,19 @@ TEST_F(PacedUserEmulatorTest, OneActionInTwoSeconds) {
   for (int i = 0; i < 3; ++i) add_customer();
   run_for(6.0f);
   EXPECT_EQ(clicks, (std::vector<Click>{{"seat", 1.02f}, {"seat", 3.02f}, {"seat", 5.02f}}));
+}
+
+class BeginnerPacedUserEmulatorTest : public PacedUserEmulatorTest {
+ protected:
+  BeginnerPacedUserEmulatorTest() : PacedUserEmulatorTest(Pace::beginner) {}
+};
+
+// At a beginner's pace the same three are seated one every four seconds,
+// the first two seconds after he came.
+TEST_F(BeginnerPacedUserEmulatorTest, OneActionInFourSecondsTheFirstTwoSecondsAfterItsChance) {
+  for (int i = 0; i < 3; ++i) add_customer();
+  run_for(11.0f);
+  EXPECT_EQ(clicks, (std::vector<Click>{{"seat", 2.02f}, {"seat", 6.02f}, {"seat", 10.02f}}));
 }
 
 TEST_F(PacedUserEmulatorTest, NobodyIsSeatedWhileTheDeskCannotSeatThem) {
