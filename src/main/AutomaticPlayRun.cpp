@@ -63,8 +63,13 @@ AutomaticPlayRun::~AutomaticPlayRun() = default;
 
 bool AutomaticPlayRun::update() {
   if (over_) return true;
-  // The first level's result card stays up for a screenshot.
-  if (first_level_reported_) return over_ = ++result_shown_for_ >= result_shown_updates;
+  // The first level's result card stays up for a screenshot, from when its
+  // column has appeared.
+  if (first_level_reported_) {
+    const auto* card = on_top<gui::LevelCompleteScreen>(screens_);
+    if (card == nullptr || card->is_column_shown()) ++result_shown_for_;
+    return over_ = result_shown_for_ >= result_shown_updates;
+  }
   if (auto* level = on_top<gui::GameScreen>(screens_)) play_level(*level);
   if (is_up<gui::LevelCompleteScreen>(screens_)) report_level_end(true);
   if (is_up<gui::LevelFailedScreen>(screens_)) report_level_end(false);

@@ -31,8 +31,8 @@ class SearchLevelFinder;
 // (M: the money earned from the level's start to its mission's end; S: the
 // customers served, 0 on a search level, which has none).
 // Modes, the value of the switch:
-// - "" (first_level): the first level, then its result card for a few
-//   seconds, for a screenshot, and the end;
+// - "" (first_level): the first level, then its result card, read to its
+//   last row and left up a few seconds more for a screenshot, and the end;
 // - "campaign": level after level from the player's progress, a failed
 //   level played again (three attempts, then the run gives up, saying so),
 //   until the campaign is complete: "Automatic play: campaign complete";
@@ -44,7 +44,7 @@ class AutomaticPlayRun {
   using Click = BetweenLevelsSteps::Click;
 
   static constexpr const char* player_name = "Autoplay";
-  // Updates of the result card before the first-level run ends (about three seconds).
+  // Updates of the result card, once read, before the first-level run ends (about three seconds).
   static constexpr int result_shown_updates = 150;
   // Attempts at one level before a campaign run gives up.
   static constexpr int campaign_attempts = 3;

@@ -29,17 +29,25 @@ bool is_one_of(corva::screens::Screen& screen) {
   return ((dynamic_cast<Screens*>(&screen) != nullptr) || ...);
 }
 
+// The results are read to the end, as a player reads them, before the card
+// counts as settled.
+bool still_showing(const corva::screens::Screen* screen) {
+  const auto* card = dynamic_cast<const gui::LevelCompleteScreen*>(screen);
+  return card != nullptr && !card->is_column_shown();
+}
+
 }  // namespace
 
 BetweenLevelsSteps::BetweenLevelsSteps(gui::ScreenSystem& screens, Click click, std::string player_name)
     : screens_(screens), click_(std::move(click)), player_name_(std::move(player_name)) {}
 
 // A change of screens in progress holds the player's hand: the next screen
-// only settles once the change effect has played.
+// only settles once the change effect has played (and the results card once
+// its column has appeared).
 void BetweenLevelsSteps::update() {
   corva::screens::Screen* top = screens_.top_screen();
   const auto& effect = screens_.change_effect();
-  if (top != top_ || (effect && effect->is_running())) {
+  if (top != top_ || (effect && effect->is_running()) || still_showing(top)) {
     top_ = top;
     on_top_for_ = 0;
   }

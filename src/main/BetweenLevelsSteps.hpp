@@ -17,7 +17,9 @@ namespace corva::tidewell {
 
 // The player's part outside the levels, done through the screens' own
 // actions once a screen has been on top for a moment after any change of
-// screens has played (its fade-in over, as a player's eye would wait): the
+// screens has played (its fade-in over and a look at it, long enough for the
+// hint a screen gives after half a second; the results card read to its
+// last row): the
 // first player named, play on the main menu, going on with a saved game, yes
 // to a question (a new game, a replay for money), the results left, the
 // perks left as they are, play on the campaign map, start on the upgrades
@@ -29,8 +31,8 @@ class BetweenLevelsSteps {
  public:
   using Click = std::function<void(int x, int y)>;
 
-  // Updates a screen stays on top before it is acted on (0.4 s)...
-  static constexpr int settle_updates = 20;
+  // Updates a screen stays on top before it is acted on (a second)...
+  static constexpr int settle_updates = 50;
   // ...and before it is acted on again when nothing came of it (10 s).
   static constexpr int retry_updates = 500;
 

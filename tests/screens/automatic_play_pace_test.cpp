@@ -22,25 +22,19 @@
 #include <sstream>
 #include <string>
 
-#include "core/BeachDescriptor.hpp"
-#include "core/CampaignPlayer.hpp"
 #include "core/LevelCommonSettings.hpp"
 #include "core/LevelDescriptorBase.hpp"
 #include "core/LevelInfo.hpp"
-#include "core/Profile.hpp"
-#include "core/Profiles.hpp"
 #include "core/Session.hpp"
 #include "gui/controllers/PlayPace.hpp"
 #include "gui/desktop/GameDesktopCommon.hpp"
 #include "logic/MissionBase.hpp"
-#include "screens/end_to_end_fixture.hpp"
-#include "screens/game_desktop_fixture.hpp"
+#include "screens/campaign_stand_fixture.hpp"
 #include "screens/support/mission_progress.hpp"
 
 namespace screens_test {
 namespace {
 
-namespace core = corva::tidewell::core;
 namespace gui = corva::tidewell::gui;
 using corva::tidewell::AutomaticPlayMode;
 using corva::tidewell::AutomaticPlayRun;
@@ -71,30 +65,8 @@ std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
              << " % to spare), mission " << outcome.progress << "; " << outcome.line;
 }
 
-class AutomaticPlayPace : public EndToEndTest {
+class AutomaticPlayPace : public CampaignStandTest {
  protected:
-  // A fresh player, named on the first start, who has passed every level
-  // before this one (the beaches before complete) and holds the money for
-  // what the upgrades screen buys before the level; the run finds her in
-  // the main menu and plays on from there as the campaign goes.
-  void StandBefore(const LevelId& level) {
-    ASSERT_TRUE(NameNewPlayer());
-    auto& player = *session().current_profile()->find_property<core::CampaignPlayer>();
-    player.set_story_shown();
-    player.add_money(100000);
-    for (unsigned b = 0; b < session().beaches_size(); ++b) {
-      const std::string& beach = session().beach_at(b)->id();
-      session().start_beach(beach);
-      const unsigned passed = beach == level.beach ? level.index : session().levels_size(beach);
-      for (unsigned l = 0; l < passed; ++l)
-        player.set_level_state(beach, session().level(beach, l).level_id(), core::level_state_passed);
-      if (beach == level.beach) break;
-      player.set_beach_state(beach, core::beach_state_complete);
-    }
-    session().set_current_beach(level.beach);
-    session().profiles().save();
-  }
-
   Outcome Play(gui::PlayPace pace, const LevelId& level) {
     AutomaticPlayRun::enable_automatic_player(pace);
     StandBefore(level);

@@ -269,6 +269,8 @@ int LevelCompleteScreen::row_count() const { return static_cast<int>(impl_->rows
 
 int LevelCompleteScreen::current_row() const { return impl_->current_row; }
 
+bool LevelCompleteScreen::is_column_shown() const { return impl_->rows.empty() || impl_->rows.back().is_finished(); }
+
 std::wstring LevelCompleteScreen::row_text(int row) const {
   const Impl::Row& found = impl_->rows.at(static_cast<std::size_t>(row));
   return found.text ? found.text->spot().text() : std::wstring();

@@ -54,6 +54,8 @@ class LevelCompleteScreen : public BasicModalScreen {
   int row_count() const;
   // The row now appearing; the rows before it have appeared.
   int current_row() const;
+  // Every row of the column has appeared.
+  bool is_column_shown() const;
   // The text of a text or value row; empty for a picture row.
   std::wstring row_text(int row) const;
   bool is_medal_shown() const;
