@@ -98,7 +98,7 @@ void DDImage::BltRotated(Image* source, float x, float y, const Rect& srcRect, c
     kind = RotatedStore::Spread;
   else if (s.depth == 32 && gDisplayRedHigh)
     kind = RotatedStore::Packed;
-  const auto tint = [&color](int c) { return static_cast<std::uint32_t>(c); };
+  const auto tint = [](int c) { return static_cast<std::uint32_t>(c); };
   const std::uint32_t kRed = tint(color.red * color.alpha / 255), kGreen = tint(color.green * color.alpha / 255),
                       kBlue = tint(color.blue * color.alpha / 255);
 

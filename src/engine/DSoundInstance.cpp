@@ -20,7 +20,7 @@ constexpr int highestFrequency = 100000;
 }  // namespace
 
 DSoundInstance::DSoundInstance(DSoundManager* manager, platform::IDirectSoundBuffer* source)
-    : manager(manager), sourceBuffer(source) {
+    : manager(manager) {
   if (source) {
     const platform::HRESULT result = manager->GetDevice()->DuplicateSoundBuffer(source, &ownBuffer);
     if (result != platform::DS_OK) {

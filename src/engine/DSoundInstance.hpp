@@ -48,7 +48,6 @@ class DSoundInstance : public SoundInstance {
   void ApplyPan();
 
   DSoundManager* manager;
-  platform::IDirectSoundBuffer* sourceBuffer;
   platform::IDirectSoundBuffer* ownBuffer = nullptr;
   bool autoRelease = false;
   bool hasPlayed = false;

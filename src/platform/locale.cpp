@@ -29,37 +29,22 @@ constexpr Language languages[] = {
 };
 
 // The classes and case of one single-byte code page; bytes below 0x80 are
-// those of the "C" locale.
-class CodePageCtype final : public std::ctype<char> {
- public:
-  explicit CodePageCtype(unsigned code_page) : std::ctype<char>(classes_.data()) { fill(code_page); }
+// those of the "C" locale. A base of the facet below, so that the classes
+// are there before std::ctype keeps a pointer to them.
+struct CodePageTables {
+  explicit CodePageTables(unsigned code_page);
 
- protected:
-  char do_tolower(char c) const override { return static_cast<char>(lower_[static_cast<unsigned char>(c)]); }
-  char do_toupper(char c) const override { return static_cast<char>(upper_[static_cast<unsigned char>(c)]); }
-  const char* do_tolower(char* begin, const char* end) const override {
-    for (; begin != end; ++begin) *begin = do_tolower(*begin);
-    return end;
-  }
-  const char* do_toupper(char* begin, const char* end) const override {
-    for (; begin != end; ++begin) *begin = do_toupper(*begin);
-    return end;
-  }
-
- private:
-  void fill(unsigned code_page);
-
-  std::array<mask, table_size> classes_{};
-  std::array<unsigned char, 256> lower_{};
-  std::array<unsigned char, 256> upper_{};
+  std::array<std::ctype_base::mask, std::ctype<char>::table_size> classes{};
+  std::array<unsigned char, 256> to_lower{};
+  std::array<unsigned char, 256> to_upper{};
 };
 
-void CodePageCtype::fill(unsigned code_page) {
+CodePageTables::CodePageTables(unsigned code_page) {
   const ByteCases cases = byte_cases(code_page);
-  lower_ = cases.lower;
-  upper_ = cases.upper;
-  const mask* classic = classic_table();
-  for (int byte = 0; byte < 0x80; ++byte) classes_[byte] = classic[byte];
+  to_lower = cases.lower;
+  to_upper = cases.upper;
+  const std::ctype_base::mask* classic = std::ctype<char>::classic_table();
+  for (int byte = 0; byte < 0x80; ++byte) classes[byte] = classic[byte];
   // Unicode knows the classes of the upper half.
   const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
   if (unicode == locale_t{}) return;
@@ -68,21 +53,38 @@ void CodePageCtype::fill(unsigned code_page) {
     wchar_t character = 0;
     if (multibyte_to_wide_chars(code_page, &narrow, 1, &character, 1) != 1) continue;
     const wint_t wide = static_cast<wint_t>(character);
-    mask classes{};
-    if (iswupper_l(wide, unicode)) classes |= upper;
-    if (iswlower_l(wide, unicode)) classes |= lower;
-    if (iswalpha_l(wide, unicode)) classes |= alpha;
-    if (iswdigit_l(wide, unicode)) classes |= digit;
-    if (iswspace_l(wide, unicode)) classes |= space;
-    if (iswpunct_l(wide, unicode)) classes |= punct;
-    if (iswcntrl_l(wide, unicode)) classes |= cntrl;
-    if (iswprint_l(wide, unicode)) classes |= print;
-    if (iswgraph_l(wide, unicode)) classes |= graph;
-    if (iswblank_l(wide, unicode)) classes |= blank;
-    classes_[byte] = classes;
+    std::ctype_base::mask found{};
+    if (iswupper_l(wide, unicode)) found |= std::ctype_base::upper;
+    if (iswlower_l(wide, unicode)) found |= std::ctype_base::lower;
+    if (iswalpha_l(wide, unicode)) found |= std::ctype_base::alpha;
+    if (iswdigit_l(wide, unicode)) found |= std::ctype_base::digit;
+    if (iswspace_l(wide, unicode)) found |= std::ctype_base::space;
+    if (iswpunct_l(wide, unicode)) found |= std::ctype_base::punct;
+    if (iswcntrl_l(wide, unicode)) found |= std::ctype_base::cntrl;
+    if (iswprint_l(wide, unicode)) found |= std::ctype_base::print;
+    if (iswgraph_l(wide, unicode)) found |= std::ctype_base::graph;
+    if (iswblank_l(wide, unicode)) found |= std::ctype_base::blank;
+    classes[byte] = found;
   }
   freelocale(unicode);
 }
+
+class CodePageCtype final : private CodePageTables, public std::ctype<char> {
+ public:
+  explicit CodePageCtype(unsigned code_page) : CodePageTables(code_page), std::ctype<char>(classes.data()) {}
+
+ protected:
+  char do_tolower(char c) const override { return static_cast<char>(to_lower[static_cast<unsigned char>(c)]); }
+  char do_toupper(char c) const override { return static_cast<char>(to_upper[static_cast<unsigned char>(c)]); }
+  const char* do_tolower(char* begin, const char* end) const override {
+    for (; begin != end; ++begin) *begin = do_tolower(*begin);
+    return end;
+  }
+  const char* do_toupper(char* begin, const char* end) const override {
+    for (; begin != end; ++begin) *begin = do_toupper(*begin);
+    return end;
+  }
+};
 
 }  // namespace
 

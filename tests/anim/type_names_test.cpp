@@ -130,7 +130,8 @@ TEST(TypeNames, EveryNameMakesItsClassAndEveryClassWritesItsOwnName) {
     corva::AbstractFactory* factory = corva::find_factory(registration.name);
     ASSERT_NE(factory, nullptr) << registration.name;
     const std::unique_ptr<corva::io::Object> made(static_cast<corva::io::Object*>(factory->create_obj()));
-    EXPECT_EQ(typeid(*made), registration.type) << registration.name;
+    const corva::io::Object& object = *made;
+    EXPECT_EQ(typeid(object), registration.type) << registration.name;
     if (!registration.alias) {
       EXPECT_STREQ(corva::registered_type_name(*made), registration.name);
     }

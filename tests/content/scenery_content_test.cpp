@@ -54,7 +54,6 @@ using corva::tidewell::logic::BuildingKind;
 const fs::path generated = fs::path(GENERATED_CONTENT_DIR) / "data";
 const std::string cove = "driftwood-cove";
 const std::string bay = "lantern-bay";
-constexpr int cell = 10;
 
 std::unique_ptr<Kite::MemoryImage> picture(const std::string& relative) {
   return std::unique_ptr<Kite::MemoryImage>(content_test::decode_picture((generated / (relative + ".png")).string()));

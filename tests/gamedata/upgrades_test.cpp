@@ -131,7 +131,8 @@ TEST_F(UpgradesTest, TheBuildingKindChoosesTheCustomData) {
         EXPECT_EQ(custom, nullptr) << logic::name_of(row.kind);
       } else {
         ASSERT_NE(custom, nullptr) << logic::name_of(row.kind);
-        EXPECT_EQ(typeid(*custom), *row.custom) << logic::name_of(row.kind);
+        const auto& data = *custom;
+        EXPECT_EQ(typeid(data), *row.custom) << logic::name_of(row.kind);
       }
     }
   }

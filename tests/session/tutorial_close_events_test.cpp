@@ -96,7 +96,8 @@ TEST(TutorialCloseEventFactories, MakeDefaultDataOfEveryKindButScreenChange) {
   for (const auto& entry : table) {
     const std::shared_ptr<TutorialCloseEventData> data = make_tutorial_close_event_data(entry.kind);
     ASSERT_NE(data, nullptr) << entry.kind;
-    EXPECT_EQ(typeid(*data), entry.data_class) << entry.kind;
+    const TutorialCloseEventData& object = *data;
+    EXPECT_EQ(typeid(object), entry.data_class) << entry.kind;
     EXPECT_EQ(data->lifetime(), 0.0f) << entry.kind;
     EXPECT_NE(make_tutorial_close_event_data(entry.kind), data) << "a new object each time";
   }

@@ -30,10 +30,16 @@ namespace {
 using test_support::read_file;
 using test_support::write_file;
 
-// A function of this program, whose place is known to the test and to a crashed copy.
-// The address comes from memory, so that the compiler cannot see the fault
-// coming and drop the call.
-__attribute__((noipa, no_sanitize("undefined"))) void CrashHere() {
+// A function of this program, whose place is known to the test and to a crashed copy:
+// never inlined nor, where the compiler clones functions (noipa), copied under
+// another name. The address comes from memory, so that the compiler cannot see
+// the fault coming and drop the call.
+#if __has_attribute(noipa)
+#define KEPT_IN_PLACE noipa
+#else
+#define KEPT_IN_PLACE noinline
+#endif
+__attribute__((KEPT_IN_PLACE, no_sanitize("undefined"))) void CrashHere() {
   volatile std::uintptr_t nowhere = 0;
   *reinterpret_cast<volatile int*>(nowhere) = 1;
 }

@@ -294,7 +294,7 @@ void CustomerOrderControl::hover() {
 
 bool CustomerOrderControl::is_selected() const { return impl_->rays.is_visible(); }
 bool CustomerOrderControl::is_shark_targeted() const { return impl_->shark_targeted; }
-const CustomerOrderTooltipControl& CustomerOrderControl::tooltip() const { return impl_->tooltip; }
+const CustomerOrderTooltipControl& CustomerOrderControl::order_tooltip() const { return impl_->tooltip; }
 const ProgressBarSpot& CustomerOrderControl::waiting_progress() const { return impl_->waiting_progress; }
 const ProgressBarSpot& CustomerOrderControl::fear_progress() const { return impl_->fear_progress; }
 

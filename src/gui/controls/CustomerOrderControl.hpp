@@ -63,7 +63,7 @@ class CustomerOrderControl : public kite::Control {
 
   bool is_selected() const;
   bool is_shark_targeted() const;
-  const CustomerOrderTooltipControl& tooltip() const;
+  const CustomerOrderTooltipControl& order_tooltip() const;
   const ProgressBarSpot& waiting_progress() const;
   const ProgressBarSpot& fear_progress() const;
 

@@ -110,11 +110,11 @@ TEST_F(OrderBalloonTest, ThePictureShowsOnlyOnceTheBurstHasPlayedEachTimeTheBall
   for (int round = 0; round < 2; ++round) {
     balloon.set_visible(true);
     balloon.update(0.2f);
-    EXPECT_FALSE(balloon.tooltip().is_visible()) << "round " << round;
+    EXPECT_FALSE(balloon.order_tooltip().is_visible()) << "round " << round;
     balloon.set_visible(true);  // already shown: the burst goes on
     balloon.update(0.11f);
-    EXPECT_TRUE(balloon.tooltip().is_visible()) << "round " << round;
-    EXPECT_EQ(balloon.tooltip().image_dimensions(), (math::Dimensions2<int>{2, 2}));
+    EXPECT_TRUE(balloon.order_tooltip().is_visible()) << "round " << round;
+    EXPECT_EQ(balloon.order_tooltip().image_dimensions(), (math::Dimensions2<int>{2, 2}));
     balloon.hide();
   }
 }
@@ -157,20 +157,20 @@ TEST_F(OrderBalloonTest, WarnsOnlyAbovePatienceSevenTenthsAndNotOnceServed) {
   customer->add_patience(-7.0f);
   ASSERT_EQ(customer->mood_level(), 0.7f);
   balloon.update(0.02f);
-  EXPECT_FALSE(balloon.tooltip().is_warning_sound_playing());
-  EXPECT_FALSE(balloon.tooltip().is_blinking());
+  EXPECT_FALSE(balloon.order_tooltip().is_warning_sound_playing());
+  EXPECT_FALSE(balloon.order_tooltip().is_blinking());
   customer->add_patience(-0.1f);
   balloon.update(0.02f);
-  EXPECT_TRUE(balloon.tooltip().is_warning_sound_playing());
-  const bool blink = balloon.tooltip().is_blinking();
+  EXPECT_TRUE(balloon.order_tooltip().is_warning_sound_playing());
+  const bool blink = balloon.order_tooltip().is_blinking();
   balloon.update(0.02f);
-  EXPECT_NE(balloon.tooltip().is_blinking(), blink) << "each fixed step toggles";
+  EXPECT_NE(balloon.order_tooltip().is_blinking(), blink) << "each fixed step toggles";
   serve(*customer);
   balloon.update(0.02f);
-  EXPECT_FALSE(balloon.tooltip().is_warning_sound_playing());
-  const bool after = balloon.tooltip().is_blinking();
+  EXPECT_FALSE(balloon.order_tooltip().is_warning_sound_playing());
+  const bool after = balloon.order_tooltip().is_blinking();
   balloon.update(0.02f);
-  EXPECT_EQ(balloon.tooltip().is_blinking(), after);
+  EXPECT_EQ(balloon.order_tooltip().is_blinking(), after);
 }
 
 TEST_F(OrderBalloonTest, GameOverSilencesTheWarningForGood) {
@@ -178,11 +178,11 @@ TEST_F(OrderBalloonTest, GameOverSilencesTheWarningForGood) {
   CustomerOrderControl balloon(customer);
   customer->add_patience(-9.0f);
   balloon.update(0.02f);
-  ASSERT_TRUE(balloon.tooltip().is_warning_sound_playing());
+  ASSERT_TRUE(balloon.order_tooltip().is_warning_sound_playing());
   balloon.process_game_action(logic::make_game_action_mission_over());
-  EXPECT_FALSE(balloon.tooltip().is_warning_sound_playing());
+  EXPECT_FALSE(balloon.order_tooltip().is_warning_sound_playing());
   balloon.update(0.02f);
-  EXPECT_FALSE(balloon.tooltip().is_warning_sound_playing());
+  EXPECT_FALSE(balloon.order_tooltip().is_warning_sound_playing());
 }
 
 // A customer already out of its game has no game to ask about a pause.
@@ -196,7 +196,7 @@ TEST_F(OrderBalloonTest, DrawingTheWarningOfACustomerOutOfTheGameAsksNoGame) {
   canvas.Create(96, 96);
   Kite::Graphics graphics(&canvas);
   balloon.draw_into(graphics, 0, 0);
-  EXPECT_TRUE(balloon.tooltip().is_warning_sound_playing());
+  EXPECT_TRUE(balloon.order_tooltip().is_warning_sound_playing());
 }
 
 TEST_F(OrderBalloonTest, ARightPressAnywhereDeselectsAndGoesOn) {
@@ -208,12 +208,12 @@ TEST_F(OrderBalloonTest, ARightPressAnywhereDeselectsAndGoesOn) {
   balloon.click();
   EXPECT_EQ(clicks, 1);
   EXPECT_TRUE(balloon.is_selected());
-  EXPECT_FLOAT_EQ(balloon.tooltip().scale(), 0.85f);
+  EXPECT_FLOAT_EQ(balloon.order_tooltip().scale(), 0.85f);
   kite::ContextPressEvent press(input);
   EXPECT_TRUE(balloon.do_catch_event(press).get());
   EXPECT_FALSE(balloon.do_process_event(press).get());
   EXPECT_FALSE(balloon.is_selected());
-  EXPECT_FLOAT_EQ(balloon.tooltip().scale(), 1.0f);
+  EXPECT_FLOAT_EQ(balloon.order_tooltip().scale(), 1.0f);
   kite::SelectPressEvent select(input);
   EXPECT_FALSE(balloon.do_catch_event(select).get());
 }
@@ -234,12 +234,12 @@ TEST_F(OrderBalloonTest, OnlyItsOwnCustomersActionsReachIt) {
   EXPECT_FALSE(balloon.fear_progress().is_visible());
   balloon.process_game_action(logic::make_game_action_shark_select_customer(nullptr, customer, 1.0f));
   EXPECT_TRUE(balloon.is_shark_targeted());
-  EXPECT_FALSE(balloon.tooltip().is_enabled());
+  EXPECT_FALSE(balloon.order_tooltip().is_enabled());
   EXPECT_FALSE(balloon.waiting_progress().is_visible());
   EXPECT_TRUE(balloon.fear_progress().is_visible());
   balloon.process_game_action(logic::make_game_action_shark_reset_customer(nullptr, customer));
   EXPECT_FALSE(balloon.is_shark_targeted());
-  EXPECT_TRUE(balloon.tooltip().is_enabled());
+  EXPECT_TRUE(balloon.order_tooltip().is_enabled());
   EXPECT_TRUE(balloon.waiting_progress().is_visible());
   EXPECT_FALSE(balloon.fear_progress().is_visible());
 }
@@ -303,7 +303,7 @@ TEST_F(OrderBalloonWithoutBurst, ThePictureShowsAtTheNextUpdate) {
   CustomerOrderControl balloon(customer_wanting("juice"));
   balloon.set_visible(true);
   balloon.update(0.02f);
-  EXPECT_TRUE(balloon.tooltip().is_visible());
+  EXPECT_TRUE(balloon.order_tooltip().is_visible());
 }
 
 class OrderLinkTest : public OrderBalloonTest {
