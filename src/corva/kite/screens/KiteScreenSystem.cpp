@@ -231,7 +231,8 @@ class ScreenSystem::Impl {
   }
 
   // Centred on the point and above it, else below the cursor, kept on the
-  // screen; none where both would cover a free area.
+  // screen; moved further up (or down) past what the tooltip itself keeps
+  // clear; none where both would cover a free area or leave the screen.
   std::optional<Control::Point> tooltip_place(const Tooltip& shown, const math::Point2<int>& point) const {
     const Control::Dimensions size = shown.dimensions();
     const int app_width = Kite::gAppBase != nullptr ? Kite::gAppBase->logicalWidth : 0;
@@ -239,12 +240,30 @@ class ScreenSystem::Impl {
     if (x < 0) x = 0;
     if (x + size.width > app_width) x = app_width - size.width;
     const Control::Point offset = shown.hover_offset();
-    for (int y : {point.y - (size.height - 2), point.y + cursor_height}) {
+    const std::vector<math::Rectangle2<int>> own_areas = shown.clear_areas(point);
+    for (const bool above : {true, false}) {
+      int y = above ? point.y - (size.height - 2) : point.y + cursor_height;
       if (y < 0) y = 0;
-      const Control::Point at{x - offset.x, y - offset.y};
-      if (leaves_free(at, size)) return at;
+      const std::optional<Control::Point> at = moved_past({x - offset.x, y - offset.y}, size, own_areas, above);
+      if (at && leaves_free(*at, size)) return at;
     }
     return std::nullopt;
+  }
+
+  // The place moved up (or down) until it covers none of the areas; none
+  // once that leaves the screen. Each move passes one area for good, so
+  // there are no more moves than areas.
+  static std::optional<Control::Point> moved_past(Control::Point at, const Control::Dimensions& size,
+                                                  const std::vector<math::Rectangle2<int>>& areas, bool up) {
+    for (;;) {
+      const math::Rectangle2<int> placed(at, size);
+      const auto covered = std::find_if(areas.begin(), areas.end(),
+                                        [&placed](const math::Rectangle2<int>& area) { return math::overlaps(placed, area); });
+      if (covered == areas.end()) return at;
+      at.y = up ? covered->top - size.height : covered->bottom;
+      const int app_height = Kite::gAppBase != nullptr ? Kite::gAppBase->logicalHeight : 0;
+      if (at.y < 0 || at.y + size.height > app_height) return std::nullopt;
+    }
   }
 
   bool leaves_free(const Control::Point& at, const Control::Dimensions& size) const {
