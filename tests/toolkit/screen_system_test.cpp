@@ -360,24 +360,27 @@ TEST_F(Dispatch, TooltipsKeepOffTheFreeAreas) {
 }
 
 // What a tooltip keeps readable itself (a price, the button under the
-// pointer, asked for the point the pointer rests on) sends it further up,
-// past one area after another, else further down; not at all where both
-// ways leave the screen.
-TEST_F(Dispatch, ATooltipGoesPastTheAreasItKeepsClear) {
+// pointer, asked for the point the pointer rests on) sends it to the nearest
+// place on the screen that leaves it clear, from above the pointer or from
+// below it, a move sideways costing a quarter of a move up or down; not at
+// all where there is none.
+TEST_F(Dispatch, ATooltipMovesToTheNearestPlaceThatLeavesItsAreasClear) {
   using Box = corva::math::Rectangle2<int>;
   TipOffer offer(60, 20);  // hovered at (80, 50): above at y 32, below at 74
   a.control().add_child(offer);
-  const Box button{70, 40, 90, 60};
+  const Box across_the_top{0, 20, 160, 60};
+  const Box across_the_bottom{0, 70, 160, 120};
   const struct {
     const char* name;
     std::vector<Box> areas;
     std::optional<corva::math::Point2<int>> placed;
   } cases[] = {{"none", {}, {{50, 32}}},
-               {"the button under the pointer", {button}, {{50, 20}}},
-               {"one above the other", {button, {40, 25, 60, 35}}, {{50, 5}}},
-               {"no room above", {button, {40, 10, 60, 30}}, {{50, 74}}},
-               {"further down", {{0, 10, 160, 40}, {70, 70, 90, 80}}, {{50, 80}}},
-               {"no room either way", {{0, 10, 160, 60}, {0, 70, 160, 110}}, std::nullopt}};
+               {"the button under the pointer: below it", {{70, 40, 90, 60}}, {{50, 74}}},
+               {"beside the pointer where above and below are taken", {{70, 30, 90, 60}, across_the_bottom},
+                {{10, 32}}},
+               {"up and sideways", {{0, 40, 160, 60}, {0, 25, 60, 40}, across_the_bottom}, {{60, 20}}},
+               {"further down, the nearer way", {across_the_top, {70, 70, 90, 80}}, {{50, 80}}},
+               {"no room anywhere", {{0, 10, 160, 60}, {0, 70, 160, 110}}, std::nullopt}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     corva::math::Point2<int> asked;

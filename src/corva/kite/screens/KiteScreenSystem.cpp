@@ -1,6 +1,7 @@
 #include "corva/kite/screens/KiteScreenSystem.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -231,8 +232,9 @@ class ScreenSystem::Impl {
   }
 
   // Centred on the point and above it, else below the cursor, kept on the
-  // screen; moved further up (or down) past what the tooltip itself keeps
-  // clear; none where both would cover a free area or leave the screen.
+  // screen; moved to the nearest place that leaves clear what the tooltip
+  // itself keeps readable; none where both ways would cover a free area or
+  // find no such place.
   std::optional<Control::Point> tooltip_place(const Tooltip& shown, const math::Point2<int>& point) const {
     const Control::Dimensions size = shown.dimensions();
     const int app_width = Kite::gAppBase != nullptr ? Kite::gAppBase->logicalWidth : 0;
@@ -241,29 +243,61 @@ class ScreenSystem::Impl {
     if (x + size.width > app_width) x = app_width - size.width;
     const Control::Point offset = shown.hover_offset();
     const std::vector<math::Rectangle2<int>> own_areas = shown.clear_areas(point);
-    for (const bool above : {true, false}) {
-      int y = above ? point.y - (size.height - 2) : point.y + cursor_height;
+    std::optional<Control::Point> nearest;
+    int nearest_cost = 0;
+    for (int y : {point.y - (size.height - 2), point.y + cursor_height}) {
       if (y < 0) y = 0;
-      const std::optional<Control::Point> at = moved_past({x - offset.x, y - offset.y}, size, own_areas, above);
-      if (at && leaves_free(*at, size)) return at;
+      const Control::Point wanted{x - offset.x, y - offset.y};
+      const std::optional<Control::Point> at = nearest_clear(wanted, size, own_areas);
+      if (!at || !leaves_free(*at, size)) continue;
+      const int cost = move_cost(wanted, *at);
+      if (!nearest || cost < nearest_cost) {
+        nearest = at;
+        nearest_cost = cost;
+      }
     }
-    return std::nullopt;
+    return nearest;
   }
 
-  // The place moved up (or down) until it covers none of the areas; none
-  // once that leaves the screen. Each move passes one area for good, so
-  // there are no more moves than areas.
-  static std::optional<Control::Point> moved_past(Control::Point at, const Control::Dimensions& size,
-                                                  const std::vector<math::Rectangle2<int>>& areas, bool up) {
-    for (;;) {
+  // A move up or down counts four times: a tooltip beside its point reads
+  // better than one over the rows of other things above or below it.
+  static int move_cost(const Control::Point& from, const Control::Point& to) {
+    return std::abs(to.x - from.x) + 4 * std::abs(to.y - from.y);
+  }
+
+  // The wanted place when it covers none of the areas; else the nearest
+  // place on the screen that covers none, its edges against theirs; none
+  // when there is no such place.
+  static std::optional<Control::Point> nearest_clear(const Control::Point& wanted, const Control::Dimensions& size,
+                                                     const std::vector<math::Rectangle2<int>>& areas) {
+    const auto clear = [&](const Control::Point& at) {
       const math::Rectangle2<int> placed(at, size);
-      const auto covered = std::find_if(areas.begin(), areas.end(),
-                                        [&placed](const math::Rectangle2<int>& area) { return math::overlaps(placed, area); });
-      if (covered == areas.end()) return at;
-      at.y = up ? covered->top - size.height : covered->bottom;
-      const int app_height = Kite::gAppBase != nullptr ? Kite::gAppBase->logicalHeight : 0;
-      if (at.y < 0 || at.y + size.height > app_height) return std::nullopt;
+      return std::none_of(areas.begin(), areas.end(),
+                          [&placed](const math::Rectangle2<int>& area) { return math::overlaps(placed, area); });
+    };
+    if (clear(wanted)) return wanted;
+    std::vector<int> xs{wanted.x};
+    std::vector<int> ys{wanted.y};
+    for (const math::Rectangle2<int>& area : areas) {
+      xs.insert(xs.end(), {area.left - size.width, area.right});
+      ys.insert(ys.end(), {area.top - size.height, area.bottom});
     }
+    std::optional<Control::Point> nearest;
+    for (const int x : xs) {
+      for (const int y : ys) {
+        const Control::Point at{x, y};
+        if (!on_screen(at, size) || (nearest && move_cost(wanted, at) >= move_cost(wanted, *nearest)) || !clear(at))
+          continue;
+        nearest = at;
+      }
+    }
+    return nearest;
+  }
+
+  static bool on_screen(const Control::Point& at, const Control::Dimensions& size) {
+    if (Kite::gAppBase == nullptr) return false;
+    return at.x >= 0 && at.y >= 0 && at.x + size.width <= Kite::gAppBase->logicalWidth &&
+           at.y + size.height <= Kite::gAppBase->logicalHeight;
   }
 
   bool leaves_free(const Control::Point& at, const Control::Dimensions& size) const {

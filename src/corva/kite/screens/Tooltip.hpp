@@ -65,8 +65,9 @@ class Tooltip : public Control {
 
   // What the tooltip must leave readable under it (its owner's prices, the
   // button under the pointer), asked for the point the pointer rests on each
-  // time the screen system places it: the tooltip goes further up, or
-  // further down, past them.
+  // time the screen system places it: the tooltip moves to the nearest
+  // place on the screen that leaves them clear, sideways rather than up or
+  // down.
   using ClearAreas = std::function<std::vector<math::Rectangle2<int>>(const Point& pointer)>;
   void set_clear_areas(ClearAreas areas) { clear_areas_ = std::move(areas); }
   std::vector<math::Rectangle2<int>> clear_areas(const Point& pointer) const;
