@@ -1,10 +1,12 @@
 // The perks card over the packed game, shown on its own above a quiet
 // controller with a player on the first beach: buying and refunding at
 // every limit (nothing, the top, too little experience), the line that
-// says why a click bought nothing, the experience shown, the spending of what is left on leaving, the ways
+// says why a click bought nothing, tooltips that leave the prices readable,
+// the experience shown, the spending of what is left on leaving, the ways
 // out, and the tutorial's call.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +24,7 @@
 #include "corva/kite/screens/StaticString.hpp"
 #include "corva/kite/screens/StringPushButton.hpp"
 #include "corva/kite/screens/StringSpot.hpp"
+#include "engine/WidgetManager.hpp"
 #include "gui/controls/Animation3dCheckButton.hpp"
 #include "gui/controls/CustomAnimation3dButton.hpp"
 #include "gui/controls/PerkButtonView.hpp"
@@ -114,6 +117,9 @@ TEST_F(PerksScreenTest, AStepBoughtByClickCostsItsPriceAndARefundGivesItBack) {
 
 const std::wstring too_few_stars = L"Not enough stars for that yet!";
 
+using Box = corva::math::Rectangle2<int>;
+Box BoxOf(const corva::kite::Control& control) { return {control.absolute_position(), control.dimensions()}; }
+
 // The part of a perk's view a case clicks.
 using Part = std::function<const corva::kite::Control&(gui::PerkViewBase&)>;
 const Part plus = [](gui::PerkViewBase& view) -> const corva::kite::Control& {
@@ -189,6 +195,44 @@ TEST_F(PerksScreenTest, TheLineGoesAfterAFewSecondsOrAtTheNextPurchase) {
   ClickOn(speed.plus_button());
   EXPECT_EQ(experience(), 70);
   EXPECT_EQ(refusal(screen), L"") << "what it said no longer holds";
+}
+
+// The tooltip of a perk shows by its row wherever the pointer rests on it,
+// but never over the stars, the line under them or a price of the card, nor
+// over the button the pointer is on; on the first beach's airy card and on
+// the second's packed one alike.
+TEST_F(PerksScreenTest, NoTooltipCoversTheStarsAPriceOrTheButtonUnderThePointer) {
+  for (const std::string& beach : {cove, std::string("lantern-bay")}) {
+    SCOPED_TRACE(beach);
+    campaign().set_current_beach(beach);
+    auto& screen = ShowPerks();
+    std::vector<Box> readable{BoxOf(screen.experience()), BoxOf(screen.refusal_line())};
+    for (const auto& view : screen.perk_views()) readable.push_back(BoxOf(view->price_label()));
+    for (const auto& view : screen.perk_views()) {
+      SCOPED_TRACE(core::name_of(view->perk_settings().kind()));
+      std::vector<Box> hovered = {BoxOf(*view), BoxOf(view->price_label())};
+      for (const corva::kite::Control* button : view->purchase_buttons()) hovered.push_back(BoxOf(*button));
+      for (const Box& box : hovered) {
+        const corva::math::Point2<int> at{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+        app->Send(0x02A1, 0, platform::make_lparam(at.x, at.y));
+        Tick();
+        Kite::Widget* popup = app->widgetManager->popupWidget;
+        ASSERT_NE(popup, nullptr) << "the perk's tooltip shows at " << at.x << ", " << at.y;
+        const Box tooltip = BoxOf(*corva::kite::Control::control_of_widget(popup));
+        for (const Box& kept : readable) EXPECT_FALSE(corva::math::overlaps(tooltip, kept));
+        for (const corva::kite::Control* button : view->purchase_buttons()) {
+          const Box under_pointer = BoxOf(*button);
+          EXPECT_FALSE(under_pointer.contains(at) && corva::math::overlaps(tooltip, under_pointer));
+        }
+        const Box row = BoxOf(*view);
+        EXPECT_LE(std::max(tooltip.top - row.bottom, row.top - tooltip.bottom), 24) << "by its row, the pointer at " << at.x << ", " << at.y;
+        MoveMouse(0, 0);
+        Tick();
+      }
+    }
+    screens().pop_screen();
+    RunFor(100);
+  }
 }
 
 // An earlier version sold the hint's switch a step at a time: a player

@@ -27,6 +27,7 @@ class PerkButtonView : public PerkViewBase {
 
   // The switch and the buy button.
   std::vector<kite::Control*> purchase_buttons() const override;
+  const kite::StaticString& price_label() const override;
   // On: bought, this visit or before.
   bool is_full() const override;
 

@@ -32,6 +32,7 @@ class PerkSliderView : public PerkViewBase {
 
   // The plus, the icon and the level bar.
   std::vector<kite::Control*> purchase_buttons() const override;
+  const kite::StaticString& price_label() const override;
   bool is_full() const override;
 
   CustomAnimation3dButton& plus_button() const;

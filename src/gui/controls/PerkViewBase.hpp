@@ -9,6 +9,9 @@
 namespace corva::tidewell::core {
 class Session;
 }
+namespace corva::kite {
+class StaticString;
+}
 
 namespace corva::tidewell::gui {
 
@@ -31,6 +34,7 @@ class PerkViewBase : public kite::Control {
   void set_on_refused(std::function<void()> handler);
   // The buttons that buy the perk (or, a switch, refund it).
   virtual std::vector<kite::Control*> purchase_buttons() const = 0;
+  virtual const kite::StaticString& price_label() const = 0;
   // Whether the perk takes no more purchases.
   virtual bool is_full() const = 0;
 

@@ -23,6 +23,7 @@
 #include "corva/kite/screens/StringPushButton.hpp"
 #include "corva/kite/screens/TextSpot.hpp"
 #include "corva/kite/screens/TextSpotProp.hpp"
+#include "corva/kite/screens/TextTooltip.hpp"
 #include "corva/math/random.hpp"
 #include "engine/MemoryImage.hpp"
 #include "gui/controls/Animation3dCheckButton.hpp"
@@ -82,13 +83,19 @@ class PerksScreen::Impl {
       if (const auto campaign = current_campaign_player(session)) campaign->set_perks_auto_adjustment(on);
     });
     build_perk_views();
+    keep_tooltips_clear();
     owner.control().add_child(refusal_line);
     show_experience();
     tell_tutorial_subjects();
   }
 
-  // The card goes: a balloon that outlives it is told nothing more.
-  ~Impl() { *tutorial_subjects = TutorialSubjects{}; }
+  // The card goes: a balloon or a tooltip that outlives it asks it nothing more.
+  ~Impl() {
+    *tutorial_subjects = TutorialSubjects{};
+    for (const auto& view : perk_views) {
+      if (const auto tooltip = view->tooltip()) tooltip->set_clear_areas({});
+    }
+  }
 
   void tell_tutorial_subjects() {
     const auto viewer = TutorialViewerController::installed_in(session.tutorial_manager());
@@ -155,6 +162,33 @@ class PerksScreen::Impl {
           *view, skin_id + "/perks/" + beach + "/" + core::name_of(perk.kind()), kite::common_property_manager_id));
       perk_views.push_back(std::move(view));
     }
+  }
+
+  // Every perk's tooltip leaves the card readable under it, and wraps
+  // narrow enough to stand between the columns of prices, beside its row.
+  void keep_tooltips_clear() {
+    const int text_width = kite::skin()->float_value(skin_id, "tooltip_text_width");
+    for (const auto& view : perk_views) {
+      const auto tooltip = view->tooltip();
+      if (!tooltip) continue;
+      tooltip->set_clear_areas([this](const math::Point2<int>& pointer) { return tooltip_clear_areas(pointer); });
+      if (const auto text = std::dynamic_pointer_cast<kite::TextTooltip>(tooltip)) text->set_max_width(text_width);
+    }
+  }
+
+  // No tooltip of the card covers the stars, the line under them, a price,
+  // nor the button the pointer is on.
+  std::vector<Box> tooltip_clear_areas(const math::Point2<int>& pointer) const {
+    const auto root = screen.control().absolute_position();
+    const auto plate = experience_background.position();
+    const Box stars({root.x + plate.x, root.y + plate.y}, experience_background.dimensions());
+    std::vector<Box> boxes{stars, box_of(refusal_line)};
+    for (const auto& view : perk_views) {
+      boxes.push_back(box_of(view->price_label()));
+      for (const kite::Control* button : view->purchase_buttons())
+        if (box_of(*button).contains(pointer)) boxes.push_back(box_of(*button));
+    }
+    return boxes;
   }
 
   std::shared_ptr<PerkViewBase> create_perk(const core::PerkSettings& perk) {
