@@ -1,10 +1,13 @@
 // The perks card over the packed game, shown on its own above a quiet
 // controller with a player on the first beach: buying and refunding at
-// every limit (nothing, the top, too little experience), the experience
-// shown, the spending of what is left on leaving, the ways out, and the
-// tutorial's call.
+// every limit (nothing, the top, too little experience), the line that
+// says why a click bought nothing, tooltips that leave the prices readable,
+// the experience shown, the spending of what is left on leaving, the ways
+// out, and the tutorial's call.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +24,7 @@
 #include "corva/kite/screens/StaticString.hpp"
 #include "corva/kite/screens/StringPushButton.hpp"
 #include "corva/kite/screens/StringSpot.hpp"
+#include "engine/WidgetManager.hpp"
 #include "gui/controls/Animation3dCheckButton.hpp"
 #include "gui/controls/CustomAnimation3dButton.hpp"
 #include "gui/controls/PerkButtonView.hpp"
@@ -70,6 +74,7 @@ class PerksScreenTest : public OwnScreenTest {
     throw std::runtime_error("no view of the perk");
   }
   std::wstring shown_experience(gui::PerksScreen& screen) const { return screen.experience().spot().text(); }
+  std::wstring refusal(gui::PerksScreen& screen) const { return screen.refusal_line().spot().text(); }
 
   int closes = 0;
   int plays = 0;
@@ -108,6 +113,126 @@ TEST_F(PerksScreenTest, AStepBoughtByClickCostsItsPriceAndARefundGivesItBack) {
   EXPECT_FLOAT_EQ(value(core::perk_hint_recharge_time), 0.0F);
   EXPECT_EQ(experience(), 70);
   EXPECT_EQ(shown_experience(screen), L"70");
+}
+
+const std::wstring too_few_stars = L"Not enough stars for that yet!";
+
+using Box = corva::math::Rectangle2<int>;
+Box BoxOf(const corva::kite::Control& control) { return {control.absolute_position(), control.dimensions()}; }
+
+// The part of a perk's view a case clicks.
+using Part = std::function<const corva::kite::Control&(gui::PerkViewBase&)>;
+const Part plus = [](gui::PerkViewBase& view) -> const corva::kite::Control& {
+  return dynamic_cast<gui::PerkSliderView&>(view).plus_button();
+};
+const Part icon = [](gui::PerkViewBase& view) -> const corva::kite::Control& {
+  return dynamic_cast<gui::PerkSliderView&>(view).icon_button();
+};
+const Part switch_button = [](gui::PerkViewBase& view) -> const corva::kite::Control& {
+  return dynamic_cast<gui::PerkButtonView&>(view).check_button();
+};
+const Part buy_button = [](gui::PerkViewBase& view) -> const corva::kite::Control& {
+  return dynamic_cast<gui::PerkButtonView&>(view).price_button();
+};
+
+// A plus or a switch the stars do not pay for is closed, but a click on it
+// says why it bought nothing, under the stars; one that pays buys and says
+// nothing, and a full perk's closed buttons say nothing.
+TEST_F(PerksScreenTest, AClickThatBuysNothingSaysWhyInTheLineUnderTheStars) {
+  struct Case {
+    const char* name;
+    int experience;
+    core::PerkKind kind;
+    bool full;
+    Part part;
+    std::wstring said;
+    int spent;
+    float value_after;
+  };
+  const Case cases[] = {
+      {"a plus the stars fall short of", 29, core::perk_seller_speed, false, plus, too_few_stars, 0, 0.0F},
+      {"an icon the stars fall short of", 20, core::perk_item_price, false, icon, too_few_stars, 0, 0.0F},
+      {"a switch the stars fall short of", 49, core::perk_hint_recharge_time, false, switch_button, too_few_stars, 0,
+       0.0F},
+      {"a buy button the stars fall short of", 20, core::perk_shark_damage_hits, false, buy_button, too_few_stars, 0,
+       0.0F},
+      {"a plus the stars pay for", 30, core::perk_seller_speed, false, plus, L"", 30, 0.25F},
+      {"a switch the stars pay for", 50, core::perk_hint_recharge_time, false, switch_button, L"", 50, 1.0F},
+      {"a full perk's plus", 20, core::perk_seller_speed, true, plus, L"", 0, 1.0F},
+      {"a full switch's buy button", 20, core::perk_shark_damage_hits, true, buy_button, L"", 0, 1.0F},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    campaign().set_perk_value(cove, c.kind, c.full ? 1.0F : 0.0F);
+    set_experience(c.experience);
+    auto& screen = ShowPerks();
+    gui::PerkViewBase& view = view_of<gui::PerkViewBase>(screen, c.kind);
+    EXPECT_EQ(c.part(view).is_enabled(), c.said.empty() && !c.full) << "closed where it buys nothing";
+    ClickOn(c.part(view));
+    EXPECT_EQ(refusal(screen), c.said);
+    EXPECT_FLOAT_EQ(value(c.kind), c.value_after);
+    EXPECT_EQ(experience(), c.experience - c.spent);
+    EXPECT_EQ(shown_experience(screen), std::to_wstring(c.experience - c.spent));
+    screens().pop_screen();
+    RunFor(100);
+    campaign().set_perk_value(cove, c.kind, 0.0F);
+  }
+}
+
+TEST_F(PerksScreenTest, TheLineGoesAfterAFewSecondsOrAtTheNextPurchase) {
+  set_experience(20);
+  auto& screen = ShowPerks();
+  auto& speed = view_of<gui::PerkSliderView>(screen, core::perk_seller_speed);
+  ClickOn(speed.plus_button());
+  ASSERT_EQ(refusal(screen), too_few_stars);
+  RunFor(3100);
+  EXPECT_EQ(refusal(screen), L"") << "gone after a few seconds";
+
+  ClickOn(speed.plus_button());
+  ASSERT_EQ(refusal(screen), too_few_stars);
+  set_experience(100);
+  RunFor(20);  // the views see the stars
+  ClickOn(speed.plus_button());
+  EXPECT_EQ(experience(), 70);
+  EXPECT_EQ(refusal(screen), L"") << "what it said no longer holds";
+}
+
+// The tooltip of a perk shows by its row wherever the pointer rests on it,
+// but never over the stars, the line under them or a price of the card, nor
+// over the button the pointer is on; on the first beach's airy card and on
+// the second's packed one alike.
+TEST_F(PerksScreenTest, NoTooltipCoversTheStarsAPriceOrTheButtonUnderThePointer) {
+  for (const std::string& beach : {cove, std::string("lantern-bay")}) {
+    SCOPED_TRACE(beach);
+    campaign().set_current_beach(beach);
+    auto& screen = ShowPerks();
+    std::vector<Box> readable{BoxOf(screen.experience()), BoxOf(screen.refusal_line())};
+    for (const auto& view : screen.perk_views()) readable.push_back(BoxOf(view->price_label()));
+    for (const auto& view : screen.perk_views()) {
+      SCOPED_TRACE(core::name_of(view->perk_settings().kind()));
+      std::vector<Box> hovered = {BoxOf(*view), BoxOf(view->price_label())};
+      for (const corva::kite::Control* button : view->purchase_buttons()) hovered.push_back(BoxOf(*button));
+      for (const Box& box : hovered) {
+        const corva::math::Point2<int> at{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+        app->Send(0x02A1, 0, platform::make_lparam(at.x, at.y));
+        Tick();
+        Kite::Widget* popup = app->widgetManager->popupWidget;
+        ASSERT_NE(popup, nullptr) << "the perk's tooltip shows at " << at.x << ", " << at.y;
+        const Box tooltip = BoxOf(*corva::kite::Control::control_of_widget(popup));
+        for (const Box& kept : readable) EXPECT_FALSE(corva::math::overlaps(tooltip, kept));
+        for (const corva::kite::Control* button : view->purchase_buttons()) {
+          const Box under_pointer = BoxOf(*button);
+          EXPECT_FALSE(under_pointer.contains(at) && corva::math::overlaps(tooltip, under_pointer));
+        }
+        const Box row = BoxOf(*view);
+        EXPECT_LE(std::max(tooltip.top - row.bottom, row.top - tooltip.bottom), 24) << "by its row, the pointer at " << at.x << ", " << at.y;
+        MoveMouse(0, 0);
+        Tick();
+      }
+    }
+    screens().pop_screen();
+    RunFor(100);
+  }
 }
 
 // An earlier version sold the hint's switch a step at a time: a player

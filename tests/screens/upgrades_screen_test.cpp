@@ -359,6 +359,20 @@ TEST_F(UpgradesScreenTest, AnOfferThatCannotBeBoughtSaysWhyWhenClicked) {
   }
 }
 
+// What the line said no longer holds once something is bought.
+TEST_F(UpgradesScreenTest, APurchaseTakesTheRefusalLineAway) {
+  PassLevels(cove, 3);
+  SetMoney(449);
+  Show();
+  ClickOn(*impl().decors_tab);
+  ClickOn(DecorButton("cove-palm-pair"));
+  ASSERT_EQ(impl().refusal_line.spot().text(), L"Not enough money for that yet!");
+  SetMoney(5000);
+  ClickOn(DecorButton("cove-palm-pair"));
+  EXPECT_LT(player->money(), 5000) << "bought";
+  EXPECT_EQ(impl().refusal_line.spot().text(), L"");
+}
+
 // Normal play can reach a next day that needs a building no upgrade offers
 // (here the cove's fifth day wants the deck chairs, but the canopy sun beds
 // that come after them are already owned, as is the last upgrade of every

@@ -32,6 +32,15 @@ class Dispatch : public ToolkitTest {
 
   Journal Take() { return std::exchange(journal, {}); }
 
+  // Where the tooltip shows once the pointer rests at the point; none where it does not.
+  std::optional<corva::math::Point2<int>> ShownAt(Tooltip& tip, int x, int y) {
+    constexpr std::uint32_t hover = 0x02A1;
+    manager().RemovePopupCommandWidget();
+    Send(hover, 0, platform::make_lparam(x, y));
+    if (manager().popupWidget != &tip.widget()) return std::nullopt;
+    return tip.position();
+  }
+
   JournalScreen a{*system, "A", journal};
 };
 
@@ -338,15 +347,8 @@ TEST_F(Dispatch, TooltipsKeepOffTheFreeAreas) {
                {"away from both", {{150, 0, 160, 10}}, {{50, 32}}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    manager().RemovePopupCommandWidget();
     system->set_tooltip_free_areas(c.areas);
-    Send(hover, 0, platform::make_lparam(80, 50));
-    if (!c.placed) {
-      EXPECT_EQ(manager().popupWidget, nullptr);
-      continue;
-    }
-    EXPECT_EQ(manager().popupWidget, &offer.tip->widget());
-    EXPECT_EQ(offer.tip->position(), *c.placed);
+    EXPECT_EQ(ShownAt(*offer.tip, 80, 50), c.placed);
   }
 
   system->set_tooltip_free_areas({});
@@ -355,6 +357,41 @@ TEST_F(Dispatch, TooltipsKeepOffTheFreeAreas) {
   EXPECT_EQ(offer.tip->position(), corva::math::Point2<int>(50, 74)) << "moved below the cursor";
   system->set_tooltip_free_areas({above, below});
   EXPECT_EQ(manager().popupWidget, nullptr) << "taken down";
+}
+
+// What a tooltip keeps readable itself (a price, the button under the
+// pointer, asked for the point the pointer rests on) sends it to the nearest
+// place on the screen that leaves it clear, from above the pointer or from
+// below it, a move sideways costing a quarter of a move up or down; not at
+// all where there is none.
+TEST_F(Dispatch, ATooltipMovesToTheNearestPlaceThatLeavesItsAreasClear) {
+  using Box = corva::math::Rectangle2<int>;
+  TipOffer offer(60, 20);  // hovered at (80, 50): above at y 32, below at 74
+  a.control().add_child(offer);
+  const Box across_the_top{0, 20, 160, 60};
+  const Box across_the_bottom{0, 70, 160, 120};
+  const struct {
+    const char* name;
+    std::vector<Box> areas;
+    std::optional<corva::math::Point2<int>> placed;
+  } cases[] = {{"none", {}, {{50, 32}}},
+               {"the button under the pointer: below it", {{70, 40, 90, 60}}, {{50, 74}}},
+               {"beside the pointer where above and below are taken", {{70, 30, 90, 60}, across_the_bottom},
+                {{10, 32}}},
+               {"up and sideways", {{0, 40, 160, 60}, {0, 25, 60, 40}, across_the_bottom}, {{60, 20}}},
+               {"further down, the nearer way", {across_the_top, {70, 70, 90, 80}}, {{50, 80}}},
+               {"no room anywhere", {{0, 10, 160, 60}, {0, 70, 160, 110}}, std::nullopt}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    corva::math::Point2<int> asked;
+    offer.tip->set_clear_areas([&](const Control::Point& pointer) {
+      asked = pointer;
+      return c.areas;
+    });
+    EXPECT_EQ(ShownAt(*offer.tip, 80, 50), c.placed);
+    EXPECT_EQ(asked, (corva::math::Point2<int>{80, 50}));
+  }
+  offer.tip->set_clear_areas({});
 }
 
 TEST_F(Dispatch, NoTooltipFromAScreenBelowTheTopScreen) {

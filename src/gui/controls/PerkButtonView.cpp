@@ -148,6 +148,14 @@ void PerkButtonView::set_on_perk_toggled(std::function<void(bool)> handler) {
 
 void PerkButtonView::update(float dt) { impl_->update(dt); }
 
+std::vector<kite::Control*> PerkButtonView::purchase_buttons() const {
+  return {impl_->check_button.get(), impl_->price_button.get()};
+}
+
+const kite::StaticString& PerkButtonView::price_label() const { return impl_->price_label; }
+
+bool PerkButtonView::is_full() const { return impl_->check_button->is_checked(); }
+
 Animation3dCheckButton& PerkButtonView::check_button() const { return *impl_->check_button; }
 
 CustomAnimation3dButton& PerkButtonView::price_button() const { return *impl_->price_button; }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "gui/controls/PerkViewBase.hpp"
 
@@ -23,6 +24,12 @@ class PerkButtonView : public PerkViewBase {
 
   void set_on_perk_toggled(std::function<void(bool)> handler);
   void update(float dt) override;
+
+  // The switch and the buy button.
+  std::vector<kite::Control*> purchase_buttons() const override;
+  const kite::StaticString& price_label() const override;
+  // On: bought, this visit or before.
+  bool is_full() const override;
 
   Animation3dCheckButton& check_button() const;
   CustomAnimation3dButton& price_button() const;

@@ -167,6 +167,14 @@ void PerkSliderView::on_draw(Kite::Graphics& g) {
   if (impl_->progress.has_animation()) impl_->progress.render(g);
 }
 
+std::vector<kite::Control*> PerkSliderView::purchase_buttons() const {
+  return {impl_->plus_button.get(), impl_->icon_button.get(), &impl_->progress_area};
+}
+
+const kite::StaticString& PerkSliderView::price_label() const { return impl_->price_label; }
+
+bool PerkSliderView::is_full() const { return impl_->level >= impl_->page_size; }
+
 CustomAnimation3dButton& PerkSliderView::plus_button() const { return *impl_->plus_button; }
 
 CustomAnimation3dButton& PerkSliderView::icon_button() const { return *impl_->icon_button; }

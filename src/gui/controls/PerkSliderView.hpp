@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "gui/controls/PerkViewBase.hpp"
 
@@ -28,6 +29,11 @@ class PerkSliderView : public PerkViewBase {
   void set_on_increase(std::function<void()> handler);
   void update(float dt) override;
   void on_draw(Kite::Graphics& g) override;
+
+  // The plus, the icon and the level bar.
+  std::vector<kite::Control*> purchase_buttons() const override;
+  const kite::StaticString& price_label() const override;
+  bool is_full() const override;
 
   CustomAnimation3dButton& plus_button() const;
   CustomAnimation3dButton& icon_button() const;

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "core/PerkSettings.hpp"
 #include "corva/kite/screens/Control.hpp"
 
 namespace corva::tidewell::core {
 class Session;
+}
+namespace corva::kite {
+class StaticString;
 }
 
 namespace corva::tidewell::gui {
@@ -22,12 +28,26 @@ class PerkViewBase : public kite::Control {
 
   const core::PerkSettings& perk_settings() const { return perk_settings_; }
 
+  // Told of a press on a purchase button that is closed while the perk is
+  // not full: the experience does not pay for it. A full perk's closed
+  // buttons say nothing.
+  void set_on_refused(std::function<void()> handler);
+  // The buttons that buy the perk (or, a switch, refund it).
+  virtual std::vector<kite::Control*> purchase_buttons() const = 0;
+  virtual const kite::StaticString& price_label() const = 0;
+  // Whether the perk takes no more purchases.
+  virtual bool is_full() const = 0;
+
+  kite::EventCatch do_catch_event(kite::events::Event& event) override;
+  kite::EventProcessed do_process_event(kite::events::Event& event) override;
+
  protected:
   core::Session& session() const { return session_; }
 
  private:
   core::Session& session_;
   core::PerkSettings perk_settings_;
+  std::function<void()> on_refused_;
 };
 
 }  // namespace corva::tidewell::gui

@@ -23,6 +23,7 @@
 #include "corva/kite/screens/StringPushButton.hpp"
 #include "corva/kite/screens/TextSpot.hpp"
 #include "corva/kite/screens/TextSpotProp.hpp"
+#include "corva/kite/screens/TextTooltip.hpp"
 #include "corva/math/random.hpp"
 #include "engine/MemoryImage.hpp"
 #include "gui/controls/Animation3dCheckButton.hpp"
@@ -36,6 +37,7 @@
 #include "gui/controls/perk_steps.hpp"
 #include "gui/screens/ScreenSystem.hpp"
 #include "gui/screens/SessionControllerBase.hpp"
+#include "gui/common/RefusalLine.hpp"
 #include "gui/common/gui_utils.hpp"
 
 namespace corva::tidewell::gui {
@@ -65,7 +67,8 @@ class PerksScreen::Impl {
         auto_adjustment(owner.control(), skin_id + "/auto-adjustment"),
         auto_adjustment_label(&owner.control(), skin_id + "/auto-adjustment-string",
                               skin_id + "/auto-adjustment-string", kite::lang_property_manager_id,
-                              kite::common_property_manager_id) {
+                              kite::common_property_manager_id),
+        refusal_line(skin_id + "/refusal") {
     experience.center_text();
     experience_background.set_image(kite::properties_skin()->node_image(skin_id + "/experience-background"));
     experience_background.set_dimensions(experience_background.image_dimensions());
@@ -80,12 +83,19 @@ class PerksScreen::Impl {
       if (const auto campaign = current_campaign_player(session)) campaign->set_perks_auto_adjustment(on);
     });
     build_perk_views();
+    keep_tooltips_clear();
+    owner.control().add_child(refusal_line);
     show_experience();
     tell_tutorial_subjects();
   }
 
-  // The card goes: a balloon that outlives it is told nothing more.
-  ~Impl() { *tutorial_subjects = TutorialSubjects{}; }
+  // The card goes: a balloon or a tooltip that outlives it asks it nothing more.
+  ~Impl() {
+    *tutorial_subjects = TutorialSubjects{};
+    for (const auto& view : perk_views) {
+      if (const auto tooltip = view->tooltip()) tooltip->set_clear_areas({});
+    }
+  }
 
   void tell_tutorial_subjects() {
     const auto viewer = TutorialViewerController::installed_in(session.tutorial_manager());
@@ -145,11 +155,40 @@ class PerksScreen::Impl {
     list.resize(perks.copy_to(list.data(), static_cast<unsigned>(list.size())));
     for (const core::PerkSettings& perk : list) {
       auto view = create_perk(perk);
+      const core::PerkKind kind = perk.kind();
+      view->set_on_refused([this, kind] { refuse(kind); });
       screen.control().add_child(*view);
       holders.push_back(create_control_position_holder(
           *view, skin_id + "/perks/" + beach + "/" + core::name_of(perk.kind()), kite::common_property_manager_id));
       perk_views.push_back(std::move(view));
     }
+  }
+
+  // Every perk's tooltip leaves the card readable under it, and wraps
+  // narrow enough to stand between the columns of prices, beside its row.
+  void keep_tooltips_clear() {
+    const int text_width = kite::skin()->float_value(skin_id, "tooltip_text_width");
+    for (const auto& view : perk_views) {
+      const auto tooltip = view->tooltip();
+      if (!tooltip) continue;
+      tooltip->set_clear_areas([this](const math::Point2<int>& pointer) { return tooltip_clear_areas(pointer); });
+      if (const auto text = std::dynamic_pointer_cast<kite::TextTooltip>(tooltip)) text->set_max_width(text_width);
+    }
+  }
+
+  // No tooltip of the card covers the stars, the line under them, a price,
+  // nor the button the pointer is on.
+  std::vector<Box> tooltip_clear_areas(const math::Point2<int>& pointer) const {
+    const auto root = screen.control().absolute_position();
+    const auto plate = experience_background.position();
+    const Box stars({root.x + plate.x, root.y + plate.y}, experience_background.dimensions());
+    std::vector<Box> boxes{stars, box_of(refusal_line)};
+    for (const auto& view : perk_views) {
+      boxes.push_back(box_of(view->price_label()));
+      for (const kite::Control* button : view->purchase_buttons())
+        if (box_of(*button).contains(pointer)) boxes.push_back(box_of(*button));
+    }
+    return boxes;
   }
 
   std::shared_ptr<PerkViewBase> create_perk(const core::PerkSettings& perk) {
@@ -210,6 +249,7 @@ class PerksScreen::Impl {
     const int cost = perk_purchase_cost(perk, value);
     if (steps >= page_size || campaign->decor_experience(beach) < cost) return false;
     change_perk(*campaign, kind, is_switch_perk(kind) ? page_size : steps + 1, -cost);
+    refusal_line.clear();
     if (tell_tutorial) {
       session.tutorial_manager().raise_perk_selected();
       session.show_tutorial_action(can_buy_any(true) || can_buy_any(false) ? "perk-increased"
@@ -234,6 +274,13 @@ class PerksScreen::Impl {
   std::string opening_tutorial_action() const {
     if (can_buy_any(false)) return "perks-screen-activated";
     return can_buy_any(true) ? "perks-screen-activated-switch" : "perks-screen-activated-saving";
+  }
+
+  // A click on a closed plus or switch says why it bought nothing, while
+  // that still holds.
+  void refuse(core::PerkKind kind) {
+    if (is_full(kind) || purchase_cost(kind) <= current_experience()) return;
+    refusal_line.show(skin_id + "/not-enough-stars");
   }
 
   // One purchase back, refunded: a step of a slider, what a switch was
@@ -308,6 +355,7 @@ class PerksScreen::Impl {
 
   void update(float dt) {
     for (const auto& view : perk_views) view->update(dt);
+    refusal_line.advance(dt);
     if (tutorial_delay <= 0.0F) return;
     tutorial_delay -= dt;
     if (tutorial_delay <= 0.0F) session.show_tutorial_action(opening_tutorial_action());
@@ -325,6 +373,7 @@ class PerksScreen::Impl {
   std::vector<std::shared_ptr<PerkViewBase>> perk_views;
   kite::ImageCheckButton auto_adjustment;
   kite::TextSpotProp auto_adjustment_label;
+  RefusalLine refusal_line;
   float tutorial_delay = 0.0F;
   // Shared with the tutorial's balloons over the card.
   std::shared_ptr<TutorialSubjects> tutorial_subjects = std::make_shared<TutorialSubjects>();
@@ -364,6 +413,8 @@ kite::StringPushButton& PerksScreen::play_button() const { return impl_->play; }
 kite::StaticString& PerksScreen::experience() const { return impl_->experience; }
 
 kite::ImageCheckButton& PerksScreen::auto_adjustment_box() const { return impl_->auto_adjustment; }
+
+kite::StaticString& PerksScreen::refusal_line() const { return impl_->refusal_line; }
 
 const std::vector<std::shared_ptr<PerkViewBase>>& PerksScreen::perk_views() const { return impl_->perk_views; }
 

@@ -46,6 +46,8 @@ class PerksScreen : public BasicModalScreen {
   kite::StringPushButton& play_button() const;
   kite::StaticString& experience() const;
   kite::ImageCheckButton& auto_adjustment_box() const;
+  // Why the last click on a perk bought nothing, for a few seconds.
+  kite::StaticString& refusal_line() const;
   // In the order of the beach's perk settings.
   const std::vector<std::shared_ptr<PerkViewBase>>& perk_views() const;
 

@@ -49,7 +49,6 @@ LogChannel error_channel("Main.UpgradesScreen", log_channel_error, 0);
 const std::string skin_id = "root/upgrades";
 const std::string screen_id = "upgrades-screen";
 const std::string replay_question_id = "root/confirm-replay-level";
-const std::string refusal_path = skin_id + "/refusal";
 
 void set_sound_path_of(kite::BasicButton& button, const std::string& node) {
   // Without a node the button stays silent rather than asking for the data folder itself.
@@ -94,7 +93,7 @@ UpgradesScreen::Impl::Impl(UpgradesScreen& owner)
       menu_button(owner.control(), skin_id + "/menu", std::make_shared<AnimationLoaderByPath>(true),
                   kite::lang_property_manager_id),
       money_display(owner.control(), session),
-      refusal_line(refusal_path),
+      refusal_line(skin_id + "/refusal"),
       appearing_effect(owner.control(), session) {
   scene_layer.set_position({0, 0});
   scene_layer.set_dimensions(owner.control().dimensions());
@@ -130,9 +129,6 @@ UpgradesScreen::Impl::Impl(UpgradesScreen& owner)
   load_notice_image(new_decors_notice, skin_id + "/new-decors-background");
   owner.control().add_child(new_decors_notice);
   owner.control().add_child(new_buildings_notice);
-  refusal_line.set_position(skin.position(refusal_path));
-  refusal_line.set_dimensions(skin.dimensions(refusal_path));
-  refusal_line.set_input_transparent(true);
   owner.control().add_child(refusal_line);
 }
 
@@ -235,7 +231,7 @@ void UpgradesScreen::Impl::update(float seconds) {
   menu_button.advance(seconds);
   money_display.update(seconds);
   appearing_effect.update(seconds);
-  if (refusal_left > 0 && (refusal_left -= seconds) <= 0) refusal_line.set_text(std::wstring());
+  refusal_line.advance(seconds);
   const std::size_t count = renderers.size();
   remove_finished_renderers();
   if (renderers.size() != count) rebuild_draw_order();

@@ -16,8 +16,8 @@
 #include "corva/kite/screens/FakeDrawingControl.hpp"
 #include "corva/kite/screens/ImageSpot.hpp"
 #include "corva/kite/screens/StaticImage.hpp"
-#include "corva/kite/screens/StaticString.hpp"
 #include "corva/math/Point2.hpp"
+#include "gui/common/RefusalLine.hpp"
 #include "gui/controls/MoneyControl.hpp"
 #include "gui/renderers/DecorAppearingRenderer.hpp"
 #include "gui/screens/UpgradesScreen.hpp"
@@ -175,8 +175,7 @@ class UpgradesScreen::Impl {
   kite::ParticleManager particles;
   kite::StaticImage new_decors_notice;
   kite::StaticImage new_buildings_notice;
-  kite::StaticString refusal_line;
-  float refusal_left = 0;  // seconds the refusal line still shows
+  RefusalLine refusal_line;
   std::vector<DecorHoverEvent> decor_hover_events;
   DecorAppearingRenderer appearing_effect;
   // The look each building id had before a look on its toolbar was hovered,

@@ -14,7 +14,6 @@
 #include "corva/enum_arithmetics.hpp"
 #include "corva/kite/gui/Skin.hpp"
 #include "corva/kite/screens/ScreenControl.hpp"
-#include "corva/kite/screens/StringSpot.hpp"
 #include "corva/kite/screens/particle_emitters.hpp"
 #include "gui/controllers/BuildingCommonProperty.hpp"
 #include "gui/controls/BuildingDecorToolbar.hpp"
@@ -33,8 +32,6 @@ namespace {
 const std::string skin_id = "root/upgrades";
 const std::string particles_id = "root/particles/building-bought";
 constexpr std::size_t max_offers = UpgradesScreen::Impl::slot_count;
-// Long enough to read the refusal line after the click.
-constexpr float refusal_shown_seconds = 3.0f;
 
 bool contains(const std::vector<std::string>& ids, const std::string& id) {
   return std::ranges::find(ids, id) != ids.end();
@@ -198,12 +195,7 @@ bool UpgradesScreen::Impl::can_buy(int price) const {
 
 // The offers about to be rebuilt after a purchase take no click and say nothing.
 void UpgradesScreen::Impl::refuse_purchase(const std::string& reason) {
-  if (refresh_pending) return;
-  refusal_line.set_text(kite::skin()->text(skin_id + reason));
-  // The spot takes the new text's size, in the middle of the line.
-  refusal_line.spot().set_dimensions(refusal_line.text_dimensions());
-  refusal_line.center_text();
-  refusal_left = refusal_shown_seconds;
+  if (!refresh_pending) refusal_line.show(skin_id + reason);
 }
 
 // An offer is not for sale while the money falls short of its price, or while
@@ -253,6 +245,7 @@ void UpgradesScreen::Impl::buy_building(const core::BuildingUpgrade& upgrade) {
   session.buy_building_upgrade(session.current_beach_id(), upgrade);
   if (const auto player = current_campaign_player(session)) player->add_money(-upgrade.price());
   money_display.update(0);
+  refusal_line.clear();
   refresh_pending = true;
   bought_building_id = upgrade.building_id();
   play_sound("building-bought");
@@ -263,6 +256,7 @@ void UpgradesScreen::Impl::buy_decor(const core::DecorUpgrade& upgrade) {
   session.buy_decor_upgrade(session.current_beach_id(), upgrade.group(), upgrade);
   if (const auto player = current_campaign_player(session)) player->add_money(-upgrade.price());
   money_display.update(0);
+  refusal_line.clear();
   refresh_pending = true;
   bought_decor_id = upgrade.decor_id();
   play_sound("decor-bought");

@@ -1,6 +1,7 @@
 #include "corva/kite/screens/KiteScreenSystem.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -231,7 +232,9 @@ class ScreenSystem::Impl {
   }
 
   // Centred on the point and above it, else below the cursor, kept on the
-  // screen; none where both would cover a free area.
+  // screen; moved to the nearest place that leaves clear what the tooltip
+  // itself keeps readable; none where both ways would cover a free area or
+  // find no such place.
   std::optional<Control::Point> tooltip_place(const Tooltip& shown, const math::Point2<int>& point) const {
     const Control::Dimensions size = shown.dimensions();
     const int app_width = Kite::gAppBase != nullptr ? Kite::gAppBase->logicalWidth : 0;
@@ -239,12 +242,62 @@ class ScreenSystem::Impl {
     if (x < 0) x = 0;
     if (x + size.width > app_width) x = app_width - size.width;
     const Control::Point offset = shown.hover_offset();
+    const std::vector<math::Rectangle2<int>> own_areas = shown.clear_areas(point);
+    std::optional<Control::Point> nearest;
+    int nearest_cost = 0;
     for (int y : {point.y - (size.height - 2), point.y + cursor_height}) {
       if (y < 0) y = 0;
-      const Control::Point at{x - offset.x, y - offset.y};
-      if (leaves_free(at, size)) return at;
+      const Control::Point wanted{x - offset.x, y - offset.y};
+      const std::optional<Control::Point> at = nearest_clear(wanted, size, own_areas);
+      if (!at || !leaves_free(*at, size)) continue;
+      const int cost = move_cost(wanted, *at);
+      if (!nearest || cost < nearest_cost) {
+        nearest = at;
+        nearest_cost = cost;
+      }
     }
-    return std::nullopt;
+    return nearest;
+  }
+
+  // A move up or down counts four times: a tooltip beside its point reads
+  // better than one over the rows of other things above or below it.
+  static int move_cost(const Control::Point& from, const Control::Point& to) {
+    return std::abs(to.x - from.x) + 4 * std::abs(to.y - from.y);
+  }
+
+  // The wanted place when it covers none of the areas; else the nearest
+  // place on the screen that covers none, its edges against theirs; none
+  // when there is no such place.
+  static std::optional<Control::Point> nearest_clear(const Control::Point& wanted, const Control::Dimensions& size,
+                                                     const std::vector<math::Rectangle2<int>>& areas) {
+    const auto clear = [&](const Control::Point& at) {
+      const math::Rectangle2<int> placed(at, size);
+      return std::none_of(areas.begin(), areas.end(),
+                          [&placed](const math::Rectangle2<int>& area) { return math::overlaps(placed, area); });
+    };
+    if (clear(wanted)) return wanted;
+    std::vector<int> xs{wanted.x};
+    std::vector<int> ys{wanted.y};
+    for (const math::Rectangle2<int>& area : areas) {
+      xs.insert(xs.end(), {area.left - size.width, area.right});
+      ys.insert(ys.end(), {area.top - size.height, area.bottom});
+    }
+    std::optional<Control::Point> nearest;
+    for (const int x : xs) {
+      for (const int y : ys) {
+        const Control::Point at{x, y};
+        if (!on_screen(at, size) || (nearest && move_cost(wanted, at) >= move_cost(wanted, *nearest)) || !clear(at))
+          continue;
+        nearest = at;
+      }
+    }
+    return nearest;
+  }
+
+  static bool on_screen(const Control::Point& at, const Control::Dimensions& size) {
+    if (Kite::gAppBase == nullptr) return false;
+    return at.x >= 0 && at.y >= 0 && at.x + size.width <= Kite::gAppBase->logicalWidth &&
+           at.y + size.height <= Kite::gAppBase->logicalHeight;
   }
 
   bool leaves_free(const Control::Point& at, const Control::Dimensions& size) const {

@@ -295,6 +295,10 @@ float Tooltip::border_top() const { return impl_->border_top; }
 float Tooltip::border_right() const { return impl_->border_right; }
 float Tooltip::border_bottom() const { return impl_->border_bottom; }
 
+std::vector<math::Rectangle2<int>> Tooltip::clear_areas(const Point& pointer) const {
+  return clear_areas_ ? clear_areas_(pointer) : std::vector<math::Rectangle2<int>>{};
+}
+
 bool Tooltip::is_popup() const {
   const Kite::WidgetManager* manager = widget().manager;
   return manager != nullptr && manager->popupWidget == &widget();

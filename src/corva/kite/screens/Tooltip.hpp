@@ -1,9 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "corva/kite/screens/Control.hpp"
+#include "corva/math/Rectangle2.hpp"
 
 namespace corva::kite {
 
@@ -59,6 +63,15 @@ class Tooltip : public Control {
   Point hover_offset() const { return hover_offset_; }
   void set_hover_offset(const Point& offset) { hover_offset_ = offset; }
 
+  // What the tooltip must leave readable under it (its owner's prices, the
+  // button under the pointer), asked for the point the pointer rests on each
+  // time the screen system places it: the tooltip moves to the nearest
+  // place on the screen that leaves them clear, sideways rather than up or
+  // down.
+  using ClearAreas = std::function<std::vector<math::Rectangle2<int>>(const Point& pointer)>;
+  void set_clear_areas(ClearAreas areas) { clear_areas_ = std::move(areas); }
+  std::vector<math::Rectangle2<int>> clear_areas(const Point& pointer) const;
+
  protected:
   // Moves the content to its place and sizes the tooltip around it; layout
   // runs it for a tooltip with content. Here: the content at the paddings,
@@ -74,6 +87,7 @@ class Tooltip : public Control {
   Point last_content_position_;
   Dimensions last_content_size_;
   Point hover_offset_;
+  ClearAreas clear_areas_;
 };
 
 // Where the tooltip's top-left corner goes relative to the point its tail
