@@ -36,6 +36,8 @@ struct SubjectRenderer::Impl {
   std::weak_ptr<SubjectAnimationControllerBase> controller;
   math::Point2<int> tooltip_offset;
   ItemsTooltipPlaceFinder tooltip_place_finder;
+  // How far the place finder last moved the balloon off its wanted place.
+  math::Vector2<int> tooltip_kept;
   bool tooltip_enabled = true;
   kite::ImageSpot shadow;
   bool shadow_enabled = false;
@@ -130,6 +132,8 @@ void SubjectRenderer::attach_to_parent() {
   impl_->attached = true;
 }
 
+std::shared_ptr<logic::Obj> SubjectRenderer::subject() const { return impl_->subject.lock(); }
+
 bool SubjectRenderer::is_finished() const {
   const auto subject = impl_->subject.lock();
   return !subject || !subject->in_game();
@@ -156,8 +160,11 @@ void SubjectRenderer::update(float dt) {
     const math::Point2<int> link = impl_->tooltip->link();
     kite::Control& balloon = impl_->tooltip->control();
     const math::Point2<int> wanted{p.x + impl_->tooltip_offset.x + link.x, p.y + impl_->tooltip_offset.y + link.y};
-    balloon.set_position(impl_->tooltip_place_finder ? impl_->tooltip_place_finder({wanted, balloon.dimensions()})
-                                                     : wanted);
+    const math::Point2<int> placed =
+        impl_->tooltip_place_finder ? impl_->tooltip_place_finder({wanted, balloon.dimensions()}, impl_->tooltip_kept)
+                                    : wanted;
+    impl_->tooltip_kept = {placed.x - wanted.x, placed.y - wanted.y};
+    balloon.set_position(placed);
   }
   if (impl_->shadow_visible()) impl_->centre_shadow(p);
 }
