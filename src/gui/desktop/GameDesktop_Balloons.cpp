@@ -79,6 +79,11 @@ std::vector<Box> GameDesktop::Impl_::item_button_boxes() const {
                                          : std::vector<Box>{};
 }
 
+// The screen system keeps its tooltips off the same balloons.
+std::vector<Box> GameDesktop::Impl_::hint_balloon_boxes() const {
+  return on_desktop(screen_system.tooltip_free_areas());
+}
+
 // The guests' balloons are the desktop's own children; those over litter
 // lie on their layer.
 std::vector<Box> GameDesktop::Impl_::order_balloon_boxes(const CustomerOrderControl* except) const {

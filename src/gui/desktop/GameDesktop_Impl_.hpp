@@ -281,6 +281,8 @@ struct GameDesktop::Impl_ {
   // Boxes on the screen in the desktop's coordinates.
   std::vector<math::Rectangle2<int>> on_desktop(std::vector<math::Rectangle2<int>> on_screen) const;
   std::vector<math::Rectangle2<int>> item_button_boxes() const;
+  // The tutorial's balloons that show over the level.
+  std::vector<math::Rectangle2<int>> hint_balloon_boxes() const;
   std::vector<math::Rectangle2<int>> order_balloon_boxes(const CustomerOrderControl* except) const;
   std::vector<math::Rectangle2<int>> litter_balloon_boxes(const CustomerOrderControl* except) const;
   std::vector<math::Rectangle2<int>> figure_boxes(const logic::Obj* except) const;
