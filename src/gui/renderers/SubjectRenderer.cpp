@@ -36,7 +36,8 @@ struct SubjectRenderer::Impl {
   std::weak_ptr<SubjectAnimationControllerBase> controller;
   math::Point2<int> tooltip_offset;
   ItemsTooltipPlaceFinder tooltip_place_finder;
-  // How far the place finder last moved the balloon off its wanted place.
+  // How far the place finder last moved the shown balloon off its wanted
+  // place.
   math::Vector2<int> tooltip_kept;
   bool tooltip_enabled = true;
   kite::ImageSpot shadow;
@@ -163,7 +164,9 @@ void SubjectRenderer::update(float dt) {
     const math::Point2<int> placed =
         impl_->tooltip_place_finder ? impl_->tooltip_place_finder({wanted, balloon.dimensions()}, impl_->tooltip_kept)
                                     : wanted;
-    impl_->tooltip_kept = {placed.x - wanted.x, placed.y - wanted.y};
+    // A hidden balloon keeps no side: it comes up at its nearest clear place.
+    impl_->tooltip_kept = balloon.is_visible() ? math::Vector2<int>{placed.x - wanted.x, placed.y - wanted.y}
+                                               : math::Vector2<int>{};
     balloon.set_position(placed);
   }
   if (impl_->shadow_visible()) impl_->centre_shadow(p);
