@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -20,7 +19,6 @@
 #include "corva/kite/xml/Document.hpp"
 #include "corva/kite/xml/Node.hpp"
 #include "engine/MemoryImage.hpp"
-#include "engine/ResourceManager.hpp"
 #include "engine/SysFont.hpp"
 #include "gui/common/path_breaks.hpp"
 
@@ -33,30 +31,6 @@ const std::string content_folder = CORAL_CONTENT_DIR;
 const std::string button_font = "root/text-buttons/menu/font";
 // A label keeps this much of its pill's face free beyond its last letter.
 constexpr int label_margin = 4;
-
-// The fonts of the resource lists, made as the game makes system fonts.
-class ShippedFonts {
- public:
-  ShippedFonts() {
-    EXPECT_TRUE(manager_.ParseResourcesFile(content_folder + "/xml-en/resources_en.xml")) << manager_.GetErrorText();
-  }
-
-  Kite::Font& font(const std::string& id) {
-    std::unique_ptr<Kite::SysFont>& font = fonts_[id];
-    if (!font) {
-      const auto found = manager_.mFontMap.find(id);
-      if (found == manager_.mFontMap.end()) throw std::runtime_error("no font " + id);
-      const auto& record = static_cast<const Kite::ResourceManager::FontRes&>(*found->second);
-      if (!record.mSysFont) throw std::runtime_error("not a system font: " + id);
-      font = std::make_unique<Kite::SysFont>(record.mPath, record.mSize, record.mBold, record.mItalic, false);
-    }
-    return *font;
-  }
-
- private:
-  Kite::ResourceManager manager_{nullptr};
-  std::map<std::string, std::unique_ptr<Kite::SysFont>> fonts_;
-};
 
 // A generated picture, read a pixel at a time.
 class Picture {
@@ -225,7 +199,7 @@ class CardTextFit : public ::testing::Test {
     return found;
   }
 
-  ShippedFonts fonts;
+  content_test::ShippedFonts fonts;
   corva::kite::Skin common{nullptr, content_folder + "/xml/properties.xml", "en", "", true};
   corva::kite::Skin layout{nullptr, content_folder + "/xml-en/properties_en.xml", "en", "", false};
   corva::kite::Skin language{nullptr, "", "en", content_folder + "/xml-en/en.xml", true};

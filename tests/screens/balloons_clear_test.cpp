@@ -6,11 +6,14 @@
 // balloon covers none of the buildings' item buttons, its tail points at the
 // guest, and a click through the game's window in the middle of each of that
 // building's buttons sends the seller, who comes back with that item. A
-// balloon over litter covers no order balloon and lies under them all.
+// balloon over litter covers no order balloon and lies under them all. The
+// balloons over litter and the balloon of what the seller carries leave the
+// seller and the guests in view.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <memory>
@@ -39,6 +42,7 @@
 #include "gui/controls/CustomerOrderControl.hpp"
 #include "gui/controls/SubjectItemsTooltipControl.hpp"
 #include "gui/desktop/LevelMaps.hpp"
+#include "gui/renderers/SubjectRenderer.hpp"
 #include "logic/Building.hpp"
 #include "logic/Buildings.hpp"
 #include "logic/Customer.hpp"
@@ -47,6 +51,7 @@
 #include "logic/CustomerRequestTags.hpp"
 #include "logic/GameAction.hpp"
 #include "logic/Item.hpp"
+#include "logic/ItemNormalProperty.hpp"
 #include "logic/ItemSystem.hpp"
 #include "logic/Seller.hpp"
 #include "screens/both_paths_fixture.hpp"
@@ -341,6 +346,204 @@ TEST_P(LitterBalloonsUnderOrders, ALitterBalloonNeverCoversAnOrderBalloonAndLies
       app->UpdateAfter(20);
     }
 }
+
+// The balloons over litter and the balloon of what the seller carries leave
+// the seller and the guests in view where there is sand beside them, and a
+// guest walking past a balloon moves it aside once, not with every step.
+class BalloonsClearOfPeople : public LitterBalloonsUnderOrders {
+ protected:
+  void SetUp() override {
+    LitterBalloonsUnderOrders::SetUp();
+    ASSERT_TRUE(NameNewPlayer());
+    gui::GameScreen* level = StartLevelOf(driftwood_cove.id, 1);
+    ASSERT_NE(level, nullptr);
+    desktop = &dynamic_cast<gui::GameDesktop&>(*level->desktop());
+    seller = desktop->game().seller().get();
+    lounge = desktop->game().buildings().of_kind(logic::building_lounge).front();
+  }
+
+  // Where the figure is drawn, on the screen.
+  Box Figure(const logic::Obj& who) const {
+    const Box box = gui::subject_common_property(who)->renderer().lock()->bounds();
+    const Point origin = desktop->absolute_position();
+    return {box.left + origin.x, box.top + origin.y, box.right + origin.x, box.bottom + origin.y};
+  }
+
+  // The figure stands with the middle of its box there (its box follows it
+  // at the next update), and walks on from there when told.
+  void StandAt(logic::Obj& who, const Point& middle) {
+    const auto walk = gui::subject_trajectory_controller(who);
+    walk->stop();
+    for (int tries = 0; tries < 3 && Middle(Figure(who)) != middle; ++tries) {
+      const Point now = Middle(Figure(who));
+      who.set_position(who.position().x + static_cast<float>(middle.x - now.x),
+                       who.position().y + static_cast<float>(middle.y - now.y));
+      app->UpdateAfter(20);
+    }
+    walk->stop();
+  }
+
+  // The guest walks past the box along its middle, from 80 pixels off one
+  // side to 80 off the other (rightwards for a way of 1), and `watch` looks
+  // after every update; false when the guest never gets there.
+  bool WalkPast(logic::Customer& guest, const Box& box, int way, const std::function<void(int update)>& watch) {
+    StandAt(guest, {way > 0 ? box.left - 80 : box.right + 80, Middle(box).y});
+    bool arrived = false;
+    const float across = static_cast<float>(way * (box.dimensions().width + 160));
+    gui::subject_trajectory_controller(guest)->move_to(
+        corva::math::round_to_point2({guest.position().x + across, guest.position().y}), [&] { arrived = true; });
+    for (int update = 0; update < 500 && !arrived; ++update) {
+      app->UpdateAfter(20);
+      watch(update);
+    }
+    return arrived;
+  }
+
+  // Where the balloon over litter on the lounge goes with nobody about.
+  Box LitterBalloonAlone() {
+    StandAt(*seller, {900, 700});
+    const auto probe = Litter(*desktop, lounge);
+    const Box alone = probe ? Shown(*Balloon(*desktop, probe)) : Box{};
+    if (probe) desktop->item_system()->remove(probe);
+    app->UpdateAfter(20);
+    return alone;
+  }
+
+  // What the balloon covers of the figures, by name; empty when nothing. A
+  // figure's picture changes with its steps: it may reach a few pixels into
+  // a balloon before the balloon moves (8), and a frame's walk more into the
+  // balloon of what the seller carries, placed as the seller moves, before
+  // the guests move.
+  std::string Covered(const Box& balloon, const std::vector<std::pair<std::string, const logic::Obj*>>& figures) {
+    constexpr int steps_reach = 10;
+    std::string covered;
+    for (const auto& [name, who] : figures) {
+      const Box figure = Figure(*who);
+      const Box body{figure.left + steps_reach, figure.top + steps_reach, figure.right - steps_reach,
+                     figure.bottom - steps_reach};
+      if (corva::math::overlaps(balloon, body)) covered += name + " ";
+    }
+    return covered;
+  }
+
+  gui::GameDesktop* desktop = nullptr;
+  logic::Seller* seller = nullptr;
+  std::shared_ptr<logic::Building> lounge;
+};
+
+TEST_P(BalloonsClearOfPeople, ALitterBalloonLeavesTheSellerAndAGuestInView) {
+  const Box alone = LitterBalloonAlone();
+  ASSERT_LT(alone.left, alone.right);
+  const Point middle = Middle(alone);
+  const int half = alone.dimensions().width / 2;
+  const auto guest = Guest(*desktop, logic::CustomerKind(1));
+  ASSERT_NE(guest, nullptr);
+  const Point away{middle.x + 300, middle.y + 250};
+  const struct {
+    const char* what;
+    Point seller;
+    Point guest;
+  } cases[] = {
+      {"the seller right under it", {0, 0}, away},
+      {"the seller under its left side", {-half + 10, 0}, away},
+      {"the seller under its right side, a guest beside him", {half - 10, 0}, {half + 40, 0}},
+      {"a guest right under it, the seller beside", {-half - 30, 0}, {0, 0}},
+      {"the seller under its lower edge", {0, half}, away},
+  };
+  for (const bool litter_first : {true, false})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (litter_first ? ", the litter first" : ", the people first"));
+      std::shared_ptr<logic::Item> litter;
+      if (litter_first) litter = Litter(*desktop, lounge);
+      StandAt(*seller, {middle.x + c.seller.x, middle.y + c.seller.y});
+      StandAt(*guest, c.guest == away ? away : Point{middle.x + c.guest.x, middle.y + c.guest.y});
+      if (!litter_first) litter = Litter(*desktop, lounge);
+      ASSERT_NE(litter, nullptr);
+      app->UpdateAfter(20);
+      const Box shown = Shown(*Balloon(*desktop, litter));
+      EXPECT_EQ(Covered(shown, {{"the seller", seller}, {"the guest", guest.get()}}), "");
+      EXPECT_GE(shown.top, 96) << "below the panel";
+      desktop->item_system()->remove(litter);
+      app->UpdateAfter(20);
+    }
+}
+
+// A guest walks past under the balloon over litter and on: the balloon keeps
+// clear of them all the way, and moves at most three times (aside, round
+// the guest, back) rather than along with the guest's steps.
+TEST_P(BalloonsClearOfPeople, AGuestWalkingPastMovesALitterBalloonAsideOnce) {
+  const Box alone = LitterBalloonAlone();
+  ASSERT_LT(alone.left, alone.right);
+  const auto guest = Guest(*desktop, logic::CustomerKind(1));
+  ASSERT_NE(guest, nullptr);
+  for (const int way : {1, -1}) {
+    SCOPED_TRACE(way > 0 ? "walking right" : "walking left");
+    const auto litter = Litter(*desktop, lounge);
+    ASSERT_NE(litter, nullptr);
+    const gui::CustomerOrderControl& balloon = *Balloon(*desktop, litter);
+    const Point home = balloon.absolute_position();
+    Point was = home;
+    int moves = 0;
+    EXPECT_TRUE(WalkPast(*guest, alone, way, [&](int update) {
+      ASSERT_EQ(Covered(Shown(balloon), {{"the guest", guest.get()}}), "") << "update " << update;
+      moves += balloon.absolute_position() != was;
+      was = balloon.absolute_position();
+    }));
+    EXPECT_LE(moves, 3);
+    EXPECT_EQ(balloon.absolute_position(), home) << "back over its litter";
+    desktop->item_system()->remove(litter);
+    app->UpdateAfter(20);
+  }
+}
+
+// A balloon over litter under the pointer stays where the player aims,
+// whoever comes under it, and makes way once the pointer has left it.
+TEST_P(BalloonsClearOfPeople, ALitterBalloonUnderThePointerStaysForTheClick) {
+  const Box alone = LitterBalloonAlone();
+  const auto litter = Litter(*desktop, lounge);
+  ASSERT_NE(litter, nullptr);
+  const gui::CustomerOrderControl& balloon = *Balloon(*desktop, litter);
+  UpdatesUntil([] { return false; }, 20);  // its picture comes up
+  const Box aimed_at = Shown(balloon);
+  const Point aimed = Middle(aimed_at);
+  MoveMouse(aimed.x, aimed.y);
+  app->UpdateAfter(20);
+  StandAt(*seller, Middle(alone));
+  app->UpdateAfter(20);
+  EXPECT_EQ(Shown(balloon), aimed_at) << "still under the pointer";
+  MoveMouse(aimed.x, 740);
+  app->UpdateAfter(20);
+  app->UpdateAfter(20);
+  EXPECT_EQ(Covered(Shown(balloon), {{"the seller", seller}}), "") << "out of the seller's way";
+}
+
+// The seller carrying litter stands while a guest walks past under the
+// balloon of what he carries: it keeps clear of the guest all the way.
+TEST_P(BalloonsClearOfPeople, TheBalloonOfWhatTheSellerCarriesLeavesAGuestWalkingPastInView) {
+  StandAt(*seller, {512, 460});
+  const auto litter = std::make_shared<logic::Item>("trash");
+  logic::add_property<logic::ItemNormalProperty>(litter);
+  seller->items().add(litter);
+  std::optional<Box> carried;
+  ASSERT_TRUE(UpdatesUntil([&] { return (carried = HeldItemsBalloon(*desktop)).has_value(); }, 50));
+  const auto guest = Guest(*desktop, logic::CustomerKind(1));
+  ASSERT_NE(guest, nullptr);
+  for (const int way : {1, -1}) {
+    SCOPED_TRACE(way > 0 ? "walking right" : "walking left");
+    Box was = *carried;
+    int moves = 0;
+    EXPECT_TRUE(WalkPast(*guest, *carried, way, [&](int update) {
+      const Box now = *HeldItemsBalloon(*desktop);
+      ASSERT_EQ(Covered(now, {{"the guest", guest.get()}}), "") << "update " << update;
+      moves += now != was;
+      was = now;
+    }));
+    EXPECT_LE(moves, 3);
+    EXPECT_EQ(*HeldItemsBalloon(*desktop), *carried) << "back over the seller";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SoftwareDisplay, BalloonsClearOfPeople, ::testing::Values(Display::software), DisplayName);
 
 INSTANTIATE_TEST_SUITE_P(SoftwareDisplay, LitterBalloonsUnderOrders, ::testing::Values(Display::software),
                          DisplayName);

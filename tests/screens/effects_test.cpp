@@ -171,6 +171,25 @@ TEST_F(MovableTextRendererTest, AMessageWaitsItsTurnWhereItWouldCoverAnother) {
   EXPECT_EQ(Renderer().waiting_count(), 0);
 }
 
+// A hint's balloon over the message's way: the message flies the same way,
+// all of it moved to the nearest place clear of the balloon, at once.
+TEST_F(MovableTextRendererTest, AMessageFliesClearOfWhatItKeepsClearOf) {
+  using Box = corva::math::Rectangle2<int>;
+  const Box balloon{380, 96, 560, 190};
+  Renderer().keep_clear_of([&] { return std::vector<Box>{balloon}; }, [] { return Box{0, 96, 1024, 768}; });
+  Show(L"Free loungers!", {400, 118}, {400, 100});
+  ASSERT_EQ(Renderer().messages().size(), 1u);
+  const auto shown = Message(0);
+  EXPECT_EQ(shown.position.x - shown.target.x, 0.0f);
+  EXPECT_EQ(shown.position.y - shown.target.y, 18.0f) << "the same flight";
+  for (int frame = 0; frame < 200 && !Renderer().messages().empty(); ++frame) {
+    const auto flying = Message(0);
+    EXPECT_FALSE(corva::math::overlaps(Box(corva::math::round_to_point2(flying.position), flying.dimensions), balloon))
+        << "frame " << frame;
+    Renderer().update(0.02f);
+  }
+}
+
 // What a message says is over a few seconds on: one that found no room by
 // then goes unshown, and one of a path shown once at a time does not wait
 // beside the one shown.

@@ -40,8 +40,11 @@ math::Point2<int> balloon_offset() {
 
 struct ItemsBalloonController::Impl {
   struct Balloon {
+    std::weak_ptr<logic::Item> litter;
     std::shared_ptr<logic::Customer> placeholder;
     std::shared_ptr<CustomerOrderControl> control;
+    // Shared with the balloon's hover handler, which may outlive the entry.
+    std::shared_ptr<bool> pointed_at = std::make_shared<bool>(false);
   };
 
   kite::Control& parent;
@@ -54,26 +57,42 @@ struct ItemsBalloonController::Impl {
   bool enabled = true;
 
   Balloon make_balloon(const std::shared_ptr<logic::Item>& item) {
-    Balloon balloon{litter_placeholder(), nullptr};
+    Balloon balloon{item, litter_placeholder(), nullptr};
     balloon.control = std::make_shared<CustomerOrderControl>(balloon.placeholder);
     balloon.control->hide_waiting_progress();
-    balloon.control->set_mirrored(true);
     parent.add_child(*balloon.control);
     balloon.control->set_on_click([this, litter = std::weak_ptr<logic::Item>(item)] {
       if (on_click) on_click(litter.lock());
     });
+    balloon.control->set_on_hover([pointed_at = balloon.pointed_at](bool entered) { *pointed_at = entered; });
     balloon.control->set_dimensions(CustomerOrderControl::skin_dimensions());
+    // From its place over the litter: nothing kept from an earlier place.
+    balloon.control->set_position(wanted_box(*balloon.control, *item).position());
     place(*balloon.control, *item);
     balloon.control->set_visible(true);
     return balloon;
   }
 
-  void place(CustomerOrderControl& balloon, const logic::Item& item) const {
-    const auto at = math::round_to_point2({item.position().x, item.position().y});
+  static math::Point2<int> litter_point(const logic::Item& item) {
+    return math::round_to_point2({item.position().x, item.position().y});
+  }
+
+  static math::Rectangle2<int> wanted_box(const CustomerOrderControl& balloon, const logic::Item& item) {
+    const auto at = litter_point(item);
     const auto offset = balloon_offset();
-    const math::Rectangle2<int> wanted({at.x + offset.x, at.y + offset.y}, balloon.dimensions());
+    return {{at.x + offset.x, at.y + offset.y}, balloon.dimensions()};
+  }
+
+  void place(CustomerOrderControl& balloon, const logic::Item& item) const {
+    const math::Rectangle2<int> wanted = wanted_box(balloon, item);
     balloon.set_position(place_finder ? place_finder(balloon, wanted) : wanted.position());
-    if (balloon.position() != wanted.position()) balloon.turn_tail_towards(at.x);
+    balloon.set_mirrored(true);
+    if (balloon.position() != wanted.position()) balloon.turn_tail_towards(litter_point(item).x);
+  }
+
+  void place_again() {
+    for (auto& [serial, balloon] : balloons)
+      if (const auto litter = balloon.litter.lock(); litter && !*balloon.pointed_at) place(*balloon.control, *litter);
   }
 
   // By identity, so that litter cleaned and litter dropped in one frame
@@ -108,6 +127,7 @@ void ItemsBalloonController::disable() {
 void ItemsBalloonController::update(float dt) {
   if (!impl_->enabled || !impl_->watched) return;
   impl_->follow_litter();
+  impl_->place_again();
   for (auto& [serial, balloon] : impl_->balloons) balloon.control->update(dt);
 }
 

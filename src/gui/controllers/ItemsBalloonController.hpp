@@ -15,9 +15,11 @@ namespace corva::tidewell::gui {
 // Shows a small order balloon with the litter's picture over every piece of
 // litter on the beach (the desktop's litter item system); a click on one
 // passes that litter to the desktop, which sends someone to collect it.
-// It looks at the litter once per frame. Given a place finder, a new
-// balloon goes where the finder says; moved from its place over the litter,
-// it turns its tail towards the litter.
+// It looks at the litter once per frame. Given a place finder, a balloon
+// goes where the finder says, asked again every frame (people walk past
+// it), except while the pointer is over it: a balloon does not slip away
+// from the click aimed at it. Moved from its place over the litter, it
+// turns its tail towards the litter.
 class ItemsBalloonController {
  public:
   using ClickCallback = std::function<void(const std::shared_ptr<logic::Item>&)>;

@@ -1,15 +1,22 @@
 // Where the balloons over the beach go. An order balloon never covers a
 // building's item buttons, and rather covers no other balloon; a balloon over
-// litter covers neither the item buttons nor an order balloon, and rather no
-// other balloon over litter. The balloons over litter lie under both, so that
-// where nothing is clear they still never hide what the player clicks.
+// litter covers neither the item buttons nor an order balloon, leaves the
+// seller and the guests in view where it can, and rather covers no other
+// balloon over litter; the balloon of what the seller carries covers no item
+// button, leaves the guests in view where it can and rather covers no order
+// balloon. The balloons over litter lie under the item buttons and the order
+// balloons, so that where nothing is clear they still never hide what the
+// player clicks.
 #include "gui/common/clear_place.hpp"
 #include "engine/Widget.hpp"
 #include "gui/controls/BuildingItemsSelectorManager.hpp"
 #include "gui/controls/CustomerOrderControl.hpp"
 #include "gui/desktop/GameDesktop_Impl_.hpp"
+#include "gui/renderers/SubjectRenderer.hpp"
 #include "gui/screens/ScreenSystem.hpp"
+#include "logic/Customer.hpp"
 #include "logic/ItemSystem.hpp"
+#include "logic/Seller.hpp"
 
 namespace corva::tidewell::gui {
 
@@ -29,11 +36,6 @@ void add_shown(std::vector<Box>& boxes, const CustomerOrderControl* balloon, con
   boxes.push_back(moved_by(Box(at, balloon->dimensions()), {-origin.x, -origin.y}));
 }
 
-std::vector<Box> joined(std::vector<Box> boxes, const std::vector<Box>& more) {
-  boxes.insert(boxes.end(), more.begin(), more.end());
-  return boxes;
-}
-
 }  // namespace
 
 void GameDesktop::Impl_::set_up_balloon_places() {
@@ -51,18 +53,35 @@ math::Point2<int> GameDesktop::Impl_::order_balloon_place(const CustomerOrderCon
   return clear_place(wanted, keepouts, scene_room());
 }
 
+// A balloon moved off its place keeps its side while that stays clear.
 math::Point2<int> GameDesktop::Impl_::litter_balloon_place(const CustomerOrderControl& balloon,
                                                            const Box& wanted) const {
-  const Keepouts keepouts{joined(item_button_boxes(), order_balloon_boxes(nullptr)), litter_balloon_boxes(&balloon)};
-  return clear_place(wanted, keepouts, scene_room());
+  const Keepouts keepouts{joined(item_button_boxes(), order_balloon_boxes(nullptr)), litter_balloon_boxes(&balloon),
+                          figure_boxes(nullptr)};
+  const math::Point2<int> at = balloon.position();
+  return clear_place(wanted, keepouts, scene_room(), {at.x - wanted.left, at.y - wanted.top});
+}
+
+math::Point2<int> GameDesktop::Impl_::carried_items_balloon_place(const Box& wanted,
+                                                                  const math::Vector2<int>& kept) const {
+  const Keepouts keepouts{item_button_boxes(), order_balloon_boxes(nullptr), figure_boxes(game.seller().get())};
+  return clear_place(wanted, keepouts, scene_room(), kept);
+}
+
+std::vector<Box> GameDesktop::Impl_::on_desktop(std::vector<Box> on_screen) const {
+  const math::Point2<int> origin = desktop.absolute_position();
+  for (Box& box : on_screen) box = moved_by(box, {-origin.x, -origin.y});
+  return on_screen;
 }
 
 std::vector<Box> GameDesktop::Impl_::item_button_boxes() const {
-  if (!building_items_selector_manager) return {};
-  std::vector<Box> boxes = building_items_selector_manager->button_boxes();
-  const math::Point2<int> origin = desktop.absolute_position();
-  for (Box& box : boxes) box = moved_by(box, {-origin.x, -origin.y});
-  return boxes;
+  return building_items_selector_manager ? on_desktop(building_items_selector_manager->button_boxes())
+                                         : std::vector<Box>{};
+}
+
+// The screen system keeps its tooltips off the same balloons.
+std::vector<Box> GameDesktop::Impl_::hint_balloon_boxes() const {
+  return on_desktop(screen_system.tooltip_free_areas());
 }
 
 // The guests' balloons are the desktop's own children; those over litter
@@ -79,6 +98,21 @@ std::vector<Box> GameDesktop::Impl_::litter_balloon_boxes(const CustomerOrderCon
   std::vector<Box> boxes;
   for (const std::shared_ptr<logic::Item>& litter : *item_system)
     add_shown(boxes, items_balloon_controller.balloon_of(litter).get(), except, desktop.absolute_position());
+  return boxes;
+}
+
+// The seller and the guests (waiting, walking or lying) as they are drawn
+// now; the renderers' own coordinates are the desktop's.
+std::vector<Box> GameDesktop::Impl_::figure_boxes(const logic::Obj* except) const {
+  std::vector<Box> boxes;
+  for (unsigned i = 0; i < renderer_manager.count(); ++i) {
+    const auto* figure = dynamic_cast<const SubjectRenderer*>(renderer_manager.renderer(i).get());
+    if (figure == nullptr || figure->is_finished()) continue;
+    const std::shared_ptr<logic::Obj> subject = figure->subject();
+    if (subject.get() == except) continue;
+    if (dynamic_cast<const logic::Customer*>(subject.get()) != nullptr || subject == game.seller())
+      boxes.push_back(figure->bounds());
+  }
   return boxes;
 }
 

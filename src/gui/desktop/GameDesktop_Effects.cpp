@@ -39,6 +39,9 @@ void GameDesktop::Impl_::create_text_renderer() {
   text_renderer->attach_to_parent();
   text_renderer->set_position({0, 0});
   text_renderer->set_dimensions({screen_system.screen_width(), screen_system.screen_height()});
+  // The hints' balloons are drawn over the level: a message under one would
+  // have a tail cut into its words.
+  text_renderer->keep_clear_of([this] { return hint_balloon_boxes(); }, [this] { return scene_room(); });
   add_renderer(text_renderer);
 }
 

@@ -274,9 +274,18 @@ struct GameDesktop::Impl_ {
                                         const math::Rectangle2<int>& wanted) const;
   math::Point2<int> litter_balloon_place(const CustomerOrderControl& balloon,
                                          const math::Rectangle2<int>& wanted) const;
+  // The balloon of what the seller carries, moved off its place by `kept`
+  // the frame before.
+  math::Point2<int> carried_items_balloon_place(const math::Rectangle2<int>& wanted,
+                                                const math::Vector2<int>& kept) const;
+  // Boxes on the screen in the desktop's coordinates.
+  std::vector<math::Rectangle2<int>> on_desktop(std::vector<math::Rectangle2<int>> on_screen) const;
   std::vector<math::Rectangle2<int>> item_button_boxes() const;
+  // The tutorial's balloons that show over the level.
+  std::vector<math::Rectangle2<int>> hint_balloon_boxes() const;
   std::vector<math::Rectangle2<int>> order_balloon_boxes(const CustomerOrderControl* except) const;
   std::vector<math::Rectangle2<int>> litter_balloon_boxes(const CustomerOrderControl* except) const;
+  std::vector<math::Rectangle2<int>> figure_boxes(const logic::Obj* except) const;
 
   // ---- Floating messages and particles ----
   // Both made with the level's renderers, in the scene's order.

@@ -25,7 +25,6 @@
 #include "gui/desktop/GameDesktop_Impl_.hpp"
 #include "gui/desktop/nearest_position.hpp"
 #include "gui/renderers/SubjectRenderer.hpp"
-#include "gui/common/clear_place.hpp"
 #include "gui/common/gui_utils.hpp"
 #include "gui/common/sound_cues.hpp"
 #include "logic/Building.hpp"
@@ -237,9 +236,10 @@ void GameDesktop::Impl_::create_seller_views() {
   const math::Vector2<int> balloon_offset = kite::properties_skin()->offset(seller_items_balloon_path);
   renderer->set_items_tooltip_offset({balloon_offset.x, balloon_offset.y});
   // At a building the balloon would hide the item buttons the player clicks
-  // next: it stands beside them, and rather clear of the guests' balloons.
-  renderer->set_items_tooltip_place_finder([this](const math::Rectangle2<int>& wanted) {
-    return clear_place(wanted, {item_button_boxes(), order_balloon_boxes(nullptr)}, scene_room());
+  // next: it stands beside them, clear of the guests where it can, and rather
+  // clear of the guests' balloons.
+  renderer->set_items_tooltip_place_finder([this](const math::Rectangle2<int>& wanted, const math::Vector2<int>& kept) {
+    return carried_items_balloon_place(wanted, kept);
   });
 
   seller_busy_bar = std::make_unique<SellerBusyBar>(desktop, game, *seller_actions);

@@ -8,6 +8,7 @@
 #include "corva/kite/screens/StringSpot.hpp"
 #include "corva/kite/sound/sound_loader.hpp"
 #include "corva/math/Rectangle2.hpp"
+#include "gui/common/clear_place.hpp"
 #include "gui/renderers/fixed_step.hpp"
 
 namespace corva::tidewell::gui {
@@ -86,6 +87,7 @@ struct MovableTextRenderer::Impl {
     }
     message->start = start;
     message->end = end;
+    move_off_kept_clear(*message);
     if (clear_for(*message, waiting.end()))
       show(std::move(message));
     else
@@ -119,6 +121,18 @@ struct MovableTextRenderer::Impl {
                                     static_cast<float>(message.end.y - message.start.y));
     const int margin = static_cast<int>(std::ceil(flight * overshoot)) + 1;
     return {lane.left - margin, lane.top - margin, lane.right + margin, lane.bottom + margin};
+  }
+
+  // The lane's nearest place clear of what messages keep clear of; start
+  // and end go alike.
+  void move_off_kept_clear(Message& message) const {
+    if (!kept_clear_boxes || !kept_clear_room) return;
+    const Box lane = lane_of(message);
+    if (lane.left >= lane.right) return;
+    const Point at = clear_place(lane, {kept_clear_boxes(), {}}, kept_clear_room());
+    const math::Vector2<int> by{at.x - lane.left, at.y - lane.top};
+    message.start = message.start + by;
+    message.end = message.end + by;
   }
 
   // Its whole flight crosses no message shown, nor one waiting before it in
@@ -199,6 +213,8 @@ struct MovableTextRenderer::Impl {
   float step = fixed_step();
   std::list<MessagePtr> messages;
   std::list<MessagePtr> waiting;
+  std::function<std::vector<Box>()> kept_clear_boxes;
+  std::function<Box()> kept_clear_room;
 };
 
 MovableTextRenderer::MovableTextRenderer(kite::Control& parent)
@@ -211,6 +227,11 @@ MovableTextRenderer::~MovableTextRenderer() = default;
 void MovableTextRenderer::attach_to_parent() {
   impl_->parent.add_child(*this);
   impl_->attached = true;
+}
+
+void MovableTextRenderer::keep_clear_of(std::function<std::vector<Box>()> boxes, std::function<Box()> room) {
+  impl_->kept_clear_boxes = std::move(boxes);
+  impl_->kept_clear_room = std::move(room);
 }
 
 void MovableTextRenderer::clear() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "corva/kite/screens/BasicStatic.hpp"
 #include "corva/math/Dimensions2.hpp"
 #include "corva/math/Point2.hpp"
+#include "corva/math/Rectangle2.hpp"
 #include "corva/math/Vector2.hpp"
 #include "gui/renderers/BasicRenderer.hpp"
 
@@ -15,7 +17,8 @@ namespace corva::tidewell::gui {
 // Short floating messages over the level: each line of text glides on a
 // damped spring from its start point to its end point, stays there for a
 // viewing time and goes. Messages never cover one another: a new one whose
-// flight would cross one shown waits its turn, a few seconds at most. The
+// flight would cross one shown waits its turn, a few seconds at most; nor
+// do they go under what they are told to keep clear of. The
 // motion advances in fixed steps of "app/@dt", so it does not depend on the
 // frame rate. Messages are drawn once a frame: by the
 // control tree once the control is attached (so they stay, standing still,
@@ -31,6 +34,12 @@ class MovableTextRenderer : public BasicRenderer, public kite::BasicStatic {
 
   // Joins the parent's children; later messages bring it to the front.
   void attach_to_parent();
+  // What messages keep clear of, in the parent's coordinates: the hints'
+  // balloons, drawn over them, tails and all. A message whose flight would
+  // cross one flies, the whole way moved alike, in the nearest clear place
+  // of the room given.
+  void keep_clear_of(std::function<std::vector<math::Rectangle2<int>>()> boxes,
+                     std::function<math::Rectangle2<int>()> room);
   // Every message shown or waiting goes at once.
   void clear();
   // The text of the path from the language skin, floating between the

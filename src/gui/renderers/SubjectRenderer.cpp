@@ -36,6 +36,9 @@ struct SubjectRenderer::Impl {
   std::weak_ptr<SubjectAnimationControllerBase> controller;
   math::Point2<int> tooltip_offset;
   ItemsTooltipPlaceFinder tooltip_place_finder;
+  // How far the place finder last moved the shown balloon off its wanted
+  // place.
+  math::Vector2<int> tooltip_kept;
   bool tooltip_enabled = true;
   kite::ImageSpot shadow;
   bool shadow_enabled = false;
@@ -130,6 +133,8 @@ void SubjectRenderer::attach_to_parent() {
   impl_->attached = true;
 }
 
+std::shared_ptr<logic::Obj> SubjectRenderer::subject() const { return impl_->subject.lock(); }
+
 bool SubjectRenderer::is_finished() const {
   const auto subject = impl_->subject.lock();
   return !subject || !subject->in_game();
@@ -156,8 +161,13 @@ void SubjectRenderer::update(float dt) {
     const math::Point2<int> link = impl_->tooltip->link();
     kite::Control& balloon = impl_->tooltip->control();
     const math::Point2<int> wanted{p.x + impl_->tooltip_offset.x + link.x, p.y + impl_->tooltip_offset.y + link.y};
-    balloon.set_position(impl_->tooltip_place_finder ? impl_->tooltip_place_finder({wanted, balloon.dimensions()})
-                                                     : wanted);
+    const math::Point2<int> placed =
+        impl_->tooltip_place_finder ? impl_->tooltip_place_finder({wanted, balloon.dimensions()}, impl_->tooltip_kept)
+                                    : wanted;
+    // A hidden balloon keeps no side: it comes up at its nearest clear place.
+    impl_->tooltip_kept = balloon.is_visible() ? math::Vector2<int>{placed.x - wanted.x, placed.y - wanted.y}
+                                               : math::Vector2<int>{};
+    balloon.set_position(placed);
   }
   if (impl_->shadow_visible()) impl_->centre_shadow(p);
 }

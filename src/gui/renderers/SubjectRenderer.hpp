@@ -7,6 +7,7 @@
 #include "corva/kite/screens/BasicStatic.hpp"
 #include "corva/math/Point2.hpp"
 #include "corva/math/Rectangle2.hpp"
+#include "corva/math/Vector2.hpp"
 #include "gui/renderers/BasicRenderer.hpp"
 
 namespace corva::tidewell::logic {
@@ -45,8 +46,11 @@ class SubjectRenderer : public BasicRenderer, public kite::BasicStatic {
   void set_shadow_image(const std::string& path);
 
   // Where the balloon goes when it is wanted at a box (its parent's
-  // coordinates): a place clear of what it must not cover.
-  using ItemsTooltipPlaceFinder = std::function<math::Point2<int>(const math::Rectangle2<int>& wanted)>;
+  // coordinates): a place clear of what it must not cover. It is told how
+  // far off its wanted place the balloon lay the frame before, so that a
+  // balloon moved aside can keep its side while the character walks.
+  using ItemsTooltipPlaceFinder =
+      std::function<math::Point2<int>(const math::Rectangle2<int>& wanted, const math::Vector2<int>& kept)>;
 
   void set_items_tooltip_offset(const math::Point2<int>& offset);
   void set_items_tooltip_place_finder(ItemsTooltipPlaceFinder finder);
@@ -58,6 +62,9 @@ class SubjectRenderer : public BasicRenderer, public kite::BasicStatic {
 
   // From then on the control tree draws the character.
   void attach_to_parent();
+
+  // Empty once the character is gone.
+  std::shared_ptr<logic::Obj> subject() const;
 
   bool is_finished() const override;
   void draw(Kite::Graphics& g) override;

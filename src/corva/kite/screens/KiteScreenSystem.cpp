@@ -430,6 +430,10 @@ void ScreenSystem::set_tooltip_free_areas(std::vector<math::Rectangle2<int>> are
   impl_->keep_tooltip_off_free_areas();
 }
 
+const std::vector<math::Rectangle2<int>>& ScreenSystem::tooltip_free_areas() const {
+  return impl_->tooltip_free_areas;
+}
+
 void ScreenSystem::forget_attached_screen(BasicScreen& screen) { std::erase(impl_->modal_screens, &screen); }
 
 }  // namespace corva::kite

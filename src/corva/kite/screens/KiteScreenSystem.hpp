@@ -73,6 +73,7 @@ class ScreenSystem : public screens::ScreenSystem {
   // free, and not at all while neither does. A tooltip shown already moves
   // or goes when they come under it. Given anew whenever they change.
   void set_tooltip_free_areas(std::vector<math::Rectangle2<int>> areas);
+  const std::vector<math::Rectangle2<int>>& tooltip_free_areas() const;
 
   // A base screen that is destroyed while stacked leaves the widget tree
   // with its root control; it stops counting as an attached modal screen.
