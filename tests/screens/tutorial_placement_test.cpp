@@ -34,6 +34,7 @@
 #include "gui/controllers/SubjectCommonProperty.hpp"
 #include "gui/controllers/ObjRendererProperty.hpp"
 #include "gui/controllers/ItemsBalloonController.hpp"
+#include "gui/controllers/MiniGameControl.hpp"
 #include "gui/controls/Animation3dCheckButton.hpp"
 #include "gui/controls/BuildingItemsSelectorManager.hpp"
 #include "gui/controls/CustomAnimation3dButton.hpp"
@@ -151,6 +152,13 @@ class TutorialPlacement : public screens_test::BothPathsTest {
   }
 
   static Point Middle(const Box& box) { return {(box.left + box.right) / 2, (box.top + box.bottom) / 2}; }
+
+  // The game the take opened, if it did, played: the hint about the drink
+  // waits for it.
+  void PlayAnyMiniGame() {
+    if (const MiniGameControl* game = Find<MiniGameControl>(); game && !game->is_finished())
+      ClickOn(Middle(BoxOf(*game)));
+  }
   static Box OnScreen(const corva::kite::Control& control, const Box& local) {
     const Point origin = control.absolute_position();
     return {local.left + origin.x, local.top + origin.y, local.right + origin.x, local.bottom + origin.y};
@@ -337,7 +345,9 @@ class TutorialPlacement : public screens_test::BothPathsTest {
            const std::optional<Box> button = RingedButton();
            if (!button) return false;
            ClickOn(Middle(*button));
-           return UpdatesUntil([&] { return Active() == "seller-take-building-item"; }, 30 * seconds);
+           if (!UpdatesUntil([&] { return Active() == "seller-take-building-item"; }, 30 * seconds)) return false;
+           PlayAnyMiniGame();
+           return true;
          },
          One([&] { return OrderOf(*guest); })},
         {"customer-take-cream",

@@ -322,6 +322,8 @@ struct GameDesktop::Impl_ {
   void place_minigame(MiniGameControl& control, const logic::Building& building);
   void update_minigames(float dt);
   void drop_finished_minigames();
+  // The games still running with their lines, on the screen.
+  std::vector<math::Rectangle2<int>> running_minigame_boxes() const;
 
   // ---- The items ranger and the highlight of buildings' items ----
   void create_items_ranger();

@@ -98,6 +98,7 @@ void GameDesktop::Impl_::start_tutorial() {
   };
   subjects.room = scene_room();
   subjects.targets = [this] { return tutorial_targets(); };
+  subjects.speaking = [this] { return running_minigame_boxes(); };
   subjects.owner = &desktop;
   viewer->set_subjects(subjects);
 }
@@ -182,12 +183,13 @@ void GameDesktop::Impl_::show_tutorial_hint_about(const std::string& action,
   session.show_tutorial_action(action);
 }
 
-// What may be clicked next, or must stay in sight: the order balloons over
-// the guests, the balloons over litter, the buildings' item buttons, the
-// seller with the bar over him while a job holds him (the clicks wait for
-// it) and the panel's counters, where they show.
+// What may be clicked next, or must stay in sight: the running mini-games,
+// the order balloons over the guests, the balloons over litter, the
+// buildings' item buttons, the seller with the bar over him while a job
+// holds him (the clicks wait for it) and the panel's counters, where they
+// show.
 std::vector<math::Rectangle2<int>> GameDesktop::Impl_::tutorial_targets() {
-  std::vector<Box> targets;
+  std::vector<Box> targets = running_minigame_boxes();
   std::vector<std::shared_ptr<logic::Customer>> ordering;
   game.customer_router().visitors_with_orders(ordering);
   for (const std::shared_ptr<logic::Customer>& customer : ordering)
