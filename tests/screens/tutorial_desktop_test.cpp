@@ -25,7 +25,9 @@
 #include "core/TutorialAction.hpp"
 #include "core/TutorialManager.hpp"
 #include "core/TutorialPlayer.hpp"
+#include "gui/characters/SubjectAnimationControllerBase.hpp"
 #include "gui/controllers/CustomerCommonProperty.hpp"
+#include "gui/controllers/SubjectCommonProperty.hpp"
 #include "gui/controls/CustomerOrderControl.hpp"
 #include "gui/screens/LevelTaskScreen.hpp"
 #include "corva/kite/screens/Tooltip.hpp"
@@ -336,9 +338,18 @@ class TutorialBalloons : public TutorialDesktop {
 
   static Box BalloonBox(const TutorialBalloon& balloon) { return BoxOf(*balloon.balloon()); }
 
-  // The guest with the order balloon over them.
+  // The balloon but the padding its tail reaches through, on the screen.
+  static Box BodyBox(const TutorialBalloon& balloon) {
+    const Box on_screen = BalloonBox(balloon);
+    const Box whole = balloon.balloon_box();
+    const Box body = balloon.body_box();
+    return {on_screen.left + body.left - whole.left, on_screen.top + body.top - whole.top,
+            on_screen.right + body.right - whole.right, on_screen.bottom + body.bottom - whole.bottom};
+  }
+
+  // The guest as drawn, with the order balloon over them.
   static Box GuestBox(const logic::Customer& customer) {
-    Box box = obj_renderer(customer).lock()->bounds();
+    Box box = subject_common_property(customer)->animation_controller()->drawn_rect();
     if (const auto property = customer_common_property(customer); property && property->order_control() &&
                                                                     property->order_control()->is_visible()) {
       const Box order = BoxOf(*property->order_control());
@@ -380,7 +391,7 @@ TEST_P(TutorialBalloons, BalloonsFollowingGuestsLieClearOfThemAndOfTheirOrders) 
   const auto guest = FirstWaiting(desktop->game());
   ASSERT_NE(guest, nullptr);
   for (int frame = 0; frame < 25; ++frame) {
-    ASSERT_FALSE(Overlap(BalloonBox(waiting_hint->balloon()), GuestBox(*guest))) << "frame " << frame;
+    ASSERT_FALSE(Overlap(BodyBox(waiting_hint->balloon()), GuestBox(*guest))) << "frame " << frame;
     EXPECT_TRUE(InTheScene(BalloonBox(waiting_hint->balloon()))) << "frame " << frame;
     app->UpdateAfter(20);
   }
@@ -399,7 +410,7 @@ TEST_P(TutorialBalloons, BalloonsFollowingGuestsLieClearOfThemAndOfTheirOrders) 
   ASSERT_NE(order_hint, nullptr);
   const Box guest_and_order = GuestBox(*guest);
   EXPECT_LT(guest_and_order.top, obj_renderer(*guest).lock()->bounds().top) << "the order balloon counts";
-  EXPECT_FALSE(Overlap(BalloonBox(order_hint->balloon()), guest_and_order));
+  EXPECT_FALSE(Overlap(BodyBox(order_hint->balloon()), guest_and_order)) << "only its tail reaches the guest";
   EXPECT_TRUE(InTheScene(BalloonBox(order_hint->balloon())));
   ASSERT_TRUE(order_hint->balloon().arrow_tip());
   EXPECT_TRUE(BoxOf(*customer_common_property(*guest)->order_control()).contains(*order_hint->balloon().arrow_tip()))
@@ -444,7 +455,7 @@ TEST_P(TutorialBalloons, TheHandOverHintPointsAtTheGuestAndIsTakenBackWhenTheGue
   PlayAnyMiniGame();
   auto* hint = Landed<TutorialTrackingViewerControl>("seller-take-building-item");
   ASSERT_NE(hint, nullptr) << "the water taken";
-  EXPECT_FALSE(Overlap(BalloonBox(hint->balloon()), GuestBox(*guest)));
+  EXPECT_FALSE(Overlap(BodyBox(hint->balloon()), GuestBox(*guest))) << "only its tail reaches the guest";
   EXPECT_TRUE(InTheScene(BalloonBox(hint->balloon())));
   const int tail_tip_x = BalloonBox(hint->balloon()).left - hint->balloon().tail_vector().x;
   EXPECT_NEAR(tail_tip_x, guest->position().x, 2.0f) << "it points at this guest";

@@ -372,6 +372,8 @@ struct GameDesktop::Impl_ {
   // What a balloon pointing at the object keeps clear of; none when nothing
   // of it shows.
   std::optional<math::Rectangle2<int>> tutorial_subject_box(const logic::Obj& object) const;
+  // The object as drawn, without what belongs to it: the balloon's tail ends on it.
+  std::optional<math::Rectangle2<int>> tutorial_figure_box(const logic::Obj& object) const;
   // Whether the object is still what a hint about it is about.
   bool is_tutorial_subject(const logic::Obj& object);
   // The litter in the level's item system that is this object; empty when none.
