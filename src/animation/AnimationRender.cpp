@@ -1,11 +1,14 @@
 #include "animation/AnimationRender.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "animation/Object.hpp"
 #include "animation/SoundLayer.hpp"
 #include "corva/ProfileScope.hpp"
 #include "engine/Graphics.hpp"
+#include "engine/MemoryImage.hpp"
 #include "platform/crt_random.hpp"
 
 namespace corva::kite::a3d {
@@ -13,6 +16,9 @@ namespace corva::kite::a3d {
 namespace {
 
 constexpr double fade_step = 0.008;
+// A box larger than this is no picture on any screen: nothing is drawn to
+// find what of it shows.
+constexpr int max_drawn_side = 4096;
 
 bool in_span(float value, float from, float to) { return from <= value && value < to; }
 
@@ -67,15 +73,48 @@ math::Matrix4 AnimationRender::get_transformation() const {
   return placement;
 }
 
+void AnimationRender::render(Kite::Graphics& g) {
+  if (animation_) render_placed(g, get_transformation(), color_);
+}
+
 // The overrides are put back once drawn, so that other instances of the
 // same animation show its own textures, not this instance's.
-void AnimationRender::render(Kite::Graphics& g) {
-  if (!animation_) return;
+void AnimationRender::render_placed(Kite::Graphics& g, const math::Matrix4& placement, const Kite::Color& color) const {
   std::vector<Map::Image> own;
   if (!texture_overrides.empty()) own = first_map_images(*animation_);
   for (const auto& [name, image] : texture_overrides) animation_->set_texture(name, image);
-  animation_->render(g, get_transformation(), time_, color_, draw_mode, draw_mode_filter);
+  animation_->render(g, placement, time_, color, draw_mode, draw_mode_filter);
   for (std::size_t i = 0; i < own.size(); ++i) animation_->objects()[i]->material.map.set_image(own[i]);
+}
+
+// Drawn into a picture of the out box, wholly opaque whatever its colour's
+// alpha, and read back.
+std::optional<math::Rectangle2<int>> AnimationRender::drawn_box() const {
+  if (!animation_) return std::nullopt;
+  const math::Rectangle2<float> out = out_box();
+  const int left = static_cast<int>(std::floor(out.left));
+  const int top = static_cast<int>(std::floor(out.top));
+  const int width = static_cast<int>(std::ceil(out.right)) - left;
+  const int height = static_cast<int>(std::ceil(out.bottom)) - top;
+  if (width <= 0 || height <= 0 || width > max_drawn_side || height > max_drawn_side) return std::nullopt;
+  Kite::MemoryImage picture;
+  picture.Create(width, height);
+  std::uint32_t* pixels = picture.GetBits();
+  std::fill(pixels, pixels + static_cast<std::ptrdiff_t>(width) * height, 0u);
+  Kite::Graphics g(&picture);
+  math::Matrix4 placement = get_transformation();
+  placement.translate({static_cast<float>(-left), static_cast<float>(-top), 0.0f});
+  render_placed(g, placement, Kite::Color(255, 255, 255, 255));
+  pixels = picture.GetBits();
+  std::optional<math::Rectangle2<int>> drawn;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      if ((pixels[static_cast<std::ptrdiff_t>(y) * width + x] >> 24) == 0) continue;
+      const math::Point2<int> at{left + x, top + y};
+      if (!drawn) drawn = math::Rectangle2<int>{at.x, at.y, at.x + 1, at.y + 1};
+      drawn->extend(at).extend({at.x + 1, at.y + 1});
+    }
+  return drawn;
 }
 
 math::Rectangle2<float> AnimationRender::out_box() const {

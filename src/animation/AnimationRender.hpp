@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,6 +74,9 @@ class AnimationRender {
   void render(Kite::Graphics& g);
   // The screen box at the instance's time; (0, 0, 0, 0) without animation.
   math::Rectangle2<float> out_box() const;
+  // The part of it the instance draws on (its pixels that are not wholly
+  // transparent), in whole pixels; none when it draws nothing there.
+  std::optional<math::Rectangle2<int>> drawn_box() const;
   // The colour 0xAARRGGBB at a point relative to the position, unscaled; 0
   // without animation. A hit is an alpha other than 0.
   std::uint32_t get_pixel(math::Point2<std::int32_t> point) const;
@@ -90,6 +94,7 @@ class AnimationRender {
   std::map<std::string, std::shared_ptr<Kite::Image>> texture_overrides;
 
  private:
+  void render_placed(Kite::Graphics& g, const math::Matrix4& placement, const Kite::Color& color) const;
   // Whether a looped sound of this name and start is already playing.
   bool looping_already(const Animation::SoundInfo& sound) const;
   void start_passed_sounds(float a0, float a1, float b0, float b1);

@@ -150,8 +150,11 @@ struct TutorialManager::Impl {
     return true;
   }
 
+  bool waits(const TutorialAction& action) const { return view && view->is_waiting(action.id()); }
+
   void update(float seconds) {
-    if (OpenAction* open = current_open_action(); open != nullptr && open->remaining_lifetime > 0) {
+    if (OpenAction* open = current_open_action();
+        open != nullptr && open->remaining_lifetime > 0 && !waits(*open->action)) {
       open->remaining_lifetime -= seconds;
       if (open->remaining_lifetime <= 0) close_event(default_event(close_event_lifetime));
     }

@@ -67,7 +67,8 @@ class TutorialManager {
   // closes nothing waits for the action it would close (one per kind).
   void close_event(const TutorialCloseEvent& event);
   void raise_close_event(const TutorialCloseEvent& event) { close_event(event); }
-  // Counts the open action's lifetime down, then advances the view.
+  // Counts the open action's lifetime down, unless the view holds it back,
+  // then advances the view.
   void update(float seconds);
   // Closes the action, when it is the one open on the current screen,
   // without completing it, so that it can open again later: what it points

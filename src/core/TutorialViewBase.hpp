@@ -31,6 +31,9 @@ class TutorialViewBase {
   virtual bool show(const std::string& action_id) = 0;
   virtual void hide(const std::string& action_id) = 0;
   virtual bool is_shown(const std::string& action_id) = 0;
+  // The view holds the shown action back for now, out of sight (something
+  // else speaks to the player there): its lifetime waits with it.
+  virtual bool is_waiting(const std::string& /*action_id*/) { return false; }
 
   // Installed by the tutorial manager; an empty callback uninstalls it.
   void set_self_close_callback(SelfCloseCallback callback) { self_close_callback_ = std::move(callback); }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "anim/anim_test_support.hpp"
+#include "animation/AnimationRender.hpp"
 #include "animation/Object.hpp"
 #include "engine/Graphics.hpp"
 #include "engine/MemoryImage.hpp"
@@ -366,6 +367,39 @@ TEST_F(AnimationPixels, APointIsHitWhereTheAnimationShowsOnEveryPath) {
       EXPECT_EQ((pixel >> 24) != 0, c.hit) << c.x << ", " << c.y << (hardware ? " hardware" : "");
     }
   }
+}
+
+// An instance's box holds its quads whole; what it draws is the part of
+// them its texture fills (give or take the filter's blur), found whatever
+// the instance's own alpha.
+TEST_F(AnimationPixels, AnInstanceDrawsOnThePartOfItsBoxItsOpaqueTexelsFill) {
+  auto texture = std::make_shared<Kite::MemoryImage>();
+  texture->Create(8, 8);
+  std::uint32_t* bits = texture->GetBits();
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) bits[y * 8 + x] = x >= 2 && x < 4 && y >= 2 && y < 4 ? 0xFF0000FFu : 0u;
+  texture->NoteBitsChanged();
+  corva::kite::a3d::AnimationRender render;
+  render.set_animation(std::shared_ptr<Animation>(textured(animation_of(quad("a", 0, 0, 1, 8, "")), texture)));
+  render.set_position(100, 200);
+  render.set_scale(2);
+  const corva::math::Rectangle2<float> out = render.out_box();
+  ASSERT_EQ(out.right - out.left, 16.0f);
+  // Texels 2 and 3 of 8 across the 16 pixels of the quad.
+  const int left = static_cast<int>(out.left), top = static_cast<int>(out.top);
+  const corva::math::Rectangle2<int> filled(left + 4, top + 4, left + 8, top + 8);
+  const corva::math::Rectangle2<int> blurred(left + 2, top + 2, left + 10, top + 10);
+  for (const int alpha : {255, 0}) {
+    render.set_color(Kite::Color(255, 255, 255, alpha));
+    const std::optional<corva::math::Rectangle2<int>> drawn = render.drawn_box();
+    ASSERT_TRUE(drawn) << "alpha " << alpha;
+    EXPECT_TRUE(corva::math::lies_within(filled, *drawn)) << "alpha " << alpha;
+    EXPECT_TRUE(corva::math::lies_within(*drawn, blurred)) << "alpha " << alpha;
+  }
+
+  std::fill(bits, bits + 64, 0u);
+  texture->NoteBitsChanged();
+  EXPECT_EQ(render.drawn_box(), std::nullopt) << "nothing drawn";
 }
 
 }  // namespace

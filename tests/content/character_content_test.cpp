@@ -140,7 +140,8 @@ class CharacterAnimation {
   }
 
   // Draws the moment a third into the play with its anchor at (x, y): an
-  // ".a3d" through an animation render, a sheet's frame centred there.
+  // ".a3d" through an animation render, a sheet's frame box centred there
+  // with the frame's drawn part at its place in it, as the game draws it.
   void draw(Kite::Graphics& g, int x, int y, bool mirrored) {
     if (animation_) {
       corva::kite::a3d::AnimationRender render;
@@ -151,9 +152,12 @@ class CharacterAnimation {
       render.render(g);
       return;
     }
-    const auto& frame = table_.frame(table_.frames_count() / 3).rectangle;
-    const Kite::Rect source(frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top);
-    g.DrawImageMirror(picture_.get(), x - source.width / 2, y - source.height / 2, source, mirrored);
+    const corva::kite::AnimationFrame& frame = table_.frame(table_.frames_count() / 3);
+    const auto& drawn = frame.rectangle;
+    const Kite::Rect source(drawn.left, drawn.top, drawn.right - drawn.left, drawn.bottom - drawn.top);
+    const auto box = table_.frame_size();
+    const int offset_x = mirrored ? box.x - frame.offset.x - source.width : frame.offset.x;
+    g.DrawImageMirror(picture_.get(), x - box.x / 2 + offset_x, y - box.y / 2 + frame.offset.y, source, mirrored);
   }
 
  private:
@@ -215,10 +219,32 @@ bool touches_its_edge(Kite::MemoryImage& picture, const corva::math::Rectangle2<
   return false;
 }
 
+// Whether each side of the frame lies at most a pixel off its figure: the
+// frame's box on the screen is the figure's.
+bool hugs_its_figure(Kite::MemoryImage& picture, const corva::math::Rectangle2<int>& frame) {
+  const auto drawn = [&](int x, int y) { return (picture.GetBits()[y * picture.mWidth + x] >> 24) != 0; };
+  const auto row_drawn = [&](int y) {
+    for (int x = frame.left; x < frame.right; ++x)
+      if (drawn(x, y)) return true;
+    return false;
+  };
+  const auto column_drawn = [&](int x) {
+    for (int y = frame.top; y < frame.bottom; ++y)
+      if (drawn(x, y)) return true;
+    return false;
+  };
+  const int inset = 1;
+  return (row_drawn(frame.top) || row_drawn(frame.top + inset)) &&
+         (row_drawn(frame.bottom - 1) || row_drawn(frame.bottom - 1 - inset)) &&
+         (column_drawn(frame.left) || column_drawn(frame.left + inset)) &&
+         (column_drawn(frame.right - 1) || column_drawn(frame.right - 1 - inset));
+}
+
 // Sheets' frames lie inside their picture and hold the whole figure (only
-// the ski's tow line runs out towards its boat); a walking customer's
-// frame is centred on its feet: 64 wide and 96 tall plus twice the way down
-// to the feet (some 44 pixels), children three quarters of that.
+// the ski's tow line runs out towards its boat) and no more of their cell
+// than it; a walking customer's cell is centred on its feet: 64 wide and 96
+// tall plus twice the way down to the feet (some 44 pixels), children three
+// quarters of that.
 TEST(CharacterContent, SheetFramesHoldTheirWholeFigure) {
   for (const CharacterFile& file : every_character_file()) {
     const std::string name = file.character + "-" + file.id;
@@ -232,6 +258,7 @@ TEST(CharacterContent, SheetFramesHoldTheirWholeFigure) {
       if (file.id != "ski-right") {
         EXPECT_FALSE(touches_its_edge(*picture, frame)) << name << " frame " << i;
       }
+      EXPECT_TRUE(hugs_its_figure(*picture, frame)) << name << " frame " << i;
     }
     if (file.id.find("_move-") != std::string::npos) {
       const float scale = is_child(file.character) ? 0.75f : 1.0f;

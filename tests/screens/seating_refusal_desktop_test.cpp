@@ -1,11 +1,14 @@
 // Why a waiting customer cannot be seated, on a resort level's desktop on the
 // packed sample content: a customer dimmed while every changing cabin or
 // every lounge is taken tells the reason under the pointer, as a click on it
-// does, and stops once it can be seated.
+// does, and stops once it can be seated, once it has walked out from under
+// the pointer, and while the click's floating message says the same words.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,7 @@
 #include "gui/controllers/ObjRendererProperty.hpp"
 #include "gui/controls/ObjSelector.hpp"
 #include "gui/renderers/BasicRenderer.hpp"
+#include "gui/renderers/MovableTextRenderer.hpp"
 #include "logic/Building.hpp"
 #include "logic/BuildingKind.hpp"
 #include "logic/Buildings.hpp"
@@ -76,20 +80,36 @@ class SeatingRefusalDesktopTest : public GameDesktopFixture {
     Frame(frame_time);
   }
 
-  // The pointer over a pixel of the customer, searched across its picture.
+  static Point Middle(const logic::Customer& customer) {
+    const auto box = gui::obj_renderer(customer).lock()->bounds();
+    return {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+  }
+
+  // The pointer over the middle of the customer, who walks on under it.
   bool PointAtCustomer(const logic::Customer& customer) {
-    const auto renderer = gui::obj_renderer(customer).lock();
-    if (!renderer) return false;
-    const auto box = renderer->bounds();
-    for (int y = box.top + 8; y < box.bottom; y += 6)
-      for (int x = box.left + 4; x < box.right; x += 4) {
-        input.set_cursor({x, y});
-        kite::PositionEvent move(input, {0, 0});
-        if (!Selector().do_process_event(move).get()) continue;
-        Frame(frame_time);
-        return true;
-      }
+    input.set_cursor(Middle(customer));
+    kite::PositionEvent move(input, {0, 0});
+    if (!Selector().do_process_event(move).get()) return false;
+    Frame(frame_time);
+    return true;
+  }
+
+  // The pointer keeps to the walking customer for the seconds given.
+  void FollowFor(const logic::Customer& customer, float seconds) {
+    for (float t = 0; t < seconds; t += frame_time) PointAtCustomer(customer);
+  }
+
+  // A floating message over the level shows or waits with these words.
+  bool Floating(const std::wstring& words) const {
+    for (const auto& renderer : Renderers())
+      if (const auto text = std::dynamic_pointer_cast<gui::MovableTextRenderer>(renderer))
+        return text->says(words);
     return false;
+  }
+
+  void SetLoungesReady(bool ready) {
+    for (const auto& lounge : desktop->game().buildings().of_kind(logic::building_lounge))
+      ready ? lounge->set_ready() : lounge->clear_ready();
   }
 
   std::wstring Explained() const {
@@ -124,7 +144,6 @@ TEST_F(SeatingRefusalDesktopTest, ACustomerWhoCannotBeSeatedSaysWhyUnderThePoint
   ASSERT_NE(second, nullptr);
   ASSERT_TRUE(PointAtCustomer(*second));
   EXPECT_EQ(Explained(), NoCabin()) << "the first customer holds the cabin";
-  const std::shared_ptr<kite::Tooltip> told = Selector().tooltip();
   gui::obj_selector_property(*second)->select({0, 0});
   Frame(frame_time);
   EXPECT_EQ(router().lounge_of(second), nullptr);
@@ -134,17 +153,16 @@ TEST_F(SeatingRefusalDesktopTest, ACustomerWhoCannotBeSeatedSaysWhyUnderThePoint
                                        0; },
                           60))
       << "the first customer has changed";
-  FramesUntil([] { return false; }, 0.3f);
-  EXPECT_EQ(Explained(), L"") << "the pointer has not moved, the reason has gone";
-  EXPECT_FALSE(told->is_visible()) << "and so has the tooltip that told it";
-
-  for (const auto& lounge : desktop->game().buildings().of_kind(logic::building_lounge)) lounge->clear_ready();
-  FramesUntil([] { return false; }, 0.3f);
+  const std::shared_ptr<logic::Customer> third = NextArrival();
+  ASSERT_NE(third, nullptr);
+  SetLoungesReady(false);
+  ASSERT_TRUE(PointAtCustomer(*third));
+  FollowFor(*third, 0.3f);
   EXPECT_EQ(Explained(), NoLounge()) << "the reason follows the lounges";
   PointAt({2, 2});
   EXPECT_EQ(Explained(), L"") << "the pointer has left the customer";
 
-  ASSERT_TRUE(PointAtCustomer(*second));
+  ASSERT_TRUE(PointAtCustomer(*third));
   ASSERT_EQ(Explained(), NoLounge());
   kite::PositionEvent onto_a_balloon(input, {0, 0});
   onto_a_balloon.set_processed_by(&root);
@@ -152,6 +170,77 @@ TEST_F(SeatingRefusalDesktopTest, ACustomerWhoCannotBeSeatedSaysWhyUnderThePoint
   Frame(frame_time);
   EXPECT_EQ(Explained(), L"") << "the pointer went onto a control over the customer";
 }
+
+// The refusal under the pointer ends with what it speaks of, and never
+// says again what the click's floating message says. Every lounge is closed
+// while the cabins are free: the first guest cannot be seated.
+class SeatingRefusalEndTest;
+
+struct RefusalEnd {
+  const char* name;
+  // What happens to the refused guest under the pointer.
+  std::function<void(SeatingRefusalEndTest&, const std::shared_ptr<logic::Customer>&)> happens;
+  // The click's floating message shows the refusal's words meanwhile.
+  bool floating_words;
+};
+
+void PrintTo(const RefusalEnd& end, std::ostream* out) { *out << end.name; }
+
+class SeatingRefusalEndTest : public SeatingRefusalDesktopTest, public testing::WithParamInterface<RefusalEnd> {
+ public:
+  // The pointer rests on the guest's trailing side, clear of whoever walks
+  // up behind, until the guest has walked on from under it.
+  void WalksOnUnderAStillPointer(const std::shared_ptr<logic::Customer>& guest) {
+    const int from = Middle(*guest).x;
+    FollowFor(*guest, 0.1f);
+    const bool leftwards = Middle(*guest).x < from;
+    const auto box = gui::obj_renderer(*guest).lock()->bounds();
+    const Point still{leftwards ? box.right - 12 : box.left + 12, Middle(*guest).y};
+    PointAt(still);
+    ASSERT_EQ(Explained(), NoLounge()) << "still on the guest";
+    ASSERT_TRUE(FramesUntil([&] { return Explained().empty(); }, 2));
+    const auto now = gui::obj_renderer(*guest).lock()->bounds();
+    EXPECT_FALSE(corva::math::Rectangle2<int>(now.left + 1, now.top, now.right - 1, now.bottom).contains(still))
+        << "the guest walked on from under the pointer";
+    EXPECT_EQ(router().lounge_of(guest), nullptr) << "the guest is still refused";
+  }
+  void TheLoungesOpen(const std::shared_ptr<logic::Customer>& guest) {
+    SetLoungesReady(true);
+    FollowFor(*guest, 0.3f);
+  }
+  void IsSeated(const std::shared_ptr<logic::Customer>& guest) {
+    SetLoungesReady(true);
+    gui::obj_selector_property(*guest)->select({0, 0});
+    FollowFor(*guest, 0.3f);
+    EXPECT_NE(router().lounge_of(guest), nullptr);
+  }
+  void IsClicked(const std::shared_ptr<logic::Customer>& guest) {
+    gui::obj_selector_property(*guest)->select({0, 0});
+    FollowFor(*guest, 0.3f);
+  }
+};
+
+TEST_P(SeatingRefusalEndTest, TheTooltipGoesOrGivesWayToTheFloatingMessage) {
+  StartServing();
+  const std::shared_ptr<logic::Customer> guest = NextArrival();
+  ASSERT_NE(guest, nullptr);
+  SetLoungesReady(false);
+  ASSERT_TRUE(PointAtCustomer(*guest));
+  FollowFor(*guest, 0.3f);
+  ASSERT_EQ(Explained(), NoLounge());
+
+  GetParam().happens(*this, guest);
+  EXPECT_EQ(Explained(), L"");
+  EXPECT_EQ(Floating(NoLounge()), GetParam().floating_words);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SeatingRefusalEndTest,
+    testing::Values(RefusalEnd{"WalksOn", &SeatingRefusalEndTest::WalksOnUnderAStillPointer, false},
+                    RefusalEnd{"ReasonEnds", &SeatingRefusalEndTest::TheLoungesOpen, false},
+                    RefusalEnd{"Seated", &SeatingRefusalEndTest::IsSeated, false},
+                    RefusalEnd{"ClickedWhileRefused", &SeatingRefusalEndTest::IsClicked, true}),
+    [](const testing::TestParamInfo<RefusalEnd>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace screens_test

@@ -25,7 +25,9 @@
 #include "core/TutorialAction.hpp"
 #include "core/TutorialManager.hpp"
 #include "core/TutorialPlayer.hpp"
+#include "gui/characters/SubjectAnimationControllerBase.hpp"
 #include "gui/controllers/CustomerCommonProperty.hpp"
+#include "gui/controllers/SubjectCommonProperty.hpp"
 #include "gui/controls/CustomerOrderControl.hpp"
 #include "gui/screens/LevelTaskScreen.hpp"
 #include "corva/kite/screens/Tooltip.hpp"
@@ -101,6 +103,15 @@ class TutorialDesktop : public screens_test::BothPathsTest {
     app->UpdateAfter(20);
     Click(at.x, at.y);
     app->UpdateAfter(20);
+  }
+
+  // The game the take opened, if it did, played: the hint about the drink
+  // waits for it.
+  void PlayAnyMiniGame() {
+    const auto* game = screens_test::FindControl<MiniGameControl>(app->widgetManager->children);
+    if (game == nullptr || game->is_finished()) return;
+    const Point at = game->absolute_position();
+    ClickOn({at.x + game->dimensions().width / 2, at.y + game->dimensions().height / 2});
   }
 
   void ClickOnCustomer(const logic::Customer& customer) {
@@ -241,8 +252,7 @@ TEST_F(TutorialDesktopAutomaticPlay, TheFirstLevelEndsAsWithoutTheTutorial) {
 // carries the drink and its drinks game is open beside the cart, both
 // outside the question's card: the question's fill dims them with the rest
 // of the level, so that nothing outside the card is brighter than the fill
-// lets white through. The next hint had landed: it waits, hidden, for the
-// cards to close.
+// lets white through. The next hint waits out of sight for the game.
 class LeaveQuestionOverTheFirstLevel : public TutorialDesktop {
  protected:
   void ConfigureMore() override { Configure("game", "minigames_probability=\"1\""); }
@@ -281,7 +291,7 @@ TEST_P(LeaveQuestionOverTheFirstLevel, DimsTheSellersBalloonAndTheDrinksGameAndH
   ClickOn({button.x + 20, button.y + 20});
   const logic::ItemSystem& held = desktop->game().seller()->items();
   ASSERT_TRUE(UpdatesUntil([&] { return held.find("mineral-water") != nullptr; }, 30 * seconds));
-  auto* hint = Landed<TutorialTrackingViewerControl>("seller-take-building-item");
+  const auto hint = Viewer()->control("seller-take-building-item");
   ASSERT_NE(hint, nullptr);
   const SubjectItemsTooltipControl* balloon = nullptr;
   ASSERT_TRUE(UpdatesUntil([&] { return (balloon = Find<SubjectItemsTooltipControl>()) && balloon->is_visible(); },
@@ -302,7 +312,7 @@ TEST_P(LeaveQuestionOverTheFirstLevel, DimsTheSellersBalloonAndTheDrinksGameAndH
   for (const corva::kite::Control* shown : {static_cast<const corva::kite::Control*>(balloon),
                                             static_cast<const corva::kite::Control*>(game)})
     ASSERT_LT(shown->absolute_position().x, card.x) << "partly left of the card";
-  EXPECT_FALSE(hint->is_visible()) << "the hint waits for the cards to close";
+  EXPECT_FALSE(hint->is_visible()) << "the hint waits for the game";
 
   const test_support::RgbaPicture frame = PresentedFrame();
   const int fill_alpha = static_cast<int>(question->fade_alpha() * 255.0f + 0.5f);
@@ -328,9 +338,18 @@ class TutorialBalloons : public TutorialDesktop {
 
   static Box BalloonBox(const TutorialBalloon& balloon) { return BoxOf(*balloon.balloon()); }
 
-  // The guest with the order balloon over them.
+  // The balloon but the padding its tail reaches through, on the screen.
+  static Box BodyBox(const TutorialBalloon& balloon) {
+    const Box on_screen = BalloonBox(balloon);
+    const Box whole = balloon.balloon_box();
+    const Box body = balloon.body_box();
+    return {on_screen.left + body.left - whole.left, on_screen.top + body.top - whole.top,
+            on_screen.right + body.right - whole.right, on_screen.bottom + body.bottom - whole.bottom};
+  }
+
+  // The guest as drawn, with the order balloon over them.
   static Box GuestBox(const logic::Customer& customer) {
-    Box box = obj_renderer(customer).lock()->bounds();
+    Box box = subject_common_property(customer)->animation_controller()->drawn_rect();
     if (const auto property = customer_common_property(customer); property && property->order_control() &&
                                                                     property->order_control()->is_visible()) {
       const Box order = BoxOf(*property->order_control());
@@ -372,7 +391,7 @@ TEST_P(TutorialBalloons, BalloonsFollowingGuestsLieClearOfThemAndOfTheirOrders) 
   const auto guest = FirstWaiting(desktop->game());
   ASSERT_NE(guest, nullptr);
   for (int frame = 0; frame < 25; ++frame) {
-    ASSERT_FALSE(Overlap(BalloonBox(waiting_hint->balloon()), GuestBox(*guest))) << "frame " << frame;
+    ASSERT_FALSE(Overlap(BodyBox(waiting_hint->balloon()), GuestBox(*guest))) << "frame " << frame;
     EXPECT_TRUE(InTheScene(BalloonBox(waiting_hint->balloon()))) << "frame " << frame;
     app->UpdateAfter(20);
   }
@@ -391,7 +410,7 @@ TEST_P(TutorialBalloons, BalloonsFollowingGuestsLieClearOfThemAndOfTheirOrders) 
   ASSERT_NE(order_hint, nullptr);
   const Box guest_and_order = GuestBox(*guest);
   EXPECT_LT(guest_and_order.top, obj_renderer(*guest).lock()->bounds().top) << "the order balloon counts";
-  EXPECT_FALSE(Overlap(BalloonBox(order_hint->balloon()), guest_and_order));
+  EXPECT_FALSE(Overlap(BodyBox(order_hint->balloon()), guest_and_order)) << "only its tail reaches the guest";
   EXPECT_TRUE(InTheScene(BalloonBox(order_hint->balloon())));
   ASSERT_TRUE(order_hint->balloon().arrow_tip());
   EXPECT_TRUE(BoxOf(*customer_common_property(*guest)->order_control()).contains(*order_hint->balloon().arrow_tip()))
@@ -432,9 +451,11 @@ TEST_P(TutorialBalloons, TheHandOverHintPointsAtTheGuestAndIsTakenBackWhenTheGue
   ASSERT_NE(guest, nullptr);
   const Point button = Highlight(*desktop)->positions().front();
   ClickOn({button.x + 20, button.y + 20});
+  ASSERT_TRUE(UpdatesUntil([&] { return Active() == "seller-take-building-item"; }, 30 * seconds));
+  PlayAnyMiniGame();
   auto* hint = Landed<TutorialTrackingViewerControl>("seller-take-building-item");
   ASSERT_NE(hint, nullptr) << "the water taken";
-  EXPECT_FALSE(Overlap(BalloonBox(hint->balloon()), GuestBox(*guest)));
+  EXPECT_FALSE(Overlap(BodyBox(hint->balloon()), GuestBox(*guest))) << "only its tail reaches the guest";
   EXPECT_TRUE(InTheScene(BalloonBox(hint->balloon())));
   const int tail_tip_x = BalloonBox(hint->balloon()).left - hint->balloon().tail_vector().x;
   EXPECT_NEAR(tail_tip_x, guest->position().x, 2.0f) << "it points at this guest";
@@ -445,6 +466,114 @@ TEST_P(TutorialBalloons, TheHandOverHintPointsAtTheGuestAndIsTakenBackWhenTheGue
   EXPECT_FALSE(Completed("seller-take-building-item")) << "the next drink asks again";
   EXPECT_TRUE(UpdatesUntil([&] { return !Viewer()->is_shown("seller-take-building-item"); }, 10 * seconds))
       << "its balloon flew off";
+}
+
+// One instruction at a time on the first drink: while the drinks game runs,
+// its line is the only one; the step about handing the drink over waits for
+// it, and the balloon of the step before flies off out of sight where it
+// would cross the game. The game played, the step follows, about the guest.
+class TutorialWithTheDrinksGame : public TutorialBalloons {
+ protected:
+  void ConfigureMore() override { Configure("game", "minigames_probability=\"1\""); }
+
+  static Box GameBox(const MiniGameControl& game) {
+    const Box extent = game.extent();
+    const Point at = game.absolute_position();
+    return {at.x + extent.left, at.y + extent.top, at.x + extent.right, at.y + extent.bottom};
+  }
+
+  std::vector<TutorialViewerControlBase*> Balloons() const {
+    std::vector<TutorialViewerControlBase*> shown;
+    screens_test::FindControls<TutorialViewerControlBase>(app->widgetManager->children, shown);
+    return shown;
+  }
+
+  // The guest who ordered water, with the drinks hint landed; false when
+  // it never comes.
+  bool TheGuestOrdersWater() {
+    guest = GuestWithTheDrinksHint(desktop);
+    return guest != nullptr;
+  }
+
+  // The player clicks the water; the seller takes it, and its game opens.
+  const MiniGameControl* TakeTheWater() {
+    const Point button = Highlight(*desktop)->positions().front();
+    ClickOn({button.x + 20, button.y + 20});
+    const MiniGameControl* game = nullptr;
+    UpdatesUntil(
+        [&] {
+          game = screens_test::FindControl<MiniGameControl>(app->widgetManager->children);
+          return game != nullptr && !game->is_finished();
+        },
+        30 * seconds);
+    return game;
+  }
+
+  GameDesktop* desktop = nullptr;
+  std::shared_ptr<logic::Customer> guest;
+};
+
+TEST_P(TutorialWithTheDrinksGame, TheGameSpeaksAloneAndTheHandOverStepFollowsIt) {
+  ASSERT_TRUE(TheGuestOrdersWater());
+  const MiniGameControl* game = TakeTheWater();
+  ASSERT_NE(game, nullptr);
+  ASSERT_NE(game->instruction(), nullptr) << "the game says what to do";
+  for (int update = 0; update < 4 * seconds; ++update) {
+    for (const TutorialViewerControlBase* control : Balloons()) {
+      if (!control->is_visible() || !control->balloon().has_balloon()) continue;
+      const Box balloon = BalloonBox(control->balloon());
+      EXPECT_FALSE(Overlap(balloon, GameBox(*game))) << "update " << update;
+    }
+    EXPECT_EQ(Active(), "seller-take-building-item") << "opened, and waiting";
+    app->UpdateAfter(20);
+  }
+  EXPECT_TRUE(Viewer()->is_waiting("seller-take-building-item"));
+
+  PlayAnyMiniGame();
+  auto* hint = Landed<TutorialTrackingViewerControl>("seller-take-building-item");
+  ASSERT_NE(hint, nullptr) << "the step follows the game";
+  EXPECT_EQ(hint->object(), guest);
+  EXPECT_TRUE(hint->is_visible());
+}
+
+// The step waiting for the game never showed: taken back when its guest
+// leaves, it goes at once, without a flight.
+TEST_P(TutorialWithTheDrinksGame, AStepWaitingForTheGameGoesAtOnceWhenItsGuestLeaves) {
+  ASSERT_TRUE(TheGuestOrdersWater());
+  ASSERT_NE(TakeTheWater(), nullptr);
+  ASSERT_TRUE(Viewer()->is_waiting("seller-take-building-item"));
+  guest->leave();
+  EXPECT_TRUE(UpdatesUntil([&] { return !Viewer()->is_shown("seller-take-building-item"); }, 3));
+  EXPECT_FALSE(Completed("seller-take-building-item"));
+}
+
+// A hint shown before a game opens keeps clear of it: the timed hint about
+// the cream rests where the drinks game opens next; once the game is up,
+// the balloon lies elsewhere, or waits out of sight while nowhere else is
+// free.
+TEST_P(TutorialWithTheDrinksGame, ABalloonShownBeforeTheGameKeepsClearOfIt) {
+  ASSERT_TRUE(TheGuestOrdersWater());
+  const MiniGameControl* game = TakeTheWater();
+  ASSERT_NE(game, nullptr);
+  const Box where_the_game_is = GameBox(*game);
+  PlayAnyMiniGame();
+  Tutorial().reset();
+  screens_test::EditSkinValue("root/tutorial/actions/customer-take-cream/balloon", "position",
+                              std::to_string((where_the_game_is.left + where_the_game_is.right) / 2) + "; " +
+                                  std::to_string(where_the_game_is.bottom + 20));
+  ASSERT_TRUE(screens().session_controller()->session().show_tutorial_action("customer-take-cream"));
+  auto* hint = Landed<TutorialViewerControl>("customer-take-cream");
+  ASSERT_NE(hint, nullptr);
+  ASSERT_TRUE(Overlap(BalloonBox(hint->balloon()), where_the_game_is)) << "it rests where the game opens";
+
+  game = TakeTheWater();
+  ASSERT_NE(game, nullptr);
+  for (int update = 0; update < 2 * seconds; ++update) {
+    app->UpdateAfter(20);
+    if (hint->is_visible()) {
+      EXPECT_FALSE(Overlap(BalloonBox(hint->balloon()), GameBox(*game))) << "update " << update;
+    }
+  }
 }
 
 // "Guests with a star..." is about a guest still waiting for a place.
@@ -524,6 +653,8 @@ TEST_P(TutorialBalloons, TheNightsHintWaitsForTheTaskCardToClose) {
   EXPECT_TRUE(Viewer()->is_shown("hidden-level-activated"));
 }
 
+INSTANTIATE_TEST_SUITE_P(SoftwareDisplay, TutorialWithTheDrinksGame, ::testing::Values(Display::software),
+                         screens_test::DisplayName);
 INSTANTIATE_TEST_SUITE_P(SoftwareDisplay, TutorialBalloons, ::testing::Values(Display::software),
                          screens_test::DisplayName);
 INSTANTIATE_TEST_SUITE_P(BothPaths, TutorialDesktop, ::testing::Values(Display::software, Display::direct3d),

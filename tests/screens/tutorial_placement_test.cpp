@@ -4,12 +4,14 @@
 // frame until it rests; its arrow's tip then rests on what the hint is about
 // (the guest, the guest's order balloon, the item button an order asks for,
 // the money, the bonus slot, the litter, the bin, the shark, the finds, the
-// magnifier, a perk's plus or switch, the stars, Play), and no perk's tooltip
-// covers it. With CORAL_TUTORIAL_PICTURES=<folder> the frame of each resting
+// magnifier, a perk's plus or switch, the stars, Play), the balloon's tail of
+// a hint that follows an object ends on the object as drawn or on the arrow
+// standing on it, and no perk's tooltip covers it. With CORAL_TUTORIAL_PICTURES=<folder> the frame of each resting
 // hint is written there as "<place>-<hint>.png", to look at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -29,11 +31,13 @@
 #include "corva/kite/screens/StaticString.hpp"
 #include "corva/kite/screens/Tooltip.hpp"
 #include "engine/WidgetManager.hpp"
+#include "gui/characters/SubjectAnimationControllerBase.hpp"
 #include "gui/controllers/CustomerCommonProperty.hpp"
 #include "gui/controllers/ItemVisualProperty.hpp"
 #include "gui/controllers/SubjectCommonProperty.hpp"
 #include "gui/controllers/ObjRendererProperty.hpp"
 #include "gui/controllers/ItemsBalloonController.hpp"
+#include "gui/controllers/MiniGameControl.hpp"
 #include "gui/controls/Animation3dCheckButton.hpp"
 #include "gui/controls/BuildingItemsSelectorManager.hpp"
 #include "gui/controls/CustomAnimation3dButton.hpp"
@@ -84,6 +88,10 @@ using Point = corva::math::Point2<int>;
 using screens_test::Display;
 
 constexpr int seconds = 50;  // updates of 20 ms
+// How far the tail's tip may lie beyond the arrow's length from the arrow's
+// tip: the arrow rests inside its subject, and the tail keeps off the frames
+// of a walking figure.
+constexpr int arrow_line_slack = 8;
 const Box whole_screen{0, 0, 1024, 768};
 
 Box BoxOf(const corva::kite::Control& control) { return {control.absolute_position(), control.dimensions()}; }
@@ -151,6 +159,13 @@ class TutorialPlacement : public screens_test::BothPathsTest {
   }
 
   static Point Middle(const Box& box) { return {(box.left + box.right) / 2, (box.top + box.bottom) / 2}; }
+
+  // The game the take opened, if it did, played: the hint about the drink
+  // waits for it.
+  void PlayAnyMiniGame() {
+    if (const MiniGameControl* game = Find<MiniGameControl>(); game && !game->is_finished())
+      ClickOn(Middle(BoxOf(*game)));
+  }
   static Box OnScreen(const corva::kite::Control& control, const Box& local) {
     const Point origin = control.absolute_position();
     return {local.left + origin.x, local.top + origin.y, local.right + origin.x, local.bottom + origin.y};
@@ -183,7 +198,32 @@ class TutorialPlacement : public screens_test::BothPathsTest {
         std::find_if(subjects.begin(), subjects.end(), [at](const Box& box) { return box.contains(at); });
     ASSERT_NE(pointed, subjects.end())
         << "the arrow's tip (" << at.x << ", " << at.y << ") on " << Text(subjects.front());
-    EXPECT_FALSE(corva::math::overlaps(rest, *pointed)) << Text(rest) << " covers " << Text(*pointed);
+    const Box body = OnScreen(*control, balloon.body_box());
+    EXPECT_FALSE(corva::math::overlaps(body, *pointed)) << Text(body) << " covers " << Text(*pointed);
+    if (const auto* tracking = dynamic_cast<const TutorialTrackingViewerControl*>(control.get()))
+      ExpectTailOnTheObject(*tracking, at);
+  }
+
+  // On the object as the player sees it, or at the end of the arrow that
+  // stands on what the hint is about, in line with it.
+  void ExpectTailOnTheObject(const TutorialTrackingViewerControl& control, const Point& arrow_tip) const {
+    const TutorialBalloon& balloon = control.balloon();
+    const Point tip = OnScreen(control, {balloon.balloon()->position() + -balloon.tail_vector(), 1, 1}).position();
+    const Box figure = DrawnFigureOf(*control.object());
+    const bool on_the_arrow = std::abs(tip.x - arrow_tip.x) <= 1 &&
+                              std::abs(tip.y - arrow_tip.y) <= balloon.arrow_length() + arrow_line_slack;
+    EXPECT_TRUE(figure.contains(tip) || on_the_arrow)
+        << "the tail's tip (" << tip.x << ", " << tip.y << ") on " << Text(figure) << " or on the arrow at ("
+        << arrow_tip.x << ", " << arrow_tip.y << ")";
+  }
+
+  // A character as drawn; anything else as its renderer or its picture
+  // shows it.
+  static Box DrawnFigureOf(const logic::Obj& object) {
+    if (const auto common = subject_common_property(object))
+      if (const auto& animation = common->animation_controller()) return animation->drawn_rect();
+    if (const auto visual = item_visual_property(object)) return visual->bounds();
+    return FigureOf(object);
   }
 
   // Its flight off stays in the room too, up to where it is gone.
@@ -311,13 +351,13 @@ class TutorialPlacement : public screens_test::BothPathsTest {
            guest = hint ? std::dynamic_pointer_cast<logic::Customer>(hint->object()) : nullptr;
            return shown && guest;
          },
-         One([&] { return std::optional<Box>(FigureOf(*guest)); })},
+         One([&] { return std::optional<Box>(DrawnFigureOf(*guest)); })},
         {"seller-welcome-complete",
          [&] {
            ClickOn(Middle(FigureOf(*guest)));
            return Active() == "seller-welcome-complete";
          },
-         One([&] { return std::optional<Box>(FigureOf(*guest)); })},
+         One([&] { return std::optional<Box>(DrawnFigureOf(*guest)); })},
         {"customer-request-cream",
          [&] {
            return UpdatesUntil([&] { return FirstOrdering() == guest; }, 60 * seconds) &&
@@ -337,7 +377,9 @@ class TutorialPlacement : public screens_test::BothPathsTest {
            const std::optional<Box> button = RingedButton();
            if (!button) return false;
            ClickOn(Middle(*button));
-           return UpdatesUntil([&] { return Active() == "seller-take-building-item"; }, 30 * seconds);
+           if (!UpdatesUntil([&] { return Active() == "seller-take-building-item"; }, 30 * seconds)) return false;
+           PlayAnyMiniGame();
+           return true;
          },
          One([&] { return OrderOf(*guest); })},
         {"customer-take-cream",
@@ -345,7 +387,7 @@ class TutorialPlacement : public screens_test::BothPathsTest {
            const auto cream = std::make_shared<logic::Item>(logic::name_of(logic::item_cream));
            return Heard(logic::make_game_action_customer_took_item(guest, nullptr, cream), "customer-take-cream");
          },
-         One([&] { return std::optional<Box>(FigureOf(*guest)); })},
+         One([&] { return std::optional<Box>(DrawnFigureOf(*guest)); })},
         {"customer-left-lounge",
          [&] { return Heard(logic::make_game_action_customer_left_building(guest, Lounge()), "customer-left-lounge"); },
          One([&] { return std::optional<Box>(FigureOf(*guest)); })},
@@ -354,7 +396,7 @@ class TutorialPlacement : public screens_test::BothPathsTest {
            return UpdatesUntil([&] { return FirstWaiting() != nullptr; }, 60 * seconds) &&
                   AskFor("walking-customer-has-bonus", waiting = FirstWaiting());
          },
-         One([&] { return std::optional<Box>(FigureOf(*waiting)); })},
+         One([&] { return std::optional<Box>(DrawnFigureOf(*waiting)); })},
         {"bonus-inc-money-activated",
          [&] {
            // The guest's balloon flies off following them.
@@ -423,7 +465,7 @@ TEST_P(TutorialPlacement, TheSharksHints) {
          return UpdatesUntil([&] { return subject_common_property(*bonus->shark()) != nullptr; }, 30 * seconds) &&
                 Heard(RunsOff(bonus, 0), "customer-scared");
        },
-       One([&] { return std::optional<Box>(FigureOf(*bonus->shark())); })},
+       One([&] { return std::optional<Box>(DrawnFigureOf(*bonus->shark())); })},
   };
   for (const Hint& hint : hints) ExpectPlaced(hint, scene, "driftwood-cove-sharks");
   ExpectFliesOffInside("customer-scared", scene);

@@ -161,19 +161,19 @@ TEST_F(TutorialViewerTest, WithoutABoxNothingIsTakenNotEvenThePressOnTheBalloon)
   EXPECT_EQ(closes, 1) << "heard as read";
 }
 
-// At its own place, with no side of its point to hang on that keeps it on
-// the screen; pointing at a point, it stands beside it instead.
+// At its own place, or pointing at a point, with no side of the point to
+// hang on that keeps it on the screen: the tail cannot reach a point nearer
+// the edge than the tail lies in from the balloon's corner.
 TEST_F(TutorialViewerTest, ABalloonPartlyOffTheRightEdgeIsMovedInside) {
   EditSkinValue(tutorial + "/actions/customer-take-cream/balloon", "position", "1020; 400");
-  const auto placed = Shown<TutorialViewerControl>("customer-take-cream");
-  EXPECT_EQ(static_cast<int>(placed->balloon().target().x) + placed->balloon().balloon()->dimensions().width, 1024);
-
-  const auto pointing = Shown<TutorialViewerControl>("customer-take-cream", Point{1020, 400});
-  const auto target = pointing->balloon().target();
-  const Box beside{Point{static_cast<int>(target.x), static_cast<int>(target.y)},
-                   pointing->balloon().balloon()->dimensions()};
-  EXPECT_LE(beside.right, 1020) << "left of the point";
-  EXPECT_TRUE(Inside(beside, {0, 0, 1024, 768}));
+  for (const auto& shown : {Shown<TutorialViewerControl>("customer-take-cream"),
+                            Shown<TutorialViewerControl>("customer-take-cream", Point{1020, 400})}) {
+    const auto target = shown->balloon().target();
+    const Box inside{Point{static_cast<int>(target.x), static_cast<int>(target.y)},
+                     shown->balloon().balloon()->dimensions()};
+    EXPECT_EQ(inside.right, 1024);
+    EXPECT_TRUE(Inside(inside, {0, 0, 1024, 768}));
+  }
 }
 
 // With no way to hang clear of what may be clicked, the balloon hides the
@@ -183,13 +183,15 @@ TEST_F(TutorialViewerTest, WithNoClearPlaceTheBalloonHidesALittleOfAFigureRather
   const auto viewer = Shown<TutorialViewerControl>("customer-take-cream");
   const TutorialBalloon& balloon = viewer->balloon();
   const corva::math::Dimensions2<int> size = balloon.balloon()->dimensions();
-  const auto place_on = [](bool below, bool right, bool) { return Point{right ? 500 : 100, below ? 400 : 100}; };
+  const auto place_on = [](const TutorialBalloon::Hanging& how) {
+    return Point{how.side.second ? 500 : 100, how.side.first ? 400 : 100};
+  };
   const auto button_at = [](int x, int y) { return Box{x + 10, y + 10, x + 48, y + 48}; };
   // Above right, the balloon's lower edge hides the top quarter of a figure
   // whose hidden part (60 x 25) outweighs a button (38 x 38) in pixels.
   const Box figure{500, 100 + size.height - 25, 560, 100 + size.height + 75};
   const std::vector<Box> boxes{button_at(100, 100), button_at(100, 400), button_at(500, 400), figure};
-  const TutorialBalloon::Hanging how = balloon.best_hanging({false, false}, place_on, {0, 0, 1024, 768}, boxes);
+  const TutorialBalloon::Hanging how = balloon.best_hanging({false, false}, place_on, {0, 0, 1024, 768}, boxes, {});
   EXPECT_EQ(how.side, (TutorialBalloon::Side{false, true})) << "above, right: over the figure's corner";
 }
 
@@ -357,28 +359,52 @@ TEST_F(TutorialTrackingTest, APressOnTheBalloonIsHeardAndGoesOnToTheScene) {
   EXPECT_EQ(closes, 1);
 }
 
-// A guest low on the beach right under the cart: above them the cart's
-// buttons, below them the screen's edge. The balloon stands beside the
-// guest, its tail at the guest's side, and covers neither.
-TEST_F(TutorialTrackingTest, WithNoRoomAboveOrBelowClearOfWhatToClickTheBalloonStandsBesideTheObject) {
-  customer->set_position(222.0f, 700.0f);
-  const Box guest{200, 600, 245, 700};
-  const Box buttons{185, 465, 275, 510};
+// A guest lying low on the beach between two buttons, the screen's edge
+// below: with its tail under the guest's point the balloon would cover a
+// button on either side. It moves its tail along the guest, to the side it
+// reaches away from, and covers neither; tail and arrow still stand in one
+// line on the guest.
+TEST_F(TutorialTrackingTest, WhereItsTailUnderThePointCoversSomethingTheTailMovesAlongTheObject) {
+  customer->set_position(650.0f, 700.0f);
+  const Box guest{600, 650, 700, 700};
+  const std::vector<Box> buttons{{960, 520, 1000, 560}, {330, 520, 370, 560}};
+  const auto level = Level(buttons, guest);
+  const auto tracking = Shown<TutorialTrackingViewerControl>("walking-customer-appeared", customer, level);
+  ASSERT_TRUE(FliesUntil(*tracking, [&] { return tracking->balloon().arrived(); }));
+  const Box balloon = BalloonBox(tracking->balloon());
+  for (const Box& button : buttons) EXPECT_FALSE(Overlap(balloon, button));
+  EXPECT_FALSE(Overlap(balloon, guest));
+  EXPECT_TRUE(Inside(balloon, *level->room));
+  const Point tail = TailTip(*tracking, balloon.position());
+  EXPECT_EQ(tail, (Point{guest.left + 4, guest.top - Gap(*tracking)})) << "by the guest's left, as the action hangs right";
+  ASSERT_TRUE(tracking->balloon().arrow_tip());
+  EXPECT_EQ(tracking->balloon().arrow_tip()->x, tail.x);
+}
+
+// A guest low on the beach under a row of buttons: with the arrow between
+// tail and guest the balloon would cover the buttons, below there is no
+// room. The tail ends on the guest's head instead, and the arrow points up
+// at the guest's feet.
+TEST_F(TutorialTrackingTest, WhereTheArrowBetweenWouldLeaveTheBalloonOverSomethingTheTailEndsOnTheObject) {
+  customer->set_position(620.0f, 690.0f);
+  const Box guest{600, 600, 640, 690};
+  const Box buttons{300, 435, 1000, 475};
   const auto level = Level({buttons}, guest);
   const auto tracking = Shown<TutorialTrackingViewerControl>("walking-customer-appeared", customer, level);
   ASSERT_TRUE(FliesUntil(*tracking, [&] { return tracking->balloon().arrived(); }));
   const Box balloon = BalloonBox(tracking->balloon());
   EXPECT_FALSE(Overlap(balloon, buttons));
-  EXPECT_FALSE(Overlap(balloon, guest));
   EXPECT_TRUE(Inside(balloon, *level->room));
-  EXPECT_GE(balloon.left, guest.right) << "right beside the guest, as the action hangs";
-  EXPECT_LE(balloon.left, guest.right + 4);
-  EXPECT_EQ(TailTip(*tracking, balloon.position()).y, guest.bottom) << "hanging above a tip level with the feet";
+  EXPECT_TRUE(guest.contains(TailTip(*tracking, balloon.position()))) << "the tail on the guest";
+  ASSERT_TRUE(tracking->balloon().arrow_tip());
+  const Point arrow = *tracking->balloon().arrow_tip();
+  EXPECT_TRUE(guest.contains(arrow));
+  EXPECT_GT(arrow.y, (guest.top + guest.bottom) / 2) << "from below";
 }
 
 // Where one side of the tail is clear of what to click, it is taken before
-// standing beside the object.
-TEST_F(TutorialTrackingTest, AClearSideAboveOrBelowComesBeforeStandingBeside) {
+// moving the tail along the object.
+TEST_F(TutorialTrackingTest, AClearSideAboveOrBelowComesBeforeMovingTheTail) {
   customer->set_position(222.0f, 400.0f);
   const Box guest{200, 300, 245, 400};
   const auto tracking =

@@ -47,6 +47,7 @@ class MockTutorialView : public TutorialViewBase {
   MOCK_METHOD(bool, show, (const std::string&), (override));
   MOCK_METHOD(void, hide, (const std::string&), (override));
   MOCK_METHOD(bool, is_shown, (const std::string&), (override));
+  MOCK_METHOD(bool, is_waiting, (const std::string&), (override));
 
   // The player closing the balloon.
   using TutorialViewBase::self_close;
@@ -245,6 +246,16 @@ TEST_F(TutorialManagerTest, ATimedActionClosesWhenItsLifetimeRunsOut) {
   manager.update(0.5f);
   EXPECT_EQ(active_id(), "");
   EXPECT_TRUE(player->is_action_complete("timed"));
+}
+
+TEST_F(TutorialManagerTest, ATimedActionTheViewHoldsBackKeepsItsLifetime) {
+  ASSERT_TRUE(manager.show_action("timed"));
+  EXPECT_CALL(*view, is_waiting("timed")).WillOnce(Return(true)).WillRepeatedly(Return(false));
+  manager.update(10);
+  manager.update(4.5f);
+  EXPECT_EQ(active_id(), "timed") << "the lifetime began once the view showed it";
+  manager.update(0.5f);
+  EXPECT_EQ(active_id(), "");
 }
 
 TEST_F(TutorialManagerTest, ARunOutLifetimeClosesNothingElse) {

@@ -2,7 +2,10 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 
 namespace contentgen {
@@ -146,6 +149,25 @@ std::string Canvas::png() const {
   if (cairo_surface_write_to_png_stream(surface_, append_bytes, &bytes) != CAIRO_STATUS_SUCCESS)
     throw std::runtime_error("Cannot encode a picture as PNG.");
   return bytes;
+}
+
+std::optional<std::array<int, 4>> Canvas::drawn_box() const {
+  cairo_surface_flush(surface_);
+  const unsigned char* data = cairo_image_surface_get_data(surface_);
+  const int stride = cairo_image_surface_get_stride(surface_);
+  std::optional<std::array<int, 4>> box;
+  for (int y = 0; y < height_; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = 0; x < width_; ++x) {
+      if ((row[x] >> 24) == 0) continue;
+      if (!box) box = std::array<int, 4>{x, y, x + 1, y + 1};
+      std::array<int, 4>& drawn = *box;
+      drawn[0] = std::min(drawn[0], x);
+      drawn[2] = std::max(drawn[2], x + 1);
+      drawn[3] = y + 1;
+    }
+  }
+  return box;
 }
 
 }  // namespace contentgen

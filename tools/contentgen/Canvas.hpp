@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 
 #include "Palette.hpp"
@@ -50,6 +52,11 @@ class Canvas {
 
   // The PNG file's bytes (no time stamp: the same picture gives the same bytes).
   std::string png() const;
+
+  // The smallest box holding every pixel that is not wholly transparent, as
+  // left, top, right and bottom (right and bottom past it); none when every
+  // pixel is.
+  std::optional<std::array<int, 4>> drawn_box() const;
 
  private:
   void select_font(double size, bool bold);

@@ -117,7 +117,7 @@ void write_cutout_sheet(const ContentFolder& folder, const std::string& path, co
     frames.push_back(draw_cel(cel, animation.width, animation.height));
     grid.push_back(frames.back().get());
   }
-  write_frame_grid(folder, path, grid, sheet_columns);
+  write_frame_grid(folder, path, grid, sheet_columns, FrameRects::drawn);
 }
 
 }  // namespace contentgen

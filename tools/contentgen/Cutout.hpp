@@ -49,7 +49,8 @@ void write_cutout_animation(const ContentFolder& folder, const std::string& path
 void write_cutout_pieces(const ContentFolder& folder, const std::string& directory,
                          const std::vector<const CutoutPiece*>& pieces);
 // The same animation drawn frame by frame into a grid picture with its
-// "_anim.dat" table; the figure's centre is each frame's centre.
+// "_anim.dat" table; the figure's centre is each frame's centre, and each
+// frame's rectangle in the table is what is drawn of it.
 void write_cutout_sheet(const ContentFolder& folder, const std::string& path, const CutoutAnimation& animation);
 // One frame of it drawn as the sheet draws it.
 std::unique_ptr<Canvas> draw_cel(const Cel& cel, int width, int height);

@@ -1,6 +1,8 @@
 #include "Writers.hpp"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <filesystem>
 #include <stdexcept>
 
@@ -25,8 +27,22 @@ void write_frame_strip(const ContentFolder& folder, const std::string& path, con
   write_frame_grid(folder, path, frames, static_cast<int>(frames.size()));
 }
 
+namespace {
+
+// The part of the frame the table keeps, within the frame: a frame with
+// nothing drawn keeps all of it.
+std::array<int, 4> kept_part(const Canvas& frame, FrameRects rects) {
+  const std::array<int, 4> whole{0, 0, frame.width(), frame.height()};
+  const std::optional<std::array<int, 4>> drawn = rects == FrameRects::drawn ? frame.drawn_box() : std::nullopt;
+  if (!drawn) return whole;
+  return {std::max((*drawn)[0] - 1, 0), std::max((*drawn)[1] - 1, 0), std::min((*drawn)[2] + 1, whole[2]),
+          std::min((*drawn)[3] + 1, whole[3])};
+}
+
+}  // namespace
+
 void write_frame_grid(const ContentFolder& folder, const std::string& path, const std::vector<Canvas*>& frames,
-                      int columns) {
+                      int columns, FrameRects rects) {
   const int width = frames.front()->width(), height = frames.front()->height();
   const int count = static_cast<int>(frames.size());
   const int rows = (count + columns - 1) / columns;
@@ -34,8 +50,10 @@ void write_frame_grid(const ContentFolder& folder, const std::string& path, cons
   corva::kite::AnimationOptimizedData table;
   for (int i = 0; i < count; ++i) {
     const int left = width * (i % columns), top = height * (i / columns);
-    grid.paint(*frames[static_cast<std::size_t>(i)], left, top);
-    table.add_frame({{0, 0}, {left, top, left + width, top + height}});
+    const Canvas& frame = *frames[static_cast<std::size_t>(i)];
+    grid.paint(frame, left, top);
+    const auto [x0, y0, x1, y1] = kept_part(frame, rects);
+    table.add_frame({{x0, y0}, {left + x0, top + y0, left + x1, top + y1}});
   }
   table.set_frame_size(width, height);
   write_picture(folder, path, grid);

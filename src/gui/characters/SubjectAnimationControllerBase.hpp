@@ -34,6 +34,9 @@ class SubjectAnimationControllerBase {
   virtual void draw(Kite::Graphics& graphics) = 0;
   // Where the current spot was last placed.
   virtual math::Rectangle2<int> current_rect() const = 0;
+  // The part of it the picture draws on: the character as the player sees
+  // it.
+  virtual math::Rectangle2<int> drawn_rect() const { return current_rect(); }
   // The explicit action when one is set, else the one derived from the
   // character's state.
   virtual int action() const = 0;

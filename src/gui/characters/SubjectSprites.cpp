@@ -221,6 +221,11 @@ math::Rectangle2<int> SubjectSprites::current_rect() const {
   return spot != nullptr ? spot->bounds() : math::Rectangle2<int>();
 }
 
+math::Rectangle2<int> SubjectSprites::drawn_rect() const {
+  const CustomerAnimationSpotBase* spot = impl_->find(impl_->current);
+  return spot != nullptr ? spot->drawn_bounds() : math::Rectangle2<int>();
+}
+
 float SubjectSprites::play_time(const std::string& spot_id) const {
   const CustomerAnimationSpotBase* spot = impl_->find(spot_id);
   return spot != nullptr ? spot->play_time() : 0.0f;

@@ -54,6 +54,8 @@ class SubjectSprites {
 
   // The current spot's screen box; all zero when it names no spot.
   math::Rectangle2<int> current_rect() const;
+  // The part of it the spot draws on.
+  math::Rectangle2<int> drawn_rect() const;
   // 0 when no spot has the id.
   float play_time(const std::string& spot_id) const;
   bool has_spot(const std::string& spot_id) const;

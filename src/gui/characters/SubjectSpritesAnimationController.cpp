@@ -60,6 +60,8 @@ void SubjectSpritesAnimationController::draw(Kite::Graphics& graphics) {
 
 math::Rectangle2<int> SubjectSpritesAnimationController::current_rect() const { return impl_->sprites->current_rect(); }
 
+math::Rectangle2<int> SubjectSpritesAnimationController::drawn_rect() const { return impl_->sprites->drawn_rect(); }
+
 int SubjectSpritesAnimationController::action() const {
   if (impl_->explicit_action != -1) return impl_->explicit_action;
   return derived_action(subject_trajectory_controller(*subject()).get());

@@ -41,6 +41,7 @@ class SubjectSpritesAnimationController : public SubjectAnimationControllerBase 
   void update(float dt) override;
   void draw(Kite::Graphics& graphics) override;
   math::Rectangle2<int> current_rect() const override;
+  math::Rectangle2<int> drawn_rect() const override;
   int action() const override;
   int direction() const override;
   // Folded as the update folds, without the customer's fixed directions; 0

@@ -1,6 +1,7 @@
 #include "gui/controls/ObjSelector.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "animation/Animation.hpp"
@@ -80,6 +81,9 @@ struct ObjSelector::Impl {
   Pick hovered;
   Pick hover_candidate;
   Pick pressed;
+  // Where the pointer rests over the level; none while it is over a control
+  // above it.
+  std::optional<math::Point2<int>> pointer;
   DrawOrder draw_order;
 
   void remove_expired() {
@@ -156,9 +160,12 @@ void ObjSelector::add(std::weak_ptr<logic::Obj> object, float scale) {
   impl_->entries.push_back({std::move(object), scale, {}, {}});
 }
 
+// Objects move under a still pointer: what lies under it is picked anew, so
+// that a hover (and its tooltip) ends when its object has walked on.
 void ObjSelector::update(float) {
   impl_->remove_expired();
   impl_->refresh_rects();
+  if (impl_->pointer) impl_->pick(*impl_->pointer, impl_->hover_candidate);
   impl_->deliver_press();
   impl_->announce_hover();
 }
@@ -178,7 +185,11 @@ kite::EventCatch ObjSelector::do_catch_event(kite::events::Event& event) {
 // object is under it then, or a tooltip of the object left would stay.
 kite::EventProcessed ObjSelector::do_process_event(kite::events::Event& event) {
   if (const auto* move = dynamic_cast<kite::PositionEvent*>(&event)) {
-    if (event.processed_by() == nullptr) return impl_->pick(move->position(), impl_->hover_candidate);
+    if (event.processed_by() == nullptr) {
+      impl_->pointer = move->position();
+      return impl_->pick(move->position(), impl_->hover_candidate);
+    }
+    impl_->pointer.reset();
     impl_->hover_candidate.object.reset();
     return false;
   }

@@ -18,9 +18,11 @@ class BasicRenderer;
 // lies in a rectangle derived from its renderer's bounds and, when its
 // selector property has a pick animation, on an opaque pixel of it. Of
 // several hits the highest renderer layer wins, then the one drawn on top.
-// A press is delivered at the next update, as are hover changes. A press
-// another control took is not the selector's; a move it took ends the
-// hover, the pointer being over that control.
+// A press is delivered at the next update, as are hover changes; an object
+// that walks out from under a still pointer, or under it, changes the hover
+// at the next update too. A press another control took is not the
+// selector's; a move it took ends the hover, the pointer being over that
+// control.
 class ObjSelector : public kite::Control {
  public:
   // Whether renderer a is drawn before (below) renderer b of the same layer:

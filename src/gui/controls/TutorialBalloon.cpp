@@ -43,8 +43,14 @@ constexpr int max_box_side = 4096;
 // from the subject's sides.
 constexpr int arrow_tip_inset = 2;
 constexpr int arrow_side_inset = 4;
-// A balloon beside its subject keeps this far off it: the figure of a
-// walking guest is drawn a frame after the balloon followed it.
+// A tail that ends on its figure reaches this far into it: a figure's edge
+// moves by a few pixels from frame to frame. It stays while the edge moves
+// by no more than the slack.
+constexpr int tail_tip_depth = 6;
+constexpr int tail_tip_slack = 2;
+// The end of the tail, which hides nothing: it may lie on what it points at.
+constexpr int tail_end = tail_tip_depth + tail_tip_slack + 1;
+// A balloon beside its subject keeps this far off it.
 constexpr int aside_margin = 4;
 // Times at which the arrow's box is taken to find how far it bobs.
 constexpr int arrow_extent_samples = 16;
@@ -203,6 +209,17 @@ struct TutorialBalloon::Impl {
 
   math::Point2<int> balloon_position() const { return balloon->position(); }
   Box balloon_box() const { return {balloon_position(), balloon->dimensions()}; }
+
+  // The balloon placed there, less the end of its tail.
+  Box hiding_box(const math::Point2<int>& at, bool below) const {
+    Box placed(at, balloon->dimensions());
+    if (below) {
+      placed.top += tail_end;
+    } else {
+      placed.bottom -= tail_end;
+    }
+    return placed;
+  }
 
   // Inside the room, or as near as a balloon larger than the room gets:
   // its top-left corner in it.
@@ -476,10 +493,11 @@ bool TutorialBalloon::fits(const math::Point2<int>& at, const Box& room) const {
   return math::lies_within(Box(at, impl_->balloon->dimensions()), room);
 }
 
-bool TutorialBalloon::lies_clear(const math::Point2<int>& at, const Box& room, const std::vector<Box>& boxes) const {
-  const Box placed(at, impl_->balloon->dimensions());
-  const auto covered = [&placed](const Box& box) { return math::overlaps(placed, box); };
-  return fits(at, room) && std::none_of(boxes.begin(), boxes.end(), covered);
+bool TutorialBalloon::lies_clear(const math::Point2<int>& at, bool below, const Box& room,
+                                 const std::vector<Box>& boxes) const {
+  const Box hiding = impl_->hiding_box(at, below);
+  const auto hidden = [&hiding](const Box& box) { return math::overlaps(hiding, box); };
+  return fits(at, room) && std::none_of(boxes.begin(), boxes.end(), hidden);
 }
 
 namespace {
@@ -519,39 +537,79 @@ double covered_share(const TutorialBalloon::Box& placed, const std::vector<Tutor
 
 std::optional<TutorialBalloon::Side> TutorialBalloon::clear_side(const Side& given, const PlaceOnSide& place_on,
                                                                  const Box& room, const std::vector<Box>& boxes) const {
-  return first_side(given, [&](const Side& side) { return lies_clear(place_on(side.first, side.second), room, boxes); });
+  return first_side(given, [&](const Side& side) {
+    return lies_clear(place_on(side.first, side.second), side.first, room, boxes);
+  });
 }
 
-math::Point2<int> TutorialBalloon::tip_off(const Box& box, int x, bool below, bool right, bool aside, int gap) const {
-  if (aside) {
+// The tip keeps as far in from the figure's sides as the arrow does, so
+// that the arrow stands under it.
+math::Point2<int> TutorialBalloon::tip_on(const Aim& aim, int x, const Hanging& how, int gap) const {
+  const auto [below, right] = how.side;
+  const Box& whole = aim.whole;
+  const Box& figure = aim.figure;
+  if (how.aside) {
     const int off = impl_->tail_offset + aside_margin;
-    return {right ? box.right + off : box.left - off, below ? box.top : box.bottom};
+    return {right ? whole.right + off : whole.left - off, below ? whole.top : whole.bottom};
   }
+  // Nothing that belongs to the figure lies beyond its edge on that side.
+  const bool figure_edge = below ? whole.bottom <= figure.bottom : whole.top >= figure.top;
+  if (how.close && figure_edge) gap = 0;
+  const Box& over = gap > 0 ? aim.arrow : aim.figure;
+  const int first = over.left + arrow_side_inset;
+  const int last = over.right - 1 - arrow_side_inset;
+  int across = (over.left + over.right) / 2;
+  if (first <= last) across = how.shifted ? (right ? first : last) : std::clamp(x, first, last);
   const Box inside = impl_->current_room();
-  return {x, below ? std::max(box.bottom + gap, inside.top) : std::min(box.top - gap, inside.bottom)};
+  const bool on_edge = gap == 0 && figure_edge;
+  if (below)
+    return {across, std::max(on_edge ? figure.bottom - 1 - tail_tip_depth : whole.bottom + gap, inside.top)};
+  return {across, std::min(on_edge ? figure.top + tail_tip_depth : whole.top - gap, inside.bottom)};
+}
+
+bool TutorialBalloon::rests_on_edge(const math::Point2<int>& tip, const Box& figure, bool below) {
+  const int depth = below ? figure.bottom - 1 - tip.y : tip.y - figure.top;
+  return figure.left <= tip.x && tip.x < figure.right && 0 <= depth && depth <= tail_tip_depth + tail_tip_slack;
 }
 
 TutorialBalloon::Hanging TutorialBalloon::best_hanging(const Side& given, const PlaceHanging& place_on, const Box& room,
-                                                      const std::vector<Box>& boxes) const {
-  for (const bool aside : {false, true}) {
-    const auto place_aside = [&](bool below, bool right) { return place_on(below, right, aside); };
-    if (const std::optional<Side> side = clear_side(given, place_aside, room, boxes)) return {*side, aside};
+                                                      const std::vector<Box>& boxes, const Reach& reach) const {
+  // Each way on the given side, in the order they are tried.
+  std::vector<Hanging> ways{{given}, {given, true}};
+  if (reach.close) ways.insert(ways.end(), {{given, false, true}, {given, true, true}});
+  if (reach.aside) ways.push_back({given, false, false, true});
+  for (const Hanging& way : ways) {
+    const auto place_so = [&](bool below, bool right) {
+      Hanging there = way;
+      there.side = {below, right};
+      return place_on(there);
+    };
+    if (const std::optional<Side> side = clear_side(given, place_so, room, boxes)) {
+      Hanging found = way;
+      found.side = *side;
+      return found;
+    }
   }
   std::optional<Hanging> least;
   double least_covered = 0;
-  for (const bool aside : {false, true})
+  for (const Hanging& way : ways)
     for_each_side(given, [&](const Side& side) {
-      const math::Point2<int> at = place_on(side.first, side.second, aside);
+      Hanging how = way;
+      how.side = side;
+      const math::Point2<int> at = place_on(how);
       if (!fits(at, room)) return;
-      const double covered = covered_share(Box(at, impl_->balloon->dimensions()), boxes);
-      if (!least || covered < least_covered) {
-        least = Hanging{side, aside};
-        least_covered = covered;
+      const double hidden = covered(at, side.first, boxes);
+      if (!least || hidden < least_covered) {
+        least = how;
+        least_covered = hidden;
       }
     });
-  return least.value_or(Hanging{given, false});
+  return least.value_or(Hanging{given});
 }
 
+double TutorialBalloon::covered(const math::Point2<int>& at, bool below, const std::vector<Box>& boxes) const {
+  return covered_share(impl_->hiding_box(at, below), boxes);
+}
 
 TutorialBalloon::Box TutorialBalloon::owner_room() const { return impl_->owner_room(); }
 
@@ -578,6 +636,10 @@ bool TutorialBalloon::hits_balloon(const math::Point2<int>& point) const {
 }
 
 TutorialBalloon::Box TutorialBalloon::balloon_box() const { return impl_->balloon_box(); }
+
+TutorialBalloon::Box TutorialBalloon::body_box() const {
+  return impl_->hiding_box(impl_->balloon_position(), hangs_below());
+}
 
 void TutorialBalloon::draw_particles(Kite::Graphics& g) { impl_->particles.draw(&g); }
 

@@ -66,32 +66,70 @@ class TutorialBalloon {
   // Whether the balloon placed at the point (its top-left corner) lies
   // wholly inside the room, in the owner's coordinates.
   bool fits(const math::Point2<int>& at, const Box& room) const;
-  // Whether it lies wholly inside the room and covers none of the boxes.
-  bool lies_clear(const math::Point2<int>& at, const Box& room, const std::vector<Box>& boxes) const;
+  // Whether it lies wholly inside the room and hides none of the boxes,
+  // hanging below its tail's tip (else above).
+  bool lies_clear(const math::Point2<int>& at, bool below, const Box& room, const std::vector<Box>& boxes) const;
   // The first side of the four, the given one first, then its other
   // horizontal side, then the other vertical one, on which the balloon
   // lies in the room clear of the boxes; none when it lies so on none.
   std::optional<Side> clear_side(const Side& given, const PlaceOnSide& place_on, const Box& room,
                                  const std::vector<Box>& boxes) const;
-  // Where the tail's tip goes for the balloon pointing at the box from that
-  // side of its tail: at x, the gap above or below the box (held in the
-  // balloon's room; the arrow's length where the arrow stands on that side),
-  // or, aside, beside the box level with its top (hanging below) or its
-  // bottom (hanging above), the balloon's near edge on the box's side.
-  math::Point2<int> tip_off(const Box& box, int x, bool below, bool right, bool aside, int gap) const;
+  // What a balloon points at: the figure its tail ends on where no arrow
+  // stands between them, what the arrow points at (the figure, or what
+  // belongs to it: a guest's order balloon), and the whole it keeps clear
+  // of (the figure with what belongs to it).
+  struct Aim {
+    Box figure;
+    Box arrow;
+    Box whole;
+  };
+  // How the balloon hangs from its tail's tip: on a side of it; with the
+  // tip under the subject's point or, shifted, by the side of the subject
+  // the balloon reaches away from (so that it lies further that way); and
+  // with the arrow between tail and subject or, close, the tail on the
+  // figure itself (the arrow then stands on the other side, if anywhere).
+  // Aside, it stands beside the subject instead, its tail level with the
+  // subject's edge, off it.
   struct Hanging {
     Side side;
+    bool shifted = false;
+    bool close = false;
     bool aside = false;
     bool operator==(const Hanging&) const = default;
   };
+  // Where the tail's tip goes for the balloon hanging so and pointing at
+  // the aim: where an arrow stands on that side (the gap is its length) and
+  // the balloon does not hang close, that far off the whole's edge, over
+  // what the arrow points at, so that the tail leads into the arrow; else
+  // on the figure's edge, over the figure, where nothing of the whole lies
+  // beyond it, or on the whole's edge. Along the edge, under the point x,
+  // or shifted; held in the balloon's room. Aside, beside the whole level
+  // with its top (hanging below) or its bottom (hanging above), the
+  // balloon's near edge a little off it.
+  math::Point2<int> tip_on(const Aim& aim, int x, const Hanging& how, int gap) const;
+  // Whether a tip on the figure's edge (its bottom, hanging below) still
+  // rests there, as far in as the tail reaches, give or take the frames'
+  // slack.
+  static bool rests_on_edge(const math::Point2<int>& tip, const Box& figure, bool below);
   // Where the balloon would lie, its top-left corner, hanging so.
-  using PlaceHanging = std::function<math::Point2<int>(bool below, bool right, bool aside)>;
-  // The first side, the given one first, on which the balloon lies in the
-  // room clear of the boxes above or below its subject, else beside it;
-  // failing that, the way that lies in the room covering least of them;
-  // failing that, the given one.
-  Hanging best_hanging(const Side& given, const PlaceHanging& place_on, const Box& room,
-                       const std::vector<Box>& boxes) const;
+  using PlaceHanging = std::function<math::Point2<int>(const Hanging& how)>;
+  // The ways a balloon may hang beyond its tail under its point and
+  // shifted: close (where its arrow may go: a figure on the beach), aside
+  // (where its tail may end off its subject: a card crowded with buttons).
+  struct Reach {
+    bool close = false;
+    bool aside = false;
+  };
+  // The first way, the given side first, in which the balloon lies in the
+  // room clear of the boxes: its tail under its point, then shifted, then,
+  // as the reach allows, each of those close, then aside; failing that, the
+  // way that lies in the room covering least of them; failing that, the
+  // given side.
+  Hanging best_hanging(const Side& given, const PlaceHanging& place_on, const Box& room, const std::vector<Box>& boxes,
+                       const Reach& reach) const;
+  // How much of the boxes the balloon placed there hides, each box by the
+  // share of it hidden.
+  double covered(const math::Point2<int>& at, bool below, const std::vector<Box>& boxes) const;
   // The owner's whole rectangle.
   Box owner_room() const;
   // The part of the owner the balloon keeps to, in the owner's coordinates;
@@ -154,6 +192,9 @@ class TutorialBalloon {
   bool hits_balloon(const math::Point2<int>& point) const;
   // The balloon where it lies now, in the owner's coordinates.
   Box balloon_box() const;
+  // The same less the end of its tail, which may reach onto what it points
+  // at: what of the balloon hides what lies under it.
+  Box body_box() const;
   void draw_particles(Kite::Graphics& g);
   // The arrow is drawn over the whole owner.
   void resize(const math::Dimensions2<int>& dimensions);

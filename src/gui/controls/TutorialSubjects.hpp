@@ -27,6 +27,9 @@ struct TutorialSubjects {
   // at the object lies clear of it. Without it the balloon points at the
   // object's position.
   std::function<std::optional<Box>(const logic::Obj&)> box;
+  // The object as drawn, without what belongs to it: the balloon's tail ends
+  // on it (or on the arrow that does). Without it, the box above.
+  std::function<std::optional<Box>(const logic::Obj&)> figure;
   // Whether the object is still what its hint is about: a guest still
   // waiting or waiting for an order, litter still lying. The hint of an
   // object that is not is taken back.
@@ -45,6 +48,16 @@ struct TutorialSubjects {
   // guests' order balloons, the seller, the panel's counters): a balloon
   // hangs on a side of its tail that leaves them free where one does.
   std::function<std::vector<Box>()> targets;
+  // A balloon at a fixed place may stand beside what it points at, its tail
+  // off it, where no way with its tail on it lies clear: a card crowded
+  // with buttons, where covering one would be worse. Over the level the
+  // tail always ends on what it points at.
+  bool may_stand_aside = false;
+  // What speaks to the player there now and must stay in sight whole (a
+  // running mini-game with its line): a hint that opens meanwhile waits out
+  // of sight until it has done; one shown before keeps clear of it, or waits
+  // out of sight while it cannot.
+  std::function<std::vector<Box>()> speaking;
   // The control they belong to (the level's own control, a card's root): a
   // balloon shown on the screen that holds it lies over it, one shown on a
   // card over it does not.
@@ -53,6 +66,7 @@ struct TutorialSubjects {
   // The room of a balloon over the screen, or the whole given.
   Box room_or(const Box& whole) const { return room ? *room : whole; }
   std::vector<Box> current_targets() const { return targets ? targets() : std::vector<Box>{}; }
+  std::vector<Box> speaking_now() const { return speaking ? speaking() : std::vector<Box>{}; }
   std::vector<Box> subjects_of(const std::string& action_id, const logic::Obj* object) const {
     return subject ? subject(action_id, object) : std::vector<Box>{};
   }

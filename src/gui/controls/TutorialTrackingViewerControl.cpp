@@ -31,8 +31,8 @@ struct TutorialTrackingViewerControl::Impl {
   math::Vector2<int> tail_vector;
   // From the object's point to the tail's tip.
   math::Vector2<int> clearance;
-  // Hanging beside the object's box rather than above or below it.
-  bool beside = false;
+  // How it hangs from the tip.
+  TutorialBalloon::Hanging how;
 
   Impl(kite::Control& viewer, const std::shared_ptr<logic::Obj>& tracked,
        std::shared_ptr<const TutorialSubjects> level_subjects)
@@ -72,6 +72,13 @@ struct TutorialTrackingViewerControl::Impl {
     return {obj_position(), 1, 1};
   }
 
+  // The object as drawn, where the level tells it.
+  Box figure_box() const {
+    if (subjects && subjects->figure)
+      if (const std::optional<Box> box = subjects->figure(*tracked())) return local(*box);
+    return object_box();
+  }
+
   // Where the arrow points: what the level says the hint is about, else the
   // object.
   std::optional<Box> arrow_subject() const {
@@ -80,15 +87,21 @@ struct TutorialTrackingViewerControl::Impl {
     return told.empty() ? std::nullopt : std::optional<Box>(local(told.front()));
   }
 
-  // The tail's tip: the object's point, moved off it past the edge of the
-  // object's box on the side the balloon hangs, so that the balloon covers
-  // nothing of the object and the arrow stands between them.
+  // The tail's tip: the object's point, moved onto its figure's edge on the
+  // side the balloon hangs, or off the edge of the object's box by the arrow
+  // that stands between them, so that the balloon covers nothing of the
+  // object and its tail ends on the figure or on the arrow.
   Point tail_tip() const { return obj_position() + clearance; }
 
-  // From the object's point to the tip on that side of its box.
-  math::Vector2<int> box_edge(bool below, bool right, bool aside) const {
+  TutorialBalloon::Aim aim() const {
+    const Box figure = figure_box();
+    return {figure, arrow_subject().value_or(figure), object_box()};
+  }
+
+  // From the object's point to the tip hanging so.
+  math::Vector2<int> box_edge(const TutorialBalloon::Hanging& way) const {
     const Point at = obj_position();
-    const Point tip = balloon.tip_off(object_box(), at.x, below, right, aside, gap(below));
+    const Point tip = balloon.tip_on(aim(), at.x, way, gap(way.side.first));
     return {tip.x - at.x, tip.y - at.y};
   }
 
@@ -102,15 +115,24 @@ struct TutorialTrackingViewerControl::Impl {
     return (below ? subject->bottom >= box.bottom : subject->top <= box.top) ? balloon.arrow_length() : 0;
   }
 
-  // The tip only ever moves one way along each axis, off the box where it
-  // lies above, below or beside it, so that the balloon does not shake with
-  // the frames of a walking figure.
+  // The tip moves only where it must, so that the balloon does not shake
+  // with the frames of a walking figure: off the box only ever further, and
+  // across once it has left what it lies over; on the figure's edge, once
+  // the edge has moved by more than the tail allows.
   void clear_box() {
-    const bool below = balloon.hangs_below();
-    const bool right = balloon.hangs_right();
-    const math::Vector2<int> edge = box_edge(below, right, beside);
-    clearance.y = below != beside ? std::max(clearance.y, edge.y) : std::min(clearance.y, edge.y);
-    if (beside) clearance.x = right ? std::max(clearance.x, edge.x) : std::min(clearance.x, edge.x);
+    const math::Vector2<int> edge = box_edge(how);
+    const TutorialBalloon::Aim now = aim();
+    const Point at = obj_position();
+    const int wanted_y = at.y + edge.y;
+    const bool on_figure = now.figure.top <= wanted_y && wanted_y < now.figure.bottom;
+    const Box& over = on_figure ? now.figure : now.arrow;
+    const Point tip = tail_tip();
+    if (on_figure) {
+      if (!TutorialBalloon::rests_on_edge(tip, over, how.side.first)) clearance = edge;
+      return;
+    }
+    clearance.y = how.side.first ? std::max(clearance.y, edge.y) : std::min(clearance.y, edge.y);
+    if (tip.x < over.left || tip.x >= over.right) clearance.x = edge.x;
   }
 
   Box room() const {
@@ -127,41 +149,48 @@ struct TutorialTrackingViewerControl::Impl {
   // Where the balloon lies with its tail on the object.
   Point balloon_place() const { return tail_tip() + tail_vector; }
 
-  // Where it would lie hanging so, its tip off the box's edge or beside the
-  // box.
-  Point place_on(bool below, bool right, bool aside) const {
-    return obj_position() + box_edge(below, right, aside) + balloon.tail_vector_on(below, right);
-  }
-  TutorialBalloon::PlaceOnSide place_on(bool aside) const {
-    return [this, aside](bool below, bool right) { return place_on(below, right, aside); };
+  // Where it would lie hanging so.
+  Point place_on(const TutorialBalloon::Hanging& way) const {
+    return obj_position() + box_edge(way) + balloon.tail_vector_on(way.side.first, way.side.second);
   }
 
-  void hang_best(bool below, bool right) {
-    const TutorialBalloon::Hanging how = balloon.best_hanging(
-        {below, right}, [this](bool b, bool r, bool a) { return place_on(b, r, a); }, room(), targets());
-    hang(how.side, how.aside);
+  TutorialBalloon::Hanging best_hanging(const TutorialBalloon::Side& side) const {
+    return balloon.best_hanging(
+        side, [this](const TutorialBalloon::Hanging& way) { return place_on(way); }, room(), targets(),
+        {.close = true});
   }
 
-  void hang(const TutorialBalloon::Side& side, bool aside) {
-    balloon.hang(side.first, side.second);
-    beside = aside;
-    clearance = {};
-    clear_box();
+  void hang(const TutorialBalloon::Hanging& way) {
+    how = way;
+    balloon.hang(way.side.first, way.side.second);
+    clearance = box_edge(way);
     balloon.point_at(tail_tip());
     tail_vector = balloon.tail_vector();
   }
 
-  // Where the balloon should be now: back above or below the object once
-  // one of those sides is clear again; else on its side while that lies in
-  // the room clear of the targets; else on the best side.
+  // Another way to hang where the balloon hides what to click: one that
+  // lies clear, or hides less; any that lies in the room, once it does not.
+  void hang_better() {
+    const TutorialBalloon::Hanging way = best_hanging(how.side);
+    const Point there = place_on(way);
+    const std::vector<Box> boxes = targets();
+    if (!balloon.fits(balloon_place(), room()) || balloon.lies_clear(there, way.side.first, room(), boxes) ||
+        balloon.covered(there, way.side.first, boxes) < balloon.covered(balloon_place(), how.side.first, boxes))
+      hang(way);
+  }
+
+  // Where the balloon should be now: its tail back under the object's point
+  // with the arrow between once that is clear again; else where it is while
+  // that lies in the room clear of the targets; else a better way, if there
+  // is one.
   Point follow() {
     clear_box();
     if (balloon.flying_off()) return balloon_place();
-    const TutorialBalloon::Side now{balloon.hangs_below(), balloon.hangs_right()};
     const std::vector<Box> boxes = targets();
-    if (beside)
-      if (const auto side = balloon.clear_side(now, place_on(false), room(), boxes)) hang(*side, false);
-    if (!balloon.lies_clear(balloon_place(), room(), boxes)) hang_best(now.first, now.second);
+    const auto plainly = [this](bool below, bool right) { return place_on({{below, right}}); };
+    if (how.shifted || how.close)
+      if (const auto side = balloon.clear_side(how.side, plainly, room(), boxes)) hang({*side});
+    if (!balloon.lies_clear(balloon_place(), how.side.first, room(), boxes)) hang_better();
     return balloon_place();
   }
 };
@@ -184,7 +213,7 @@ void TutorialTrackingViewerControl::show(const std::string& action_id) {
   impl_->additional_offset = kite::properties_skin()->offset(path + "/additional-offset");
   balloon.build(path);
   balloon.set_room(impl_->room());
-  impl_->hang_best(balloon.hangs_below(), balloon.hangs_right());
+  impl_->hang(impl_->best_hanging({balloon.hangs_below(), balloon.hangs_right()}));
   balloon.keep_inside_room();
   balloon.start_fall();
   balloon.read_selection_boxes(path);

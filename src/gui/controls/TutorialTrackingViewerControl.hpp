@@ -17,14 +17,17 @@ struct TutorialSubjects;
 
 // A tutorial action's balloon pointing at a game object (a customer, a piece
 // of litter) and following it while it moves. Where the level gives the
-// object's box, the balloon lies clear of it, its tail an arrow's length off
-// the box's edge with the arrow between them pointing at what the hint is
-// about (the object, or the order balloon over a guest), on the side of the
-// tail that keeps it on the screen and off what the player may click next
-// (the action's own side first); where neither above nor below the box does,
-// it stands beside the box. It stays wholly on the screen while it follows,
-// restricts no input, and closes itself at once when the object leaves the
-// game.
+// object's box, the balloon lies clear of it above or below, its tail over
+// the object's figure: an arrow's length off the box's edge with the arrow
+// between them pointing at what the hint is about (the object, or the order
+// balloon over a guest), or, where no arrow stands on that side, on the
+// figure's edge. It hangs on the side of the tail that keeps it on the
+// screen and off what the player may click next (the action's own side
+// first), its tail under the object's point or, where that covers
+// something, by the figure's side, or, closer, on the figure itself with the
+// arrow on the figure's other side; where every way covers something, the
+// one covering least. It stays wholly on the screen while it follows, restricts
+// no input, and closes itself at once when the object leaves the game.
 class TutorialTrackingViewerControl : public TutorialViewerControlBase {
  public:
   // subjects: what the running level tells of its objects, read at every

@@ -47,8 +47,8 @@ struct TutorialViewerControl::Impl {
   Point skin_point;
   // Where the balloon comes to rest.
   Point resting;
-  // Hanging beside the subject rather than above or below it.
-  bool aside = false;
+  // How it hangs from the tip.
+  TutorialBalloon::Hanging how;
   // Which of the subjects the screen tells it points at.
   std::size_t choice = 0;
   kite::a3d::AnimationRender restrict_animation;
@@ -93,17 +93,15 @@ struct TutorialViewerControl::Impl {
 
   // Where the tail's tip goes hanging so: off the subject, else at the
   // action's own place.
-  Point tip_on(bool below, bool right, bool aside) const {
+  Point tip_on(const Hanging& way) const {
     if (!aimed) return skin_point;
-    return balloon.tip_off(*aimed, (aimed->left + aimed->right) / 2, below, right, aside, balloon.arrow_length());
+    return balloon.tip_on({*aimed, *aimed, *aimed}, (aimed->left + aimed->right) / 2, way, balloon.arrow_length());
   }
 
   // Where the balloon rests hanging so.
-  Point place_on(bool below, bool right, bool aside) const {
-    return tip_on(below, right, aside) + balloon.tail_vector_on(below, right);
+  Point place_on(const Hanging& way) const {
+    return tip_on(way) + balloon.tail_vector_on(way.side.first, way.side.second);
   }
-
-  Hanging hanging() const { return {{balloon.hangs_below(), balloon.hangs_right()}, aside}; }
 
   // What the player may click next, and the subject.
   std::vector<Box> keep_clear() const {
@@ -115,7 +113,8 @@ struct TutorialViewerControl::Impl {
   // How the balloon rests in its room leaving them free, where it can.
   Hanging best_hanging() const {
     return balloon.best_hanging({balloon.hangs_below(), balloon.hangs_right()},
-                                [this](bool b, bool r, bool a) { return place_on(b, r, a); }, room(), keep_clear());
+                                [this](const Hanging& way) { return place_on(way); }, room(), keep_clear(),
+                                {.aside = subjects && subjects->may_stand_aside});
   }
 
   // The first of the subjects the balloon can point at resting clear of
@@ -123,8 +122,8 @@ struct TutorialViewerControl::Impl {
   Hanging aim(const std::vector<Box>& candidates) {
     for (choice = 0; choice < candidates.size(); ++choice) {
       aimed = candidates[choice];
-      const Hanging how = best_hanging();
-      if (balloon.lies_clear(place_on(how.side.first, how.side.second, how.aside), room(), keep_clear())) return how;
+      const Hanging way = best_hanging();
+      if (balloon.lies_clear(place_on(way), way.side.first, room(), keep_clear())) return way;
     }
     choice = 0;
     aimed = candidates.empty() ? std::nullopt : std::optional<Box>(candidates.front());
@@ -132,10 +131,10 @@ struct TutorialViewerControl::Impl {
   }
 
   // In its room; the balloon goes there at once.
-  void rest_on(const Hanging& how) {
-    balloon.hang(how.side.first, how.side.second);
-    aside = how.aside;
-    balloon.point_at(tip_on(how.side.first, how.side.second, aside));
+  void rest_on(const Hanging& way) {
+    how = way;
+    balloon.hang(way.side.first, way.side.second);
+    balloon.point_at(tip_on(way));
     balloon.keep_inside_room();
     resting = balloon.balloon()->position();
   }
@@ -148,17 +147,17 @@ struct TutorialViewerControl::Impl {
     const std::optional<Box> subject = subject_now();
     if (subject && (!aimed || math::overlaps(Box(resting, balloon.balloon()->dimensions()), *subject)))
       return aim(subjects_now());
-    if (balloon.lies_clear(resting, room(), targets())) return std::nullopt;
-    const Hanging how = best_hanging();
-    if (how == hanging()) return std::nullopt;
-    return how;
+    if (balloon.lies_clear(resting, how.side.first, room(), targets())) return std::nullopt;
+    const Hanging way = best_hanging();
+    if (way == how) return std::nullopt;
+    return way;
   }
 
   // A resting balloon moves there with its arrow; a falling one heads there
   // from where it is.
-  void move_to(const Hanging& how) {
+  void move_to(const Hanging& way) {
     const Point at = balloon.balloon()->position();
-    rest_on(how);
+    rest_on(way);
     if (balloon.arrived()) {
       balloon.move_to(resting);
       return;

@@ -1,6 +1,7 @@
 #include "gui/controls/TutorialViewerController.hpp"
 
 #include <map>
+#include <set>
 #include <vector>
 
 #include "core/Session.hpp"
@@ -9,6 +10,7 @@
 #include "corva/kite/screens/BasicScreen.hpp"
 #include "corva/kite/screens/ScreenControl.hpp"
 #include "corva/kite/screens/Tooltip.hpp"
+#include "corva/math/Rectangle2.hpp"
 #include "gui/controls/TutorialBalloon.hpp"
 #include "gui/controls/TutorialSubjects.hpp"
 #include "gui/controls/TutorialTrackingViewerControl.hpp"
@@ -38,6 +40,9 @@ struct TutorialViewerController::Impl {
   // Shared with the balloons that follow objects, which read it at each update.
   std::shared_ptr<TutorialSubjects> subjects;
   std::vector<std::weak_ptr<TutorialSubjects>> card_subjects;
+  // Opened while something spoke over the level: out of sight, neither
+  // moving nor counting down, until it has done.
+  std::set<std::string> held;
 
   void retire(const ControlPtr& control) {
     control->remove_from_parent();
@@ -47,6 +52,7 @@ struct TutorialViewerController::Impl {
   void retire_all() {
     for (const auto& [id, control] : controls) retire(control);
     controls.clear();
+    held.clear();
   }
 
   kite::Control* top_screen_root() const {
@@ -92,6 +98,33 @@ struct TutorialViewerController::Impl {
     return !covered;
   }
 
+  // What speaks over the level where the control shows; nothing elsewhere.
+  std::vector<TutorialSubjects::Box> speaking_around(const kite::Control& control) const {
+    const kite::Control* screen_root = control.parent();
+    if (screen_root == nullptr || !lies_under(subjects->owner, screen_root)) return {};
+    return subjects->speaking_now();
+  }
+
+  // A balloon that lies over what speaks waits out of sight while it does.
+  void keep_off_speaking(const ControlPtr& control) const {
+    const std::shared_ptr<kite::Tooltip>& balloon = control->balloon().balloon();
+    if (!balloon) return;
+    const TutorialSubjects::Box shown(balloon->absolute_position(), balloon->dimensions());
+    for (const TutorialSubjects::Box& box : speaking_around(*control))
+      if (math::overlaps(shown, box)) return control->set_visible(false);
+  }
+
+  // Once nothing speaks over the level, the hints held back come in.
+  void release_held() {
+    if (held.empty() || !subjects->speaking_now().empty()) return;
+    for (const std::string& id : held)
+      if (const auto shown = controls.find(id); shown != controls.end()) {
+        shown->second->set_visible(true);
+        play_sound(activated_cue);
+      }
+    held.clear();
+  }
+
   void withdraw(const std::vector<std::string>& action_ids) const {
     core::TutorialManager* tutorial = manager();
     if (tutorial == nullptr) return;
@@ -120,7 +153,13 @@ struct TutorialViewerController::Impl {
     }
     if (const auto shown = controls.find(action_id); shown != controls.end()) retire(shown->second);
     controls[action_id] = control;
-    play_sound(activated_cue);
+    held.erase(action_id);
+    if (speaking_around(*control).empty()) {
+      play_sound(activated_cue);
+    } else {
+      held.insert(action_id);
+      control->set_visible(false);
+    }
     return true;
   }
 
@@ -137,7 +176,7 @@ struct TutorialViewerController::Impl {
 };
 
 TutorialViewerController::TutorialViewerController(ScreenSystem& screen_system)
-    : impl_(std::make_unique<Impl>(Impl{screen_system, {}, {}, {}, std::make_shared<TutorialSubjects>(), {}})) {}
+    : impl_(std::make_unique<Impl>(Impl{screen_system, {}, {}, {}, std::make_shared<TutorialSubjects>(), {}, {}})) {}
 
 TutorialViewerController::~TutorialViewerController() { impl_->retire_all(); }
 
@@ -161,10 +200,15 @@ void TutorialViewerController::reset() {
 // The manager hides what it takes back: that waits until the loop is done.
 void TutorialViewerController::update(float seconds) {
   impl_->retired.clear();
+  impl_->release_held();
   const kite::Control* top_root = impl_->top_screen_root();
   std::vector<std::string> gone;
-  for (const auto& [id, control] : impl_->controls)
-    if (impl_->advance(control, top_root, seconds) && control->subject_gone()) gone.push_back(id);
+  for (const auto& [id, control] : impl_->controls) {
+    const bool held = impl_->held.contains(id);
+    const bool shows = !held && impl_->advance(control, top_root, seconds);
+    if (shows) impl_->keep_off_speaking(control);
+    if ((shows || held) && control->subject_gone()) gone.push_back(id);
+  }
   std::erase_if(impl_->controls, [this](const auto& entry) {
     if (!entry.second->is_closed()) return false;
     impl_->retire(entry.second);
@@ -186,14 +230,25 @@ bool TutorialViewerController::show(const std::string& action_id) {
   return show_control(action_id, std::make_shared<TutorialViewerControl>(impl_->screen_subjects()));
 }
 
+// A hint held back never showed: it goes without a flight.
 void TutorialViewerController::hide(const std::string& action_id) {
   const auto shown = impl_->controls.find(action_id);
   if (shown == impl_->controls.end()) return;
   impl_->switch_highlight(false);
+  if (impl_->held.erase(action_id) > 0) {
+    impl_->retire(shown->second);
+    impl_->controls.erase(shown);
+    return;
+  }
   shown->second->close();
 }
 
 bool TutorialViewerController::is_shown(const std::string& action_id) { return impl_->controls.contains(action_id); }
+
+bool TutorialViewerController::is_waiting(const std::string& action_id) {
+  const auto shown = impl_->controls.find(action_id);
+  return shown != impl_->controls.end() && !shown->second->is_visible();
+}
 
 void TutorialViewerController::set_highlight_callback(HighlightCallback callback) {
   impl_->highlight_callback = std::move(callback);

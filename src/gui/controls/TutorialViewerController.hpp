@@ -25,8 +25,10 @@ struct TutorialSubjects;
 // dropped once it has gone. The screen system's tooltips keep off the
 // balloons that show. A balloon whose
 // screen a card covers waits hidden, neither moving nor counting down, until
-// the card has closed; one whose object leaves its hint is taken back from
-// the manager. A control is never destroyed while its own click is being
+// the card has closed; one that opens while something speaks over the level
+// (a mini-game) waits so until it has done, and one shown before that lies
+// over it waits out of sight while it does; one whose object leaves its hint
+// is taken back from the manager. A control is never destroyed while its own click is being
 // handled: dropped controls are released at the next update.
 class TutorialViewerController : public core::TutorialViewBase {
  public:
@@ -52,6 +54,9 @@ class TutorialViewerController : public core::TutorialViewBase {
   // Starts the flight off; the action stays shown until it has ended.
   void hide(const std::string& action_id) override;
   bool is_shown(const std::string& action_id) override;
+  // Out of sight for now: held back while something speaks over the level,
+  // or waiting under a card.
+  bool is_waiting(const std::string& action_id) override;
 
   // Set by a level while it runs; empty when none runs.
   void set_highlight_callback(HighlightCallback callback);

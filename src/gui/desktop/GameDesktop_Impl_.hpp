@@ -331,6 +331,8 @@ struct GameDesktop::Impl_ {
   void place_minigame(MiniGameControl& control, const logic::Building& building);
   void update_minigames(float dt);
   void drop_finished_minigames();
+  // The games still running with their lines, on the screen.
+  std::vector<math::Rectangle2<int>> running_minigame_boxes() const;
 
   // ---- The items ranger and the highlight of buildings' items ----
   void create_items_ranger();
@@ -379,6 +381,8 @@ struct GameDesktop::Impl_ {
   // What a balloon pointing at the object keeps clear of; none when nothing
   // of it shows.
   std::optional<math::Rectangle2<int>> tutorial_subject_box(const logic::Obj& object) const;
+  // The object as drawn, without what belongs to it: the balloon's tail ends on it.
+  std::optional<math::Rectangle2<int>> tutorial_figure_box(const logic::Obj& object) const;
   // Whether the object is still what a hint about it is about.
   bool is_tutorial_subject(const logic::Obj& object);
   // The litter in the level's item system that is this object; empty when none.

@@ -105,6 +105,13 @@ math::Rectangle2<int> screen_rect(const kite::Control& control) {
   return {control.absolute_position(), control.dimensions()};
 }
 
+// The game with its line, on the screen.
+math::Rectangle2<int> shown_extent(const MiniGameControl& game) {
+  const math::Rectangle2<int> extent = game.extent();
+  const math::Point2<int> at = game.absolute_position();
+  return {at.x + extent.left, at.y + extent.top, at.x + extent.right, at.y + extent.bottom};
+}
+
 // Where the building shows: its animation's box at the building's place
 // (the animation itself is put there only when it is drawn).
 math::Rectangle2<int> building_rect(const BuildingCommonProperty& property) {
@@ -194,9 +201,7 @@ void keep_in_sight(MiniGamePlacement& placement, const kite::Control& desktop, c
   }
   for_each_shown_child(desktop, [&placement, placed](kite::Control& child) {
     if (auto* game = dynamic_cast<MiniGameControl*>(&child); game && game != placed) {
-      const math::Rectangle2<int> extent = game->extent();
-      const math::Point2<int> at = game->absolute_position();
-      placement.keep_clear({at.x + extent.left, at.y + extent.top, at.x + extent.right, at.y + extent.bottom});
+      placement.keep_clear(shown_extent(*game));
     } else if (dynamic_cast<CustomerOrderControl*>(&child)) {
       placement.keep_clear(screen_rect(child));
     } else if (dynamic_cast<Interface*>(&child)) {
@@ -267,6 +272,13 @@ void GameDesktop::Impl_::add_minigame_control(const std::shared_ptr<MiniGameCont
 
 void GameDesktop::Impl_::update_minigames(float dt) {
   for (const std::shared_ptr<MiniGameControl>& control : minigame_controls) control->update(dt);
+}
+
+std::vector<math::Rectangle2<int>> GameDesktop::Impl_::running_minigame_boxes() const {
+  std::vector<math::Rectangle2<int>> boxes;
+  for (const std::shared_ptr<MiniGameControl>& control : minigame_controls)
+    if (!control->is_finished()) boxes.push_back(shown_extent(*control));
+  return boxes;
 }
 
 void GameDesktop::Impl_::drop_finished_minigames() {

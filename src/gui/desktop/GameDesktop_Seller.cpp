@@ -24,6 +24,7 @@
 #include "gui/controls/UserNavigatorRenderer.hpp"
 #include "gui/desktop/GameDesktop_Impl_.hpp"
 #include "gui/desktop/nearest_position.hpp"
+#include "gui/renderers/MovableTextRenderer.hpp"
 #include "gui/renderers/SubjectRenderer.hpp"
 #include "gui/common/gui_utils.hpp"
 #include "gui/common/sound_cues.hpp"
@@ -122,6 +123,7 @@ void GameDesktop::Impl_::on_customer_selected(const std::shared_ptr<logic::Custo
   int reason = can_be_seated;
   if (!can_seat_customer(customer, reason)) {
     if (const char* message = refusal_message(reason)) show_message(message);
+    refresh_seating_explanation();
     return;
   }
   session.tutorial_manager().raise_close_event(
@@ -176,8 +178,12 @@ void GameDesktop::Impl_::on_waiting_customer_hover(bool hovered, const std::shar
 
 // The object selector takes the pointer over the beach: its tooltip is the
 // one shown there. A reason gone takes its tooltip off the screen at once,
-// not only when the pointer next moves.
+// not only when the pointer next moves. While the click's floating message
+// says the same words, the tooltip waits: the words show once.
 void GameDesktop::Impl_::explain_seating(int reason) {
+  if (const char* message = refusal_message(reason);
+      message && text_renderer && text_renderer->says(kite::skin()->text(message)))
+    reason = can_be_seated;
   if (reason == explained_seating_refusal) return;
   explained_seating_refusal = reason;
   if (const std::shared_ptr<kite::Tooltip> shown = object_selector.tooltip()) shown->hide();

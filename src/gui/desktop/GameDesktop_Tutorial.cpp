@@ -9,6 +9,7 @@
 #include "core/Session.hpp"
 #include "core/TutorialAction.hpp"
 #include "core/TutorialManager.hpp"
+#include "gui/characters/SubjectAnimationControllerBase.hpp"
 #include "gui/controllers/CustomerCommonProperty.hpp"
 #include "gui/controllers/CustomerOrderMatchingController.hpp"
 #include "gui/controllers/ItemVisualProperty.hpp"
@@ -93,12 +94,14 @@ void GameDesktop::Impl_::start_tutorial() {
   viewer->set_highlight_callback([this](bool value) { on_tutorial_highlight(value); });
   TutorialSubjects subjects;
   subjects.box = [this](const logic::Obj& object) { return tutorial_subject_box(object); };
+  subjects.figure = [this](const logic::Obj& object) { return tutorial_figure_box(object); };
   subjects.present = [this](const logic::Obj& object) { return is_tutorial_subject(object); };
   subjects.subject = [this](const std::string& action, const logic::Obj* object) {
     return TutorialSubjects::one(tutorial_arrow_subject(action, object));
   };
   subjects.room = scene_room();
   subjects.targets = [this] { return tutorial_targets(); };
+  subjects.speaking = [this] { return running_minigame_boxes(); };
   subjects.owner = &desktop;
   viewer->set_subjects(subjects);
 }
@@ -122,12 +125,21 @@ void GameDesktop::Impl_::stop_tutorial() {
   viewer->set_subjects({});
 }
 
+// A character as the player sees it, what else has a renderer as that draws
+// it, or an item as its picture shows.
+std::optional<math::Rectangle2<int>> GameDesktop::Impl_::tutorial_figure_box(const logic::Obj& object) const {
+  if (const auto common = subject_common_property(object))
+    if (const std::shared_ptr<SubjectAnimationControllerBase>& animation = common->animation_controller())
+      if (const Box drawn = animation->drawn_rect(); drawn.right > drawn.left && drawn.bottom > drawn.top) return drawn;
+  if (const auto renderer = obj_renderer(object).lock()) return renderer->bounds();
+  if (const auto visual = item_visual_property(object)) return visual->bounds();
+  return std::nullopt;
+}
+
 // A guest with its order balloon, litter with the balloon over it, anyone
-// else as its renderer draws it.
+// else as drawn.
 std::optional<math::Rectangle2<int>> GameDesktop::Impl_::tutorial_subject_box(const logic::Obj& object) const {
-  std::optional<Box> box;
-  if (const auto renderer = obj_renderer(object).lock()) box = renderer->bounds();
-  if (const auto visual = item_visual_property(object); visual && !box) box = visual->bounds();
+  std::optional<Box> box = tutorial_figure_box(object);
   if (const auto customer = customer_common_property(object)) take_in(box, customer->order_control().get());
   if (const std::shared_ptr<logic::Item> litter = litter_of(object))
     take_in(box, items_balloon_controller.balloon_of(litter).get());
@@ -135,7 +147,8 @@ std::optional<math::Rectangle2<int>> GameDesktop::Impl_::tutorial_subject_box(co
 }
 
 // A guest's hint points at the guest's order balloon while it shows, else at
-// the guest; a hint at a fixed place at what it speaks of: the item buttons
+// the guest; litter's at the balloon over it that the player clicks, else at
+// the litter; a hint at a fixed place at what it speaks of: the item buttons
 // the orders ask for, the bonus slot with its time, the recycle bin, the
 // figure it was shown about. None when that needs nothing now.
 std::optional<math::Rectangle2<int>> GameDesktop::Impl_::tutorial_arrow_subject(const std::string& action,
@@ -143,6 +156,9 @@ std::optional<math::Rectangle2<int>> GameDesktop::Impl_::tutorial_arrow_subject(
   if (object != nullptr) {
     if (const auto customer = customer_common_property(*object))
       if (const std::optional<Box> order = shown_box(customer->order_control().get())) return order;
+    if (const std::shared_ptr<logic::Item> litter = litter_of(*object))
+      if (const std::optional<Box> balloon = shown_box(items_balloon_controller.balloon_of(litter).get()))
+        return balloon;
     return tutorial_subject_box(*object);
   }
   if (action == building_items_action) return wanted_item_button();
@@ -156,8 +172,7 @@ std::optional<math::Rectangle2<int>> GameDesktop::Impl_::tutorial_arrow_subject(
   if (about == tutorial_hint_objects.end()) return std::nullopt;
   const std::shared_ptr<logic::Obj> alive = about->second.lock();
   if (!alive || !alive->in_game()) return std::nullopt;
-  const auto figure = obj_renderer(*alive).lock();
-  return figure ? std::optional<Box>(figure->bounds()) : tutorial_subject_box(*alive);
+  return tutorial_figure_box(*alive);
 }
 
 // The button of an item some order asks for now, as the highlight rings it.
@@ -181,12 +196,13 @@ void GameDesktop::Impl_::show_tutorial_hint_about(const std::string& action,
   session.show_tutorial_action(action);
 }
 
-// What may be clicked next, or must stay in sight: the order balloons over
-// the guests, the balloons over litter, the buildings' item buttons, the
-// seller with the bar over him while a job holds him (the clicks wait for
-// it) and the panel's counters, where they show.
+// What may be clicked next, or must stay in sight: the running mini-games,
+// the order balloons over the guests, the balloons over litter, the
+// buildings' item buttons, the seller with the bar over him while a job
+// holds him (the clicks wait for it) and the panel's counters, where they
+// show.
 std::vector<math::Rectangle2<int>> GameDesktop::Impl_::tutorial_targets() {
-  std::vector<Box> targets;
+  std::vector<Box> targets = running_minigame_boxes();
   std::vector<std::shared_ptr<logic::Customer>> ordering;
   game.customer_router().visitors_with_orders(ordering);
   for (const std::shared_ptr<logic::Customer>& customer : ordering)

@@ -7,6 +7,7 @@
 namespace corva::tidewell::gui {
 
 void CustomerAnimation3dSpot::set_render(std::shared_ptr<kite::a3d::AnimationRender> render) {
+  drawn_.reset();
   render_ = std::move(render);
 }
 
@@ -20,11 +21,17 @@ math::Rectangle2<int> CustomerAnimation3dSpot::bounds() const {
   return truncated(render_->out_box());
 }
 
+math::Rectangle2<int> CustomerAnimation3dSpot::drawn_bounds() const {
+  if (!drawn_) drawn_ = render_->drawn_box().value_or(bounds());
+  return *drawn_;
+}
+
 int CustomerAnimation3dSpot::fps() const { return static_cast<int>(speed_ * nominal_fps); }
 
 void CustomerAnimation3dSpot::set_fps(unsigned int fps) { speed_ = static_cast<float>(fps) / nominal_fps; }
 
 void CustomerAnimation3dSpot::set_position(const math::Point2<int>& position) {
+  drawn_.reset();
   render_->set_position(static_cast<float>(position.x), static_cast<float>(position.y));
 }
 
@@ -34,6 +41,7 @@ void CustomerAnimation3dSpot::set_alpha(float alpha) {
 }
 
 void CustomerAnimation3dSpot::update(float dt) {
+  drawn_.reset();
   if (playing_) render_->update(speed_ * dt);
 }
 

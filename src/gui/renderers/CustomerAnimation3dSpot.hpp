@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "gui/renderers/CustomerAnimationSpotBase.hpp"
 
@@ -23,6 +24,9 @@ class CustomerAnimation3dSpot : public CustomerAnimationSpotBase {
   void stop() override;
   float play_time() const override;
   math::Rectangle2<int> bounds() const override;
+  // A 3-D animation's box holds its pieces' whole pictures: what they draw
+  // is found by drawing them, once until the picture changes.
+  math::Rectangle2<int> drawn_bounds() const override;
   int fps() const override;
   void set_fps(unsigned int fps) override;
   void set_position(const math::Point2<int>& position) override;
@@ -37,6 +41,7 @@ class CustomerAnimation3dSpot : public CustomerAnimationSpotBase {
   std::shared_ptr<kite::a3d::AnimationRender> render_;
   bool playing_ = false;
   float speed_ = 1.0f;
+  mutable std::optional<math::Rectangle2<int>> drawn_;
 };
 
 }  // namespace corva::tidewell::gui

@@ -26,6 +26,9 @@ class CustomerAnimationSpotBase {
   virtual float play_time() const = 0;
   // The screen box (left, top, right, bottom), truncated toward zero.
   virtual math::Rectangle2<int> bounds() const = 0;
+  // The part of it the picture draws on; the box itself where that is all
+  // of it (the frames of a strip hold only what they draw).
+  virtual math::Rectangle2<int> drawn_bounds() const { return bounds(); }
   virtual int fps() const = 0;
   // 0 holds the picture on its current frame; the length of one pass stays
   // what it was, so that whoever times an action by it is never held for ever.

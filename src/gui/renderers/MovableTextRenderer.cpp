@@ -259,6 +259,12 @@ std::vector<MovableTextRenderer::ShownMessage> MovableTextRenderer::messages() c
 
 int MovableTextRenderer::waiting_count() const { return static_cast<int>(impl_->waiting.size()); }
 
+bool MovableTextRenderer::says(const std::wstring& text) const {
+  const auto same = [&text](const Impl::MessagePtr& message) { return message->spot.text() == text; };
+  return std::any_of(impl_->messages.begin(), impl_->messages.end(), same) ||
+         std::any_of(impl_->waiting.begin(), impl_->waiting.end(), same);
+}
+
 bool MovableTextRenderer::is_finished() const { return false; }
 
 // Once attached, the control tree draws the messages; drawing them here too

@@ -60,6 +60,8 @@ class MovableTextRenderer : public BasicRenderer, public kite::BasicStatic {
   std::vector<ShownMessage> messages() const;
   // The messages asked for that wait for room.
   int waiting_count() const;
+  // Whether a message with these words shows or waits to show.
+  bool says(const std::wstring& text) const;
 
   bool is_finished() const override;
   void draw(Kite::Graphics& g) override;

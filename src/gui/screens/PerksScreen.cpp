@@ -104,6 +104,9 @@ class PerksScreen::Impl {
       return tutorial_arrow_subjects(action);
     };
     tutorial_subjects->targets = [this] { return tutorial_targets(); };
+    // The pluses and switches stand close in rows: a balloon beside a plus
+    // leaves the others free.
+    tutorial_subjects->may_stand_aside = true;
     tutorial_subjects->owner = &screen.control();
     viewer->add_card_subjects(tutorial_subjects);
   }

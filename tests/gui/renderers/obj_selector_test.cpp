@@ -207,6 +207,23 @@ TEST_F(ObjSelectorTest, HoverMovesWithOneLeaveAndOneEnterAndResetEntersAgain) {
   EXPECT_EQ(update(), (std::vector<std::string>{"leave b"}));
 }
 
+// Objects walk under a pointer that rests: the hover follows them.
+TEST_F(ObjSelectorTest, AnObjectWalkingOutFromUnderAStillPointerIsLeftAndOneWalkingUnderItEntered) {
+  Thing walker = add("walker", 1000, {0, 0, 10, 10});
+  update();
+  move(5, 5);
+  ASSERT_EQ(update(), (std::vector<std::string>{"enter walker"}));
+  walker.renderer->box = {8, 0, 18, 10};
+  EXPECT_EQ(update(), (std::vector<std::string>{"leave walker"}));
+  walker.renderer->box = {0, 0, 10, 10};
+  EXPECT_EQ(update(), (std::vector<std::string>{"enter walker"}));
+  kite::PositionEvent onto_a_control(input, {0, 0});
+  onto_a_control.set_processed_by(&root);
+  selector.process_event(onto_a_control);
+  EXPECT_EQ(update(), (std::vector<std::string>{"leave walker"}));
+  EXPECT_TRUE(update().empty()) << "over a control the pointer picks nothing, however still it rests";
+}
+
 TEST_F(ObjSelectorTest, UnselectableObjectsAndObjectsWithoutPropertyAreNeverPicked) {
   auto hidden = add("hidden", 1000, {0, 0, 10, 10});
   hidden.property->deselect();
