@@ -388,7 +388,7 @@ TEST_F(TutorialTrackingTest, WhereItsTailUnderThePointCoversSomethingTheTailMove
 TEST_F(TutorialTrackingTest, WhereTheArrowBetweenWouldLeaveTheBalloonOverSomethingTheTailEndsOnTheObject) {
   customer->set_position(620.0f, 690.0f);
   const Box guest{600, 600, 640, 690};
-  const Box buttons{300, 435, 1000, 475};
+  const Box buttons{300, 425, 1000, 465};
   const auto level = Level({buttons}, guest);
   const auto tracking = Shown<TutorialTrackingViewerControl>("walking-customer-appeared", customer, level);
   ASSERT_TRUE(FliesUntil(*tracking, [&] { return tracking->balloon().arrived(); }));
