@@ -449,6 +449,39 @@ TEST_F(TutorialViewerTest, OverALevelAFixedBalloonLeavesFreeWhatToClick) {
   EXPECT_TRUE(Inside(turned, *level->room));
 }
 
+// A hint at a fixed place about a guest who walks on goes along: its tail
+// stays over the guest, not over the sand where they stood, the arrow
+// between them, while the sway of a walking figure's box leaves it still.
+TEST_F(TutorialViewerTest, AFixedBalloonGoesAlongWithTheGuestItSpeaksOf) {
+  Box guest{800, 560, 840, 660};
+  auto level = Level({});
+  level->subject = [&guest](const std::string&, const logic::Obj*) { return TutorialSubjects::one(guest); };
+  const auto viewer = Shown<TutorialViewerControl>("seller-welcome-complete", level);
+  ASSERT_TRUE(FliesUntil(*viewer, [&] { return viewer->balloon().arrived(); }));
+  const TutorialBalloon& balloon = viewer->balloon();
+  const auto tail_tip = [&] {
+    const Point at = BalloonAt(balloon);
+    const auto offset = kite::tooltip_offset(balloon.balloon(), 24);
+    return Point{at.x - offset.x, at.y - offset.y};
+  };
+  const Point first = BalloonAt(balloon);
+
+  guest = {803, 563, 842, 660};
+  viewer->update(0.02f);
+  EXPECT_EQ(BalloonAt(balloon), first) << "a sway of the legs";
+
+  // The last a step up by less than the sway: the arrow still needs its room.
+  for (const Box walked : {Box{700, 560, 740, 660}, Box{500, 540, 540, 640}, Box{500, 537, 540, 637}}) {
+    guest = walked;
+    viewer->update(0.02f);
+    const Point tip = tail_tip();
+    EXPECT_TRUE(guest.left <= tip.x && tip.x < guest.right) << tip.x;
+    EXPECT_EQ(tip.y, guest.top - balloon.arrow_length()) << "above the guest, the arrow between";
+    EXPECT_FALSE(Overlap(BalloonBox(balloon), guest));
+    ASSERT_TRUE(balloon.arrow_tip());
+  }
+}
+
 class TutorialViewerControllerTest : public TutorialViewerTest {
  protected:
   void SetUp() override {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -139,6 +140,19 @@ struct TutorialViewerControl::Impl {
     resting = balloon.balloon()->position();
   }
 
+  // A figure's box sways with its legs as it walks: the balloon goes after
+  // it only once it has moved further, so that the balloon does not shake.
+  static constexpr int follow_slack = 6;
+
+  // Whether the subject has moved on from where the tail points: along, or
+  // away from the balloon; towards it at all, as the arrow between them
+  // needs all its room.
+  bool walked_off(const Box& subject) const {
+    const int along = (subject.left + subject.right) / 2 - (aimed->left + aimed->right) / 2;
+    const int away = how.side.first ? aimed->bottom - subject.bottom : subject.top - aimed->top;
+    return std::abs(along) > follow_slack || away < 0 || away > follow_slack;
+  }
+
   // Another way to hang, when something to click has come up under the
   // resting place and another leaves it free, or when the subject shows
   // first, or moves under the balloon: the balloon points at it anew.
@@ -151,6 +165,25 @@ struct TutorialViewerControl::Impl {
     const Hanging way = best_hanging();
     if (way == how) return std::nullopt;
     return way;
+  }
+
+  // A subject that walks on takes the balloon along, its tail still on it,
+  // hanging as it did while that lies clear: at once where it rests, across
+  // at once while it falls, as a balloon following an object does.
+  bool follow_subject() {
+    if (balloon.flying_off() || !aimed) return false;
+    const std::optional<Box> subject = subject_now();
+    if (!subject || !walked_off(*subject)) return false;
+    aimed = subject;
+    const Point at = balloon.balloon()->position();
+    rest_on(balloon.lies_clear(place_on(how), how.side.first, room(), keep_clear()) ? how : best_hanging());
+    if (balloon.arrived()) {
+      balloon.move_to(resting);
+      return true;
+    }
+    balloon.move_to(at);
+    balloon.follow_across(resting);
+    return true;
   }
 
   // A resting balloon moves there with its arrow; a falling one heads there
@@ -230,7 +263,9 @@ void TutorialViewerControl::update(float dt) {
   impl_->restrict_animation.update(dt);
   if (!balloon.has_balloon()) return;
   balloon.set_room(impl_->room());
-  if (const std::optional<TutorialBalloon::Hanging> how = impl_->better_hanging()) impl_->move_to(*how);
+  if (!impl_->follow_subject()) {
+    if (const std::optional<TutorialBalloon::Hanging> how = impl_->better_hanging()) impl_->move_to(*how);
+  }
   balloon.aim_arrow(impl_->subject_now());
   balloon.fly(dt);
 }
