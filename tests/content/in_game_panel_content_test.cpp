@@ -1,5 +1,5 @@
-// What the panel over a level reads of the skins: a picture, a place and a
-// tooltip for every customer bonus, its slide-in and gold-time numbers, the
+// What the panel over a level reads of the skins: a picture, a place, a
+// tooltip and a guest's badge for every customer bonus, its slide-in and gold-time numbers, the
 // generated files, and a layout that keeps to its strip along the top.
 #include <gtest/gtest.h>
 
@@ -26,17 +26,23 @@ class InterfaceContentPanel : public ::testing::Test {
   corva::kite::Skin language{nullptr, "", "en", content_folder + "/xml-en/en.xml", true};
 };
 
-TEST_F(InterfaceContentPanel, EveryCustomerBonusHasAnIconItsPlaceAndATooltip) {
-  std::string icon = common.raw_value(panel + "/bonus-icon", "path", "");
+// The guest who brings it wears the same icon as a badge, which the
+// tutorial's hint about such guests speaks of.
+TEST_F(InterfaceContentPanel, EveryCustomerBonusHasAnIconItsPlaceATooltipAndABadge) {
+  const std::string icon = common.raw_value(panel + "/bonus-icon", "path", "");
+  const std::string badge = common.raw_value("root/game/customer-bonus", "path", "");
   const std::string key = "%bonus-kind%";
   const std::size_t at = icon.find(key);
   ASSERT_NE(at, std::string::npos) << icon;
+  const std::size_t badge_at = badge.find(key);
+  ASSERT_NE(badge_at, std::string::npos) << badge;
   for (bonus::BonusKind kind = bonus::bonus_inc_money; kind < bonus::bonus_shark;
        kind = static_cast<bonus::BonusKind>(kind + 1)) {
     const std::string name = bonus::name_of(kind);
     EXPECT_TRUE(generated(std::string(icon).replace(at, key.size(), name) + ".png")) << name;
     EXPECT_TRUE(common.attribute_exist(panel + "/bonus-icon/positions/" + name, "position")) << name;
     EXPECT_TRUE(language.has_text(panel + "/bonuses/" + name)) << name;
+    EXPECT_TRUE(generated(std::string(badge).replace(badge_at, key.size(), name) + ".png")) << name;
   }
 }
 

@@ -482,6 +482,25 @@ TEST_F(TutorialViewerTest, AFixedBalloonGoesAlongWithTheGuestItSpeaksOf) {
   }
 }
 
+// A guest walking up the beach while the balloon falls: the balloon lands
+// as soon as on one standing still, and its arrow shows.
+TEST_F(TutorialViewerTest, AFixedBalloonLandsOnAGuestWalkingUpTheBeach) {
+  const auto landing = [&](int step) {
+    Box guest{800, 560, 840, 660};
+    auto level = Level({});
+    level->subject = [&guest](const std::string&, const logic::Obj*) { return TutorialSubjects::one(guest); };
+    const auto viewer = Shown<TutorialViewerControl>("seller-welcome-complete", level);
+    int updates = 0;
+    for (; updates < 1000 && !viewer->balloon().arrived(); ++updates) {
+      guest = {guest.left - step, guest.top - step, guest.right - step, guest.bottom - step};
+      viewer->update(0.02f);
+    }
+    EXPECT_TRUE(viewer->balloon().arrow_tip()) << step;
+    return updates;
+  };
+  EXPECT_LE(landing(1), landing(0) + 2);
+}
+
 class TutorialViewerControllerTest : public TutorialViewerTest {
  protected:
   void SetUp() override {

@@ -463,6 +463,14 @@ void TutorialBalloon::follow_across(const math::Point2<int>& place) {
   m.velocity.x = 0;
 }
 
+void TutorialBalloon::carry_to(const math::Point2<int>& place) {
+  Impl& m = *impl_;
+  const Vector from = m.target;
+  set_target(place);
+  const Vector by = minus(m.target, from);
+  m.position = {m.position.x + by.x, m.position.y + by.y};
+}
+
 // The arrow goes along, so that it stays with a balloon that follows an
 // object.
 void TutorialBalloon::move_to(const math::Point2<int>& point) {

@@ -162,6 +162,9 @@ class TutorialBalloon {
   // The same, the balloon going across there at once: it falls or flies
   // off straight above or below a moving object.
   void follow_across(const math::Point2<int>& place);
+  // The same, the whole flight carried along by as much: it lands on a
+  // subject that walks on as it would on one standing still.
+  void carry_to(const math::Point2<int>& place);
   // Straight there, kept in its room, without motion; a resting arrow goes
   // along.
   void move_to(const math::Point2<int>& point);

@@ -168,8 +168,8 @@ struct TutorialViewerControl::Impl {
   }
 
   // A subject that walks on takes the balloon along, its tail still on it,
-  // hanging as it did while that lies clear: at once where it rests, across
-  // at once while it falls, as a balloon following an object does.
+  // hanging as it did while that lies clear: at once where it rests, its
+  // flight carried along while it falls.
   bool follow_subject() {
     if (balloon.flying_off() || !aimed) return false;
     const std::optional<Box> subject = subject_now();
@@ -182,7 +182,7 @@ struct TutorialViewerControl::Impl {
       return true;
     }
     balloon.move_to(at);
-    balloon.follow_across(resting);
+    balloon.carry_to(resting);
     return true;
   }
 
