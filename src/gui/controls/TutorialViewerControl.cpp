@@ -175,20 +175,13 @@ struct TutorialViewerControl::Impl {
     const std::optional<Box> subject = subject_now();
     if (!subject || !walked_off(*subject)) return false;
     aimed = subject;
-    const Point at = balloon.balloon()->position();
-    rest_on(balloon.lies_clear(place_on(how), how.side.first, room(), keep_clear()) ? how : best_hanging());
-    if (balloon.arrived()) {
-      balloon.move_to(resting);
-      return true;
-    }
-    balloon.move_to(at);
-    balloon.carry_to(resting);
+    move_to(balloon.lies_clear(place_on(how), how.side.first, room(), keep_clear()) ? how : best_hanging(), true);
     return true;
   }
 
   // A resting balloon moves there with its arrow; a falling one heads there
-  // from where it is.
-  void move_to(const Hanging& way) {
+  // from where it is, or, carried, has its whole flight moved along.
+  void move_to(const Hanging& way, bool carried = false) {
     const Point at = balloon.balloon()->position();
     rest_on(way);
     if (balloon.arrived()) {
@@ -196,7 +189,11 @@ struct TutorialViewerControl::Impl {
       return;
     }
     balloon.move_to(at);
-    balloon.set_target(resting);
+    if (carried) {
+      balloon.carry_to(resting);
+    } else {
+      balloon.set_target(resting);
+    }
   }
 
   bool restricts() const {
