@@ -27,6 +27,7 @@ packages=(
   libxfixes-dev  # and reads the cursor the server shows
   strace procps  # the kill test holds the game inside a save to kill it there, and finds its process
   lld            # links the many test programs far faster than the default linker (used where found)
+  fonts-urw-base35  # the X server's core fonts: SDL's message box under X draws its text with them
 )
 # The fuzz preset only: clang with libFuzzer and the sanitizer runtimes.
 if [ "${1:-}" = "--fuzz" ]; then

@@ -579,7 +579,8 @@ TEST_F(SavedFiles, TheErrorBoxFitsTheScreenSpeaksToThePlayerAndClosesOnAStopSign
     at = box_says.find(line, at);
     ASSERT_NE(at, std::string::npos) << "the box does not say, in this order: " << line << "\n" << log;
   }
-  EXPECT_EQ(log.find(CORAL_SOURCE_DIR), std::string::npos) << "a path of the build machine's sources\n" << log;
+  // A source file's path, not a folder whose name merely begins the same way.
+  EXPECT_EQ(log.find(CORAL_SOURCE_DIR "/"), std::string::npos) << "a path of the build machine's sources\n" << log;
 
   ::kill(game->pid(), SIGTERM);
   const std::optional<int> code = game->wait_for_exit(seconds(20));
