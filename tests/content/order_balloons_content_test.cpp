@@ -4,6 +4,8 @@
 // pictures).
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -30,6 +32,7 @@
 #include "logic/ItemKind.hpp"
 #include "logic/Subject.hpp"
 #include "session/sample_session.hpp"
+#include "content_test_support.hpp"
 #include "support/GoldenPicture.hpp"
 
 namespace {
@@ -141,21 +144,65 @@ TEST_F(BalloonPictures, CustomersOrdersOnceTheyHaveComeUpWithTheirWaitingBars) {
   EXPECT_EQ(test_support::CompareWithGolden("content", "balloons-order", picture), "");
 }
 
-// Every kind an order may ask for has its rays and its faded picture, and so
-// has every numbered article of the shops.
-TEST_F(BalloonPictures, EveryItemHasItsRaysAndItsFadedPicture) {
-  corva::kite::Skin& common = *corva::kite::properties_skin();
-  corva::kite::Skin& language = *corva::kite::skin();
+// The ids an order may name: every kind but litter, and for the shops each
+// numbered article rather than the shop's kind, as an order asks for one.
+std::vector<std::string> orderable_ids(corva::kite::Skin& common) {
+  std::vector<std::string> ids;
   for (int kind = 0; kind < logic::item_kind_count; ++kind) {
     const std::string name = logic::name_of(logic::ItemKind(kind));
-    EXPECT_TRUE(common.node_image("root/game/customer-order-control/rays/" + name)) << name;
-    EXPECT_TRUE(language.get_image(corva::tidewell::core::data_path("Gui/Items/NotMatched/" + name))) << name;
+    if (name == "trash" || name == "souvenir" || name == "toy") continue;
+    ids.push_back(name);
   }
   for (const std::string shop : {"souvenir", "toy"}) {
     const int articles = common.float_value("root/game/buildings/" + shop, "n_images");
-    for (int number = 0; number < articles; ++number) {
-      const std::string article = shop + (number < 10 ? "_0" : "_") + std::to_string(number);
-      EXPECT_TRUE(language.get_image(corva::tidewell::core::data_path("Gui/Items/NotMatched/" + article))) << article;
+    for (int number = 0; number < articles; ++number)
+      ids.push_back(shop + (number < 10 ? "_0" : "_") + std::to_string(number));
+  }
+  return ids;
+}
+
+// The share of a 64 x 64 box in which two faded pictures, as they show over
+// the balloon's white, differ enough for an eye to tell.
+double visibly_different_share(Kite::MemoryImage& a, Kite::MemoryImage& b) {
+  const auto over_white = [](std::uint32_t argb, int shift) {
+    const int alpha = argb >> 24, channel = (argb >> shift) & 0xFF;
+    return (channel * alpha + 255 * (255 - alpha)) / 255;
+  };
+  const int pixels = a.GetWidth() * a.GetHeight();
+  int differing = 0;
+  for (int i = 0; i < pixels; ++i) {
+    for (const int shift : {0, 8, 16}) {
+      if (std::abs(over_white(a.GetBits()[i], shift) - over_white(b.GetBits()[i], shift)) >= 12) {
+        ++differing;
+        break;
+      }
+    }
+  }
+  return double(differing) / pixels;
+}
+
+// Every kind has its rays; every id an order may name has a faded picture of
+// its own, so a waiting guest shows which article it wants before the seller
+// holds one.
+TEST_F(BalloonPictures, EveryOrderableItemHasItsRaysAndAFadedPictureOfItsOwn) {
+  corva::kite::Skin& common = *corva::kite::properties_skin();
+  for (int kind = 0; kind < logic::item_kind_count; ++kind) {
+    const std::string name = logic::name_of(logic::ItemKind(kind));
+    EXPECT_TRUE(common.node_image("root/game/customer-order-control/rays/" + name)) << name;
+  }
+  const std::vector<std::string> ids = orderable_ids(common);
+  std::vector<std::unique_ptr<Kite::MemoryImage>> pictures;
+  for (const std::string& id : ids) {
+    const std::string file = "Gui/Items/NotMatched/" + id;
+    EXPECT_TRUE(corva::kite::skin()->get_image(corva::tidewell::core::data_path(file))) << id;
+    pictures.emplace_back(content_test::decode_picture("data/" + file + ".png"));
+    ASSERT_TRUE(pictures.back()) << id;
+  }
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    for (std::size_t j = i + 1; j < ids.size(); ++j) {
+      ASSERT_EQ(pictures[i]->GetWidth(), pictures[j]->GetWidth());
+      ASSERT_EQ(pictures[i]->GetHeight(), pictures[j]->GetHeight());
+      EXPECT_GT(visibly_different_share(*pictures[i], *pictures[j]), 0.02) << ids[i] << " and " << ids[j];
     }
   }
 }

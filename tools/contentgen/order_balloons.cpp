@@ -26,8 +26,6 @@ namespace {
 constexpr double pi = std::numbers::pi;
 const std::string base = "data/Gui/Orders/";
 constexpr int item_box = 64;
-// The numbered goods of the souvenir and toy shops.
-constexpr int shop_articles = 8;
 
 // A round white balloon with a navy rim and its tail at the lower left.
 void write_order_balloon(const ContentFolder& folder) {
@@ -163,21 +161,24 @@ void write_bars(const ContentFolder& folder) {
 }
 
 // An item the seller cannot hand over yet: its picture, faded.
-void write_not_matched(const ContentFolder& folder, const std::string& file, const std::string& kind) {
+template <typename Draw>
+void write_not_matched(const ContentFolder& folder, const std::string& file, Draw draw) {
   Canvas canvas(item_box, item_box);
   cairo_push_group(canvas.cr());
-  draw_item(canvas, kind);
+  draw(canvas);
   cairo_pop_group_to_source(canvas.cr());
   cairo_paint_with_alpha(canvas.cr(), 0.45);
   write_picture(folder, "data/Gui/Items/NotMatched/" + file + ".png", canvas);
 }
 
+// A souvenir or a toy is ordered as one article of the shop's, so its waiting
+// picture is that very article, not the shop's kind.
 void write_not_matched_items(const ContentFolder& folder) {
-  for (const std::string& kind : item_kinds()) write_not_matched(folder, kind, kind);
+  for (const std::string& kind : item_kinds())
+    write_not_matched(folder, kind, [&](Canvas& canvas) { draw_item(canvas, kind); });
   for (const std::string kind : {"souvenir", "toy"}) {
-    for (int number = 0; number < shop_articles; ++number) {
-      write_not_matched(folder, kind + "_0" + std::to_string(number), kind);
-    }
+    for (const std::string& article : shop_goods(kind))
+      write_not_matched(folder, article, [&](Canvas& canvas) { draw_shop_good(canvas, article); });
   }
 }
 
