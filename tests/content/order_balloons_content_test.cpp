@@ -111,12 +111,14 @@ TEST_F(BalloonPictures, TheSellersBalloonWithOneTwoAndThreeItems) {
   EXPECT_EQ(test_support::CompareWithGolden("content", "balloons-carried-items", picture), "");
 }
 
-std::shared_ptr<logic::Customer> waiting_for(const std::string& tag, float patience_spent) {
+std::shared_ptr<logic::Customer> waiting_for(const std::string& tag, float patience_spent,
+                                             const std::string& article = "") {
   auto customer = std::make_shared<logic::Customer>(logic::CustomerKind(0));
   customer->set_waiting_time(10.0f);
   customer->add_patience(-10.0f * patience_spent);
   logic::CustomerRequestTags tags;
   tags.add_tag(tag);
+  tags.set_item_id(article);
   logic::CustomerOrder order(3);
   order.add_request(logic::CustomerRequest(tags));
   customer->set_order(order);
@@ -124,7 +126,8 @@ std::shared_ptr<logic::Customer> waiting_for(const std::string& tag, float patie
 }
 
 // Matched and selected with its rays; not matched at half patience; nearly
-// out of patience, its bar at the last stage.
+// out of patience, its bar at the last stage; a souvenir and a toy not yet
+// held, each showing the very article wanted.
 TEST_F(BalloonPictures, CustomersOrdersOnceTheyHaveComeUpWithTheirWaitingBars) {
   const auto fresh = waiting_for("ice-cream", 0.0f);
   const auto half = waiting_for("juice", 0.5f);
@@ -132,7 +135,11 @@ TEST_F(BalloonPictures, CustomersOrdersOnceTheyHaveComeUpWithTheirWaitingBars) {
   gui::CustomerOrderControl matched(fresh);
   gui::CustomerOrderControl waiting(half);
   gui::CustomerOrderControl impatient(late);
-  for (auto* balloon : {&matched, &waiting, &impatient}) {
+  const auto shell = waiting_for("souvenir", 0.2f, "souvenir_03");
+  const auto bucket = waiting_for("toy", 0.2f, "toy_05");
+  gui::CustomerOrderControl souvenir(shell);
+  gui::CustomerOrderControl toy(bucket);
+  for (auto* balloon : {&matched, &waiting, &impatient, &souvenir, &toy}) {
     balloon->set_dimensions(gui::CustomerOrderControl::skin_dimensions());
     balloon->set_visible(true);
     for (int step = 0; step < 20; ++step) balloon->update(0.02f);
@@ -140,7 +147,8 @@ TEST_F(BalloonPictures, CustomersOrdersOnceTheyHaveComeUpWithTheirWaitingBars) {
   matched.set_matched(true);
   matched.click();
   EXPECT_EQ(impatient.waiting_progress().current_effect(), 2);
-  const auto picture = draw(300, 96, {{&matched, 0}, {&waiting, 100}, {&impatient, 200}});
+  const auto picture =
+      draw(500, 96, {{&matched, 0}, {&waiting, 100}, {&impatient, 200}, {&souvenir, 300}, {&toy, 400}});
   EXPECT_EQ(test_support::CompareWithGolden("content", "balloons-order", picture), "");
 }
 
