@@ -3,7 +3,8 @@
 // says the level's result, and a switch the program does not take (or a
 // value out of its range) is told on standard error and in the log, and in
 // the error box only where a person may answer it; an unattended start ends
-// at once with the refusal's own status.
+// at once with the refusal's own status. F9 without the property-window
+// library changes nothing.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "corva/kite/ConfigDocument.hpp"
 #include "saves_window/x_windows.hpp"
 #include "screens_window/game_process.hpp"
 #include "screens_window/x_input.hpp"
@@ -144,6 +146,35 @@ TEST_F(Switches, APlayersStartShowsTheRefusalInABoxAndWaits) {
   const std::optional<int> code = game->wait_for_exit(seconds(20));
   ASSERT_TRUE(code) << "the answered box did not end the start\n" << Everything();
   EXPECT_EQ(*code, kRefusedSwitch) << Everything();
+}
+
+// F9 in a full-screen game without the property-window library (the
+// shipped program has none): the window is not made again, and the game
+// stores the player's full screen at its end.
+TEST_F(Switches, F9WithoutThePropertyWindowLibraryKeepsTheFullScreen) {
+  const std::string user_config = folder.file("data/Corvalen07/Coralvane/corvalen07/config/Coralvane_user.cfg.xml");
+  test_support::write_file(user_config, "<root><screen full_screen=\"true\"/></root>");
+  ASSERT_NO_FATAL_FAILURE(Start({}));
+  const Clock::time_point deadline = Clock::now() + seconds(60);
+  unsigned long window = 0;
+  while ((window = input.window_of(game->pid())) == 0 && Clock::now() < deadline && !game->has_ended())
+    std::this_thread::sleep_for(milliseconds(200));
+  ASSERT_NE(window, 0u) << "the game shows no window\n" << Everything();
+  // Past the start's own change of mode, which makes the window again.
+  std::this_thread::sleep_for(seconds(5));
+  window = input.window_of(game->pid());
+
+  input.focus(window);
+  input.press("F9");
+  std::this_thread::sleep_for(seconds(3));
+  EXPECT_EQ(input.window_of(game->pid()), window) << "the window was made again";
+  input.request_close(window);
+  const std::optional<int> code = game->wait_for_exit(seconds(30));
+  ASSERT_TRUE(code) << "the game did not end on a close\n" << Everything();
+  EXPECT_EQ(*code, 0) << Everything();
+  corva::kite::ConfigDocument stored;
+  ASSERT_TRUE(stored.load(user_config));
+  EXPECT_TRUE(stored.get<bool>("screen/@full_screen", false));
 }
 
 }  // namespace
