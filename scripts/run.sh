@@ -8,7 +8,8 @@
 # plays the first level unattended and the game ends with the level. The run
 # uses a fresh user folder of its own, so no real profile is touched. It
 # prints the level's result (complete or failed, money, customers served) and
-# keeps a screenshot every CORAL_SHOT_SECONDS (default 20), and the last frame
+# ends with the game's status: 0 when the level was complete, 1 when it was
+# failed, 2 when its result could not be saved. It keeps a screenshot every CORAL_SHOT_SECONDS (default 20), and the last frame
 # before the game ended (last.png), in a folder of build/release/screenshots/;
 # CORAL_RUN_SECONDS (default 600) ends a run that goes on longer.
 # CORAL_WARNINGS_AS_ERRORS=ON fails the build on any warning, as in CI.
@@ -43,6 +44,7 @@ echo "run.sh: no display (DISPLAY is not set): the automatic player plays the fi
 # then while it plays, and end it when the time is up.
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 play_under_xvfb() {
+  game_status=0
   HOME=$user_home XDG_DATA_HOME=$user_home/data XDG_CONFIG_HOME=$user_home/config XDG_CACHE_HOME=$user_home/cache \
   xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   set -u
@@ -67,7 +69,7 @@ play_under_xvfb() {
     kill "$game" 2>/dev/null
   fi
   wait "$game"
-' run-game "$game" "$seconds" "$shots" "$every" "$output" || true
+' run-game "$game" "$seconds" "$shots" "$every" "$output" || game_status=$?
 }
 # A virtual server that another program on the machine grabbed at the same
 # moment ends the game before it has drawn anything: then it starts again.
@@ -114,6 +116,14 @@ result=0
 if grep -qs "^Automatic play of" "$output"; then
   # The level's result, and whether it could be saved.
   grep "^Automatic play" "$output"
+  case $game_status in
+    0) ;;
+    1) echo "run.sh: FAILED: the automatic player failed the level (the game ended with status 1)" >&2 ;;
+    2) echo "run.sh: FAILED: the level's result could not be saved (the game ended with status 2)" >&2 ;;
+    *) echo "run.sh: FAILED: the game ended with status $game_status" >&2 ;;
+  esac
+  result=$game_status
+  ((result <= 2)) || result=1
 elif [ -s "$output" ]; then
   echo "run.sh: the automatic player gave no result; the game's output:" >&2
   cat "$output" >&2

@@ -160,6 +160,19 @@ class KiteAppBase : public ButtonListener, public DialogListener, public ImageHo
   virtual void ReadCommandLine();
   virtual void SplitCommandLine(const std::string& text);
   virtual void ParseCommandLine(const std::string& name, const std::string& value);
+  // A switch the program does not take, or a value it refuses: `allowed`
+  // says in words what the switch takes (empty for a switch not known at
+  // all). The start ends once the whole command line has been read, so that
+  // every switch has had its say in whether anyone is there to answer.
+  void RefuseCommandLineParameter(const std::string& name, const std::string& value,
+                                  const std::string& allowed = std::string());
+  // Ends the start when a switch was refused: each refusal is written on
+  // standard error and in the log, and shown in the error box unless the run
+  // is unattended; then the process ends with refusedCommandLineExitCode.
+  void EndIfCommandLineRefused();
+  // True when nobody may be there to answer a box: no display to show one
+  // on. An application adds its own unattended runs.
+  virtual bool IsUnattendedRun();
   virtual void HandleNotifyMessage(platform::WPARAM wparam, platform::LPARAM lparam);
   virtual void HandleSecondInstance();
   virtual void Start();
@@ -358,6 +371,9 @@ class KiteAppBase : public ButtonListener, public DialogListener, public ImageHo
   // Ends the process with the code through the standard exit: static objects
   // are destroyed, the application object is not.
   [[noreturn]] static void TerminateApplication(int code);
+  // The status of a start ended by a refused switch: a usage error
+  // (sysexits' EX_USAGE), told apart from every result of a run.
+  static constexpr int refusedCommandLineExitCode = 64;
 
   // ---- Identity and folders ------------------------------------------------
   std::string companyName;
@@ -444,6 +460,8 @@ class KiteAppBase : public ButtonListener, public DialogListener, public ImageHo
   bool debugKeysEnabled = false;
   bool registryLoaded = false;
   bool commandLineParsed = false;
+  // What the box and the log say of each refused switch, in the order given.
+  std::vector<std::string> refusedCommandLine;
   std::uint32_t lastModeSwitchTick = 0;
   // Set and cleared by the idle check: while set nothing is updated, drawn or presented.
   static inline std::atomic<bool> idleSuspended{false};

@@ -1,6 +1,7 @@
 // Demo recording and playback: the command stream, the recording of every
 // input message and machine-dependent result, the playback dispatch, the demo
-// file and the command line that chooses the mode.
+// file and the command line that chooses the mode (and refuses what it does
+// not take).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -8,6 +9,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "corva/LogChannel.hpp"
+#include "corva/string_conversions.hpp"
 #include "engine/KiteAppBase.hpp"
 #include "engine/RandomGenerator.hpp"
 #include "engine/pak_file.hpp"
@@ -15,15 +18,19 @@
 #include "engine/demo_file.hpp"
 #include "engine/path_utilities.hpp"
 #include "engine/string_utilities.hpp"
+#include "platform/debugger.hpp"
 #include "platform/file_system.hpp"
 #include "platform/process.hpp"
 #include "platform/replace_file.hpp"
+#include "platform/system_message_box.hpp"
 
 namespace Kite {
 
 using namespace platform;
 
 namespace {
+
+corva::LogChannel errorChannel("Kite.App", corva::log_channel_error, 0);
 
 // Every command takes at least this many bits; fewer left are the padding
 // of the stream's last byte, not a command.
@@ -483,9 +490,32 @@ void KiteAppBase::ParseCommandLine(const std::string& name, const std::string& v
   } else if (name == "-changedir") {
     executableFolder = value;
   } else {
-    ShowErrorBox(GetString("INVALID_COMMANDLINE_PARAM", L"Invalid command line parameter: ") + WidenBytes(name));
-    TerminateApplication(1);
+    RefuseCommandLineParameter(name, value);
   }
 }
+
+void KiteAppBase::RefuseCommandLineParameter(const std::string& name, const std::string& value,
+                                            const std::string& allowed) {
+  std::string text = corva::narrow_string(GetString("INVALID_COMMANDLINE_PARAM", L"Invalid command line parameter: "));
+  text += value.empty() ? name : name + "=" + value;
+  if (!allowed.empty()) text += " (" + allowed + ")";
+  refusedCommandLine.push_back(text);
+}
+
+void KiteAppBase::EndIfCommandLineRefused() {
+  if (refusedCommandLine.empty()) return;
+  std::string text;
+  for (const std::string& refusal : refusedCommandLine) {
+    errorChannel << refusal << std::endl;
+    text += (text.empty() ? "" : "\n") + refusal;
+  }
+  // Whoever started the program from a terminal or a script reads it there,
+  // whether or not a box can be answered.
+  platform::output_debug_string((text + "\n").c_str());
+  if (!IsUnattendedRun()) ShowErrorBox(text);
+  TerminateApplication(refusedCommandLineExitCode);
+}
+
+bool KiteAppBase::IsUnattendedRun() { return !platform::can_show_system_message_box(); }
 
 }  // namespace Kite

@@ -435,6 +435,7 @@ void KiteAppBase::ReadCommandLine() {
   const std::size_t blank = line.find(' ', start);
   if (blank != std::string::npos) SplitCommandLine(line.substr(blank + 1));
   commandLineParsed = true;
+  EndIfCommandLineRefused();
 }
 
 void KiteAppBase::SplitCommandLine(const std::string& text) {

@@ -107,6 +107,7 @@ void AutomaticPlayRun::report_level_end(bool complete) {
        << tally_->served() << std::endl;
   tally_.reset();
   finder_.reset();
+  if (!complete) level_failed_ = true;
   if (mode_ == Mode::first_level) {
     first_level_reported_ = true;
     return;
@@ -121,7 +122,6 @@ void AutomaticPlayRun::count_attempt(bool complete) {
   const core::Session& session = session_of(screens_);
   out_ << "Automatic play: " << session.current_beach_id() << " " << session.current_level_id() << " failed "
        << failures_ << " times, campaign not complete" << std::endl;
-  gave_up_ = true;
   over_ = true;
 }
 

@@ -38,6 +38,8 @@ class SearchLevelFinder;
 //   until the campaign is complete: "Automatic play: campaign complete";
 // - "loop": as campaign, but the completed campaign starts over (as the
 //   game starts it over) and the run never ends by itself.
+// The run's result (succeeded) is the program's exit status: 0 when every
+// level it played was complete, else 1 (GameApp::end_run).
 class AutomaticPlayRun {
  public:
   using Mode = AutomaticPlayMode;
@@ -63,8 +65,10 @@ class AutomaticPlayRun {
 
   // One step after each update of the application; true once the run is over.
   bool update();
-  // False once a campaign run has given up on a level.
-  bool succeeded() const { return !gave_up_; }
+  // The run's result: true while every level it played was complete; false
+  // once one was failed, even if a later attempt completed it (a campaign
+  // given up on a level failed it three times).
+  bool succeeded() const { return !level_failed_; }
   // The run's end: its result could not be saved in the folder (empty: the
   // user has no folder of their own). One line:
   //   "Automatic play: the result could not be saved[ in <folder>]"
@@ -87,7 +91,7 @@ class AutomaticPlayRun {
   int result_shown_for_ = 0;
   int failures_ = 0;
   bool campaign_complete_ = false;
-  bool gave_up_ = false;
+  bool level_failed_ = false;
   bool over_ = false;
 };
 

@@ -235,17 +235,22 @@ std::optional<gui::PlayPace> pace_switched_by(const std::string& name) {
 }  // namespace
 
 void GameApp::ParseCommandLine(const std::string& name, const std::string& value) {
-  if (name == "-time_scale" && speed_up_time(value)) return;
+  if (name == "-time_scale") {
+    if (!speed_up_time(value))
+      RefuseCommandLineParameter(name, value, "a number from 1 to " + std::to_string(max_time_scale));
+    return;
+  }
   if (const std::optional<gui::PlayPace> pace = pace_switched_by(name)) {
     automatic_play_pace_ = *pace;
     return;
   }
   if (name != "-autoplay") return App::ParseCommandLine(name, value);
+  automatic_play_asked_ = true;
   automatic_play_mode_ = AutomaticPlayRun::mode_named(value);
-  if (automatic_play_mode_) return;
-  ShowErrorBox("Invalid value of -autoplay: " + value);
-  TerminateApplication(1);
+  if (!automatic_play_mode_) RefuseCommandLineParameter(name, value, "no value, campaign or loop");
 }
+
+bool GameApp::IsUnattendedRun() { return automatic_play_asked_ || App::IsUnattendedRun(); }
 
 int GameApp::end_run() {
   const int played = automatic_play_ && !automatic_play_->succeeded() ? 1 : 0;

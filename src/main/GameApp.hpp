@@ -47,14 +47,18 @@ class GameApp : public kite::App {
   // and the program ends with the level; "-autoplay=campaign" plays the
   // campaign to its end, "-autoplay=loop" over and over (AutomaticPlayRun).
   // Any other value is refused. "-time_scale=N" (1 to 100) runs the clock N
-  // times faster, for the unattended runs of the tests. The engine reads
-  // every other argument.
+  // times faster, for the unattended runs of the tests; any other value is
+  // refused. The engine reads every other argument.
   void ParseCommandLine(const std::string& name, const std::string& value) override;
+  // A run of the automatic player (even one whose mode was refused) has
+  // nobody to answer a box.
+  bool IsUnattendedRun() override;
   // Saves the players a last time, when the game has ended, and answers the
   // process's exit code. A save that fails is not passed over: a player who
   // ended the game is told in a box; an unattended run says so on its output
   // and ends with 2; a stop signal ends without a word (the log has why).
-  // Else 1 once an unattended campaign gave up on a level, and 0.
+  // Else the automatic player's result: 1 once a level of its run was
+  // failed, 0 when every level it played was complete.
   int end_run();
 
   bool need_save_profile() const { return need_save_profile_; }
@@ -75,6 +79,7 @@ class GameApp : public kite::App {
   std::unique_ptr<gui::ScreenSystem> screen_system_;
   std::unique_ptr<kite::xml::Document> settings_;
   std::optional<AutomaticPlayMode> automatic_play_mode_;
+  bool automatic_play_asked_ = false;
   // "-autoplay_pace": the automatic player at a person's pace;
   // "-autoplay_slow": at a beginner's, half a person's.
   gui::PlayPace automatic_play_pace_ = gui::PlayPace::unpaced;

@@ -115,7 +115,7 @@ int game_main() {
     app.reset();
     return -1;
   }
-  kite::user_config().set<bool>("screen/@full_screen", !app->windowed);
+  kite::user_config().set<bool>("screen/@full_screen", app->full_screen_choice());
   const bool write_report = app->need_save_profile();
   const int exit_code = app->end_run();
   end_background_loads();

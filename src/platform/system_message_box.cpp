@@ -83,11 +83,6 @@ bool display_named_by_environment() {
   return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
 
-bool can_show_box() {
-  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return SDL_ThreadID() == main_thread_sdl_id() && !headless_video_driver();
-  return ::gettid() == ::getpid() && display_named_by_environment();
-}
-
 WindowHandle& connected_owner() {
   static WindowHandle owner = nullptr;
   return owner;
@@ -104,6 +99,11 @@ int answer_or_log(void* owner, const char* text, const char* caption, unsigned t
 }
 
 }  // namespace
+
+bool can_show_system_message_box() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return SDL_ThreadID() == main_thread_sdl_id() && !headless_video_driver();
+  return ::gettid() == ::getpid() && display_named_by_environment();
+}
 
 std::string fit_box_text(const std::string& text) {
   std::vector<std::string> lines;
@@ -126,7 +126,7 @@ std::string fit_box_text(const std::string& text) {
 bool show_system_message_box(WindowHandle owner, const char* text, const char* caption, unsigned type, int& answer) {
   // A headless run has nobody to answer: the caller answers for it. Nor is a
   // box shown to a program asked to stop.
-  if (!can_show_box() || termination_requested()) return false;
+  if (!can_show_system_message_box() || termination_requested()) return false;
   const std::string utf8_text = ansi_to_utf8(fit_box_text(text != nullptr ? text : ""));
   const std::string utf8_caption = ansi_to_utf8(caption != nullptr ? caption : "");
   const ButtonSet set = buttons_of(type);

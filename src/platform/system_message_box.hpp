@@ -15,6 +15,11 @@ namespace platform {
 // a box shows on the display the environment names.
 bool show_system_message_box(WindowHandle owner, const char* text, const char* caption, unsigned type, int& answer);
 
+// Whether a box can be shown to a person now: on the main thread, with a
+// display to show it on (not SDL's headless drivers; before SDL's video has
+// started, the display the environment names).
+bool can_show_system_message_box();
+
 // The text as a box shows it within the smallest screen the game runs on:
 // every line broken at blanks (a path after a separator, a word longer than
 // a line anywhere) into lines of at most box_line_chars characters, and at

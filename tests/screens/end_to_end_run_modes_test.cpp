@@ -3,7 +3,8 @@
 // that they take seconds: the first level alone and its card left up; a
 // saved campaign taken up again at its last level and played to its end;
 // the complete campaign started over in a loop; a level that keeps failing
-// given up on after three attempts.
+// given up on after three attempts. A run succeeds only when no level it
+// played was failed.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -113,6 +114,29 @@ TEST_P(EndToEndRunModes, TheFirstLevelAloneEndsTheRunWithItsCardStillUp) {
   EXPECT_EQ(Outcomes(lines.str()), std::vector<std::string>{"driftwood-cove level-01: level complete"});
   EXPECT_NE(top<gui::LevelCompleteScreen>(), nullptr) << "left up for the screenshot";
   EXPECT_TRUE(run->succeeded());
+}
+
+TEST_P(EndToEndRunModes, AFailedFirstLevelIsTheRunsResult) {
+  ASSERT_TRUE(Play(AutomaticPlayMode::first_level, RunOutOfTime)) << lines.str();
+  EXPECT_EQ(Outcomes(lines.str()), std::vector<std::string>{"driftwood-cove level-01: level failed"});
+  EXPECT_FALSE(run->succeeded());
+}
+
+// The level failed at its first attempt is complete at its second, and the
+// campaign with it; a day was lost all the same.
+TEST_P(EndToEndRunModes, ACampaignCompletedAfterAFailedAttemptIsNoSuccess) {
+  ResumeAtTheLastLevel();
+  const auto fail_first_attempt = [this](logic::MissionBase& mission) {
+    if (lines.str().empty())
+      RunOutOfTime(mission);
+    else
+      Complete(mission);
+  };
+  ASSERT_TRUE(Play(AutomaticPlayMode::campaign, fail_first_attempt)) << lines.str();
+  const std::string last = CampaignLevels().back();
+  EXPECT_EQ(Outcomes(lines.str()), (std::vector<std::string>{last + ": level failed", last + ": level complete",
+                                                             "Automatic play: campaign complete"}));
+  EXPECT_FALSE(run->succeeded());
 }
 
 TEST_P(EndToEndRunModes, ASavedCampaignIsTakenUpAgainAndPlayedToItsEnd) {

@@ -56,7 +56,7 @@ bool enter_own_network_namespace() { return unshare(CLONE_NEWNET) == 0 || enter_
 
 ChildProcess::ChildProcess(const std::string& program, const std::map<std::string, std::string>& variables,
                            const std::string& output_file, const std::vector<std::string>& arguments,
-                           const std::vector<std::string>& removed_variables) {
+                           const std::vector<std::string>& removed_variables, const std::string& error_file) {
   std::vector<std::string> entries = environment_with(variables, removed_variables);
   std::vector<char*> environment;
   for (std::string& entry : entries) environment.push_back(entry.data());
@@ -69,7 +69,10 @@ ChildProcess::ChildProcess(const std::string& program, const std::map<std::strin
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  if (error_file.empty())
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  else
+    posix_spawn_file_actions_addopen(&actions, 2, error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = -1;
   if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argument_list.data(), environment.data()) == 0) pid_ = pid;
   posix_spawn_file_actions_destroy(&actions);

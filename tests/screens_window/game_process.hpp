@@ -14,13 +14,13 @@ bool enter_own_network_namespace();
 
 // A program run as a child process, without a shell: the given variables
 // replace or join the test's environment, the removed ones are left out of
-// it, the output goes to a file. A child still running when the object goes
-// is killed.
+// it, the output goes to a file (the standard error to a file of its own
+// when one is named). A child still running when the object goes is killed.
 class ChildProcess {
  public:
   ChildProcess(const std::string& program, const std::map<std::string, std::string>& variables,
                const std::string& output_file, const std::vector<std::string>& arguments = {},
-               const std::vector<std::string>& removed_variables = {});
+               const std::vector<std::string>& removed_variables = {}, const std::string& error_file = {});
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;

@@ -117,6 +117,7 @@ TestApp::TestApp() {
 void TestApp::ReadCommandLine() {
   for (const auto& [name, value] : arguments) ParseCommandLine(name, value);
   commandLineParsed = true;
+  EndIfCommandLineRefused();
 }
 
 TestApp::~TestApp() = default;

@@ -3,7 +3,10 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/instance_mutex.hpp"
 #include "platform/message_box.hpp"
@@ -180,9 +183,42 @@ TEST_F(ShellTest, TheCommandLineSplitsIntoNamesAndValues) {
             (std::vector<std::pair<std::string, std::string>>{{"-demofile", "my demo.dmo"}, {"-play", ""}}));
 }
 
-TEST_F(ShellTest, AnUnknownOptionEndsTheProgramWithAnError) {
-  TestApp app;
-  EXPECT_EXIT(app.ParseCommandLine("-fly", ""), testing::ExitedWithCode(1), "");
+// A box that is shown ends the process with its own status, so that a death
+// test can tell whether the refusal was shown or not.
+constexpr int kBoxShownExitCode = 70;
+
+class RefusingApp : public TestApp {
+ public:
+  bool IsUnattendedRun() override { return unattended; }
+  bool unattended = false;
+};
+
+// Every switch is read before the start ends (a later one may say that
+// nobody is there to answer); each refused one is written on standard error,
+// then shown in the box unless the run is unattended, and the status is the
+// refusal's own.
+TEST_F(ShellTest, RefusedOptionsEndTheStartOnceTheWholeLineIsRead) {
+  for (const bool unattended : {false, true}) {
+    SCOPED_TRACE(unattended ? "unattended" : "attended");
+    RefusingApp app;
+    app.unattended = unattended;
+    app.arguments = {{"-fly", "high"}, {"-record", ""}, {"-swim", ""}};
+    const auto start = [&app] {
+      platform::set_message_box_hook([](void*, const char* text, const char*, unsigned) -> int {
+        std::fprintf(stderr, "box: %s\n", text);
+        std::_Exit(kBoxShownExitCode);
+      });
+      app.ReadCommandLine();
+    };
+    const int status = unattended ? Kite::KiteAppBase::refusedCommandLineExitCode : kBoxShownExitCode;
+    EXPECT_EXIT(start(), testing::ExitedWithCode(status),
+                "Invalid command line parameter: -fly=high\nInvalid command line parameter: -swim\n");
+  }
+  RefusingApp app;
+  app.ParseCommandLine("-fly", "");
+  EXPECT_EQ(app.refusedCommandLine, std::vector<std::string>{"Invalid command line parameter: -fly"});
+  app.RefuseCommandLineParameter("-time_scale", "0", "a number from 1 to 100");
+  EXPECT_EQ(app.refusedCommandLine.back(), "Invalid command line parameter: -time_scale=0 (a number from 1 to 100)");
 }
 
 TEST_F(ShellTest, TheCrashOptionCrashesInEveryBuild) {

@@ -96,6 +96,13 @@ void App::MakeWindow() {
   if (windowed) impl_->center_window();
 }
 
+void App::ChangeScreenMode(bool wantWindowed, bool want3D, bool force) {
+  Kite::KiteAppBase::ChangeScreenMode(wantWindowed, want3D, force);
+  impl_->windowed_for_property_window = false;
+}
+
+bool App::full_screen_choice() const { return !windowed || impl_->windowed_for_property_window; }
+
 void App::Init() {
   load_config_documents();
   impl_->read_step_settings();

@@ -25,6 +25,8 @@ class App : public Kite::KiteAppBase {
 
   bool DoUpdateFrames() override;
   void MakeWindow() override;
+  using Kite::KiteAppBase::ChangeScreenMode;
+  void ChangeScreenMode(bool windowed, bool want3D, bool force) override;
   void Init() override;
   void MainLoop() override;
   bool UpdateApp() override;
@@ -49,6 +51,11 @@ class App : public Kite::KiteAppBase {
   float frame_time() const;
   float fps() const;
   float min_fps() const;
+
+  // The screen mode the player chose: the window's own, but full screen
+  // while the window is the one the property window's key made of a full
+  // screen (a developer's key never changes the player's choice).
+  bool full_screen_choice() const;
 
   // Loads and synchronises both configuration documents; only the first call
   // does anything.

@@ -57,6 +57,9 @@ class App_Impl_ {
   float step_seconds = 0;
   bool fixed_steps = true;
   bool configuration_loaded = false;
+  // The window is the one F9 made of a full screen for the property window;
+  // any later change of the screen mode is the player's own again.
+  bool windowed_for_property_window = false;
   FpsCounter fps_counter;
   platform::WindowProcedure previous_window_procedure = nullptr;
   std::string configuration_name = "config";

@@ -80,6 +80,8 @@ PropertyWnd* PropertyWnd::instance() {
 
 void PropertyWnd::destroy_instance() { process_host().reset(); }
 
+bool PropertyWnd::is_available() { return impl_->window() != nullptr; }
+
 void PropertyWnd::show() {
   prop_wnd::PropertyWndInterface* window = impl_->window();
   if (window == nullptr) return;

@@ -24,6 +24,8 @@ class PropertyWnd {
   PropertyWnd(const PropertyWnd&) = delete;
   PropertyWnd& operator=(const PropertyWnd&) = delete;
 
+  // True when the library and its window are there (the first call loads it).
+  bool is_available();
   void show();
   void hide();
   bool is_visible() const;

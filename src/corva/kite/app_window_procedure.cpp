@@ -57,6 +57,8 @@ void save_property_managers() {
 
 void toggle_property_window(App& app) {
   PropertyWnd* property_window = PropertyWnd::instance();
+  // Without the library there is no window to make room for or to save.
+  if (!property_window->is_available()) return;
   const bool save_position = config_keys::app_save_window_pos.value();
   if (property_window->is_visible()) {
     property_window->hide();
@@ -67,7 +69,10 @@ void toggle_property_window(App& app) {
     save_property_managers();
     return;
   }
-  if (!app.windowed) app.ChangeScreenMode(true, true, false);
+  if (!app.windowed) {
+    app.ChangeScreenMode(true, true, false);
+    app.impl().windowed_for_property_window = app.windowed;
+  }
   if (save_position) restore_window_position(app.mainWindow);
   property_window->show();
 }

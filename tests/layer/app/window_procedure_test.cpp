@@ -1,6 +1,7 @@
 // The application layer's window procedure: close requests, input queued for
 // the next step of the screen stack, hover handed on at once, the developer
-// keys, the window kept in the registry and centred in the work area.
+// keys (F9 without the property-window library), the window kept in the
+// registry and centred in the work area.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -13,6 +14,7 @@
 #include "corva/kite/App_Impl_.hpp"
 #include "corva/kite/ConfigDocument.hpp"
 #include "corva/kite/KiteVisualHoldersManager.hpp"
+#include "corva/kite/PropertyWnd.hpp"
 #include "corva/kite/app_window_procedure.hpp"
 #include "layer/app/app_test_support.hpp"
 #include "platform/registry.hpp"
@@ -106,13 +108,18 @@ TEST_F(WindowProcedureTest, CtrlHDoesNothingWithoutTheVisualEditor) {
   EXPECT_EQ(Queued(), std::vector<std::uint32_t>{WM_KEYDOWN});
 }
 
-TEST_F(WindowProcedureTest, F9InFullScreenSwitchesToWindowedAndStaysThere) {
+// No property-window library lies beside this program: F9 has no window to
+// show or make room for, and the full screen stays the player's.
+TEST_F(WindowProcedureTest, F9WithoutThePropertyWindowLibraryChangesNothing) {
   app.ChangeScreenMode(false);
   ASSERT_FALSE(app.windowed);
   app.Send(WM_KEYDOWN, 0x78);
-  EXPECT_TRUE(app.windowed);
+  EXPECT_FALSE(app.windowed);
+  EXPECT_FALSE(corva::kite::PropertyWnd::instance()->is_visible());
   app.Send(WM_KEYDOWN, 0x78);
-  EXPECT_TRUE(app.windowed);
+  EXPECT_FALSE(app.windowed);
+  EXPECT_TRUE(app.full_screen_choice());
+  EXPECT_EQ(Queued(), (std::vector<std::uint32_t>{WM_KEYDOWN, WM_KEYDOWN})) << "the game still gets the key";
 }
 
 TEST_F(WindowProcedureTest, ARemadeWindowKeepsTheEnginesProcedureBehindOurs) {
