@@ -41,6 +41,7 @@
 #include "logic/ItemSystem.hpp"
 #include "logic/ItemsCountMission.hpp"
 #include "logic/Seller.hpp"
+#include "logic/game_config_keys.hpp"
 #include "screens/search_desktop_fixture.hpp"
 #include "screens/support/cue_journal.hpp"
 
@@ -409,7 +410,8 @@ TEST_F(SearchHintsTest, AHintPrefersTheActiveItemAndNeverAHiddenOne) {
 
 // The hint rings the lantern with stars along its outline, about
 // "item_disappearing_stars_max" of them, over every other control, with its
-// cue; the stars go after their play time.
+// cue; the stars shine long enough to be seen and followed (two seconds at
+// the least) and go after their play time.
 TEST_F(SearchHintsTest, AHintRingsTheItemWithStarsThatFade) {
   StartNightLevel();
   cues = std::make_unique<CueJournal>();
@@ -430,8 +432,9 @@ TEST_F(SearchHintsTest, AHintRingsTheItemWithStarsThatFade) {
       if (!impl().effect_renderers.renderer(i)->is_finished()) return false;
     return true;
   };
-  EXPECT_FALSE(all_finished());
-  EXPECT_TRUE(SearchFramesUntil(all_finished, 1.5f)) << "a star plays for item_disappearing_star_play_time";
+  EXPECT_FALSE(SearchFramesUntil(all_finished, 2.0f)) << "still shining two seconds on";
+  const float play_time = corva::tidewell::logic::config_keys::game_item_disappearing_star_play_time.value();
+  EXPECT_TRUE(SearchFramesUntil(all_finished, play_time - 2.0f + 0.1f)) << "a star plays for its play time";
 }
 
 // A hint with nothing visible to point at shows nothing and is silent.

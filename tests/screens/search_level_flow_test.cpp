@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -36,6 +39,8 @@
 #include "gui/controllers/ItemSearchingProperty.hpp"
 #include "gui/controllers/ItemVisualProperty.hpp"
 #include "gui/controllers/SubjectCommonProperty.hpp"
+#include "gui/renderers/SubjectRenderer.hpp"
+#include "engine/MemoryImage.hpp"
 #include "gui/screens/MessageBoxScreen.hpp"
 #include "logic/Item.hpp"
 #include "logic/ItemSystem.hpp"
@@ -116,6 +121,56 @@ TEST_P(SearchDesktopFlowTest, TheSkipButtonSkipsTheLevelWithItsResults) {
       campaign().level_result(beach, session().level(beach, night_index).level_id()));
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(result->value(), core::level_result_completed);
+}
+
+// Sent to a find she did not light, the seller stops at its bottom right
+// corner, her figure over most of it: the find is drawn over her in its own
+// colours, and one click on it there takes it.
+TEST_P(SearchDesktopFlowTest, AFindTheSellerStopsAtStaysInSightAndOneClickTakesIt) {
+  gui::GameDesktopSearching* desktop = NightLevel();
+  ASSERT_NE(desktop, nullptr);
+  gui::GameDesktopSearching::Impl& impl = desktop->impl();
+  const std::shared_ptr<logic::Seller>& seller = desktop->game().seller();
+  const auto trajectory = gui::subject_trajectory_controller(*seller);
+  const auto stands = [&] { return trajectory->targets_empty() && !trajectory->is_moving(); };
+  impl.move_seller(seller, corva::math::Point2<int>{600, 300}, nullptr);
+  ASSERT_TRUE(UpdatesUntil(stands, 500));
+  const auto lantern = impl.scene_item("storm-lantern");
+  ASSERT_FALSE(impl.is_item_lit(*lantern));
+  const auto found = [&] { return gui::item_searching_property(*lantern)->is_found(); };
+
+  const auto point = corva::tidewell::SearchLevelFinder::click_point(*desktop->items(), lantern);
+  ASSERT_TRUE(point.has_value());
+  Click(point->x, point->y);
+  ASSERT_TRUE(UpdatesUntil([&] { return !stands(); }, 10));
+  ASSERT_TRUE(UpdatesUntil(stands, 500));
+  EXPECT_FALSE(found()) << "unlit at the click: walked to, not taken";
+
+  // The mouse off the scene, so that the cursor covers nothing.
+  MoveMouse(1000, 760);
+  Frame();
+  const auto picture = gui::item_visual_property(*lantern)->image();
+  const auto box = gui::item_visual_property(*lantern)->bounds();
+  const auto figure = gui::subject_common_property(*seller)->renderer().lock()->bounds();
+  const test_support::RgbaPicture frame = PresentedFrame();
+  int covered = 0;
+  int shown = 0;
+  for (int y = std::max(box.top, figure.top); y < std::min(box.bottom, figure.bottom); ++y)
+    for (int x = std::max(box.left, figure.left); x < std::min(box.right, figure.right); ++x) {
+      const std::uint32_t argb = picture->GetBits()[(y - box.top) * picture->GetWidth() + (x - box.left)];
+      if (argb >> 24 != 0xFF) continue;
+      ++covered;
+      const std::uint8_t* drawn = &frame.rgba[(static_cast<std::size_t>(y) * frame.width + x) * 4];
+      const int channels[] = {int(argb >> 16 & 0xFF), int(argb >> 8 & 0xFF), int(argb & 0xFF)};
+      bool same = true;
+      for (int c = 0; c < 3; ++c) same = same && std::abs(drawn[c] - channels[c]) <= 8;
+      shown += same;
+    }
+  ASSERT_GT(covered, 200) << "her figure stands over most of the lantern";
+  EXPECT_EQ(shown, covered) << "the lantern drawn over her";
+
+  Click(point->x, point->y);
+  EXPECT_TRUE(UpdatesUntil(found, 200)) << "taken at one click";
 }
 
 class SearchLevelGolden : public SearchLevelTest {

@@ -141,6 +141,7 @@ void Canvas::paint(const Canvas& other, double x, double y) {
   cairo_surface_flush(other.surface_);
   cairo_set_source_surface(cr_, other.surface_, x, y);
   cairo_paint(cr_);
+  motifs_.insert(other.motifs_.begin(), other.motifs_.end());
 }
 
 std::string Canvas::png() const {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "Palette.hpp"
@@ -47,8 +48,15 @@ class Canvas {
                        const Rgba& colour, const Rgba& outline, double outline_width);
   double text_width(const std::string& text, double size, bool bold);
 
-  // Copies another canvas with its top-left corner at (x, y).
+  // Copies another canvas with its top-left corner at (x, y), with the
+  // motifs drawn on it.
   void paint(const Canvas& other, double x, double y);
+
+  // What the picture shows, by the names of the shared drawings on it (a
+  // starfish, an item's picture), so that a scene can be checked for things
+  // it must not show.
+  void note_motif(const std::string& name) { motifs_.insert(name); }
+  const std::set<std::string>& motifs() const { return motifs_; }
 
   // The PNG file's bytes (no time stamp: the same picture gives the same bytes).
   std::string png() const;
@@ -66,6 +74,7 @@ class Canvas {
   int height_;
   cairo_surface_t* surface_;
   cairo_t* cr_;
+  std::set<std::string> motifs_;
 };
 
 }  // namespace contentgen

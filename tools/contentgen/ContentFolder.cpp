@@ -20,4 +20,18 @@ void ContentFolder::write(const std::string& relative, std::string_view bytes) c
   if (!platform::replace_file(path, bytes)) throw std::runtime_error("Cannot write \"" + path + "\".");
 }
 
+void ContentFolder::note_motifs(const std::string& relative, const std::set<std::string>& motifs) const {
+  if (!motifs.empty()) motifs_[relative] = motifs;
+}
+
+void ContentFolder::write_motif_list() const {
+  std::string list;
+  for (const auto& [path, motifs] : motifs_) {
+    list += path;
+    for (const std::string& motif : motifs) list += " " + motif;
+    list += "\n";
+  }
+  write("motifs.txt", list);
+}
+
 }  // namespace contentgen

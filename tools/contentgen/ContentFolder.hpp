@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -19,8 +21,17 @@ class ContentFolder {
 
   const std::string& root() const { return root_; }
 
+  // Keeps the motifs of a picture written (Canvas::motifs) for the list.
+  void note_motifs(const std::string& relative, const std::set<std::string>& motifs) const;
+  // "motifs.txt" beside the content, which is not packed: a line for each
+  // picture that shows motifs, its path and then its motifs, each after a
+  // blank, in the order of the paths.
+  void write_motif_list() const;
+
  private:
   std::string root_;
+  // Filled as the pictures are written, through the generators' const folder.
+  mutable std::map<std::string, std::set<std::string>> motifs_;
 };
 
 }  // namespace contentgen

@@ -65,6 +65,7 @@ void draw_palm(Canvas& canvas, double x, double y, double height, double lean) {
 }
 
 void draw_starfish(Canvas& canvas, double cx, double cy, double radius, double angle, const Rgba& colour) {
+  canvas.note_motif("starfish");
   cairo_t* cr = canvas.cr();
   cairo_new_path(cr);
   for (int i = 0; i < 10; ++i) {

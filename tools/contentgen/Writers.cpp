@@ -16,6 +16,7 @@ namespace contentgen {
 
 void write_picture(const ContentFolder& folder, const std::string& path, const Canvas& picture) {
   folder.write(path, picture.png());
+  folder.note_motifs(path, picture.motifs());
 }
 
 void write_animation(const ContentFolder& folder, const std::string& path, const std::vector<Quad>& quads,

@@ -125,11 +125,14 @@ void driftwood_cove(SceneryAnimation& a, bool night) {
   // The driftwood log the walkers step around.
   edged_rect(c, 380, 410, 80, 20, 9, palette::wood);
   edged_line(c, 400, 414, 404, 408, 3, palette::wood_dark);
-  draw_starfish(c, 250, 470, 9, 0.3, palette::coral);
-  draw_starfish(c, 820, 640, 8, 1.1, palette::coral_light);
+  // By night the cove is the search level's scene: nothing on its sand may
+  // look like one of the finds.
   if (night) {
     darken(c, shore.line);
     add_campfire(a, 710, 638);
+  } else {
+    draw_starfish(c, 250, 470, 9, 0.3, palette::coral);
+    draw_starfish(c, 820, 640, 8, 1.1, palette::coral_light);
   }
   add_surf(a, shore.line, night ? 0.45 : 1.0);
 }

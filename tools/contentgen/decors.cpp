@@ -110,7 +110,8 @@ void sandcastle(SceneryAnimation& a, bool mermaid) {
     fill_with_edge(c, palette::sand_dark, navy, 1.5);
     edged_polygon(c, {{w * 0.7, h - 16}, {w - 6, h - 28}, {w - 10, h - 14}, {w - 6, h - 4}}, palette::sand_dark);
     edged_circle(c, w * 0.14, h - 20, 9, palette::sand_dark);
-    draw_starfish(c, w * 0.4, h - 18, 5, 0.3, palette::coral);
+    // Pebbles for her belt: a starfish would pass for a find of the night.
+    for (const double x : {w * 0.36, w * 0.44}) edged_circle(c, x, h - 18, 2.5, palette::grey);
     return;
   }
   edged_rect(c, 8, h - 26, w - 16, 22, 2, palette::sand_dark);

@@ -390,6 +390,7 @@ const std::vector<std::string>& item_kinds() {
 void draw_item(Canvas& canvas, const std::string& name) {
   const auto found = drawings().find(name);
   if (found == drawings().end()) throw std::logic_error("no picture of the item \"" + name + "\"");
+  canvas.note_motif(name);
   cairo_save(canvas.cr());
   found->second(canvas);
   cairo_restore(canvas.cr());

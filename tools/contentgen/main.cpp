@@ -1,6 +1,7 @@
 // contentgen OUTDIR: draws the pictures, animations and sounds of the sample
 // content into OUTDIR, laid out as the program folder (the music comes from
-// contentgen_music). The same run gives the same bytes.
+// contentgen_music), and "motifs.txt", what its pictures show
+// (Canvas::motifs). The same run gives the same bytes.
 #include <iostream>
 #include <stdexcept>
 
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
           contentgen::generate_level_requirements,
           contentgen::generate_campaign_map})
       generate(folder);
+    folder.write_motif_list();
   } catch (const std::exception& failure) {
     std::cerr << "contentgen: " << failure.what() << std::endl;
     return 1;

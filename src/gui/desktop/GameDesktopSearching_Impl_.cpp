@@ -115,6 +115,9 @@ void GameDesktopSearching::Impl::place_layers() {
   effects_drawer.set_position({0, 0});
   effects_drawer.set_dimensions(screen);
   effects_drawer.set_draw_function([this](Kite::Graphics* g) { draw_effects(*g); });
+  items_over_seller_drawer.set_position({0, 0});
+  items_over_seller_drawer.set_dimensions(screen);
+  items_over_seller_drawer.set_draw_function([this](Kite::Graphics* g) { draw_items_over_seller(*g); });
   sky_drawer.set_position({0, 0});
   sky_drawer.set_dimensions(screen);
   sky_drawer.set_draw_function([this](Kite::Graphics* g) { draw_sky(*g); });

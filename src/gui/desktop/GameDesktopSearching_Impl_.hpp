@@ -146,6 +146,9 @@ struct GameDesktopSearching::Impl {
   void on_item_hover(const std::shared_ptr<logic::Item>& item, bool hovered);
   void on_item_selected(const std::shared_ptr<logic::Item>& item);
   bool is_item_lit(const logic::Item& item) const;
+  // The lit items the seller's figure overlaps, drawn over her: where she
+  // stops to fetch one, it stays in sight and can be clicked.
+  void draw_items_over_seller(Kite::Graphics& g);
   void take_item(const std::shared_ptr<logic::Item>& item);
   bool can_take_item(const logic::Item& item, const core::ItemDescriptor& descriptor) const;
   void run_item_actions(const core::ItemDescriptor& descriptor);
@@ -180,6 +183,8 @@ struct GameDesktopSearching::Impl {
   // The hint stars, drawn over every other child by effects_drawer.
   RendererManager effect_renderers;
   kite::FakeDrawingControl effects_drawer;
+  // Over the night seller's control, under the panel and the cursor.
+  kite::FakeDrawingControl items_over_seller_drawer;
   std::unique_ptr<SpritesViewCreator> sprites_view_creator;
   std::unique_ptr<BuildingsViewCreator> buildings_view_creator;
   std::unique_ptr<DecorsViewCreator> decors_view_creator;

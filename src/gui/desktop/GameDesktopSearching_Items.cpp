@@ -15,10 +15,13 @@
 #include "corva/kite/gui/Skin.hpp"
 #include "gui/controllers/ItemSearchingProperty.hpp"
 #include "gui/controllers/ItemVisualProperty.hpp"
+#include "gui/controllers/SubjectCommonProperty.hpp"
 #include "gui/desktop/GameDesktopSearching_Impl_.hpp"
 #include "gui/desktop/InterfaceSearching.hpp"
 #include "gui/desktop/ItemCursorControl.hpp"
+#include "gui/renderers/DesktopItemsRenderer.hpp"
 #include "gui/renderers/ItemTakenRenderer.hpp"
+#include "gui/renderers/SubjectRenderer.hpp"
 #include "gui/common/sound_cues.hpp"
 #include "logic/Item.hpp"
 #include "logic/ItemSystem.hpp"
@@ -98,6 +101,21 @@ bool GameDesktopSearching::Impl::is_item_lit(const logic::Item& item) const {
   const std::shared_ptr<ItemVisualProperty> visual = item_visual_property(item);
   if (!seller || !visual) return false;
   return overlap(light_rectangle(*seller), visual->bounds());
+}
+
+// She stops at an item's bottom right corner, her figure over most of it:
+// drawn over her, it stays in sight where the player clicks it.
+void GameDesktopSearching::Impl::draw_items_over_seller(Kite::Graphics& g) {
+  const std::shared_ptr<logic::Seller>& seller = game.seller();
+  const std::shared_ptr<SubjectCommonProperty> common = seller ? subject_common_property(*seller) : nullptr;
+  const std::shared_ptr<SubjectRenderer> figure = common ? common->renderer().lock() : nullptr;
+  if (!figure) return;
+  const math::Rectangle2<int> figure_box = figure->bounds();
+  for (const std::shared_ptr<logic::Item>& item : *items) {
+    const std::shared_ptr<ItemVisualProperty> visual = item_visual_property(*item);
+    if (visual && visual->is_visible() && overlap(figure_box, visual->bounds()) && is_item_lit(*item))
+      draw_item_picture(g, *item);
+  }
 }
 
 // By day the item is taken at once; at night the seller walks to its bottom

@@ -31,6 +31,8 @@ void GameDesktopSearching::Impl::create_seller_view() {
 
   const auto renderer = std::make_shared<SubjectRenderer>(owner, seller, torch);
   renderer->attach_to_parent();
+  // Right over her figure: the lit finds she stands on (draw_items_over_seller).
+  owner.add_child(items_over_seller_drawer);
   renderer->set_position({0, 0});
   renderer->set_dimensions({screen_width(), screen_height()});
   add_renderer(renderer);

@@ -19,9 +19,9 @@
 #include "gui/desktop/InterfaceSearching.hpp"
 #include "gui/desktop/SearchGameCreator.hpp"
 #include "gui/desktop/SpritesViewCreator.hpp"
+#include "gui/desktop/search_level_buildings.hpp"
 #include "gui/renderers/DesktopItemsRenderer.hpp"
 #include "logic/Building.hpp"
-#include "logic/BuildingKind.hpp"
 #include "logic/Seller.hpp"
 
 namespace corva::tidewell::gui {
@@ -29,13 +29,6 @@ namespace corva::tidewell::gui {
 namespace {
 
 constexpr const char* night_sky_sprite = "night-sky";
-
-// Buildings a customer would use: a search level has no customers.
-bool is_viewless_on_search_level(const logic::Building& building) {
-  const logic::BuildingKind kind = building.kind();
-  return kind == logic::building_lounge || kind == logic::building_playground || kind == logic::building_aquapark ||
-         kind == logic::building_tower;
-}
 
 template <class ViewCreator>
 void connect(ViewCreator& creator, GameDesktopSearching::Impl& impl) {
@@ -108,7 +101,7 @@ void GameDesktopSearching::Impl::release_night_sky() {
 void GameDesktopSearching::Impl::create_buildings_views() {
   session.create_buildings(buildings);
   std::erase_if(buildings, [](const std::shared_ptr<logic::Building>& building) {
-    return is_viewless_on_search_level(*building);
+    return is_viewless_on_search_level(building->kind());
   });
   buildings_view_creator = std::make_unique<BuildingsViewCreator>(session);
   connect(*buildings_view_creator, *this);

@@ -17,11 +17,13 @@ DesktopItemsRenderer::~DesktopItemsRenderer() = default;
 // order; an item without a picture property is skipped.
 void DesktopItemsRenderer::draw(Kite::Graphics& g) {
   if (!items_) return;
-  for (const auto& item : *items_) {
-    const auto visual = item_visual_property(*item);
-    if (!visual || !visual->is_visible() || !visual->image()) continue;
-    g.DrawImageF(visual->image().get(), item->position().x, item->position().y);
-  }
+  for (const auto& item : *items_) draw_item_picture(g, *item);
+}
+
+void draw_item_picture(Kite::Graphics& g, const logic::Item& item) {
+  const auto visual = item_visual_property(item);
+  if (!visual || !visual->is_visible() || !visual->image()) return;
+  g.DrawImageF(visual->image().get(), item.position().x, item.position().y);
 }
 
 }  // namespace corva::tidewell::gui

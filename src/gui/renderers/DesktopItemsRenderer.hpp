@@ -5,8 +5,9 @@
 #include "gui/renderers/BasicRenderer.hpp"
 
 namespace corva::tidewell::logic {
+class Item;
 class ItemSystem;
-}
+}  // namespace corva::tidewell::logic
 
 namespace corva::tidewell::gui {
 
@@ -28,5 +29,8 @@ class DesktopItemsRenderer : public BasicRenderer {
  private:
   std::shared_ptr<logic::ItemSystem> items_;
 };
+
+// The item's picture at its position, when it is visible and has one.
+void draw_item_picture(Kite::Graphics& g, const logic::Item& item);
 
 }  // namespace corva::tidewell::gui
