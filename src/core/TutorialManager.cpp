@@ -62,6 +62,7 @@ struct TutorialManager::Impl {
   PlayerReader tutorial_player;
   screens::ScreenSystem* screen_system = nullptr;
   std::map<std::string, std::shared_ptr<TutorialAction>> actions;
+  std::vector<std::string> document_order;
   // Keyed by the screen the action opened on.
   std::map<const screens::Screen*, OpenAction> open_actions;
   std::shared_ptr<TutorialViewBase> view;
@@ -176,7 +177,7 @@ struct TutorialManager::Impl {
     if (!node) return;
     for (const kite::xml::NodePtr& child : node->children) {
       if (const std::shared_ptr<TutorialAction> action = read_action(child->name)) {
-        actions.emplace(child->name, action);
+        if (actions.emplace(child->name, action).second) document_order.push_back(child->name);
       }
     }
   }
@@ -231,6 +232,8 @@ std::shared_ptr<TutorialAction> TutorialManager::active_action() const {
   const Impl::OpenAction* open = impl_->current_open_action();
   return open == nullptr ? nullptr : open->action;
 }
+
+const std::vector<std::string>& TutorialManager::action_ids() const { return impl_->document_order; }
 
 void TutorialManager::close_event(const TutorialCloseEvent& event) { impl_->close_event(event); }
 

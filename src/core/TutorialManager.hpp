@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/TutorialCloseEvent.hpp"
 #include "corva/math/Point2.hpp"
@@ -62,6 +63,8 @@ class TutorialManager {
   bool show_action_at(const std::string& action_id, const math::Point2<int>& screen_point);
   // The action open on the current screen, empty when none.
   std::shared_ptr<TutorialAction> active_action() const;
+  // The ids of the loaded actions, in the tutorial document's order.
+  const std::vector<std::string>& action_ids() const;
 
   // Offers the event to the action open on the current screen; an event that
   // closes nothing waits for the action it would close (one per kind).

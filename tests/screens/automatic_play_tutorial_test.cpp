@@ -8,7 +8,8 @@
 // does it once through the screen, as a player would, and the automatic
 // player plays on. The table covers every hint of the tutorial's document
 // but the one no play of this campaign reaches, named below with why. Each
-// stop runs in a process of its own.
+// stop runs in a process of its own. All along, no balloon that rests hides
+// what its arrow points at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,6 +32,9 @@
 #include "gui/controls/PerkButtonView.hpp"
 #include "gui/controls/PerkSliderView.hpp"
 #include "gui/controls/PerkViewBase.hpp"
+#include "gui/controls/TutorialBalloon.hpp"
+#include "gui/controls/TutorialViewerControlBase.hpp"
+#include "gui/controls/TutorialViewerController.hpp"
 #include "gui/desktop/GameDesktopSearching.hpp"
 #include "gui/desktop/GameDesktopSearching_Impl_.hpp"
 #include "gui/desktop/InterfaceSearching.hpp"
@@ -128,6 +132,17 @@ std::set<std::string> AskedHints(const std::string& log) {
   return asked;
 }
 
+// The ids of the hints of the tutorial's document, as the tutorial reads it.
+std::set<std::string> DocumentHints() {
+  std::set<std::string> ids;
+  const auto* manager = corva::kite::property_manager_by_id(corva::kite::common_property_manager_id);
+  if (manager == nullptr) return ids;
+  const corva::kite::xml::Document document(manager->file_name());
+  if (const corva::kite::xml::NodePtr node = document.find_node("root/tutorial/actions"))
+    for (const corva::kite::xml::NodePtr& child : node->children) ids.insert(child->name);
+  return ids;
+}
+
 class TutorialCalls : public CampaignStandTest {
  protected:
   // The automatic player plays from the stop at a person's pace, the player
@@ -148,7 +163,10 @@ class TutorialCalls : public CampaignStandTest {
     // The stop ends with its level, or with the map after it once the next
     // level starts.
     const std::string level_id = session().level(stop.level.beach, stop.level.index).level_id();
+    const std::set<std::string> hints = DocumentHints();
+    std::set<std::string> hiding;
     Drive(*run, tutorial_stop_update_limit, [&] {
+      NoteBalloonsHidingTheirSubject(hints, hiding);
       if (!step_taken) step_taken = TakeStep(stop.step, log);
       if (InALevel() != nullptr && session().current_level()->level_id() != level_id) return true;
       return ++updates % updates_between_log_reads == 0 && heard_all();
@@ -161,6 +179,20 @@ class TutorialCalls : public CampaignStandTest {
     for (const std::string& id : stop.shown)
       EXPECT_NE(log.text().find("Tutorial action: " + id + " activated"), std::string::npos) << id << " never showed";
     EXPECT_TRUE(step_taken);
+    for (const std::string& id : hiding) ADD_FAILURE() << "the balloon of " << id << " hid what its arrow points at";
+  }
+
+  // The hints whose resting balloon hides what its arrow points at.
+  void NoteBalloonsHidingTheirSubject(const std::set<std::string>& hints, std::set<std::string>& hiding) {
+    const auto viewer = gui::TutorialViewerController::installed_in(session().tutorial_manager());
+    if (!viewer) return;
+    for (const std::string& id : hints) {
+      const auto control = viewer->control(id);
+      if (!control || !control->is_visible()) continue;
+      const gui::TutorialBalloon& balloon = control->balloon();
+      const auto subject = balloon.arrow_subject();
+      if (balloon.arrived() && subject && corva::math::overlaps(balloon.body_box(), *subject)) hiding.insert(id);
+    }
   }
 
   static const TutorialStop& StopNamed(const std::string& name) {
@@ -208,17 +240,6 @@ class TutorialCalls : public CampaignStandTest {
     Click(at.x + size.width / 2, at.y + size.height / 2);
   }
 };
-
-// The ids of the hints of the tutorial's document, as the tutorial reads it.
-std::set<std::string> DocumentHints() {
-  std::set<std::string> ids;
-  const auto* manager = corva::kite::property_manager_by_id(corva::kite::common_property_manager_id);
-  if (manager == nullptr) return ids;
-  const corva::kite::xml::Document document(manager->file_name());
-  if (const corva::kite::xml::NodePtr node = document.find_node("root/tutorial/actions"))
-    for (const corva::kite::xml::NodePtr& child : node->children) ids.insert(child->name);
-  return ids;
-}
 
 TEST_P(TutorialCalls, TheStopsCallEveryHintOfTheTutorialButOneNoPlayReaches) {
   std::set<std::string> covered = unreachable_hints;

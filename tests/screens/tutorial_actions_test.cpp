@@ -182,6 +182,28 @@ TEST_F(TutorialActionsTest, EveryBonusKindButTheSharkAsksForItsHintAtOnce) {
   }
 }
 
+// A bonus's hint asked while another hint shows comes once that one has
+// closed, while the bonus runs; once the bonus has ended, it does not.
+TEST_F(TutorialActionsTest, ABonusHintAskedWhileAnotherShowsComesAfterItWhileTheBonusRuns) {
+  controller = std::make_unique<TutorialActionsController>(session());
+  for (const bool ended : {false, true}) {
+    view->asked.clear();
+    ASSERT_TRUE(session().show_tutorial_action("customer-take-cream"));
+    const auto made = std::make_shared<logic::IncMoneyBonus>(
+        std::make_shared<logic::CustomerBonusProperty>(bonus::bonus_inc_money, nullptr));
+    controller->on_game_action(logic::make_game_action_bonus_appeared(made));
+    controller->update(0.02f);
+    EXPECT_EQ(view->asked, Strings{"show:customer-take-cream"}) << "one hint at a time";
+    if (ended) made->finish();
+    Tutorial().reset();
+    controller->update(0.02f);
+    const Strings expected = ended ? Strings{"show:customer-take-cream"}
+                                   : Strings{"show:customer-take-cream", "show:bonus-inc-money-activated"};
+    EXPECT_EQ(view->asked, expected) << (ended ? "ended" : "running");
+    Tutorial().reset();
+  }
+}
+
 TEST_F(TutorialActionsTest, TheSharksDiveClosesItsHintAndAsksAtTheSharkRounded) {
   controller = std::make_unique<TutorialActionsController>(session());
   auto shark = std::make_shared<logic::Shark>(10);

@@ -6,8 +6,12 @@
 // the money, the bonus slot, the litter, the bin, the shark, the finds, the
 // magnifier, a perk's plus or switch, the stars, Play), the balloon's tail of
 // a hint that follows an object ends on the object as drawn or on the arrow
-// standing on it, and no perk's tooltip covers it. With CORAL_TUTORIAL_PICTURES=<folder> the frame of each resting
-// hint is written there as "<place>-<hint>.png", to look at.
+// standing on it, and no perk's tooltip covers it. Two hints asked at one
+// moment show one after the other in the tutorial document's order, while
+// what they are about still holds. On both display paths, the hints of the
+// first day, the perks card and the complete card leave what they point at
+// and ask for in view. With CORAL_TUTORIAL_PICTURES=<folder> the frame of
+// each resting hint is written there as "<place>-<hint>.png", to look at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,6 +48,7 @@
 #include "gui/controls/CustomerOrderControl.hpp"
 #include "gui/controls/HintControl.hpp"
 #include "gui/controls/Interface.hpp"
+#include "gui/controls/MissionViewBase.hpp"
 #include "gui/controls/PerkButtonView.hpp"
 #include "gui/controls/PerkSliderView.hpp"
 #include "gui/controls/RecycleBinControl.hpp"
@@ -58,6 +63,8 @@
 #include "gui/renderers/HighlightBuildingsItemsRenderer.hpp"
 #include "gui/renderers/ProgressBarSpot.hpp"
 #include "gui/renderers/RendererManager.hpp"
+#include "gui/screens/LevelCompleteScreen.hpp"
+#include "gui/screens/LevelStatistics.hpp"
 #include "gui/screens/PerksScreen.hpp"
 #include "gui/screens/SessionControllerBase.hpp"
 #include "logic/Buildings.hpp"
@@ -72,6 +79,7 @@
 #include "logic/Item.hpp"
 #include "logic/ItemKind.hpp"
 #include "logic/ItemSystem.hpp"
+#include "logic/MoneyMission.hpp"
 #include "logic/Shark.hpp"
 #include "logic/SharkBonus.hpp"
 #include "screens/both_paths_fixture.hpp"
@@ -122,6 +130,11 @@ std::function<std::vector<Box>()> One(Find find) {
 
 class TutorialPlacement : public screens_test::BothPathsTest {
  protected:
+  // A hint the game brings of itself on the way (a guest getting up while
+  // the seller fetches a drink) shows, now that none is lost, and would be
+  // done before the test brings it: closed hints stay to be brought again.
+  void ConfigureMore() override { Configure("tutorial", "profile_enabled=\"false\""); }
+
   core::Session& Session() const { return screens().session_controller()->session(); }
   core::TutorialManager& Tutorial() const { return Session().tutorial_manager(); }
   std::shared_ptr<TutorialViewerController> Viewer() const {
@@ -145,10 +158,17 @@ class TutorialPlacement : public screens_test::BothPathsTest {
     Tutorial().reset();
     return Session().show_tutorial_action_for(action, object);
   }
+  // Hints asked before and still waiting for their turn are taken down as
+  // they come.
   bool Heard(const logic::GameAction& action, const std::string& hint) {
     Tutorial().reset();
     game->add_action(action);
-    return UpdatesUntil([&] { return Viewer()->control(hint) != nullptr; }, 2 * seconds);
+    return UpdatesUntil(
+        [&] {
+          if (!Active().empty() && Active() != hint) Tutorial().reset();
+          return Viewer()->control(hint) != nullptr;
+        },
+        2 * seconds);
   }
 
   void ClickOn(Point at) {
@@ -373,14 +393,7 @@ class TutorialPlacement : public screens_test::BothPathsTest {
         {"building-items-appeared", [&] { return Heard(Orders("mineral-water"), "building-items-appeared"); },
          One([&] { return RingedButton(); })},
         {"seller-take-building-item",
-         [&] {
-           const std::optional<Box> button = RingedButton();
-           if (!button) return false;
-           ClickOn(Middle(*button));
-           if (!UpdatesUntil([&] { return Active() == "seller-take-building-item"; }, 30 * seconds)) return false;
-           PlayAnyMiniGame();
-           return true;
-         },
+         [&] { return HandsTheDrinkOver(); },
          One([&] { return OrderOf(*guest); })},
         {"customer-take-cream",
          [&] {
@@ -423,6 +436,42 @@ class TutorialPlacement : public screens_test::BothPathsTest {
                                "bonus-disable-trash-activated"})
       ExpectPlaced({action, [&, action] { return Ask(action); }, One([&] { return BonusSlot(panel); })}, scene, beach);
     ExpectFliesOffInside("bonus-disable-trash-activated", scene);
+  }
+
+  // The ringed drink clicked, its game played: the hint to hand it over.
+  bool HandsTheDrinkOver() {
+    const std::optional<Box> button = RingedButton();
+    if (!button) return false;
+    ClickOn(Middle(*button));
+    if (!UpdatesUntil([&] { return Active() == "seller-take-building-item"; }, 30 * seconds)) return false;
+    PlayAnyMiniGame();
+    return true;
+  }
+
+  // The perks card of a new player whose decor earned stars to spend; null
+  // when it never opens.
+  PerksScreen* OpenPerksCardWithStars() {
+    if (!NameNewPlayer()) return nullptr;
+    auto& player = *Session().current_profile()->find_property<core::CampaignPlayer>();
+    player.set_story_shown();
+    Session().start_beach("driftwood-cove");
+    player.add_decor_experience("driftwood-cove", 200);
+    screens().session_controller()->show_modal(std::make_shared<PerksScreen>(screens()));
+    PerksScreen* card = nullptr;
+    return FramesUntil([&] { return (card = top<PerksScreen>()) != nullptr; }, 100) ? card : nullptr;
+  }
+
+  // The first day, its first guest waiting and the hint about them asked
+  // and taken down: nothing shows, nothing waits.
+  bool FirstDayWithAGuestWaiting() {
+    desktop = DesktopOfLevel("driftwood-cove", 0);
+    if (desktop == nullptr) return false;
+    game = &desktop->game();
+    if (!UpdatesUntil([&] { return Viewer()->control("walking-customer-appeared") != nullptr; }, 60 * seconds))
+      return false;
+    guest = FirstWaiting();
+    Tutorial().reset();
+    return guest != nullptr;
   }
 
   static std::optional<Box> BonusSlot(const Interface& panel) {
@@ -500,14 +549,8 @@ TEST_P(TutorialPlacement, TheHintsOfTheNight) {
 // The perks card of a player with stars to spend: a plus, a switch, the
 // stars, Play. A perk's tooltip shown while a balloon rests keeps off it.
 TEST_P(TutorialPlacement, TheHintsOfThePerksCard) {
-  ASSERT_TRUE(NameNewPlayer());
-  auto& player = *Session().current_profile()->find_property<core::CampaignPlayer>();
-  player.set_story_shown();
-  Session().start_beach("driftwood-cove");
-  player.add_decor_experience("driftwood-cove", 200);
-  screens().session_controller()->show_modal(std::make_shared<PerksScreen>(screens()));
-  PerksScreen* card = nullptr;
-  ASSERT_TRUE(FramesUntil([&] { return (card = top<PerksScreen>()) != nullptr; }, 100));
+  PerksScreen* card = OpenPerksCardWithStars();
+  ASSERT_NE(card, nullptr);
   const Box room = BoxOf(card->control());
   // The part of every view that has one.
   const auto parts = [card](const std::function<const corva::kite::Control*(const PerkViewBase&)>& part) {
@@ -559,7 +602,168 @@ TEST_P(TutorialPlacement, TheHintsOfThePerksCard) {
   EXPECT_GT(shown, 0) << "the perks offer their tooltips";
 }
 
+// Two hints asked at one moment, the litter's before the money's: the
+// money's shows first, as the tutorial's document gives them, and the
+// litter's once it has gone, while the litter still lies; then the
+// frightened guest's.
+TEST_P(TutorialPlacement, TwoHintsAskedAtOnceShowOneAfterTheOtherInTheDocumentsOrder) {
+  ASSERT_TRUE(FirstDayWithAGuestWaiting());
+  game->add_action(RunsOff(nullptr, 1));
+  game->add_action(logic::make_game_action_customer_left_building(guest, Lounge()));
+  app->UpdateAfter(20);
+  EXPECT_EQ(Active(), "customer-left-lounge");
+  EXPECT_EQ(Viewer()->control("trash-appeared"), nullptr) << "the litter's waits";
+  ASSERT_TRUE(UpdatesUntil([&] { return Active() != "customer-left-lounge"; }, 10 * seconds));
+  EXPECT_EQ(Active(), "trash-appeared") << "next in the document, its litter still lying";
+  const auto litter_hint = Viewer()->control("trash-appeared");
+  ASSERT_NE(litter_hint, nullptr);
+  EXPECT_TRUE(UpdatesUntil([&] { return litter_hint->balloon().arrived() && litter_hint->is_visible(); }, 2 * seconds));
+  desktop->items_balloon_controller().balloon_of(Litter())->click();
+  EXPECT_TRUE(UpdatesUntil([&] { return Active() == "customer-scared"; }, 2 * seconds)) << "and the last one";
+}
+
+// The litter taken away while the money's hint shows: the litter's hint,
+// asked meanwhile, is not shown late, and the next one waiting comes.
+TEST_P(TutorialPlacement, AHintWhoseLitterIsGoneIsNotShownLate) {
+  ASSERT_TRUE(FirstDayWithAGuestWaiting());
+  game->add_action(logic::make_game_action_customer_left_building(guest, Lounge()));
+  game->add_action(RunsOff(nullptr, 1));
+  app->UpdateAfter(20);
+  ASSERT_EQ(Active(), "customer-left-lounge");
+  desktop->item_system()->remove(Litter());
+  bool litter_hint_shown = false;
+  const bool next = UpdatesUntil(
+      [&] {
+        litter_hint_shown = litter_hint_shown || Active() == "trash-appeared";
+        return Active() == "customer-scared";
+      },
+      10 * seconds);
+  EXPECT_TRUE(next);
+  EXPECT_FALSE(litter_hint_shown);
+}
+
 INSTANTIATE_TEST_SUITE_P(SoftwareDisplay, TutorialPlacement, ::testing::Values(Display::software),
+                         screens_test::DisplayName);
+
+// What a hint's balloon must leave in view once it rests: what it points
+// at and what it asks the player to click or read.
+struct LeftClear {
+  std::string action;
+  std::function<bool()> bring;
+  std::function<std::vector<Box>()> in_view;
+};
+
+// Each hint brought on the real screens as the game brings it: from the
+// moment its balloon rests, and for two seconds after, it hides none of
+// what it must leave in view (the order balloon to click, the item button,
+// the litter's balloon, the bin, OK, Play and the prices of the perks card,
+// the complete card's task and Continue), on both display paths.
+class TutorialLeavesClear : public TutorialPlacement {
+ protected:
+  void ExpectLeftClear(const LeftClear& hint, const std::string& place) {
+    SCOPED_TRACE(place + ": " + hint.action);
+    ASSERT_TRUE(hint.bring()) << "the game brought the hint";
+    const std::shared_ptr<TutorialViewerControlBase> control = Viewer()->control(hint.action);
+    ASSERT_NE(control, nullptr);
+    const TutorialBalloon& balloon = control->balloon();
+    ASSERT_TRUE(UpdatesUntil([&] { return balloon.arrived(); }, 5 * seconds)) << "it comes to rest";
+    WritePicture(place + "-clear-" + hint.action);
+    for (int update = 0; update < 2 * seconds && Viewer()->control(hint.action) == control; ++update) {
+      const Box body = OnScreen(*control, balloon.body_box());
+      for (const Box& kept : hint.in_view())
+        ASSERT_FALSE(corva::math::overlaps(body, kept)) << "update " << update << ": " << Text(body) << " hides "
+                                                        << Text(kept);
+      app->UpdateAfter(20);
+    }
+  }
+
+  // The first guest of the day seated, waiting for an order.
+  bool SeatFirstGuest() {
+    if (!UpdatesUntil([&] { return Viewer()->control("walking-customer-appeared") != nullptr; }, 60 * seconds))
+      return false;
+    const auto* hint =
+        dynamic_cast<TutorialTrackingViewerControl*>(Viewer()->control("walking-customer-appeared").get());
+    guest = hint ? std::dynamic_pointer_cast<logic::Customer>(hint->object()) : nullptr;
+    if (!guest) return false;
+    ClickOn(Middle(FigureOf(*guest)));
+    return UpdatesUntil([&] { return FirstOrdering() == guest; }, 60 * seconds);
+  }
+
+  static std::vector<Box> Shown(const std::optional<Box>& box) {
+    return box ? std::vector<Box>{*box} : std::vector<Box>{};
+  }
+
+  LevelStatistics gold_day;
+};
+
+TEST_P(TutorialLeavesClear, TheFirstDaysHints) {
+  desktop = DesktopOfLevel("driftwood-cove", 0);
+  ASSERT_NE(desktop, nullptr);
+  game = &desktop->game();
+  ASSERT_TRUE(SeatFirstGuest());
+  const std::vector<LeftClear> hints = {
+      {"building-items-appeared", [&] { return Heard(Orders("mineral-water"), "building-items-appeared"); },
+       [&] { return Shown(RingedButton()); }},
+      {"seller-take-building-item",
+       [&] { return HandsTheDrinkOver(); },
+       [&] { return Shown(OrderOf(*guest)); }},
+      {"trash-appeared", [&] { return Heard(RunsOff(nullptr, 1), "trash-appeared"); },
+       [&] { return Shown(ShownBox(desktop->items_balloon_controller().balloon_of(Litter()).get())); }},
+      {"seller-take-trash",
+       [&] {
+         desktop->items_balloon_controller().balloon_of(Litter())->click();
+         return UpdatesUntil([&] { return Active() == "seller-take-trash"; }, 30 * seconds);
+       },
+       [&] { return std::vector<Box>{Find<RecycleBinControl>()->bounds()}; }},
+  };
+  for (const LeftClear& hint : hints) ExpectLeftClear(hint, "driftwood-cove");
+}
+
+TEST_P(TutorialLeavesClear, ThePerksCardsHint) {
+  PerksScreen* card = OpenPerksCardWithStars();
+  ASSERT_NE(card, nullptr);
+  const auto buttons_and_prices = [&card] {
+    std::vector<Box> kept{BoxOf(card->ok_button()), BoxOf(card->play_button()), BoxOf(card->experience())};
+    for (const auto& view : card->perk_views())
+      if (view->price_label().is_visible()) kept.push_back(BoxOf(view->price_label()));
+    return kept;
+  };
+  ExpectLeftClear({"perks-screen-activated",
+                   [&] {
+                     return UpdatesUntil(
+                         [&] { return Viewer()->control("perks-screen-activated") != nullptr; }, 2 * seconds);
+                   },
+                   buttons_and_prices},
+                  "perks");
+}
+
+TEST_P(TutorialLeavesClear, TheCompleteCardsHint) {
+  ASSERT_TRUE(NameNewPlayer());
+  gold_day.start_money = 0;
+  gold_day.final_money = 120;
+  gold_day.final_experience = 70;
+  gold_day.time = 100;
+  gold_day.gold_time = 120;
+  auto mission = std::make_shared<logic::MoneyMission>(95);
+  mission->add_money(120);
+  screens().session_controller()->show_modal(create_level_complete_screen(screens(), gold_day, mission));
+  LevelCompleteScreen* card = nullptr;
+  ASSERT_TRUE(FramesUntil([&] { return (card = top<LevelCompleteScreen>()) != nullptr; }, 100));
+  ExpectLeftClear({"level-complete-activated",
+                   [&] {
+                     return UpdatesUntil(
+                         [&] { return Viewer()->control("level-complete-activated") != nullptr; }, 10 * seconds);
+                   },
+                   [&card] {
+                     // The green band of the card's picture round the task.
+                     const Point origin = card->control().absolute_position();
+                     return std::vector<Box>{BoxOf(card->ok_button()),
+                                             {origin.x + 32, origin.y + 376, origin.x + 684, origin.y + 480}};
+                   }},
+                  "complete");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPaths, TutorialLeavesClear, ::testing::Values(Display::software, Display::direct3d),
                          screens_test::DisplayName);
 
 }  // namespace tutorial_placement

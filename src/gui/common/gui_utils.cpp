@@ -4,6 +4,7 @@
 
 #include "corva/kite/properties/PropertyValueUpdater.hpp"
 #include "corva/kite/screens/BasicSpot.hpp"
+#include "corva/kite/screens/Control.hpp"
 #include "corva/kite/screens/ControlPositionPropertyHolder.hpp"
 #include "corva/kite/screens/TextTooltip.hpp"
 #include "gui/AnyValuePropertyHolder.hpp"
@@ -52,6 +53,16 @@ std::string format_minutes_seconds(std::uint64_t milliseconds) {
   std::snprintf(text, sizeof text, "%02u:%02u", static_cast<unsigned>(seconds / 60 % 60),
                 static_cast<unsigned>(seconds % 60));
   return text;
+}
+
+math::Rectangle2<int> screen_box(const kite::Control& control) {
+  return {control.absolute_position(), control.dimensions()};
+}
+
+math::Rectangle2<int> screen_box(const kite::Control& control, const kite::BasicSpot& spot) {
+  const math::Point2<int> origin = control.absolute_position();
+  const math::Point2<int> at = spot.position();
+  return {{origin.x + at.x, origin.y + at.y}, spot.dimensions()};
 }
 
 }  // namespace corva::tidewell::gui

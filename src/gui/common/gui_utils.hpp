@@ -6,6 +6,7 @@
 #include <string>
 
 #include "corva/math/Point2.hpp"
+#include "corva/math/Rectangle2.hpp"
 
 namespace corva::properties {
 class PropertyHolder;
@@ -39,5 +40,10 @@ std::array<float, 4> unpack_argb(std::uint32_t pixel);
 
 // "mm:ss", two digits each; the minutes wrap at an hour.
 std::string format_minutes_seconds(std::uint64_t milliseconds);
+
+// Where the control lies on the screen.
+math::Rectangle2<int> screen_box(const kite::Control& control);
+// Where a spot drawn by the control lies on the screen.
+math::Rectangle2<int> screen_box(const kite::Control& control, const kite::BasicSpot& spot);
 
 }  // namespace corva::tidewell::gui

@@ -6,6 +6,7 @@
 #include "core/Session.hpp"
 #include "core/TutorialManager.hpp"
 #include "core/TutorialPlayer.hpp"
+#include "gui/controllers/TutorialRequests.hpp"
 #include "corva/kite/gui/Skin.hpp"
 #include "logic/BonusBase.hpp"
 #include "logic/Customer.hpp"
@@ -73,7 +74,10 @@ class Countdown {
 }  // namespace
 
 struct TutorialActionsController::Impl {
+  explicit Impl(core::Session& level_session) : session(level_session) {}
+
   core::Session& session;
+  TutorialRequests requests{session};
   Countdown customer_delay;
   // The customer who started the wait: the hint follows it while it is in
   // the game.
@@ -95,14 +99,20 @@ struct TutorialActionsController::Impl {
     }
   }
 
-  void on_bonus_appeared(const logic::BonusBase& bonus) {
-    if (const char* action = bonus_action(bonus.kind())) session.show_tutorial_action(action);
+  // The bonus's hint holds while the bonus runs.
+  void on_bonus_appeared(const std::shared_ptr<logic::BonusBase>& bonus) {
+    const char* action = bonus_action(bonus->kind());
+    if (action == nullptr) return;
+    requests.ask(action, [running = std::weak_ptr<logic::BonusBase>(bonus)] {
+      const std::shared_ptr<logic::BonusBase> bonus = running.lock();
+      return bonus && !bonus->is_finished();
+    });
   }
 
   void on_shark_wants_to_dive(const logic::Shark& shark) {
     session.tutorial_manager().raise_shark_dived();
     const math::Point2<float>& at = shark.position();
-    session.show_tutorial_action_at("shark-dived", math::round_to_point2(math::Vector2<float>{at.x, at.y}));
+    requests.ask_at("shark-dived", math::round_to_point2(math::Vector2<float>{at.x, at.y}));
   }
 
   // The hint follows the customer who brought it while that customer is in
@@ -112,7 +122,7 @@ struct TutorialActionsController::Impl {
     const std::shared_ptr<logic::Customer> customer = about.lock();
     about.reset();
     if (!customer || !customer->in_game()) return false;
-    session.show_tutorial_action_for(action, customer);
+    requests.ask_for(action, customer);
     return true;
   }
 
@@ -124,7 +134,7 @@ struct TutorialActionsController::Impl {
 };
 
 TutorialActionsController::TutorialActionsController(core::Session& session)
-    : impl_(std::make_unique<Impl>(Impl{session, {}, {}, {}, false, {}})) {}
+    : impl_(std::make_unique<Impl>(session)) {}
 
 TutorialActionsController::~TutorialActionsController() = default;
 
@@ -136,7 +146,7 @@ void TutorialActionsController::on_game_action(const logic::GameAction& action) 
         impl_->on_customer_appeared(customer);
       break;
     case logic::bonus_appeared:
-      if (const auto& bonus = action.data<logic::GameActionBonusAppeared>().bonus) impl_->on_bonus_appeared(*bonus);
+      if (const auto& bonus = action.data<logic::GameActionBonusAppeared>().bonus) impl_->on_bonus_appeared(bonus);
       break;
     case logic::shark_wants_to_dive:
       if (const auto& shark = action.data<logic::GameActionSharkWantsToDive>().shark)
@@ -154,6 +164,9 @@ void TutorialActionsController::update(float dt) {
   if (impl_->bonus_customer_delay.advance(dt) && !impl_->player_completed(disable_trash_action) &&
       !impl_->ask_for(customer_with_bonus_action, impl_->bonus_customer))
     impl_->bonus_customer_started = false;
+  impl_->requests.update();
 }
+
+TutorialRequests& TutorialActionsController::requests() { return impl_->requests; }
 
 }  // namespace corva::tidewell::gui

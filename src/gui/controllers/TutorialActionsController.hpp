@@ -10,13 +10,16 @@ class Session;
 
 namespace corva::tidewell::gui {
 
+class TutorialRequests;
+
 // Asks the tutorial for the hints tied to the level's events: the first
 // walking customers (after a delay, following the customer who started it
 // while it waits), customers who carry a bonus (after a delay, once per
 // level), every kind of bonus that shows up, and the shark's dive. A hint
 // about a customer who left before the delay ran out waits for the next
-// such customer. The
-// session decides whether a hint is shown. The delays are the "delay" of
+// such customer. Every hint of the level is asked through its requests,
+// which ask again for one refused while another showed; the session decides
+// whether a hint is shown. The delays are the "delay" of
 // "root/tutorial/controller/customer-appeared" and
 // ".../customer-with-bonus-appeared" in the properties skin; a delay of 0 or
 // less asks at the next update. Game thread only.
@@ -31,7 +34,10 @@ class TutorialActionsController : public logic::GameActionListener {
   void on_game_action(const logic::GameAction& action) override;
   // Never: the controller lives as long as the level view.
   bool is_finished() override;
+  // The timed hints, then the hints that wait.
   void update(float dt);
+  // Where the level asks for its hints.
+  TutorialRequests& requests();
 
  private:
   struct Impl;

@@ -581,7 +581,8 @@ bool TutorialBalloon::rests_on_edge(const math::Point2<int>& tip, const Box& fig
 }
 
 TutorialBalloon::Hanging TutorialBalloon::best_hanging(const Side& given, const PlaceHanging& place_on, const Box& room,
-                                                      const std::vector<Box>& boxes, const Reach& reach) const {
+                                                      const std::vector<Box>& boxes, const Reach& reach,
+                                                      const std::vector<Box>& essentials) const {
   // Each way on the given side, in the order they are tried.
   std::vector<Hanging> ways{{given}, {given, true}};
   if (reach.close) ways.insert(ways.end(), {{given, false, true}, {given, true, true}});
@@ -599,17 +600,17 @@ TutorialBalloon::Hanging TutorialBalloon::best_hanging(const Side& given, const 
     }
   }
   std::optional<Hanging> least;
-  double least_covered = 0;
+  Hidden least_hidden;
   for (const Hanging& way : ways)
     for_each_side(given, [&](const Side& side) {
       Hanging how = way;
       how.side = side;
       const math::Point2<int> at = place_on(how);
       if (!fits(at, room)) return;
-      const double hidden = covered(at, side.first, boxes);
-      if (!least || hidden < least_covered) {
+      const Hidden hides = hidden(at, side.first, boxes, essentials);
+      if (!least || hides < least_hidden) {
         least = how;
-        least_covered = hidden;
+        least_hidden = hides;
       }
     });
   return least.value_or(Hanging{given});
@@ -617,6 +618,11 @@ TutorialBalloon::Hanging TutorialBalloon::best_hanging(const Side& given, const 
 
 double TutorialBalloon::covered(const math::Point2<int>& at, bool below, const std::vector<Box>& boxes) const {
   return covered_share(impl_->hiding_box(at, below), boxes);
+}
+
+TutorialBalloon::Hidden TutorialBalloon::hidden(const math::Point2<int>& at, bool below, const std::vector<Box>& boxes,
+                                                const std::vector<Box>& essentials) const {
+  return {covered(at, below, essentials), covered(at, below, boxes)};
 }
 
 TutorialBalloon::Box TutorialBalloon::owner_room() const { return impl_->owner_room(); }

@@ -123,13 +123,19 @@ class TutorialBalloon {
   // The first way, the given side first, in which the balloon lies in the
   // room clear of the boxes: its tail under its point, then shifted, then,
   // as the reach allows, each of those close, then aside; failing that, the
-  // way that lies in the room covering least of them; failing that, the
-  // given side.
+  // way that lies in the room covering least of the essential boxes (what
+  // it points at, what it asks for), then least of them all; failing that,
+  // the given side.
   Hanging best_hanging(const Side& given, const PlaceHanging& place_on, const Box& room, const std::vector<Box>& boxes,
-                       const Reach& reach) const;
+                       const Reach& reach, const std::vector<Box>& essentials = {}) const;
   // How much of the boxes the balloon placed there hides, each box by the
   // share of it hidden.
   double covered(const math::Point2<int>& at, bool below, const std::vector<Box>& boxes) const;
+  // How much it hides of the essential boxes, then of all the boxes: the
+  // less, the better, the essential ones first.
+  using Hidden = std::pair<double, double>;
+  Hidden hidden(const math::Point2<int>& at, bool below, const std::vector<Box>& boxes,
+                const std::vector<Box>& essentials) const;
   // The owner's whole rectangle.
   Box owner_room() const;
   // The part of the owner the balloon keeps to, in the owner's coordinates;

@@ -48,6 +48,10 @@ struct TutorialSubjects {
   // guests' order balloons, the seller, the panel's counters): a balloon
   // hangs on a side of its tail that leaves them free where one does.
   std::function<std::vector<Box>()> targets;
+  // Those of them a balloon there never hides while any way to hang leaves
+  // them free (a card's OK and Play, the prices, its results): it rather
+  // hides any other. What a balloon points at is always among them.
+  std::function<std::vector<Box>()> essentials;
   // A balloon at a fixed place may stand beside what it points at, its tail
   // off it, where no way with its tail on it lies clear: a card crowded
   // with buttons, where covering one would be worse. Over the level the
@@ -66,6 +70,7 @@ struct TutorialSubjects {
   // The room of a balloon over the screen, or the whole given.
   Box room_or(const Box& whole) const { return room ? *room : whole; }
   std::vector<Box> current_targets() const { return targets ? targets() : std::vector<Box>{}; }
+  std::vector<Box> current_essentials() const { return essentials ? essentials() : std::vector<Box>{}; }
   std::vector<Box> speaking_now() const { return speaking ? speaking() : std::vector<Box>{}; }
   std::vector<Box> subjects_of(const std::string& action_id, const logic::Obj* object) const {
     return subject ? subject(action_id, object) : std::vector<Box>{};

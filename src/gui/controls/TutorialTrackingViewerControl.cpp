@@ -146,6 +146,16 @@ struct TutorialTrackingViewerControl::Impl {
     return boxes;
   }
 
+  // What the balloon never hides while it can help it: what its arrow
+  // points at (the order balloon to click), and what the level says is
+  // essential.
+  std::vector<Box> essentials() const {
+    std::vector<Box> boxes = subjects ? subjects->current_essentials() : std::vector<Box>{};
+    for (Box& box : boxes) box = local(box);
+    if (const std::optional<Box> subject = arrow_subject()) boxes.push_back(*subject);
+    return boxes;
+  }
+
   // Where the balloon lies with its tail on the object.
   Point balloon_place() const { return tail_tip() + tail_vector; }
 
@@ -157,7 +167,7 @@ struct TutorialTrackingViewerControl::Impl {
   TutorialBalloon::Hanging best_hanging(const TutorialBalloon::Side& side) const {
     return balloon.best_hanging(
         side, [this](const TutorialBalloon::Hanging& way) { return place_on(way); }, room(), targets(),
-        {.close = true});
+        {.close = true}, essentials());
   }
 
   void hang(const TutorialBalloon::Hanging& way) {
@@ -174,8 +184,10 @@ struct TutorialTrackingViewerControl::Impl {
     const TutorialBalloon::Hanging way = best_hanging(how.side);
     const Point there = place_on(way);
     const std::vector<Box> boxes = targets();
+    const std::vector<Box> essential = essentials();
     if (!balloon.fits(balloon_place(), room()) || balloon.lies_clear(there, way.side.first, room(), boxes) ||
-        balloon.covered(there, way.side.first, boxes) < balloon.covered(balloon_place(), how.side.first, boxes))
+        balloon.hidden(there, way.side.first, boxes, essential) <
+            balloon.hidden(balloon_place(), how.side.first, boxes, essential))
       hang(way);
   }
 

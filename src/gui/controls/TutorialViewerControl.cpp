@@ -28,6 +28,9 @@ namespace {
 using Point = math::Point2<int>;
 using Box = TutorialBalloon::Box;
 
+// The grid on which a card's balloon looks for a free place.
+constexpr int free_place_step = 8;
+
 bool has_node(const std::string& name) {
   const kite::KitePropertyManager* manager = kite::property_manager_by_id(kite::common_property_manager_id);
   return manager != nullptr && manager->find_properties(name) != nullptr;
@@ -111,11 +114,20 @@ struct TutorialViewerControl::Impl {
     return boxes;
   }
 
+  // What it never hides while it can help it: the subject, and what the
+  // screen says is essential.
+  std::vector<Box> essentials() const {
+    std::vector<Box> boxes = subjects ? subjects->current_essentials() : std::vector<Box>{};
+    for (Box& box : boxes) box = local(box);
+    if (aimed) boxes.push_back(*aimed);
+    return boxes;
+  }
+
   // How the balloon rests in its room leaving them free, where it can.
   Hanging best_hanging() const {
     return balloon.best_hanging({balloon.hangs_below(), balloon.hangs_right()},
                                 [this](const Hanging& way) { return place_on(way); }, room(), keep_clear(),
-                                {.aside = subjects && subjects->may_stand_aside});
+                                {.aside = subjects && subjects->may_stand_aside}, essentials());
   }
 
   // The first of the subjects the balloon can point at resting clear of
@@ -137,7 +149,38 @@ struct TutorialViewerControl::Impl {
     balloon.hang(way.side.first, way.side.second);
     balloon.point_at(tip_on(way));
     balloon.keep_inside_room();
+    if (const std::optional<Point> free = free_place()) balloon.move_to(*free);
     resting = balloon.balloon()->position();
+  }
+
+  // A balloon on a card that hides something essential however it hangs
+  // stands at the place that hides nothing essential and least of the
+  // rest, the nearest of those, its arrow still on the subject; none where
+  // it hides nothing essential already, or where no place does. A card is
+  // small: every place on a grid of its room is tried.
+  std::optional<Point> free_place() const {
+    if (!subjects || !subjects->may_stand_aside) return std::nullopt;
+    const std::vector<Box> essential = essentials();
+    const bool below = how.side.first;
+    const Point at = balloon.balloon()->position();
+    if (balloon.covered(at, below, essential) <= 0) return std::nullopt;
+    const std::vector<Box> others = targets();
+    const Box inside = room();
+    const math::Dimensions2<int> size = balloon.balloon()->dimensions();
+    std::optional<Point> best;
+    std::pair<double, int> best_cost;
+    for (int y = inside.top; y + size.height <= inside.bottom; y += free_place_step)
+      for (int x = inside.left; x + size.width <= inside.right; x += free_place_step) {
+        const Point place{x, y};
+        if (balloon.covered(place, below, essential) > 0) continue;
+        const std::pair<double, int> cost{balloon.covered(place, below, others),
+                                          std::abs(x - at.x) + std::abs(y - at.y)};
+        if (!best || cost < best_cost) {
+          best = place;
+          best_cost = cost;
+        }
+      }
+    return best;
   }
 
   // A figure's box sways with its legs as it walks: the balloon goes after

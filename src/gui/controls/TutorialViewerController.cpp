@@ -43,6 +43,9 @@ struct TutorialViewerController::Impl {
   // Opened while something spoke over the level: out of sight, neither
   // moving nor counting down, until it has done.
   std::set<std::string> held;
+  // Shown since the last update, not yet moved: taken back now, it never
+  // showed.
+  std::set<std::string> unmoved;
 
   void retire(const ControlPtr& control) {
     control->remove_from_parent();
@@ -53,6 +56,7 @@ struct TutorialViewerController::Impl {
     for (const auto& [id, control] : controls) retire(control);
     controls.clear();
     held.clear();
+    unmoved.clear();
   }
 
   kite::Control* top_screen_root() const {
@@ -153,6 +157,7 @@ struct TutorialViewerController::Impl {
     }
     if (const auto shown = controls.find(action_id); shown != controls.end()) retire(shown->second);
     controls[action_id] = control;
+    unmoved.insert(action_id);
     held.erase(action_id);
     if (speaking_around(*control).empty()) {
       play_sound(activated_cue);
@@ -200,6 +205,7 @@ void TutorialViewerController::reset() {
 // The manager hides what it takes back: that waits until the loop is done.
 void TutorialViewerController::update(float seconds) {
   impl_->retired.clear();
+  impl_->unmoved.clear();
   impl_->release_held();
   const kite::Control* top_root = impl_->top_screen_root();
   std::vector<std::string> gone;
@@ -230,12 +236,14 @@ bool TutorialViewerController::show(const std::string& action_id) {
   return show_control(action_id, std::make_shared<TutorialViewerControl>(impl_->screen_subjects()));
 }
 
-// A hint held back never showed: it goes without a flight.
+// A hint held back, or taken back before it moved, never showed: it goes
+// without a flight.
 void TutorialViewerController::hide(const std::string& action_id) {
   const auto shown = impl_->controls.find(action_id);
   if (shown == impl_->controls.end()) return;
   impl_->switch_highlight(false);
-  if (impl_->held.erase(action_id) > 0) {
+  const bool was_held = impl_->held.erase(action_id) > 0;
+  if (impl_->unmoved.erase(action_id) > 0 || was_held) {
     impl_->retire(shown->second);
     impl_->controls.erase(shown);
     return;

@@ -45,7 +45,7 @@ void GameDesktop::Impl_::set_up_cleaner() {
   const std::shared_ptr<logic::Cleaner>& cleaner = game.cleaner();
   if (!cleaner || cleaner->kind() == logic::cleaner_seller) return;
   if (recycle_bin) recycle_bin->disable();
-  if (cleaner->kind() == logic::cleaner_robot) session.show_tutorial_action_for("cleaner-robot-appeared", cleaner);
+  if (cleaner->kind() == logic::cleaner_robot) ask_tutorial_for("cleaner-robot-appeared", cleaner);
 }
 
 void GameDesktop::Impl_::create_cleaner_views() {

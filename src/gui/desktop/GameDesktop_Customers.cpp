@@ -264,9 +264,9 @@ void GameDesktop::Impl_::on_customer_request(const logic::GameAction& action) {
   if (!customer) return;
   const int kind = customer->order().first_item_kind();
   if (const char* tutorial = request_tutorial_action(kind)) {
-    session.show_tutorial_action_for(tutorial, customer);
+    ask_tutorial_for(tutorial, customer);
   } else if (kind == logic::item_mineral_water || kind == logic::item_sandwich) {
-    session.show_tutorial_action("building-items-appeared");
+    ask_building_items_hint();
   }
 }
 
@@ -337,7 +337,7 @@ void GameDesktop::Impl_::on_customer_goodbye(const std::shared_ptr<logic::Custom
                    for_customer(customer, [this, leaving](const auto& c) { on_customer_goodbye_end(c, leaving); }));
   if (const auto property = customer_common_property(*customer))
     if (property->mood_link()) property->mood_link()->show_mood();
-  if (unhappy) session.show_tutorial_action_for("customer-left-dissatisfied", customer);
+  if (unhappy) ask_tutorial_for("customer-left-dissatisfied", customer);
   play_sound((unhappy ? "customer-goodbye-not-happy/" : "customer-goodbye-happy/") + logic::name_of(customer->kind()));
 }
 

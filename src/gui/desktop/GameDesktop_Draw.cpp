@@ -110,7 +110,7 @@ void GameDesktop::Impl_::on_customer_took_item(const logic::GameAction& action) 
     show_tutorial_hint_about("customer-take-cream", took.customer);
   }
   const std::shared_ptr<logic::Building> building = game.buildings().find_by_item_name(name);
-  if (building && building->kind() == logic::building_food) session.show_tutorial_action("customer-take-food");
+  if (building && building->kind() == logic::building_food) ask_tutorial("customer-take-food");
 
   if (customer_action_controller.runs_special_action(took.customer))
     customer_action_controller.remove_action(took.customer);

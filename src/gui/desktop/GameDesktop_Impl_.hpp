@@ -393,7 +393,16 @@ struct GameDesktop::Impl_ {
   // arrow at now; none when that needs nothing.
   std::optional<math::Rectangle2<int>> tutorial_arrow_subject(const std::string& action, const logic::Obj* object);
   std::optional<math::Rectangle2<int>> wanted_item_button() const;
-  // Shows the hint at its own place, its arrow on the object.
+  // Asks for the hint, asked again while another shows and its reason
+  // holds (see TutorialRequests); nothing before the level has started.
+  void ask_tutorial(const std::string& action, std::function<bool()> reason = {});
+  // The same for a hint that follows the object while it is what the hint
+  // is about.
+  void ask_tutorial_for(const std::string& action, const std::shared_ptr<logic::Obj>& object);
+  // The hint of an order for what a building holds, while one asks for it.
+  void ask_building_items_hint();
+  // Shows the hint at its own place, its arrow on the object, while the
+  // object is in the game.
   void show_tutorial_hint_about(const std::string& action, const std::shared_ptr<logic::Obj>& object);
   void withdraw_impossible_tutorial_action();
   void show_hand_over_hint(const logic::Item& taken);

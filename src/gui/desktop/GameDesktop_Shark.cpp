@@ -123,7 +123,7 @@ void GameDesktop::Impl_::on_shark_appeared(const std::shared_ptr<logic::SharkBon
   bonus->resume();
   bonus->restart_scare_timer();
   shark->set_position(trajectory->position());
-  session.show_tutorial_action_for("shark-appeared", shark);
+  ask_tutorial_for("shark-appeared", shark);
 }
 
 // The hit circles behind and in front of the shark, and the developer's

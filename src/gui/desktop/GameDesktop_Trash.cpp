@@ -85,7 +85,7 @@ void GameDesktop::Impl_::on_cleaner_reached_trash(const std::weak_ptr<logic::Cle
   const std::shared_ptr<CleanerNavigatorPropertyBase> navigator = cleaner_navigator_property(*cleaner);
   if (!navigator) return;
   navigator->clean_trash(trash);
-  session.show_tutorial_action("seller-take-trash");
+  ask_tutorial("seller-take-trash");
 }
 
 // The lounge of a customer who leaves nothing, or whose trash the bonus pays
@@ -126,8 +126,8 @@ bool GameDesktop::Impl_::put_trash_on_lounge(const std::shared_ptr<logic::Buildi
   const std::shared_ptr<logic::Cleaner>& cleaner = game.cleaner();
   if (cleaner)
     if (const auto navigator = cleaner_navigator_property(*cleaner)) navigator->on_trash_appeared(trash);
-  session.show_tutorial_action_for("trash-appeared", trash);
-  if (cleaner && cleaner->kind() == logic::cleaner_woman) session.show_tutorial_action("cleaner-woman-appeared");
+  ask_tutorial_for("trash-appeared", trash);
+  if (cleaner && cleaner->kind() == logic::cleaner_woman) ask_tutorial("cleaner-woman-appeared");
   return true;
 }
 

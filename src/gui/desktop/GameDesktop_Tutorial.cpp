@@ -16,6 +16,7 @@
 #include "gui/controllers/ObjRendererProperty.hpp"
 #include "gui/controllers/SubjectCommonProperty.hpp"
 #include "gui/controllers/TutorialActionsController.hpp"
+#include "gui/controllers/TutorialRequests.hpp"
 #include "gui/controls/BuildingItemsSelectorManager.hpp"
 #include "gui/controls/CustomerOrderControl.hpp"
 #include "gui/controls/Interface.hpp"
@@ -88,6 +89,7 @@ bool is_among(const std::vector<std::shared_ptr<logic::Customer>>& customers, co
 // Heard after the customers selection controller.
 void GameDesktop::Impl_::start_tutorial() {
   tutorial_actions = std::make_shared<TutorialActionsController>(session);
+  tutorial_actions->requests().set_presence([this](const logic::Obj& object) { return is_tutorial_subject(object); });
   add_listener(tutorial_actions);
   const auto viewer = TutorialViewerController::installed_in(session.tutorial_manager());
   if (!viewer) return;
@@ -188,12 +190,29 @@ std::optional<math::Rectangle2<int>> GameDesktop::Impl_::wanted_item_button() co
   return std::nullopt;
 }
 
+void GameDesktop::Impl_::ask_tutorial(const std::string& action, std::function<bool()> reason) {
+  if (tutorial_actions) tutorial_actions->requests().ask(action, std::move(reason));
+}
+
+void GameDesktop::Impl_::ask_tutorial_for(const std::string& action, const std::shared_ptr<logic::Obj>& object) {
+  if (tutorial_actions) tutorial_actions->requests().ask_for(action, object);
+}
+
+void GameDesktop::Impl_::ask_building_items_hint() {
+  ask_tutorial(building_items_action,
+               [this] { return highlight_renderer && highlight_renderer->finds_wanted_item(); });
+}
+
 // A hint at a fixed place about something of the level: its arrow follows
 // that while it is in the game.
 void GameDesktop::Impl_::show_tutorial_hint_about(const std::string& action,
                                                   const std::shared_ptr<logic::Obj>& object) {
-  if (object) tutorial_hint_objects[action] = object;
-  session.show_tutorial_action(action);
+  if (!object) return ask_tutorial(action);
+  tutorial_hint_objects[action] = object;
+  ask_tutorial(action, [about = std::weak_ptr<logic::Obj>(object)] {
+    const std::shared_ptr<logic::Obj> alive = about.lock();
+    return alive && alive->in_game();
+  });
 }
 
 // What may be clicked next, or must stay in sight: the running mini-games,
@@ -262,7 +281,7 @@ void GameDesktop::Impl_::show_hand_over_hint(const logic::Item& taken) {
   game.customer_router().visitors_with_orders(ordering);
   for (const std::shared_ptr<logic::Customer>& customer : ordering)
     if (CustomerOrderMatchingController::asks_for(customer->order(), taken)) {
-      session.show_tutorial_action_for(hand_over_action, customer);
+      ask_tutorial_for(hand_over_action, customer);
       return;
     }
 }
@@ -272,7 +291,12 @@ void GameDesktop::Impl_::show_hand_over_hint(const logic::Item& taken) {
 void GameDesktop::Impl_::show_customer_left_lounge_hint(const std::shared_ptr<logic::Customer>& customer) {
   if (mission_over) return;
   tutorial_hint_objects[customer_left_lounge_action] = customer;
-  session.show_tutorial_action_at(customer_left_lounge_action, rounded_point(customer->position()));
+  if (!tutorial_actions) return;
+  tutorial_actions->requests().ask_at(customer_left_lounge_action, rounded_point(customer->position()),
+                                      [this, about = std::weak_ptr<logic::Customer>(customer)] {
+                                        const std::shared_ptr<logic::Customer> alive = about.lock();
+                                        return !mission_over && alive && alive->in_game();
+                                      });
 }
 
 }  // namespace corva::tidewell::gui

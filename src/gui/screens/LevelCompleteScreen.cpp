@@ -7,6 +7,7 @@
 
 #include "animation/AnimationRender.hpp"
 #include "core/Session.hpp"
+#include "core/TutorialManager.hpp"
 #include "core/data_paths.hpp"
 #include "corva/kite/PropertyManagerRegistry.hpp"
 #include "corva/kite/config_keys.hpp"
@@ -21,6 +22,8 @@
 #include "engine/Color.hpp"
 #include "engine/MemoryImage.hpp"
 #include "gui/controls/MissionViewBase.hpp"
+#include "gui/controls/TutorialSubjects.hpp"
+#include "gui/controls/TutorialViewerController.hpp"
 #include "gui/screens/LevelStatistics.hpp"
 #include "gui/screens/ScreenSystem.hpp"
 #include "gui/screens/SessionControllerBase.hpp"
@@ -102,6 +105,47 @@ class LevelCompleteScreen::Impl {
     if (statistics.is_gold_time()) load_animation(*medal, "/medal-animation");
     load_animation(salute, "/salute-animation");
     if (kite::config_keys::debug_tunning_mode_enabled.value()) add_tuning_texts(statistics);
+    tell_tutorial_subjects();
+  }
+
+  // A balloon that outlives the card asks it nothing more.
+  ~Impl() { *tutorial_subjects = TutorialSubjects{}; }
+
+  // The card's hint leaves the results, the day's task and the buttons in
+  // view, and points at Continue.
+  void tell_tutorial_subjects() {
+    const auto viewer = TutorialViewerController::installed_in(screen.session_controller().session().tutorial_manager());
+    if (!viewer) return;
+    tutorial_subjects->subject = [this](const std::string& action, const logic::Obj*) {
+      return action == tutorial_action ? std::vector<TutorialSubjects::Box>{screen_box(ok)}
+                                       : std::vector<TutorialSubjects::Box>{};
+    };
+    // Every one of them is what the card is there to show.
+    tutorial_subjects->targets = [this] { return tutorial_targets(); };
+    tutorial_subjects->essentials = tutorial_subjects->targets;
+    // The column fills the card: a balloon beside Continue leaves it free.
+    tutorial_subjects->may_stand_aside = true;
+    tutorial_subjects->owner = &screen.control();
+    viewer->add_card_subjects(tutorial_subjects);
+  }
+
+  std::vector<TutorialSubjects::Box> tutorial_targets() const {
+    std::vector<TutorialSubjects::Box> targets{screen_box(ok), mission_row()};
+    if (replay.is_visible()) targets.push_back(screen_box(replay));
+    for (const std::vector<Row>* column : {&rows, &hints})
+      for (const Row& row : *column) {
+        if (row.text) targets.push_back(screen_box(screen.control(), row.text->spot()));
+        if (row.image) targets.push_back(screen_box(screen.control(), *row.image));
+      }
+    return targets;
+  }
+
+  // The band of the card that holds the day's task, on the screen.
+  TutorialSubjects::Box mission_row() const {
+    kite::Skin& skin = *kite::properties_skin();
+    const math::Point2<int> card = screen.control().absolute_position();
+    const math::Point2<int> at = skin.position(skin_id + "/mission-row");
+    return {{card.x + at.x, card.y + at.y}, skin.dimensions(skin_id + "/mission-row")};
   }
 
   void add_rows(const LevelStatistics& statistics) {
@@ -235,6 +279,7 @@ class LevelCompleteScreen::Impl {
   kite::FakeDrawingControl drawing;
   std::unique_ptr<kite::TextSpotProp> mission_time;
   std::unique_ptr<kite::TextSpotProp> gold_time;
+  std::shared_ptr<TutorialSubjects> tutorial_subjects = std::make_shared<TutorialSubjects>();
 };
 
 LevelCompleteScreen::LevelCompleteScreen(ScreenSystem& system, const LevelStatistics& statistics,

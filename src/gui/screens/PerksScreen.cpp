@@ -26,6 +26,7 @@
 #include "corva/kite/screens/TextTooltip.hpp"
 #include "corva/math/random.hpp"
 #include "engine/MemoryImage.hpp"
+#include "gui/controllers/TutorialRequests.hpp"
 #include "gui/controls/Animation3dCheckButton.hpp"
 #include "gui/controls/CustomAnimation3dButton.hpp"
 #include "gui/controls/PerkButtonView.hpp"
@@ -49,8 +50,6 @@ const std::string button_style = "root/text-buttons/menu";
 constexpr float tutorial_delay_seconds = 0.5F;
 
 using Box = math::Rectangle2<int>;
-
-Box box_of(const kite::Control& control) { return {control.absolute_position(), control.dimensions()}; }
 
 }  // namespace
 
@@ -104,6 +103,7 @@ class PerksScreen::Impl {
       return tutorial_arrow_subjects(action);
     };
     tutorial_subjects->targets = [this] { return tutorial_targets(); };
+    tutorial_subjects->essentials = [this] { return tutorial_essentials(); };
     // The pluses and switches stand close in rows: a balloon beside a plus
     // leaves the others free.
     tutorial_subjects->may_stand_aside = true;
@@ -117,8 +117,8 @@ class PerksScreen::Impl {
   std::vector<Box> tutorial_arrow_subjects(const std::string& action) const {
     if (action == "perks-screen-activated") return affordable_perk_buttons(false);
     if (action == "perks-screen-activated-switch") return affordable_perk_buttons(true);
-    if (action == "perks-screen-activated-saving") return {box_of(experience)};
-    if (action == "perk-increased" || action == "perk-increased-all-spent") return {box_of(play)};
+    if (action == "perks-screen-activated-saving") return {screen_box(experience)};
+    if (action == "perk-increased" || action == "perk-increased-all-spent") return {screen_box(play)};
     return {};
   }
 
@@ -127,23 +127,32 @@ class PerksScreen::Impl {
     for (const auto& view : perk_views) {
       const core::PerkKind kind = view->perk_settings().kind();
       if (is_switch_perk(kind) != switches || is_full(kind) || purchase_cost(kind) > current_experience()) continue;
-      if (const auto* slider = dynamic_cast<const PerkSliderView*>(view.get())) buttons.push_back(box_of(slider->plus_button()));
-      if (const auto* button = dynamic_cast<const PerkButtonView*>(view.get())) buttons.push_back(box_of(button->check_button()));
+      if (const auto* slider = dynamic_cast<const PerkSliderView*>(view.get())) buttons.push_back(screen_box(slider->plus_button()));
+      if (const auto* button = dynamic_cast<const PerkButtonView*>(view.get())) buttons.push_back(screen_box(button->check_button()));
     }
     return buttons;
   }
 
-  // Every button of the card, and the stars.
+  // OK and Play, the stars and what each perk costs.
+  std::vector<Box> tutorial_essentials() const {
+    std::vector<Box> essentials{screen_box(ok), screen_box(play), screen_box(experience)};
+    for (const auto& view : perk_views)
+      if (view->price_label().is_visible()) essentials.push_back(screen_box(view->price_label()));
+    return essentials;
+  }
+
+  // Every button of the card, the prices and the stars.
   std::vector<Box> tutorial_targets() const {
-    std::vector<Box> targets{box_of(ok), box_of(play), box_of(experience), box_of(auto_adjustment)};
+    std::vector<Box> targets = tutorial_essentials();
+    targets.push_back(screen_box(auto_adjustment));
     for (const auto& view : perk_views) {
       if (const auto* slider = dynamic_cast<const PerkSliderView*>(view.get())) {
-        targets.push_back(box_of(slider->plus_button()));
-        targets.push_back(box_of(slider->icon_button()));
+        targets.push_back(screen_box(slider->plus_button()));
+        targets.push_back(screen_box(slider->icon_button()));
       }
       if (const auto* button = dynamic_cast<const PerkButtonView*>(view.get())) {
-        targets.push_back(box_of(button->check_button()));
-        targets.push_back(box_of(button->price_button()));
+        targets.push_back(screen_box(button->check_button()));
+        targets.push_back(screen_box(button->price_button()));
       }
     }
     return targets;
@@ -185,11 +194,11 @@ class PerksScreen::Impl {
     const auto root = screen.control().absolute_position();
     const auto plate = experience_background.position();
     const Box stars({root.x + plate.x, root.y + plate.y}, experience_background.dimensions());
-    std::vector<Box> boxes{stars, box_of(refusal_line)};
+    std::vector<Box> boxes{stars, screen_box(refusal_line)};
     for (const auto& view : perk_views) {
-      boxes.push_back(box_of(view->price_label()));
+      boxes.push_back(screen_box(view->price_label()));
       for (const kite::Control* button : view->purchase_buttons())
-        if (box_of(*button).contains(pointer)) boxes.push_back(box_of(*button));
+        if (screen_box(*button).contains(pointer)) boxes.push_back(screen_box(*button));
     }
     return boxes;
   }
@@ -255,10 +264,18 @@ class PerksScreen::Impl {
     refusal_line.clear();
     if (tell_tutorial) {
       session.tutorial_manager().raise_perk_selected();
-      session.show_tutorial_action(can_buy_any(true) || can_buy_any(false) ? "perk-increased"
-                                                                            : "perk-increased-all-spent");
+      tell_purchase();
     }
     return true;
+  }
+
+  // The hint after a purchase says whether the stars buy more: it holds
+  // while that stays so.
+  void tell_purchase() {
+    const auto buys_more = [this] { return can_buy_any(true) || can_buy_any(false); };
+    const bool more = buys_more();
+    tutorial_requests.ask(more ? "perk-increased" : "perk-increased-all-spent",
+                          [buys_more, more] { return buys_more() == more; });
   }
 
   // Whether the experience buys a purchase of a switch (or of a slider)
@@ -359,9 +376,10 @@ class PerksScreen::Impl {
   void update(float dt) {
     for (const auto& view : perk_views) view->update(dt);
     refusal_line.advance(dt);
+    tutorial_requests.update();
     if (tutorial_delay <= 0.0F) return;
     tutorial_delay -= dt;
-    if (tutorial_delay <= 0.0F) session.show_tutorial_action(opening_tutorial_action());
+    if (tutorial_delay <= 0.0F) tutorial_requests.ask(opening_tutorial_action());
   }
 
   PerksScreen& screen;
@@ -378,6 +396,8 @@ class PerksScreen::Impl {
   kite::TextSpotProp auto_adjustment_label;
   RefusalLine refusal_line;
   float tutorial_delay = 0.0F;
+  // The card's hints, asked again while another shows.
+  TutorialRequests tutorial_requests{session};
   // Shared with the tutorial's balloons over the card.
   std::shared_ptr<TutorialSubjects> tutorial_subjects = std::make_shared<TutorialSubjects>();
 };
