@@ -1,10 +1,15 @@
 #include "main/AutomaticPlayRun.hpp"
 
 #include <algorithm>
+#include <iomanip>
+#include <sstream>
 #include <string>
 
 #include "core/BeachDescriptor.hpp"
 #include "core/CampaignPlayer.hpp"
+#include "core/LevelCommonSettings.hpp"
+#include "core/LevelDescriptorBase.hpp"
+#include "core/LevelInfo.hpp"
 #include "core/Session.hpp"
 #include "corva/kite/ConfigDocument.hpp"
 #include "gui/controls/current_campaign_player.hpp"
@@ -39,6 +44,13 @@ bool is_up(const gui::ScreenSystem& screens) {
 }
 
 core::Session& session_of(const gui::ScreenSystem& screens) { return screens.session_controller()->session(); }
+
+// Seconds to a tenth, as the level's line gives them.
+std::string seconds(float value) {
+  std::ostringstream text;
+  text << std::fixed << std::setprecision(1) << value;
+  return text.str();
+}
 
 }  // namespace
 
@@ -102,9 +114,11 @@ void AutomaticPlayRun::play_level(gui::GameScreen& level) {
 void AutomaticPlayRun::report_level_end(bool complete) {
   if (!tally_) return;
   const core::Session& session = session_of(screens_);
+  const auto& level = session.level_descriptor(session.current_beach_id(), session.current_level_id()).descriptor();
   out_ << "Automatic play of " << session.current_beach_id() << " " << session.current_level_id() << ": "
        << (complete ? "level complete" : "level failed") << ", money " << tally_->earned() << ", served "
-       << tally_->served() << std::endl;
+       << tally_->served() << ", time " << seconds(tally_->elapsed()) << " of "
+       << seconds(level ? level->common_settings().level_time() : 0.0f) << " s" << std::endl;
   tally_.reset();
   finder_.reset();
   if (!complete) level_failed_ = true;

@@ -27,9 +27,10 @@ class SearchLevelFinder;
 // screens around the levels are passed as a player passes them
 // (BetweenLevelsSteps), a new player named when there is none. After each
 // level its result goes to the output, one line:
-//   "Automatic play of <beach> <level>: level complete|level failed, money M, served S"
+//   "Automatic play of <beach> <level>: level complete|level failed, money M, served S, time T of L s"
 // (M: the money earned from the level's start to its mission's end; S: the
-// customers served, 0 on a search level, which has none).
+// customers served, 0 on a search level, which has none; T: the mission's
+// time at its end, in seconds of game time; L: the level's time).
 // Modes, the value of the switch:
 // - "" (first_level): the first level, then its result card, read to its
 //   last row and left up a few seconds more for a screenshot, and the end;

@@ -10,6 +10,7 @@ LevelTally::LevelTally(int start_money) : start_money_(start_money) {}
 void LevelTally::watch(const logic::MissionBase& mission, int money) {
   if (mission_over_) return;
   earned_ = money - start_money_;
+  elapsed_ = mission.elapsed_time();
   mission_over_ = mission.is_over();
 }
 

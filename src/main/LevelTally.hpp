@@ -9,9 +9,9 @@ class MissionBase;
 namespace corva::tidewell {
 
 // What one level earned while the automatic play watched it: the customers
-// served, heard from the level's game actions, and the money from the
-// level's start to its mission's end (the end of the level then adds its
-// rewards, which are not the play's).
+// served, heard from the level's game actions, the money from the level's
+// start to its mission's end (the end of the level then adds its rewards,
+// which are not the play's) and the mission's time at its end.
 class LevelTally : public logic::GameActionListener {
  public:
   explicit LevelTally(int start_money);
@@ -22,6 +22,7 @@ class LevelTally : public logic::GameActionListener {
 
   int served() const { return served_; }
   int earned() const { return earned_; }
+  float elapsed() const { return elapsed_; }
 
   void on_game_action(const logic::GameAction& action) override;
   bool is_finished() override { return false; }
@@ -30,6 +31,7 @@ class LevelTally : public logic::GameActionListener {
   int start_money_;
   int earned_ = 0;
   int served_ = 0;
+  float elapsed_ = 0;
   bool mission_over_ = false;
 };
 

@@ -15,10 +15,15 @@
 // player standing before the level as the campaign brings her there, in a
 // process of its own; the line of figures it prints is what the tuning of
 // those levels reads.
+// One more, left out of every run (disabled), plays one attempt at a day of
+// the environment's choosing with a seed of its choosing: the table of
+// scripts/balance_table.sh is made of such attempts.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <iomanip>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -29,6 +34,7 @@
 #include "gui/controllers/PlayPace.hpp"
 #include "gui/desktop/GameDesktopCommon.hpp"
 #include "logic/MissionBase.hpp"
+#include "platform/crt_random.hpp"
 #include "screens/campaign_stand_fixture.hpp"
 #include "screens/support/mission_progress.hpp"
 
@@ -67,13 +73,18 @@ std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
 
 class AutomaticPlayPace : public CampaignStandTest {
  protected:
-  Outcome Play(gui::PlayPace pace, const LevelId& level) {
+  // With a seed, the game's draws start from it once the level's screen is up.
+  Outcome Play(gui::PlayPace pace, const LevelId& level, std::optional<unsigned> seed = std::nullopt) {
     AutomaticPlayRun::enable_automatic_player(pace);
     StandBefore(level);
     Outcome outcome;
     const auto run = MakeRun(AutomaticPlayMode::first_level);
     const bool over = Drive(*run, play_update_limit, [&] {
       const auto* screen = InALevel();
+      if (screen && seed) {
+        platform::crt_srand(*seed);
+        seed.reset();
+      }
       if (!screen || !screen->desktop()) return false;
       const corva::tidewell::logic::MissionBase& mission = *screen->desktop()->mission();
       outcome.elapsed = mission.elapsed_time();
@@ -121,6 +132,23 @@ TEST_P(AutomaticPlayPace, DriftwoodCoveLevel2IsNotWonSoonUnpaced) { ExpectNotWon
 TEST_P(AutomaticPlayPace, LanternBayLevel1IsNotWonSoonUnpaced) { ExpectNotWonTooSoonUnpaced(bay_1); }
 TEST_P(AutomaticPlayPace, LanternBayLevel2IsNotWonSoonUnpaced) { ExpectNotWonTooSoonUnpaced(bay_2); }
 TEST_P(AutomaticPlayPace, LanternBayLevel3IsNotWonSoonUnpaced) { ExpectNotWonTooSoonUnpaced(bay_3); }
+
+// One attempt for the balance table: the day "<beach> <number>" of
+// CORAL_BALANCE_DAY, at the pace of CORAL_BALANCE_PACE ("person" or
+// "beginner"), the game's draws from the seed CORAL_BALANCE_SEED.
+TEST_P(AutomaticPlayPace, DISABLED_OneAttemptForTheBalanceTable) {
+  const char* day = std::getenv("CORAL_BALANCE_DAY");
+  const char* pace = std::getenv("CORAL_BALANCE_PACE");
+  const char* seed = std::getenv("CORAL_BALANCE_SEED");
+  ASSERT_TRUE(day && pace && seed) << "CORAL_BALANCE_DAY, CORAL_BALANCE_PACE and CORAL_BALANCE_SEED are needed";
+  std::istringstream words(day);
+  LevelId level;
+  unsigned number = 0;
+  ASSERT_TRUE(words >> level.beach >> number && number > 0) << "CORAL_BALANCE_DAY: " << day;
+  level.index = number - 1;
+  std::cout << "seed " << seed << ": ";
+  Play(gui::play_pace_named(pace), level, static_cast<unsigned>(std::strtoul(seed, nullptr, 10)));
+}
 
 INSTANTIATE_TEST_SUITE_P(Software, AutomaticPlayPace, ::testing::Values(Display::software), DisplayName);
 

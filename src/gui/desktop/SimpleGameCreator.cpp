@@ -1,30 +1,22 @@
 #include "gui/desktop/SimpleGameCreator.hpp"
 
 #include <ostream>
-#include <stdexcept>
 
-#include "core/CustomerWaves.hpp"
 #include "core/DecorDescriptor.hpp"
 #include "core/LevelCommonSettings.hpp"
 #include "core/NormalLevelDescriptor.hpp"
 #include "core/NormalLevelSettings.hpp"
 #include "core/Session.hpp"
-#include "corva/Exception.hpp"
 #include "corva/LogChannel.hpp"
 #include "corva/Timer.hpp"
 #include "gui/desktop/GameDesktop.hpp"
 #include "gui/desktop/SimpleGameCreator_Impl_.hpp"
-#include "gui/desktop/level_buildings.hpp"
-#include "gui/desktop/level_game_parameters.hpp"
 #include "gui/desktop/current_level.hpp"
+#include "gui/desktop/level_logic.hpp"
 #include "logic/Building.hpp"
-#include "logic/Cleaner.hpp"
 #include "logic/GameSetup.hpp"
-#include "logic/ItemSystem.hpp"
 #include "logic/MissionBase.hpp"
-#include "logic/Rescuer.hpp"
 #include "logic/Seller.hpp"
-#include "logic/Wave.hpp"
 
 namespace corva::tidewell::gui {
 
@@ -33,10 +25,6 @@ namespace {
 LogChannel channel("Main.SimpleGameCreator", log_channel_info, 0);
 
 constexpr int seller_items_capacity = 5;
-
-[[noreturn]] void raise_nothing_on_beach(const char* what, const std::string& beach_id) {
-  raise_runtime_error(CORVA_HERE, (std::string("No one ") + what + " upgrade available on beach: " + beach_id).c_str());
-}
 
 }  // namespace
 
@@ -61,43 +49,6 @@ void SimpleGameCreator::Impl_::create_mission(logic::GameSetup& setup) const {
   const auto mission = level->settings().create_mission();
   mission->set_time_limit(level->common_settings().level_time());
   setup.set_mission(mission);
-}
-
-void SimpleGameCreator::Impl_::set_game_settings(logic::GameSetup& setup) const {
-  setup.set_parameters(level_game_parameters(session(), desktop.positions_navigator(), customer_kinds));
-}
-
-void SimpleGameCreator::Impl_::create_customer_waves(logic::GameSetup& setup) const {
-  const core::CustomerWaves& customers = level->customers_settings();
-  std::vector<core::CustomerWave> read(customers.waves_size());
-  read.resize(customers.waves(read.data(), static_cast<unsigned>(read.size())));
-  std::vector<logic::Wave> waves;
-  for (const core::CustomerWave& wave : read) {
-    waves.emplace_back(static_cast<int>(wave.min_n_customers), static_cast<int>(wave.max_n_customers),
-                       wave.time_to_next_wave);
-  }
-  setup.add_waves(waves.data(), static_cast<int>(waves.size()));
-}
-
-void SimpleGameCreator::Impl_::create_cleaner(logic::GameSetup& setup) const {
-  const auto kind = static_cast<logic::CleanerKind>(level->settings().cleaner_kind());
-  // A robot level without the robot upgrade is played with no cleaner.
-  if (const auto cleaner = level_cleaner(session(), kind, seller)) setup.set_cleaner(cleaner);
-}
-
-std::vector<std::shared_ptr<logic::Building>> SimpleGameCreator::Impl_::create_buildings(
-    logic::GameSetup& setup) const {
-  std::vector<std::shared_ptr<logic::Building>> buildings;
-  session().create_buildings(buildings);
-  if (buildings.empty()) raise_nothing_on_beach("buldings", session().current_beach_id());
-  const ItemImageCounts image_counts = item_image_counts();
-  for (const auto& building : buildings) {
-    logic::ItemSystem items;
-    create_building_items(session(), *building, image_counts, items);
-    setup.put_items(items, building);
-  }
-  setup.set_buildings(buildings.data(), static_cast<int>(buildings.size()));
-  return buildings;
 }
 
 void SimpleGameCreator::Impl_::create_sprites_views() {
@@ -132,14 +83,8 @@ void SimpleGameCreator::on_create(logic::GameSetup& setup) {
   const Timer timer;
   impl_->level = current_normal_level(session);
   impl_->create_seller(setup);
-  impl_->customer_kinds.clear();
-  session.customer_kind_distribution(session.current_beach_id(), session.current_level_id(), impl_->customer_kinds);
   impl_->create_mission(setup);
-  impl_->set_game_settings(setup);
-  impl_->create_customer_waves(setup);
-  setup.set_rescuer(std::make_shared<logic::Rescuer>());
-  impl_->create_cleaner(setup);
-  const auto buildings = impl_->create_buildings(setup);
+  const auto buildings = set_up_level_logic(session, impl_->desktop.positions_navigator(), impl_->seller, setup);
   impl_->create_sprites_views();
   impl_->create_buildings_views(buildings);
   impl_->create_decors_views();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,7 +9,6 @@
 #include "gui/desktop/DecorsViewCreator.hpp"
 #include "gui/desktop/SimpleGameCreator.hpp"
 #include "gui/desktop/SpritesViewCreator.hpp"
-#include "logic/CustomerKind.hpp"
 
 namespace corva::tidewell::core {
 class NormalLevelDescriptor;
@@ -28,8 +26,7 @@ namespace corva::tidewell::gui {
 class BasicRenderer;
 
 // Declared in this order so that they go in the reverse one: the seller,
-// the decors', buildings' and sprites' view creators, the customer table
-// and the level.
+// the decors', buildings' and sprites' view creators and the level.
 struct SimpleGameCreator::Impl_ {
   explicit Impl_(GameDesktop& owner) : desktop(owner) {}
 
@@ -47,17 +44,12 @@ struct SimpleGameCreator::Impl_ {
 
   void create_seller(logic::GameSetup& setup);
   void create_mission(logic::GameSetup& setup) const;
-  void set_game_settings(logic::GameSetup& setup) const;
-  void create_customer_waves(logic::GameSetup& setup) const;
-  void create_cleaner(logic::GameSetup& setup) const;
-  std::vector<std::shared_ptr<logic::Building>> create_buildings(logic::GameSetup& setup) const;
   void create_sprites_views();
   void create_buildings_views(const std::vector<std::shared_ptr<logic::Building>>& buildings);
   void create_decors_views();
 
   GameDesktop& desktop;
   std::shared_ptr<core::NormalLevelDescriptor> level;
-  std::map<float, logic::CustomerKind> customer_kinds;
   std::unique_ptr<SpritesViewCreator> sprites_view_creator;
   std::unique_ptr<BuildingsViewCreator> buildings_view_creator;
   std::unique_ptr<DecorsViewCreator> decors_view_creator;
