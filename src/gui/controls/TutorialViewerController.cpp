@@ -181,7 +181,7 @@ struct TutorialViewerController::Impl {
 };
 
 TutorialViewerController::TutorialViewerController(ScreenSystem& screen_system)
-    : impl_(std::make_unique<Impl>(Impl{screen_system, {}, {}, {}, std::make_shared<TutorialSubjects>(), {}, {}})) {}
+    : impl_(std::make_unique<Impl>(Impl{screen_system, {}, {}, {}, std::make_shared<TutorialSubjects>(), {}, {}, {}})) {}
 
 TutorialViewerController::~TutorialViewerController() { impl_->retire_all(); }
 
