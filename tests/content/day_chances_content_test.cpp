@@ -81,9 +81,8 @@ unsigned chances_needed(unsigned needed) { return needed + std::max(1u, needed /
 // move the balance that the campaign's other checks hold (the money for the
 // next day's buildings, the tutorial's and the pictures' days), so they are
 // to be tuned with those, and are left out here until then.
-const std::set<std::string> days_not_yet_tuned = {"driftwood-cove level-04", "driftwood-cove level-05",
-                                                  "lantern-bay level-01", "lantern-bay level-02",
-                                                  "lantern-bay level-03"};
+const std::set<std::string> days_not_yet_tuned = {"driftwood-cove level-04", "lantern-bay level-01",
+                                                  "lantern-bay level-02"};
 
 // The tasks of a mission that only chance can make impossible: guests of a
 // kind and items taken; money and guests of any kind come with any play.
