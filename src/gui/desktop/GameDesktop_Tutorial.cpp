@@ -44,6 +44,14 @@ namespace {
 
 using Box = math::Rectangle2<int>;
 
+// A hint's reason that holds while the object is in the game.
+TutorialRequests::Reason while_in_game(const std::shared_ptr<logic::Obj>& object) {
+  return [about = std::weak_ptr<logic::Obj>(object)] {
+    const std::shared_ptr<logic::Obj> alive = about.lock();
+    return alive && alive->in_game();
+  };
+}
+
 const char* const building_items_action = "building-items-appeared";
 const char* const hand_over_action = "seller-take-building-item";
 const char* const customer_left_lounge_action = "customer-left-lounge";
@@ -209,10 +217,7 @@ void GameDesktop::Impl_::show_tutorial_hint_about(const std::string& action,
                                                   const std::shared_ptr<logic::Obj>& object) {
   if (!object) return ask_tutorial(action);
   tutorial_hint_objects[action] = object;
-  ask_tutorial(action, [about = std::weak_ptr<logic::Obj>(object)] {
-    const std::shared_ptr<logic::Obj> alive = about.lock();
-    return alive && alive->in_game();
-  });
+  ask_tutorial(action, while_in_game(object));
 }
 
 // What may be clicked next, or must stay in sight: the running mini-games,
@@ -293,10 +298,7 @@ void GameDesktop::Impl_::show_customer_left_lounge_hint(const std::shared_ptr<lo
   tutorial_hint_objects[customer_left_lounge_action] = customer;
   if (!tutorial_actions) return;
   tutorial_actions->requests().ask_at(customer_left_lounge_action, rounded_point(customer->position()),
-                                      [this, about = std::weak_ptr<logic::Customer>(customer)] {
-                                        const std::shared_ptr<logic::Customer> alive = about.lock();
-                                        return !mission_over && alive && alive->in_game();
-                                      });
+                                      [this, in_game = while_in_game(customer)] { return !mission_over && in_game(); });
 }
 
 }  // namespace corva::tidewell::gui
