@@ -13,11 +13,10 @@
 #include "core/Profiles.hpp"
 #include "core/SessionStateControllerBase.hpp"
 #include "core/SingleSession.hpp"
-#include "corva/LogFileBuf.hpp"
-#include "corva/LogStream.hpp"
 #include "corva/kite/ConfigDocument.hpp"
 #include "corva/kite/app_paths.hpp"
 #include "engine/engine_test_support.hpp"
+#include "support/LogTail.hpp"
 #include "gamedata/gamedata_test_support.hpp"
 #include "support/TempFolder.hpp"
 
@@ -72,25 +71,7 @@ class StateControllerSpy : public corva::tidewell::core::SessionStateControllerB
   int games_started = 0;
 };
 
-// The records written to the process's log file from construction on.
-class LogTail {
- public:
-  LogTail() : start_(log_text().size()) {}
-  std::string text() const { return log_text().substr(start_); }
-
- private:
-  static std::string log_text() {
-    corva::LogStream* stream = corva::default_log_stream();
-    {
-      // Worker threads may be writing records: flush under their lock.
-      const corva::LogStream::Sentry held(*stream);
-      stream->flush();
-    }
-    return test_support::read_file(stream->buffer()->file_name());
-  }
-
-  std::size_t start_;
-};
+using test_support::LogTail;
 
 // The message of the exception f raises, or "no failure".
 template <class F>

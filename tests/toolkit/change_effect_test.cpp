@@ -10,6 +10,7 @@
 
 #include "corva/kite/screens/ChangeScreenEffect.hpp"
 #include "corva/kite/screens/ScreenControl.hpp"
+#include "support/LogTail.hpp"
 #include "toolkit/toolkit_test_support.hpp"
 
 namespace {
@@ -140,6 +141,20 @@ TEST_F(ChangeEffects, SwitchedOffMidwayTheTransitionEndsAndTheNextScreenShows) {
     system->calculate();
     EXPECT_EQ(Take(), Journal{"B calculate"}) << "the screens run again after stage " << running_stage;
     effect->set_enabled(true);
+  }
+}
+
+TEST_F(ChangeEffects, EachStageIsALineOfTheLogOfItsOwn) {
+  system->push_screen(a);
+  system->calculate();
+  const test_support::LogTail tail;
+  system->push_screen(b);
+  Stages();
+  const std::string logged = tail.text();
+  for (const char* stage : {"before_change_effect_start()", "before_change_effect_complete()",
+                            "after_change_effect_start()", "after_change_effect_completed"}) {
+    EXPECT_NE(logged.find(std::string("ChangeScreenEffect::Impl::") + stage + "\n"), std::string::npos)
+        << stage << " in:\n" << logged;
   }
 }
 

@@ -108,7 +108,7 @@ class ChangeScreenEffect::Impl : public Control {
     return true;
   }
 
-  static void log_line(const char* text) { info_channel << text; }
+  static void log_line(const char* text) { info_channel << text << std::endl; }
 
   ScreenSystem& system;
   int state = idle;
