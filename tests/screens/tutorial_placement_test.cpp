@@ -6,11 +6,11 @@
 // bonus slot, the litter, the bin, the shark, the finds, the magnifier, a
 // perk's plus or switch, the stars, Play), the balloon's tail ends on that
 // (an object as drawn) or on the arrow standing on it, and no perk's tooltip
-// covers it. Two hints asked at one
-// moment show one after the other in the tutorial document's order, while
-// what they are about still holds. On both display paths, the hints of the
-// first day, the perks card and the complete card leave what they point at
-// and ask for in view. With CORAL_TUTORIAL_PICTURES=<folder> the frame of
+// covers it. Two hints asked at one moment, on a day or at night, show one
+// after the other in the tutorial document's order, while what they are
+// about still holds. On both display paths, the hints of the first day, the
+// perks card and the complete card leave what they point at and ask for in
+// view. With CORAL_TUTORIAL_PICTURES=<folder> the frame of
 // each resting hint is written there as "<place>-<hint>.png", to look at.
 #include <gtest/gtest.h>
 
@@ -483,6 +483,25 @@ class TutorialPlacement : public screens_test::BothPathsTest {
     return guest != nullptr;
   }
 
+  // The night, its finds' hint showing, the magnifier used and ready
+  // again at once: its hint asked meanwhile.
+  HintControl* NightWithTheMagnifiersHintWaiting() {
+    if (!OpenLevelOf("driftwood-cove", 2)) return nullptr;
+    Frame();
+    Frame();
+    Key(platform::VK_ESCAPE);
+    if (!FramesUntil([this] { return top<LevelTaskScreen>() == nullptr; }, 100) ||
+        !UpdatesUntil([&] { return Active() == "hidden-level-activated"; }, seconds))
+      return nullptr;
+    const InterfaceSearching* panel = Find<InterfaceSearching>();
+    if (panel == nullptr) return nullptr;
+    HintControl& magnifier = panel->hint_control();
+    magnifier.set_recharge_time(0.1f);
+    ClickOn(Middle(BoxOf(magnifier.button())));
+    if (magnifier.is_charged() || !UpdatesUntil([&] { return magnifier.is_charged(); }, seconds)) return nullptr;
+    return &magnifier;
+  }
+
   static std::optional<Box> BonusSlot(const Interface& panel) {
     const std::optional<Box> slot = ShownBox(&panel.bonus_slot());
     const std::optional<Box> time = ShownBox(&panel.bonus_progress());
@@ -553,6 +572,35 @@ TEST_P(TutorialPlacement, TheHintsOfTheNight) {
   };
   for (const Hint& hint : hints) ExpectPlaced(hint, scene, "driftwood-cove-night");
   ExpectFliesOffInside("hint-charged", scene);
+}
+
+// The magnifier used and ready again while the finds' hint shows: its
+// hint waits for that one to go, and comes while the magnifier is ready;
+// used again meanwhile, it does not come late.
+TEST_P(TutorialPlacement, AtNightTheMagnifiersHintComesAfterTheFindsHint) {
+  HintControl* magnifier = NightWithTheMagnifiersHintWaiting();
+  ASSERT_NE(magnifier, nullptr);
+  EXPECT_EQ(Active(), "hidden-level-activated");
+  EXPECT_EQ(Viewer()->control("hint-charged"), nullptr) << "the magnifier's waits";
+  ASSERT_TRUE(UpdatesUntil([&] { return Active() != "hidden-level-activated"; }, 10 * seconds));
+  EXPECT_EQ(Active(), "hint-charged");
+}
+
+TEST_P(TutorialPlacement, AtNightTheMagnifiersHintDoesNotComeLateOnceUsedAgain) {
+  HintControl* magnifier = NightWithTheMagnifiersHintWaiting();
+  ASSERT_NE(magnifier, nullptr);
+  magnifier->set_recharge_time(60);
+  ClickOn(Middle(BoxOf(magnifier->button())));
+  ASSERT_FALSE(magnifier->is_charged());
+  bool shown = false;
+  UpdatesUntil(
+      [&] {
+        shown = shown || Active() == "hint-charged";
+        return false;
+      },
+      10 * seconds);
+  EXPECT_NE(Active(), "hidden-level-activated") << "the finds' hint has gone";
+  EXPECT_FALSE(shown);
 }
 
 // The perks card of a player with stars to spend: a plus, a switch, the
