@@ -1,16 +1,16 @@
 // Every hint of both beaches' levels and of the perks card, brought as the
 // game brings it on the real screens: its balloon lies wholly on the screen,
-// and below the level's panel or on the card, at every update from its first
-// frame until it rests; its arrow's tip then rests on what the hint is about
-// (the guest, the guest's order balloon, the item button an order asks for,
-// the money, the bonus slot, the litter, the bin, the shark, the finds, the
-// magnifier, a perk's plus or switch, the stars, Play), the balloon's tail of
-// a hint that follows an object ends on the object as drawn or on the arrow
-// standing on it, and no perk's tooltip covers it. Two hints asked at one
-// moment show one after the other in the tutorial document's order, while
-// what they are about still holds. On both display paths, the hints of the
-// first day, the perks card and the complete card leave what they point at
-// and ask for in view. With CORAL_TUTORIAL_PICTURES=<folder> the frame of
+// and below the level's panel, at every update from its first frame until it
+// rests; its arrow's tip then rests on what the hint is about (the guest, the
+// guest's order balloon, the item button an order asks for, the money, the
+// bonus slot, the litter, the bin, the shark, the finds, the magnifier, a
+// perk's plus or switch, the stars, Play), the balloon's tail ends on that
+// (an object as drawn) or on the arrow standing on it, and no perk's tooltip
+// covers it. Two hints asked at one moment, on a day or at night, show one
+// after the other in the tutorial document's order, while what they are
+// about still holds. On both display paths, the hints of the first day, the
+// perks card and the complete card leave what they point at and ask for in
+// view. With CORAL_TUTORIAL_PICTURES=<folder> the frame of
 // each resting hint is written there as "<place>-<hint>.png", to look at.
 #include <gtest/gtest.h>
 
@@ -100,6 +100,9 @@ constexpr int seconds = 50;  // updates of 20 ms
 // tip: the arrow rests inside its subject, and the tail keeps off the frames
 // of a walking figure.
 constexpr int arrow_line_slack = 8;
+// How many arrows' lengths off its subject the tail of a balloon at a fixed
+// place may end, in line with the arrow.
+constexpr int furthest_tail_arrows = 3;
 const Box whole_screen{0, 0, 1024, 768};
 
 Box BoxOf(const corva::kite::Control& control) { return {control.absolute_position(), control.dimensions()}; }
@@ -111,12 +114,14 @@ std::string Text(const Box& box) {
          std::to_string(box.bottom) + ")";
 }
 
-// A hint of the table: how the game brings it, and what its arrow must
-// point at then (any one of them: a plus of the perks card).
+// A hint of the table: how the game brings it, what its arrow must point
+// at then (any one of them: a plus of the perks card), and whether its tail
+// leads there too.
 struct Hint {
   std::string action;
   std::function<bool()> bring;
   std::function<std::vector<Box>()> subjects;
+  bool tail_leads = true;
 };
 
 // The one thing there is, or none.
@@ -220,20 +225,24 @@ class TutorialPlacement : public screens_test::BothPathsTest {
         << "the arrow's tip (" << at.x << ", " << at.y << ") on " << Text(subjects.front());
     const Box body = OnScreen(*control, balloon.body_box());
     EXPECT_FALSE(corva::math::overlaps(body, *pointed)) << Text(body) << " covers " << Text(*pointed);
-    if (const auto* tracking = dynamic_cast<const TutorialTrackingViewerControl*>(control.get()))
-      ExpectTailOnTheObject(*tracking, at);
+    if (const auto* tracking = dynamic_cast<const TutorialTrackingViewerControl*>(control.get())) {
+      ExpectTailLeadsTo(*control, DrawnFigureOf(*tracking->object()), at, balloon.arrow_length() + arrow_line_slack);
+    } else if (hint.tail_leads) {
+      ExpectTailLeadsTo(*control, *pointed, at, furthest_tail_arrows * balloon.arrow_length() + arrow_line_slack);
+    }
   }
 
-  // On the object as the player sees it, or at the end of the arrow that
-  // stands on what the hint is about, in line with it.
-  void ExpectTailOnTheObject(const TutorialTrackingViewerControl& control, const Point& arrow_tip) const {
+  // The tail ends on what the hint is about (an object as the player sees
+  // it), or points at the arrow that stands on it, in line with it, that
+  // far off at most.
+  static void ExpectTailLeadsTo(const TutorialViewerControlBase& control, const Box& subject, const Point& arrow_tip,
+                                int most_off) {
     const TutorialBalloon& balloon = control.balloon();
     const Point tip = OnScreen(control, {balloon.balloon()->position() + -balloon.tail_vector(), 1, 1}).position();
-    const Box figure = DrawnFigureOf(*control.object());
-    const bool on_the_arrow = std::abs(tip.x - arrow_tip.x) <= 1 &&
-                              std::abs(tip.y - arrow_tip.y) <= balloon.arrow_length() + arrow_line_slack;
-    EXPECT_TRUE(figure.contains(tip) || on_the_arrow)
-        << "the tail's tip (" << tip.x << ", " << tip.y << ") on " << Text(figure) << " or on the arrow at ("
+    const int off = balloon.hangs_below() ? tip.y - arrow_tip.y : arrow_tip.y - tip.y;
+    const bool at_the_arrow = std::abs(tip.x - arrow_tip.x) <= 1 && 0 <= off && off <= most_off;
+    EXPECT_TRUE(subject.contains(tip) || at_the_arrow)
+        << "the tail's tip (" << tip.x << ", " << tip.y << ") on " << Text(subject) << " or at the arrow at ("
         << arrow_tip.x << ", " << arrow_tip.y << ")";
   }
 
@@ -474,6 +483,25 @@ class TutorialPlacement : public screens_test::BothPathsTest {
     return guest != nullptr;
   }
 
+  // The night, its finds' hint showing, the magnifier used and ready
+  // again at once: its hint asked meanwhile.
+  HintControl* NightWithTheMagnifiersHintWaiting() {
+    if (!OpenLevelOf("driftwood-cove", 2)) return nullptr;
+    Frame();
+    Frame();
+    Key(platform::VK_ESCAPE);
+    if (!FramesUntil([this] { return top<LevelTaskScreen>() == nullptr; }, 100) ||
+        !UpdatesUntil([&] { return Active() == "hidden-level-activated"; }, seconds))
+      return nullptr;
+    const InterfaceSearching* panel = Find<InterfaceSearching>();
+    if (panel == nullptr) return nullptr;
+    HintControl& magnifier = panel->hint_control();
+    magnifier.set_recharge_time(0.1f);
+    ClickOn(Middle(BoxOf(magnifier.button())));
+    if (magnifier.is_charged() || !UpdatesUntil([&] { return magnifier.is_charged(); }, seconds)) return nullptr;
+    return &magnifier;
+  }
+
   static std::optional<Box> BonusSlot(const Interface& panel) {
     const std::optional<Box> slot = ShownBox(&panel.bonus_slot());
     const std::optional<Box> time = ShownBox(&panel.bonus_progress());
@@ -546,12 +574,43 @@ TEST_P(TutorialPlacement, TheHintsOfTheNight) {
   ExpectFliesOffInside("hint-charged", scene);
 }
 
+// The magnifier used and ready again while the finds' hint shows: its
+// hint waits for that one to go, and comes while the magnifier is ready;
+// used again meanwhile, it does not come late.
+TEST_P(TutorialPlacement, AtNightTheMagnifiersHintComesAfterTheFindsHint) {
+  HintControl* magnifier = NightWithTheMagnifiersHintWaiting();
+  ASSERT_NE(magnifier, nullptr);
+  EXPECT_EQ(Active(), "hidden-level-activated");
+  EXPECT_EQ(Viewer()->control("hint-charged"), nullptr) << "the magnifier's waits";
+  ASSERT_TRUE(UpdatesUntil([&] { return Active() != "hidden-level-activated"; }, 10 * seconds));
+  EXPECT_EQ(Active(), "hint-charged");
+}
+
+TEST_P(TutorialPlacement, AtNightTheMagnifiersHintDoesNotComeLateOnceUsedAgain) {
+  HintControl* magnifier = NightWithTheMagnifiersHintWaiting();
+  ASSERT_NE(magnifier, nullptr);
+  magnifier->set_recharge_time(60);
+  ClickOn(Middle(BoxOf(magnifier->button())));
+  ASSERT_FALSE(magnifier->is_charged());
+  bool shown = false;
+  UpdatesUntil(
+      [&] {
+        shown = shown || Active() == "hint-charged";
+        return false;
+      },
+      10 * seconds);
+  EXPECT_NE(Active(), "hidden-level-activated") << "the finds' hint has gone";
+  EXPECT_FALSE(shown);
+}
+
 // The perks card of a player with stars to spend: a plus, a switch, the
-// stars, Play. A perk's tooltip shown while a balloon rests keeps off it.
+// stars, Play. A balloon that cannot point at them from the card leaving the
+// prices free stands past its edge. A perk's tooltip shown while a balloon
+// rests keeps off it.
 TEST_P(TutorialPlacement, TheHintsOfThePerksCard) {
   PerksScreen* card = OpenPerksCardWithStars();
   ASSERT_NE(card, nullptr);
-  const Box room = BoxOf(card->control());
+  const Box room = whole_screen;
   // The part of every view that has one.
   const auto parts = [card](const std::function<const corva::kite::Control*(const PerkViewBase&)>& part) {
     return [card, part] {
@@ -579,8 +638,10 @@ TEST_P(TutorialPlacement, TheHintsOfThePerksCard) {
       {"perks-screen-activated-switch", [&] { return Ask("perks-screen-activated-switch"); }, switch_button},
       {"perks-screen-activated-saving", [&] { return Ask("perks-screen-activated-saving"); },
        One([card] { return std::optional<Box>(BoxOf(card->experience())); })},
-      {"perk-increased", [&] { return Ask("perk-increased"); }, play},
-      {"perk-increased-all-spent", [&] { return Ask("perk-increased-all-spent"); }, play},
+      // No place on the screen leaves OK, Play and the prices free with the
+      // tail near Play: the balloon stands free, its arrow on Play.
+      {"perk-increased", [&] { return Ask("perk-increased"); }, play, false},
+      {"perk-increased-all-spent", [&] { return Ask("perk-increased-all-spent"); }, play, false},
   };
   for (const Hint& hint : hints) ExpectPlaced(hint, room, "perks");
 
@@ -646,18 +707,22 @@ INSTANTIATE_TEST_SUITE_P(SoftwareDisplay, TutorialPlacement, ::testing::Values(D
                          screens_test::DisplayName);
 
 // What a hint's balloon must leave in view once it rests: what it points
-// at and what it asks the player to click or read.
+// at and what it asks the player to click or read; and, where given, what
+// its arrow and tail must lead to (any one of them).
 struct LeftClear {
   std::string action;
   std::function<bool()> bring;
   std::function<std::vector<Box>()> in_view;
+  std::function<std::vector<Box>()> leads_to = {};
 };
 
 // Each hint brought on the real screens as the game brings it: from the
 // moment its balloon rests, and for two seconds after, it hides none of
 // what it must leave in view (the order balloon to click, the item button,
 // the litter's balloon, the bin, OK, Play and the prices of the perks card,
-// the complete card's task and Continue), on both display paths.
+// the complete card's title, results, task and Continue), on both display
+// paths; the cards' balloons lead with arrow and tail to what they point at
+// (a plus, Continue).
 class TutorialLeavesClear : public TutorialPlacement {
  protected:
   void ExpectLeftClear(const LeftClear& hint, const std::string& place) {
@@ -668,6 +733,7 @@ class TutorialLeavesClear : public TutorialPlacement {
     const TutorialBalloon& balloon = control->balloon();
     ASSERT_TRUE(UpdatesUntil([&] { return balloon.arrived(); }, 5 * seconds)) << "it comes to rest";
     WritePicture(place + "-clear-" + hint.action);
+    if (hint.leads_to) ExpectLeadsTo(*control, hint.leads_to());
     for (int update = 0; update < 2 * seconds && Viewer()->control(hint.action) == control; ++update) {
       const Box body = OnScreen(*control, balloon.body_box());
       for (const Box& kept : hint.in_view())
@@ -675,6 +741,18 @@ class TutorialLeavesClear : public TutorialPlacement {
                                                         << Text(kept);
       app->UpdateAfter(20);
     }
+  }
+
+  // The arrow's tip on one of the subjects, the tail on it or in line with
+  // the arrow.
+  void ExpectLeadsTo(const TutorialViewerControlBase& control, const std::vector<Box>& subjects) {
+    const std::optional<Point> tip = control.balloon().arrow_tip();
+    ASSERT_TRUE(tip) << "its arrow shows";
+    const Point at = OnScreen(control, {*tip, 1, 1}).position();
+    const auto pointed =
+        std::find_if(subjects.begin(), subjects.end(), [at](const Box& box) { return box.contains(at); });
+    ASSERT_NE(pointed, subjects.end()) << "the arrow's tip (" << at.x << ", " << at.y << ")";
+    ExpectTailLeadsTo(control, *pointed, at, furthest_tail_arrows * control.balloon().arrow_length() + arrow_line_slack);
   }
 
   // The first guest of the day seated, waiting for an order.
@@ -728,12 +806,18 @@ TEST_P(TutorialLeavesClear, ThePerksCardsHint) {
       if (view->price_label().is_visible()) kept.push_back(BoxOf(view->price_label()));
     return kept;
   };
+  const auto pluses = [&card] {
+    std::vector<Box> shown;
+    for (const auto& view : card->perk_views())
+      if (const auto* slider = dynamic_cast<const PerkSliderView*>(view.get())) shown.push_back(BoxOf(slider->plus_button()));
+    return shown;
+  };
   ExpectLeftClear({"perks-screen-activated",
                    [&] {
                      return UpdatesUntil(
                          [&] { return Viewer()->control("perks-screen-activated") != nullptr; }, 2 * seconds);
                    },
-                   buttons_and_prices},
+                   buttons_and_prices, pluses},
                   "perks");
 }
 
@@ -755,11 +839,15 @@ TEST_P(TutorialLeavesClear, TheCompleteCardsHint) {
                          [&] { return Viewer()->control("level-complete-activated") != nullptr; }, 10 * seconds);
                    },
                    [&card] {
-                     // The green band of the card's picture round the task.
+                     // The title, the result column and the green band of
+                     // the card's picture round the task.
                      const Point origin = card->control().absolute_position();
                      return std::vector<Box>{BoxOf(card->ok_button()),
+                                             {origin.x + 200, origin.y + 34, origin.x + 520, origin.y + 74},
+                                             {origin.x + 48, origin.y + 90, origin.x + 610, origin.y + 356},
                                              {origin.x + 32, origin.y + 376, origin.x + 684, origin.y + 480}};
-                   }},
+                   },
+                   [&card] { return std::vector<Box>{BoxOf(card->ok_button())}; }},
                   "complete");
 }
 

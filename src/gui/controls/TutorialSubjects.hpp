@@ -44,6 +44,10 @@ struct TutorialSubjects {
   // below its panel). Without it, the whole of the screen the balloon shows
   // on.
   std::optional<Box> room;
+  // Where a balloon that stands aside may reach past the room, to stand by
+  // what it points at (round a card crowded with buttons, the whole
+  // screen). Without it, the room.
+  std::optional<Box> reach;
   // What the player may have to click next, or must keep seeing (the
   // guests' order balloons, the seller, the panel's counters): a balloon
   // hangs on a side of its tail that leaves them free where one does.
@@ -52,10 +56,12 @@ struct TutorialSubjects {
   // them free (a card's OK and Play, the prices, its results): it rather
   // hides any other. What a balloon points at is always among them.
   std::function<std::vector<Box>()> essentials;
-  // A balloon at a fixed place may stand beside what it points at, its tail
-  // off it, where no way with its tail on it lies clear: a card crowded
-  // with buttons, where covering one would be worse. Over the level the
-  // tail always ends on what it points at.
+  // A balloon at a fixed place that hides something essential however it
+  // hangs may stand aside: by what it points at, its tail on it or leading
+  // into its arrow from further off, past its room where the reach lets it;
+  // failing that, anywhere free, its tail off it. A card crowded with
+  // buttons, where covering one would be worse. Over the level the tail
+  // always ends on what it points at.
   bool may_stand_aside = false;
   // What speaks to the player there now and must stay in sight whole (a
   // running mini-game with its line): a hint that opens meanwhile waits out
@@ -79,6 +85,10 @@ struct TutorialSubjects {
   static std::vector<Box> one(const std::optional<Box>& box) {
     return box ? std::vector<Box>{*box} : std::vector<Box>{};
   }
+  // Told by a card crowded with buttons: its balloons may stand aside, by
+  // what they point at, on the whole screen round it, where the card lets
+  // them show.
+  void crowded_card(kite::Control& card, const Box& screen);
 };
 
 }  // namespace corva::tidewell::gui

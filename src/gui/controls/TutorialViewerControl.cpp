@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "corva/kite/screens/Tooltip.hpp"
 #include "corva/kite/screens/events.hpp"
 #include "engine/Graphics.hpp"
+#include "engine/Widget.hpp"
 #include "gui/controls/TutorialBalloon.hpp"
 #include "gui/controls/TutorialSubjects.hpp"
 
@@ -51,10 +53,14 @@ struct TutorialViewerControl::Impl {
   Point skin_point;
   // Where the balloon comes to rest.
   Point resting;
-  // How it hangs from the tip.
+  // How it hangs from the tip, and how it was asked to (standing aside, it
+  // hangs otherwise): the ways to hang are tried from that side first.
   TutorialBalloon::Hanging how;
+  TutorialBalloon::Hanging asked;
   // Which of the subjects the screen tells it points at.
   std::size_t choice = 0;
+  // It stands by its subject past the room.
+  bool reaching = false;
   kite::a3d::AnimationRender restrict_animation;
   RestrictBox restrict_box;
   // Keep the box and its animation bound to their editable properties.
@@ -69,7 +75,12 @@ struct TutorialViewerControl::Impl {
     return {box.left - origin.x, box.top - origin.y, box.right - origin.x, box.bottom - origin.y};
   }
 
-  Box room() const { return subjects ? local(subjects->room_or(local_screen())) : balloon.owner_room(); }
+  // The screen's room, or, while the balloon stands by its subject past
+  // it, as far as it may reach.
+  Box room() const {
+    if (!subjects) return balloon.owner_room();
+    return local(reaching && subjects->reach ? *subjects->reach : subjects->room_or(local_screen()));
+  }
   Box local_screen() const { return {owner.absolute_position(), owner.dimensions()}; }
 
   std::vector<Box> targets() const {
@@ -116,16 +127,18 @@ struct TutorialViewerControl::Impl {
 
   // What it never hides while it can help it: the subject, and what the
   // screen says is essential.
-  std::vector<Box> essentials() const {
+  std::vector<Box> essentials() const { return essentials_with(aimed); }
+
+  std::vector<Box> essentials_with(const std::optional<Box>& subject) const {
     std::vector<Box> boxes = subjects ? subjects->current_essentials() : std::vector<Box>{};
     for (Box& box : boxes) box = local(box);
-    if (aimed) boxes.push_back(*aimed);
+    if (subject) boxes.push_back(*subject);
     return boxes;
   }
 
   // How the balloon rests in its room leaving them free, where it can.
   Hanging best_hanging() const {
-    return balloon.best_hanging({balloon.hangs_below(), balloon.hangs_right()},
+    return balloon.best_hanging(asked.side,
                                 [this](const Hanging& way) { return place_on(way); }, room(), keep_clear(),
                                 {.aside = subjects && subjects->may_stand_aside}, essentials());
   }
@@ -143,27 +156,147 @@ struct TutorialViewerControl::Impl {
     return best_hanging();
   }
 
-  // In its room; the balloon goes there at once.
+  // In its room; the balloon goes there at once. On a card, where it hides
+  // something essential however it hangs, it stands by one of its subjects
+  // instead, or, failing that, anywhere free.
   void rest_on(const Hanging& way) {
+    reach_past(false);
+    asked = way;
     how = way;
     balloon.hang(way.side.first, way.side.second);
     balloon.point_at(tip_on(way));
     balloon.keep_inside_room();
-    if (const std::optional<Point> free = free_place()) balloon.move_to(*free);
+    if (hides_essential()) stand_aside();
     resting = balloon.balloon()->position();
   }
 
-  // A balloon on a card that hides something essential however it hangs
-  // stands at the place that hides nothing essential and least of the
-  // rest, the nearest of those, its arrow still on the subject; none where
-  // it hides nothing essential already, or where no place does. A card is
-  // small: every place on a grid of its room is tried.
+  // By a subject in the room, else past it as far as it may reach, else
+  // anywhere free in the room.
+  void stand_aside() {
+    if (const std::optional<Standing> standing = stand_by_subject()) return stand(*standing);
+    if (subjects->reach) {
+      reach_past(true);
+      if (const std::optional<Standing> standing = stand_by_subject()) return stand(*standing);
+      reach_past(false);
+    }
+    if (const std::optional<Point> free = free_place()) balloon.move_to(*free);
+  }
+
+  void reach_past(bool past) {
+    reaching = past;
+    balloon.set_room(room());
+  }
+
+  bool hides_essential() const {
+    return subjects && subjects->may_stand_aside &&
+           balloon.covered(balloon.balloon()->position(), how.side.first, essentials()) > 0;
+  }
+
+  // A place by one of the subjects: its tail's tip over (or under) it, the
+  // arrow's length off its edge, so that the tail leads into the arrow; or
+  // on its edge; or further off in line with the arrow.
+  struct Standing {
+    std::size_t choice = 0;
+    Box subject;
+    Hanging how;
+    Point tip;
+  };
+
+  // The tips tried along a subject, and further off it, are this far apart.
+  static constexpr int standing_step = 2;
+  static constexpr int further_step = 8;
+  // How many arrows' lengths off the subject a tail still leads to it.
+  static constexpr int furthest_arrows = 3;
+
+  // The gaps between the tail and the subject, the nearest first: the
+  // arrow's length, none, then further off.
+  std::vector<int> standing_gaps() const {
+    const int arrow = balloon.arrow_length();
+    std::vector<int> gaps{arrow, 0};
+    for (int gap = arrow + further_step; gap <= furthest_arrows * arrow; gap += further_step) gaps.push_back(gap);
+    return gaps;
+  }
+
+  // Each way to stand by the subject that far off it, the tip along it.
+  std::vector<Standing> standings(std::size_t choice, const Box& subject, int gap) const {
+    std::vector<Standing> found;
+    for (const bool below : {true, false})
+      for (const bool right : {true, false}) {
+        const Hanging way{{below, right}, false, gap == 0};
+        for (int x = subject.left; x < subject.right; x += standing_step)
+          found.push_back({choice, subject, way, balloon.tip_on({subject, subject, subject}, x, way, gap)});
+      }
+    return found;
+  }
+
+  // Whether something else the player may click lies between the tail's
+  // tip and the subject: the tail would point at that.
+  static bool crosses_other(const Standing& standing, const std::vector<Box>& others) {
+    const Box& subject = standing.subject;
+    const int x = standing.tip.x;
+    const Box line = standing.how.side.first ? Box{x - 1, subject.bottom, x + 2, standing.tip.y}
+                                             : Box{x - 1, standing.tip.y, x + 2, subject.top};
+    if (line.bottom <= line.top) return false;
+    return std::any_of(others.begin(), others.end(),
+                       [&](const Box& other) { return !(other == subject) && math::overlaps(line, other); });
+  }
+
+  // What standing so hides of the others, by which subject, how near it,
+  // how far off its middle: the less, the better. None where it leaves the
+  // room, hides something essential or points at something else.
+  using StandingCost = std::tuple<double, std::size_t, std::size_t, int>;
+  std::optional<StandingCost> standing_cost(const Standing& standing, std::size_t nearness,
+                                            const std::vector<Box>& essential, const std::vector<Box>& others) const {
+    const bool below = standing.how.side.first;
+    const Point at = standing.tip + balloon.tail_vector_on(below, standing.how.side.second);
+    if (!balloon.fits(at, room()) || balloon.covered(at, below, essential) > 0 || crosses_other(standing, others))
+      return std::nullopt;
+    const int middle = (standing.subject.left + standing.subject.right) / 2;
+    return StandingCost{balloon.covered(at, below, others), standing.choice, nearness,
+                        std::abs(standing.tip.x - middle)};
+  }
+
+  // The place by one of the subjects that costs least; none where no place
+  // leaves everything essential free. The ways are tried in one order
+  // whatever the balloon hung on, so that it finds the same place again at
+  // every update.
+  std::optional<Standing> stand_by_subject() const {
+    const std::vector<Box> candidates = subjects_now();
+    const std::vector<Box> others = targets();
+    const std::vector<int> gaps = standing_gaps();
+    std::optional<Standing> best;
+    StandingCost best_cost;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+      const std::vector<Box> essential = essentials_with(candidates[i]);
+      for (std::size_t nearness = 0; nearness < gaps.size(); ++nearness)
+        for (const Standing& standing : standings(i, candidates[i], gaps[nearness])) {
+          const std::optional<StandingCost> cost = standing_cost(standing, nearness, essential, others);
+          if (cost && (!best || *cost < best_cost)) {
+            best = standing;
+            best_cost = *cost;
+          }
+        }
+    }
+    return best;
+  }
+
+  void stand(const Standing& standing) {
+    choice = standing.choice;
+    aimed = standing.subject;
+    how = standing.how;
+    balloon.hang(how.side.first, how.side.second);
+    balloon.point_at(standing.tip);
+  }
+
+  // Where it cannot stand by a subject, the place that hides nothing
+  // essential and least of the rest, the nearest of those, its arrow still
+  // on the subject though its tail is off it; none where no place hides
+  // nothing essential. A card is small: every place on a grid of its room
+  // is tried.
   std::optional<Point> free_place() const {
-    if (!subjects || !subjects->may_stand_aside) return std::nullopt;
     const std::vector<Box> essential = essentials();
     const bool below = how.side.first;
     const Point at = balloon.balloon()->position();
-    if (balloon.covered(at, below, essential) <= 0) return std::nullopt;
     const std::vector<Box> others = targets();
     const Box inside = room();
     const math::Dimensions2<int> size = balloon.balloon()->dimensions();
@@ -202,11 +335,11 @@ struct TutorialViewerControl::Impl {
   std::optional<Hanging> better_hanging() {
     if (balloon.flying_off()) return std::nullopt;
     const std::optional<Box> subject = subject_now();
-    if (subject && (!aimed || math::overlaps(Box(resting, balloon.balloon()->dimensions()), *subject)))
+    if (subject && (!aimed || balloon.covered(resting, how.side.first, {*subject}) > 0))
       return aim(subjects_now());
     if (balloon.lies_clear(resting, how.side.first, room(), targets())) return std::nullopt;
     const Hanging way = best_hanging();
-    if (way == how) return std::nullopt;
+    if (way == asked) return std::nullopt;
     return way;
   }
 
@@ -311,13 +444,16 @@ void TutorialViewerControl::update(float dt) {
 }
 
 // The anchor and the subject are points of the screen: the control is on its
-// screen before it shows.
+// screen before it shows. The balloon keeps to its room, which a card may
+// let reach past the card, and so past this control.
 void TutorialViewerControl::show(const std::string& action_id) {
   const std::string path = TutorialBalloon::action_path(action_id);
   TutorialBalloon& balloon = impl_->balloon;
+  widget().clip = false;
   impl_->restrict_holders.clear();
   impl_->action_id = action_id;
   balloon.build(path);
+  impl_->asked = {{balloon.hangs_below(), balloon.hangs_right()}};
   balloon.set_room(impl_->room());
   impl_->skin_point = kite::properties_skin()->position(path + "/balloon");
   impl_->rest_on(impl_->aim(impl_->subjects_now()));

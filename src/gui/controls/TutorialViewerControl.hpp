@@ -20,8 +20,8 @@ struct TutorialSubjects;
 // keeps to the scene below the panel and hangs on a side of its tail that
 // leaves free what the player may click next, its tail over the subject or
 // moved along it, changing sides when something to click comes up under it;
-// on a card that allows it, it may stand beside the subject where nothing
-// else is free. The action may restrict the mouse to one
+// on a card that allows it, where it would hide something essential, it
+// stands by the subject, past the card's edge if need be. The action may restrict the mouse to one
 // rectangle of the screen: every mouse event outside it is swallowed (a
 // press on the balloon is still heard as read), so the player can only do
 // what the step asks.

@@ -60,7 +60,7 @@ void GameDesktopSearching::Impl::show_hint_effect(const logic::Item& item) {
 }
 
 void GameDesktopSearching::Impl::on_hint_charged() {
-  session.show_tutorial_action("hint-charged");
+  ask_hint_charged_hint();
   play_sound("hint-charged");
 }
 

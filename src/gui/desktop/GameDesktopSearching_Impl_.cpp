@@ -7,6 +7,7 @@
 #include "core/data_paths.hpp"
 #include "corva/kite/config_keys.hpp"
 #include "corva/kite/gui/Skin.hpp"
+#include "gui/controllers/TutorialRequests.hpp"
 #include "gui/controls/DebugControl.hpp"
 #include "gui/controls/ItemsRangerControl.hpp"
 #include "gui/desktop/InterfaceSearching.hpp"

@@ -46,6 +46,7 @@ class ObstaclesMap;
 class ScreenSystem;
 class SearchGameCreator;
 class SpritesViewCreator;
+class TutorialRequests;
 
 // The whole state of a search level's desktop, in the order it is built;
 // members go in the reverse order. The skin root of every unit is
@@ -111,6 +112,12 @@ struct GameDesktopSearching::Impl {
   // tutorial's viewer while the level runs.
   void start_tutorial();
   void stop_tutorial();
+  // The level's hints: the first one, the finds' at night, else the
+  // magnifier's; the recharged magnifier's, while it is ready. A hint asked
+  // while another shows comes after it, while the level runs.
+  void ask_opening_hint();
+  void ask_hint_charged_hint();
+  void ask_tutorial(const std::string& action, std::function<bool()> reason = {});
   std::optional<math::Rectangle2<int>> tutorial_arrow_subject(const std::string& action) const;
   int panel_bottom() const;
 
@@ -198,6 +205,8 @@ struct GameDesktopSearching::Impl {
   logic::Game game;
   std::vector<std::shared_ptr<core::ItemPropertyHolder>> item_holders;
   std::shared_ptr<ItemCursorControl> cursor;
+  // While the level runs.
+  std::unique_ptr<TutorialRequests> tutorial_requests;
   std::shared_ptr<logic::Item> held_item;
   std::shared_ptr<kite::a3d::AnimationRender> top_render;
   std::shared_ptr<kite::a3d::AnimationRender> moon_render;

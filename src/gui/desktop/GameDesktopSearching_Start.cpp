@@ -70,7 +70,7 @@ void GameDesktopSearching::Impl::start() {
   }
   show_panel();
   start_tutorial();
-  session.show_tutorial_action(is_night() ? "hidden-level-activated" : "hint-activated");
+  ask_opening_hint();
   started = true;
   info_channel << "GameDesktop had prepared in " << timer.elapsed_ms() << "ms" << std::endl;
 }

@@ -1,12 +1,15 @@
-// The tutorial on a search level: what the balloons over it point their
-// arrows at (the finds' slots along the top, the hint's magnifier) and the
-// scene below the panel they keep to.
+// The tutorial on a search level: its hints, asked while the level runs,
+// what the balloons over it point their arrows at (the finds' slots along
+// the top, the hint's magnifier) and the scene below the panel they keep to.
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "core/Session.hpp"
 #include "core/TutorialManager.hpp"
+#include "gui/controllers/TutorialRequests.hpp"
 #include "gui/controls/HintControl.hpp"
 #include "gui/controls/SearchingMissionViewBase.hpp"
 #include "gui/controls/TutorialSubjects.hpp"
@@ -20,6 +23,8 @@ namespace {
 
 using Box = math::Rectangle2<int>;
 
+const char* const hidden_level_action = "hidden-level-activated";
+const char* const hint_activated_action = "hint-activated";
 const char* const hint_charged_action = "hint-charged";
 
 Box box_of(const kite::Control& control) { return {control.absolute_position(), control.dimensions()}; }
@@ -27,6 +32,7 @@ Box box_of(const kite::Control& control) { return {control.absolute_position(), 
 }  // namespace
 
 void GameDesktopSearching::Impl::start_tutorial() {
+  tutorial_requests = std::make_unique<TutorialRequests>(session);
   const auto viewer = TutorialViewerController::installed_in(session.tutorial_manager());
   if (!viewer) return;
   TutorialSubjects subjects;
@@ -48,7 +54,21 @@ int GameDesktopSearching::Impl::panel_bottom() const {
 
 // The viewer outlives the level: it must not keep a hold on this desktop.
 void GameDesktopSearching::Impl::stop_tutorial() {
+  tutorial_requests.reset();
   if (const auto viewer = TutorialViewerController::installed_in(session.tutorial_manager())) viewer->set_subjects({});
+}
+
+void GameDesktopSearching::Impl::ask_opening_hint() {
+  ask_tutorial(is_night() ? hidden_level_action : hint_activated_action);
+}
+
+void GameDesktopSearching::Impl::ask_hint_charged_hint() {
+  ask_tutorial(hint_charged_action, [this] { return interface && interface->hint_control().is_charged(); });
+}
+
+void GameDesktopSearching::Impl::ask_tutorial(const std::string& action, std::function<bool()> reason) {
+  if (!tutorial_requests) return;
+  tutorial_requests->ask(action, [this, reason = std::move(reason)] { return !mission_over && (!reason || reason()); });
 }
 
 // The magnifier for its hint; the finds' slots for the hints of the night

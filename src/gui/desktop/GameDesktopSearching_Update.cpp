@@ -5,6 +5,7 @@
 #include "core/SearchLevelDescriptor.hpp"
 #include "core/Session.hpp"
 #include "gui/characters/ObstaclesMap.hpp"
+#include "gui/controllers/TutorialRequests.hpp"
 #include "gui/controls/ItemsRangerControl.hpp"
 #include "gui/desktop/GameDesktopSearching_Impl_.hpp"
 #include "gui/desktop/InterfaceSearching.hpp"
@@ -17,6 +18,7 @@ namespace corva::tidewell::gui {
 
 void GameDesktopSearching::Impl::update(float dt) {
   if (!started) return;
+  if (tutorial_requests) tutorial_requests->update();
   process_game_actions();
   game.update(dt);
   scene_renderers.update(dt);

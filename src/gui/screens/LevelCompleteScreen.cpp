@@ -123,9 +123,10 @@ class LevelCompleteScreen::Impl {
     // Every one of them is what the card is there to show.
     tutorial_subjects->targets = [this] { return tutorial_targets(); };
     tutorial_subjects->essentials = tutorial_subjects->targets;
-    // The column fills the card: a balloon beside Continue leaves it free.
-    tutorial_subjects->may_stand_aside = true;
-    tutorial_subjects->owner = &screen.control();
+    // The rows, the task and the buttons fill the card: the balloon stands
+    // under Continue, past the card's edge.
+    tutorial_subjects->crowded_card(screen.control(), {0, 0, screen.screen_system().screen_width(),
+                                                       screen.screen_system().screen_height()});
     viewer->add_card_subjects(tutorial_subjects);
   }
 

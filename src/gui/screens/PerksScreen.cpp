@@ -104,10 +104,10 @@ class PerksScreen::Impl {
     };
     tutorial_subjects->targets = [this] { return tutorial_targets(); };
     tutorial_subjects->essentials = [this] { return tutorial_essentials(); };
-    // The pluses and switches stand close in rows: a balloon beside a plus
-    // leaves the others free.
-    tutorial_subjects->may_stand_aside = true;
-    tutorial_subjects->owner = &screen.control();
+    // The pluses and switches stand close in rows: a balloon by a plus may
+    // reach past the card's edge to leave the prices free.
+    tutorial_subjects->crowded_card(screen.control(), {0, 0, screen.screen_system().screen_width(),
+                                                       screen.screen_system().screen_height()});
     viewer->add_card_subjects(tutorial_subjects);
   }
 
