@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -76,13 +75,6 @@ struct Task {
 // every guest at once, a person does not: about one chance in three goes
 // while the seller is busy elsewhere or a shark scares a guest away.
 unsigned chances_needed(unsigned needed) { return needed + std::max(1u, needed / 2); }
-
-// Days whose data does not give every task that margin yet: their shares
-// move the balance that the campaign's other checks hold (the money for the
-// next day's buildings, the tutorial's and the pictures' days), so they are
-// to be tuned with those, and are left out here until then.
-const std::set<std::string> days_not_yet_tuned = {"driftwood-cove level-04", "lantern-bay level-01",
-                                                  "lantern-bay level-02"};
 
 // The tasks of a mission that only chance can make impossible: guests of a
 // kind and items taken; money and guests of any kind come with any play.
@@ -214,7 +206,7 @@ TEST_F(DayChances, EveryTaskOfEveryDayHasItsChancesInEverySeed) {
       std::vector<Task> tasks;
       add_tasks(*level->settings().create_mission(), tasks);
       ++days;
-      if (tasks.empty() || days_not_yet_tuned.count(name)) continue;
+      if (tasks.empty()) continue;
       gui::PositionsNavigator navigator(session, beach);
       navigator.load();
       const float gold_time = level->common_settings().gold_time();
