@@ -638,10 +638,8 @@ TEST_P(TutorialPlacement, TheHintsOfThePerksCard) {
       {"perks-screen-activated-switch", [&] { return Ask("perks-screen-activated-switch"); }, switch_button},
       {"perks-screen-activated-saving", [&] { return Ask("perks-screen-activated-saving"); },
        One([card] { return std::optional<Box>(BoxOf(card->experience())); })},
-      // No place on the screen leaves OK, Play and the prices free with the
-      // tail near Play: the balloon stands free, its arrow on Play.
-      {"perk-increased", [&] { return Ask("perk-increased"); }, play, false},
-      {"perk-increased-all-spent", [&] { return Ask("perk-increased-all-spent"); }, play, false},
+      {"perk-increased", [&] { return Ask("perk-increased"); }, play},
+      {"perk-increased-all-spent", [&] { return Ask("perk-increased-all-spent"); }, play},
   };
   for (const Hint& hint : hints) ExpectPlaced(hint, room, "perks");
 
