@@ -114,14 +114,12 @@ std::string Text(const Box& box) {
          std::to_string(box.bottom) + ")";
 }
 
-// A hint of the table: how the game brings it, what its arrow must point
-// at then (any one of them: a plus of the perks card), and whether its tail
-// leads there too.
+// A hint of the table: how the game brings it, and what its arrow and its
+// tail must lead to then (any one of them: a plus of the perks card).
 struct Hint {
   std::string action;
   std::function<bool()> bring;
   std::function<std::vector<Box>()> subjects;
-  bool tail_leads = true;
 };
 
 // The one thing there is, or none.
@@ -227,7 +225,7 @@ class TutorialPlacement : public screens_test::BothPathsTest {
     EXPECT_FALSE(corva::math::overlaps(body, *pointed)) << Text(body) << " covers " << Text(*pointed);
     if (const auto* tracking = dynamic_cast<const TutorialTrackingViewerControl*>(control.get())) {
       ExpectTailLeadsTo(*control, DrawnFigureOf(*tracking->object()), at, balloon.arrow_length() + arrow_line_slack);
-    } else if (hint.tail_leads) {
+    } else {
       ExpectTailLeadsTo(*control, *pointed, at, furthest_tail_arrows * balloon.arrow_length() + arrow_line_slack);
     }
   }
