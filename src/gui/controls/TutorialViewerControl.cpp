@@ -66,8 +66,12 @@ struct TutorialViewerControl::Impl {
   // Keep the box and its animation bound to their editable properties.
   std::vector<std::shared_ptr<kite::KitePropertyHolder>> restrict_holders;
 
+  // The balloon keeps to its room, which a card may let reach past the
+  // card, and so past this control: the control does not clip it.
   Impl(kite::Control& viewer, std::optional<Point> anchor_point, std::shared_ptr<const TutorialSubjects> screen)
-      : owner(viewer), anchor(anchor_point), subjects(std::move(screen)), balloon(viewer) {}
+      : owner(viewer), anchor(anchor_point), subjects(std::move(screen)), balloon(viewer) {
+    viewer.widget().clip = false;
+  }
 
   // The subjects tell in screen coordinates.
   Box local(const Box& box) const {
@@ -444,12 +448,10 @@ void TutorialViewerControl::update(float dt) {
 }
 
 // The anchor and the subject are points of the screen: the control is on its
-// screen before it shows. The balloon keeps to its room, which a card may
-// let reach past the card, and so past this control.
+// screen before it shows.
 void TutorialViewerControl::show(const std::string& action_id) {
   const std::string path = TutorialBalloon::action_path(action_id);
   TutorialBalloon& balloon = impl_->balloon;
-  widget().clip = false;
   impl_->restrict_holders.clear();
   impl_->action_id = action_id;
   balloon.build(path);

@@ -9,6 +9,7 @@
 
 #include "core/Session.hpp"
 #include "core/TutorialManager.hpp"
+#include "gui/common/gui_utils.hpp"
 #include "gui/controllers/TutorialRequests.hpp"
 #include "gui/controls/HintControl.hpp"
 #include "gui/controls/SearchingMissionViewBase.hpp"
@@ -26,8 +27,6 @@ using Box = math::Rectangle2<int>;
 const char* const hidden_level_action = "hidden-level-activated";
 const char* const hint_activated_action = "hint-activated";
 const char* const hint_charged_action = "hint-charged";
-
-Box box_of(const kite::Control& control) { return {control.absolute_position(), control.dimensions()}; }
 
 }  // namespace
 
@@ -47,8 +46,8 @@ void GameDesktopSearching::Impl::start_tutorial() {
 // Below the finds and the magnifier, the lowest of the panel.
 int GameDesktopSearching::Impl::panel_bottom() const {
   if (!interface) return 0;
-  int bottom = box_of(interface->hint_control()).bottom;
-  if (const auto slots = interface->mission_view()) bottom = std::max(bottom, box_of(*slots).bottom);
+  int bottom = screen_box(interface->hint_control()).bottom;
+  if (const auto slots = interface->mission_view()) bottom = std::max(bottom, screen_box(*slots).bottom);
   return bottom;
 }
 
@@ -76,8 +75,8 @@ void GameDesktopSearching::Impl::ask_tutorial(const std::string& action, std::fu
 std::optional<math::Rectangle2<int>> GameDesktopSearching::Impl::tutorial_arrow_subject(
     const std::string& action) const {
   if (!interface) return std::nullopt;
-  if (action == hint_charged_action) return box_of(interface->hint_control());
-  if (const auto slots = interface->mission_view()) return box_of(*slots);
+  if (action == hint_charged_action) return screen_box(interface->hint_control());
+  if (const auto slots = interface->mission_view()) return screen_box(*slots);
   return std::nullopt;
 }
 

@@ -18,6 +18,7 @@
 #include "corva/math/random.hpp"
 #include "corva/type_name.hpp"
 #include "engine/Widget.hpp"
+#include "gui/common/gui_utils.hpp"
 #include "gui/characters/PositionsNavigator.hpp"
 #include "gui/characters/SubjectTrajectoryControllerBase.hpp"
 #include "gui/controllers/BuildingCommonProperty.hpp"
@@ -99,10 +100,6 @@ bool needs_instruction(const core::Session& session, const std::string& base_pat
   if (skin == nullptr || !skin->has_text(instruction_path(base_path))) return false;
   const auto player = tutorial_player(session);
   return !player || !player->is_action_complete(played_minigame_mark(base_path));
-}
-
-math::Rectangle2<int> screen_rect(const kite::Control& control) {
-  return {control.absolute_position(), control.dimensions()};
 }
 
 // The game with its line, on the screen.
@@ -203,15 +200,15 @@ void keep_in_sight(MiniGamePlacement& placement, const kite::Control& desktop, c
     if (auto* game = dynamic_cast<MiniGameControl*>(&child); game && game != placed) {
       placement.keep_clear(shown_extent(*game));
     } else if (dynamic_cast<CustomerOrderControl*>(&child)) {
-      placement.keep_clear(screen_rect(child));
+      placement.keep_clear(screen_box(child));
     } else if (dynamic_cast<Interface*>(&child)) {
-      for_each_shown_child(child, [&placement](kite::Control& part) { placement.keep_clear(screen_rect(part)); });
+      for_each_shown_child(child, [&placement](kite::Control& part) { placement.keep_clear(screen_box(part)); });
     }
   });
   // The balloon of the items a character holds stands over the character,
   // shown or not: the seller's shows in a moment, with the item just taken.
   for_each_child(desktop, [&placement](kite::Control& child) {
-    if (dynamic_cast<SubjectItemsTooltipControl*>(&child)) placement.keep_clear(screen_rect(child));
+    if (dynamic_cast<SubjectItemsTooltipControl*>(&child)) placement.keep_clear(screen_box(child));
   });
 }
 
@@ -240,7 +237,7 @@ void GameDesktop::Impl_::roll_minigame(const logic::Building& building, const st
 }
 
 void GameDesktop::Impl_::place_minigame(MiniGameControl& control, const logic::Building& building) {
-  MiniGamePlacement placement(screen_rect(desktop));
+  MiniGamePlacement placement(screen_box(desktop));
   keep_in_sight(placement, desktop, building, *game.seller(), building_items_selector_manager.get(), &control);
   keep_balloon_places_clear(placement, game, positions_navigator);
   // Litter's balloons lie on a layer of their own; the player clicks them too.
