@@ -349,8 +349,7 @@ std::vector<std::string> item_pictures() {
     pictures.push_back("data/Gui/Items/" + kind + ".png");
   EXPECT_EQ(pictures.size(), 21u);
   for (const char* name : {"storm-lantern", "starfish-red", "starfish-blue", "starfish-orange", "message-bottle",
-                           "seaweed-clump", "sand-dollar", "hermit-crab", "driftwood-chest", "chest-lid-closed",
-                           "chest-lid-open", "pearl-necklace"})
+                           "seaweed-clump", "conch-shell", "hermit-crab", "driftwood-chest", "pearl-necklace"})
     pictures.push_back(std::string("data/Gui/Items/Searching/") + name + ".png");
   return pictures;
 }

@@ -1,10 +1,14 @@
 // The finds of every search level among its scenery: none lies on or over a
 // building the level shows, and no decor of its beach, nor the night the
 // level puts in place of the beach's sky, shows what one of them shows, so
-// that what looks like a find is one. What a generated picture shows is the
-// generator's list of the motifs drawn on it ("motifs.txt").
+// that what looks like a find is one. Each find counts under a picture of
+// its own kind, none is a round token like the panel's buttons, and what a
+// taken find leaves in sight is a find too. What a generated picture shows
+// is the generator's list of the motifs drawn on it ("motifs.txt").
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -29,11 +33,14 @@
 #include "core/DecorDescriptor.hpp"
 #include "core/DecorsDescriptor.hpp"
 #include "core/DecorsUpgrades.hpp"
+#include "core/ItemActionEntry.hpp"
+#include "core/ItemActionShowItems.hpp"
 #include "core/ItemDescriptor.hpp"
 #include "core/ItemsSettings.hpp"
 #include "core/LevelInfo.hpp"
 #include "core/LevelKind.hpp"
 #include "core/SearchLevelDescriptor.hpp"
+#include "core/SearchLevelSettings.hpp"
 #include "core/Session.hpp"
 #include "core/SpriteDescriptor.hpp"
 #include "core/SpritesDescriptor.hpp"
@@ -41,6 +48,7 @@
 #include "corva/kite/gui/Skin.hpp"
 #include "engine/MemoryImage.hpp"
 #include "gui/desktop/search_level_buildings.hpp"
+#include "logic/ItemsCountMission.hpp"
 #include "session/sample_session.hpp"
 
 namespace {
@@ -124,7 +132,35 @@ struct Find {
   std::string id;
   std::string picture;  // below the generated folder
   Box box;
+  // The items its taking brings into sight.
+  std::vector<std::string> shows;
 };
+
+// How much of the picture's shape (alpha of at least 100) and of the
+// ellipse filling the box round it lie in both, of what lies in either: 1
+// for a plain disc.
+double round_token_likeness(Kite::MemoryImage& image) {
+  const std::uint32_t* bits = image.GetBits();
+  const int width = image.GetWidth(), height = image.GetHeight();
+  Box shape{width, height, 0, 0};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if ((bits[y * width + x] >> 24) >= 100) shape = {std::min(shape.left, x), std::min(shape.top, y),
+                                                       std::max(shape.right, x + 1), std::max(shape.bottom, y + 1)};
+  if (shape.left >= shape.right) return 0;
+  const double cx = (shape.left + shape.right) / 2.0, cy = (shape.top + shape.bottom) / 2.0;
+  const double rx = (shape.right - shape.left) / 2.0, ry = (shape.bottom - shape.top) / 2.0;
+  int both = 0, either = 0;
+  for (int y = shape.top; y < shape.bottom; ++y)
+    for (int x = shape.left; x < shape.right; ++x) {
+      const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
+      const bool in_ellipse = dx * dx + dy * dy <= 1;
+      const bool in_shape = (bits[y * width + x] >> 24) >= 100;
+      both += in_ellipse && in_shape;
+      either += in_ellipse || in_shape;
+    }
+  return static_cast<double>(both) / either;
+}
 
 // Over the sample session with the game's animation loader recording.
 class SearchFindsContent : public testing::Test {
@@ -137,7 +173,21 @@ class SearchFindsContent : public testing::Test {
   struct SearchLevel {
     std::string beach;
     std::string level;
+    // Every item of the scene, found or not.
     std::vector<Find> finds;
+    // The ids each task of its mission counts.
+    std::vector<std::vector<std::string>> tasks;
+
+    const Find* find(const std::string& id) const {
+      for (const Find& candidate : finds)
+        if (candidate.id == id) return &candidate;
+      return nullptr;
+    }
+    bool counted(const std::string& id) const {
+      for (const auto& task : tasks)
+        if (std::find(task.begin(), task.end(), id) != task.end()) return true;
+      return false;
+    }
   };
 
   // Every search level of every beach with its finds where it places them.
@@ -149,7 +199,7 @@ class SearchFindsContent : public testing::Test {
         const core::LevelInfo& info = session().level(beach, l);
         if (info.kind() != core::level_search) continue;
         const auto& level = dynamic_cast<const core::SearchLevelDescriptor&>(*info.descriptor());
-        levels.push_back({beach, info.level_id(), finds_of(level)});
+        levels.push_back({beach, info.level_id(), finds_of(level), tasks_of(level)});
       }
     }
     return levels;
@@ -221,9 +271,23 @@ class SearchFindsContent : public testing::Test {
       EXPECT_NE(image, nullptr) << picture;
       if (!image) continue;
       const auto at = item->position();
-      finds.push_back({item->id(), picture, Box{at.x, at.y, at.x + image->GetWidth(), at.y + image->GetHeight()}});
+      std::vector<std::string> shows;
+      for (std::size_t a = 0; a < item->n_actions(); ++a)
+        if (const auto show = std::dynamic_pointer_cast<core::ItemActionShowItems>(item->action(a).data))
+          shows.insert(shows.end(), show->item_ids.begin(), show->item_ids.end());
+      finds.push_back(
+          {item->id(), picture, Box{at.x, at.y, at.x + image->GetWidth(), at.y + image->GetHeight()}, shows});
     }
     return finds;
+  }
+
+  std::vector<std::vector<std::string>> tasks_of(const core::SearchLevelDescriptor& level) {
+    std::vector<std::vector<std::string>> tasks;
+    const auto mission = std::dynamic_pointer_cast<corva::tidewell::logic::ItemsCountMission>(
+        level.settings().create_mission());
+    EXPECT_NE(mission, nullptr) << level.level_id();
+    for (int t = 0; mission && t < mission->task_count(); ++t) tasks.push_back(mission->task_info(t).item_ids);
+    return tasks;
   }
 
   session_test::SampleSession sample_;
@@ -268,6 +332,60 @@ TEST_F(SearchFindsContent, NoSceneryShowsWhatAFindShows) {
       }
     }
   }
+}
+
+// A counter shows the picture of its task's first find: every other find it
+// counts draws a motif of that picture (the starfish of every colour), so
+// that nothing counts under the picture of something else.
+TEST_F(SearchFindsContent, EveryFindCountsUnderAPictureOfItsOwnKind) {
+  const auto motifs = motif_list();
+  const auto levels = search_levels();
+  ASSERT_FALSE(levels.empty());
+  for (const SearchLevel& level : levels) {
+    ASSERT_FALSE(level.tasks.empty()) << level.level;
+    for (const auto& task : level.tasks) {
+      ASSERT_FALSE(task.empty()) << level.level;
+      const Find* icon = level.find(task.front());
+      ASSERT_NE(icon, nullptr) << task.front();
+      const auto& icon_motifs = motifs.at(icon->picture);
+      for (const std::string& id : task) {
+        const Find* find = level.find(id);
+        ASSERT_NE(find, nullptr) << level.level << ": " << id << " is no item of the scene";
+        const auto& drawn = motifs.at(find->picture);
+        EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const std::string& m) { return icon_motifs.count(m); }))
+            << level.beach << " " << level.level << ": " << id << " counts under the picture of " << icon->id;
+      }
+    }
+  }
+}
+
+// The panel's buttons are discs: a find must not read as one. Each find's
+// shape fills the ellipse round it far less than a disc does.
+TEST_F(SearchFindsContent, NoFindIsARoundTokenLikeAButton) {
+  const auto levels = search_levels();
+  ASSERT_FALSE(levels.empty());
+  for (const SearchLevel& level : levels)
+    for (const Find& find : level.finds) {
+      if (!level.counted(find.id)) continue;
+      const std::unique_ptr<Kite::MemoryImage> image(content_test::decode_picture((generated / find.picture).string()));
+      ASSERT_NE(image, nullptr) << find.picture;
+      EXPECT_LT(round_token_likeness(*image), 0.9) << level.level << ": " << find.id << " is a round token";
+    }
+}
+
+// A find taken goes whole: what its taking brings into sight (the necklace
+// where the chest lay, the conch under the seaweed) is itself a find to
+// take, never a piece of it left behind, such as an open lid.
+TEST_F(SearchFindsContent, WhatATakenFindBringsIntoSightIsAFindToo) {
+  const auto levels = search_levels();
+  ASSERT_FALSE(levels.empty());
+  for (const SearchLevel& level : levels)
+    for (const Find& find : level.finds)
+      for (const std::string& shown : find.shows) {
+        EXPECT_NE(level.find(shown), nullptr) << level.level << ": " << find.id << " shows no item " << shown;
+        EXPECT_TRUE(level.counted(shown)) << level.level << ": taking " << find.id << " leaves " << shown
+                                          << " in sight, which no task counts";
+      }
 }
 
 }  // namespace

@@ -75,9 +75,16 @@ TEST_F(SearchContentPanel, TheSkipLabelTheCountsAndTheCardsTextsAreWritten) {
   EXPECT_TRUE(language.has_text(card_view + "/mission-finished"));
 }
 
-// A compact strip along the top: its elements lie on it, the night level's
-// four counters fit their place, and no hidden item lies under it.
+// A compact strip along the top: its elements lie on it, a counter for each
+// of the night level's tasks fits their place, clear of the magnifier and
+// the gold-time bar, and no hidden item lies under it.
 TEST_F(SearchContentPanel, TheStripHoldsItsElementsAndLeavesEveryHiddenItemClear) {
+  std::ifstream file(content_folder + "/data/levels-xml/driftwood-cove/level-03.xml");
+  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const std::regex task(R"re(<task\.\s+item_ids=)re");
+  const auto tasks = std::distance(std::sregex_iterator(text.begin(), text.end(), task), std::sregex_iterator());
+  ASSERT_GE(tasks, 1);
+
   const auto strip_at = common.position(panel + "/background");
   const auto picture = picture_of(common.raw_value(panel + "/background", "path", "") + ".png");
   ASSERT_NE(picture, nullptr);
@@ -88,11 +95,17 @@ TEST_F(SearchContentPanel, TheStripHoldsItsElementsAndLeavesEveryHiddenItemClear
                 box.bottom <= strip.bottom)
         << what;
   };
-  inside(Box(panel + "/hint-control"), "hint");
-  inside(Box(panel + "/mission"), "counters");
+  const Rect hint = Box(panel + "/hint-control");
+  const Rect slots = Box(panel + "/mission");
+  inside(hint, "hint");
+  inside(slots, "counters");
   const int step = static_cast<int>(common.float_variator(counters + "/slot", "delta_x"));
-  EXPECT_LE(3 * step + common.dimensions(counters + "/slot").width, common.dimensions(panel + "/mission").width)
-      << "four counters in a row";
+  EXPECT_LE((tasks - 1) * step + common.dimensions(counters + "/slot").width, slots.right - slots.left)
+      << tasks << " counters in a row";
+  EXPECT_LE(slots.right, hint.left) << "the counters left of the magnifier";
+  // The gold-time bar's sun reaches this far left of the bar's place.
+  constexpr int sun_reach = 18;
+  EXPECT_LE(hint.right, common.position(panel + "/gold-time").x - sun_reach) << "the magnifier left of the bar";
   for (const char* element : {"/menu", "/skip"}) {
     const auto at = layout.position(panel + element);
     const auto size = layout.dimensions(panel + element);
@@ -100,8 +113,6 @@ TEST_F(SearchContentPanel, TheStripHoldsItsElementsAndLeavesEveryHiddenItemClear
   }
 
   // Each hidden item's element: its id, place and picture, in that order.
-  std::ifstream file(content_folder + "/data/levels-xml/driftwood-cove/level-03.xml");
-  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   const std::regex item(R"re(<item\.\s+id="([^"]+)"\s+position="(-?\d+); (-?\d+)"\s+image_file="([^"]+)")re");
   int items = 0;
   for (auto match = std::sregex_iterator(text.begin(), text.end(), item); match != std::sregex_iterator(); ++match) {
@@ -110,7 +121,7 @@ TEST_F(SearchContentPanel, TheStripHoldsItsElementsAndLeavesEveryHiddenItemClear
     EXPECT_GE(std::stoi((*match)[3]), strip.bottom) << id;
     EXPECT_NE(picture_of("Gui/Items/Searching/" + (*match)[4].str() + ".png"), nullptr) << id;
   }
-  EXPECT_EQ(items, 12);
+  EXPECT_EQ(items, 10);
 }
 
 }  // namespace

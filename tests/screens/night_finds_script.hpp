@@ -15,10 +15,10 @@
 namespace screens_test {
 
 // The player's finds, in an order the fit items allow: the lantern first,
-// then what it lights; the sand dollar and the necklace only once the
+// then what it lights; the conch and the necklace only once the
 // seaweed and the chest that hide them are taken.
 inline const char* const night_finds[] = {"storm-lantern",   "starfish-red",   "message-bottle",
-                                          "seaweed-clump",   "sand-dollar",    "starfish-blue",
+                                          "seaweed-clump",   "conch-shell",    "starfish-blue",
                                           "driftwood-chest", "pearl-necklace", "starfish-orange"};
 
 class NightFindsScript {

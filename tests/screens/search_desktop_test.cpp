@@ -127,7 +127,7 @@ TEST_F(SearchCreatorTest, TheGameHasASellerOfFiveItemsAndTheLevelsMission) {
   EXPECT_EQ(searching->game().seller()->items().capacity(), 5);
   const auto mission = std::dynamic_pointer_cast<logic::ItemsCountMission>(searching->mission());
   ASSERT_NE(mission, nullptr);
-  EXPECT_EQ(mission->task_count(), 4);
+  EXPECT_EQ(mission->task_count(), 7);
   EXPECT_EQ(impl().creator->level().get(), &impl().level());
   EXPECT_EQ(searching->items()->size(), impl().level().items_settings().size()) << "the scene holds every item";
 
@@ -260,27 +260,27 @@ TEST_F(SearchDesktopTest, ADayLevelHasNoDarknessNoMoonAndAStillSeller) {
   EXPECT_EQ(searching->game().seller()->position(), standing);
 }
 
-// The sand dollar lies under the seaweed that hides it: once the seaweed is
-// taken, a press where the cursor last hovered the seaweed goes to the sand
-// dollar, not to the seaweed gone from the scene.
+// The conch lies under the seaweed that hides it: once the seaweed is
+// taken, a press where the cursor last hovered the seaweed goes to the
+// conch, not to the seaweed gone from the scene.
 TEST_F(SearchDesktopTest, APressGoesToTheItemUnderItNotToATakenOne) {
   StartGame();
   StartSearchLevel();
   const auto seaweed = searching->items()->find("seaweed-clump");
-  const auto sand_dollar = searching->items()->find("sand-dollar");
+  const auto conch = searching->items()->find("conch-shell");
   ASSERT_NE(seaweed, nullptr);
-  ASSERT_NE(sand_dollar, nullptr);
+  ASSERT_NE(conch, nullptr);
   const auto on_seaweed = gui::item_visual_property(*seaweed);
-  const auto on_sand_dollar = gui::item_visual_property(*sand_dollar);
+  const auto on_conch = gui::item_visual_property(*conch);
   // The hermit crab lies over both.
   const auto on_crab = gui::item_visual_property(*searching->items()->find("hermit-crab"));
   std::optional<corva::math::Point2<int>> both;
-  const auto box = on_sand_dollar->bounds();
+  const auto box = on_conch->bounds();
   for (int y = box.top; y < box.bottom && !both; ++y)
     for (int x = box.left; x < box.right && !both; ++x)
-      if (on_seaweed->hit_test({x, y}) && on_sand_dollar->hit_test({x, y}) && !on_crab->hit_test({x, y}))
+      if (on_seaweed->hit_test({x, y}) && on_conch->hit_test({x, y}) && !on_crab->hit_test({x, y}))
         both = corva::math::Point2<int>{x, y};
-  ASSERT_TRUE(both) << "the seaweed covers the sand dollar";
+  ASSERT_TRUE(both) << "the seaweed covers the conch";
 
   gui::ItemsRangerControl& picker = *impl().picker;
   std::vector<std::string> clicked;
@@ -292,10 +292,10 @@ TEST_F(SearchDesktopTest, APressGoesToTheItemUnderItNotToATakenOne) {
   ASSERT_EQ(picker.hovered(), seaweed);
   impl().take_item(searching->items()->find("storm-lantern"));
   impl().take_item(seaweed);
-  ASSERT_TRUE(on_sand_dollar->is_visible());
+  ASSERT_TRUE(on_conch->is_visible());
   corva::kite::SelectPressEvent press(input);
   EXPECT_TRUE(picker.process_event(press).get());
-  EXPECT_EQ(clicked, std::vector<std::string>{"sand-dollar"});
+  EXPECT_EQ(clicked, std::vector<std::string>{"conch-shell"});
 }
 
 // Stopped, the level holds nothing more, and the beach has its day again.

@@ -26,16 +26,19 @@
 #include "gui/characters/SubjectTrajectoryControllerBase.hpp"
 #include "gui/controllers/ItemSearchingProperty.hpp"
 #include "gui/controllers/ItemVisualProperty.hpp"
+#include "gui/common/gui_utils.hpp"
 #include "gui/controllers/SubjectCommonProperty.hpp"
 #include "gui/controls/CustomAnimation3dButton.hpp"
 #include "gui/controls/click_button.hpp"
 #include "gui/controls/HintControl.hpp"
 #include "gui/controls/ItemsRangerControl.hpp"
+#include "gui/controls/SearchingMissionViewBase.hpp"
 #include "gui/desktop/GameDesktopSearching_Impl_.hpp"
 #include "gui/desktop/InterfaceSearching.hpp"
 #include "gui/desktop/ItemCursorControl.hpp"
 #include "gui/renderers/AnimationSpotRenderer.hpp"
 #include "gui/renderers/ItemTakenRenderer.hpp"
+#include "gui/renderers/MovableTextRenderer.hpp"
 #include "gui/renderers/SubjectRenderer.hpp"
 #include "logic/Item.hpp"
 #include "logic/ItemSystem.hpp"
@@ -145,13 +148,13 @@ using NightSellerTest = SearchItemsTest;
 using SearchHintsTest = SearchItemsTest;
 using ItemCursorDesktopTest = SearchItemsTest;
 
-// The twelve items stand where the level puts them, the ones the level hides
+// The ten items stand where the level puts them, the ones the level hides
 // hidden, none found, each with its holder for the property editor.
 TEST_F(SearchItemsTest, TheLevelsItemsStandWhereItPlacesThem) {
   StartNightLevel();
   const corva::tidewell::core::ItemsSettings& settings = impl().level().items_settings();
   ASSERT_EQ(searching->items()->size(), settings.size());
-  ASSERT_EQ(settings.size(), 12u);
+  ASSERT_EQ(settings.size(), 10u);
   for (std::size_t i = 0; i < settings.size(); ++i) {
     const auto descriptor = settings.item_descriptor(i);
     const Item& item = searching->items()->begin()[i];
@@ -160,9 +163,9 @@ TEST_F(SearchItemsTest, TheLevelsItemsStandWhereItPlacesThem) {
     EXPECT_EQ(Visible(descriptor->id()), descriptor->visible()) << descriptor->id();
     EXPECT_FALSE(Found(descriptor->id()));
   }
-  EXPECT_FALSE(Visible("sand-dollar"));
+  EXPECT_FALSE(Visible("conch-shell"));
   EXPECT_FALSE(Visible("pearl-necklace"));
-  EXPECT_EQ(impl().item_holders.size(), 12u);
+  EXPECT_EQ(impl().item_holders.size(), 10u);
   EXPECT_EQ(impl().held_item, nullptr);
 }
 
@@ -178,7 +181,7 @@ TEST_F(SearchItemsTest, TheLanternOpensTheWayToTheItemsItFits) {
     bool taken;
   };
   for (const Case& step : {Case{"starfish-red", false}, Case{"hermit-crab", false}, Case{"storm-lantern", true},
-                           Case{"starfish-red", true}, Case{"starfish-red", false}, Case{"chest-lid-closed", false}}) {
+                           Case{"starfish-red", true}, Case{"starfish-red", false}, Case{"hermit-crab", false}}) {
     const bool found_before = Found(step.id);
     impl().take_item(Find(step.id));
     EXPECT_EQ(Found(step.id) && !found_before, step.taken) << step.id;
@@ -213,23 +216,22 @@ TEST_F(SearchItemsTest, AnItemThatFitsNothingNeedsEmptyHands) {
   EXPECT_FALSE(Found("starfish-blue"));
 }
 
-// The seaweed shows the sand dollar and hides the crab, the chest shows the
-// necklace and the open lid and hides the closed one, at once: the sand
-// dollar can be hinted at in the same frame.
+// The seaweed shows the conch and hides the crab, the chest shows the
+// necklace where it lay, at once: the conch can be hinted at in the same
+// frame.
 TEST_F(SearchItemsTest, TakingAnItemShowsAndHidesTheItemsItNames) {
   StartNightLevel();
   impl().take_item(Find("storm-lantern"));
   impl().take_item(Find("seaweed-clump"));
-  EXPECT_TRUE(Visible("sand-dollar"));
+  EXPECT_TRUE(Visible("conch-shell"));
   EXPECT_FALSE(Visible("hermit-crab"));
   impl().take_item(Find("driftwood-chest"));
   EXPECT_TRUE(Visible("pearl-necklace"));
-  EXPECT_TRUE(Visible("chest-lid-open"));
-  EXPECT_FALSE(Visible("chest-lid-closed"));
+  EXPECT_FALSE(Visible("driftwood-chest"));
 
   std::set<std::string> hinted;
   for (int i = 0; i < 200; ++i) hinted.insert(impl().choose_hint_item());
-  EXPECT_TRUE(hinted.count("sand-dollar")) << "a shown item can be hinted at";
+  EXPECT_TRUE(hinted.count("conch-shell")) << "a shown item can be hinted at";
   EXPECT_TRUE(hinted.count("pearl-necklace"));
 }
 
@@ -238,12 +240,12 @@ TEST_F(SearchItemsTest, TakingAnItemShowsAndHidesTheItemsItNames) {
 // nothing.
 TEST_F(SearchItemsTest, IdsNamingNoItemOfTheScenePassOver) {
   StartNightLevel();
-  impl().set_items_visible({"no-such-item", "sand-dollar"}, true);
-  EXPECT_TRUE(Visible("sand-dollar"));
+  impl().set_items_visible({"no-such-item", "conch-shell"}, true);
+  EXPECT_TRUE(Visible("conch-shell"));
 
   // A mission waiting for no item of the scene has nothing to hint at.
   for (const char* id : {"storm-lantern", "starfish-red", "starfish-blue", "starfish-orange", "message-bottle",
-                         "seaweed-clump", "sand-dollar", "driftwood-chest", "pearl-necklace"})
+                         "seaweed-clump", "conch-shell", "driftwood-chest", "pearl-necklace"})
     mission().on_item_found(Find(id));
   const std::string ghost = "ghost-shell";
   mission().add_task(&ghost, 1);
@@ -380,6 +382,71 @@ TEST_F(ItemCursorDesktopTest, TheCursorGrabsOverLitItemsAndThenShowsTheHeldItem)
   MoveMouseTo({starfish.left + 32, starfish.top + 32});
   MoveMouseTo({5, 200});
   EXPECT_EQ(Cursor(), "storm-lantern");
+}
+
+// The grabbing hand promises a take: over a lit item it shows only where a
+// click takes it now, not over a find that waits for the lantern in hand nor
+// over scenery no task counts.
+TEST_F(ItemCursorDesktopTest, TheGrabbingHandShowsOnlyWhereAClickTakes) {
+  StartNightLevel();
+  struct Case {
+    const char* id;
+    const char* cursor;
+  };
+  for (const Case& c : {Case{"storm-lantern", "hand-take"}, Case{"starfish-red", "hand-normal"},
+                        Case{"hermit-crab", "hand-normal"}}) {
+    const auto box = Bounds(c.id);
+    seller()->set_position(float(box.right), float(box.bottom));
+    ASSERT_TRUE(impl().is_item_lit(*Find(c.id))) << c.id;
+    MoveMouseTo({5, 200});
+    MoveMouseTo({box.left + 32, box.top + 34});
+    ASSERT_EQ(impl().picker->hovered(), Find(c.id));
+    EXPECT_EQ(Cursor(), c.cursor) << c.id;
+  }
+}
+
+// A click on a find that waits for the lantern says so over the find, once
+// however often it is clicked, and takes nothing; the lantern itself, a
+// find once the lantern is in hand, and scenery say nothing.
+TEST_F(NightSellerTest, AFindThatWaitsForTheLanternSaysSoAtTheClick) {
+  StartNightLevel();
+  const std::wstring word = L"Take the storm lantern first!";
+  const auto saying = [this, &word] {
+    int n = 0;
+    for (const auto& message : impl().text_renderer->messages()) n += message.text == word;
+    return n + impl().text_renderer->waiting_count();
+  };
+  const auto starfish = Bounds("starfish-red");
+  seller()->set_position(float(starfish.right), float(starfish.bottom));
+  impl().on_item_selected(Find("starfish-red"));
+  impl().on_item_selected(Find("starfish-red"));
+  SearchFrame();
+  ASSERT_EQ(saying(), 1);
+  const auto shown = impl().text_renderer->messages().front();
+  EXPECT_LE(shown.position.y + float(shown.dimensions.height), float(starfish.top)) << "over the find";
+  EXPECT_NEAR(shown.position.x + float(shown.dimensions.width) / 2, float(starfish.left + starfish.right) / 2, 2.0f);
+  SearchFramesUntil([this] { return gui::subject_trajectory_controller(*seller())->targets_empty(); }, 5);
+  EXPECT_FALSE(Found("starfish-red"));
+  SearchFramesUntil([&] { return saying() == 0; }, 10);
+  ASSERT_EQ(saying(), 0) << "the word goes";
+
+  for (const char* id : {"hermit-crab", "storm-lantern"}) impl().on_item_selected(Find(id));
+  impl().take_item(Find("storm-lantern"));
+  impl().on_item_selected(Find("starfish-blue"));
+  SearchFrame();
+  EXPECT_EQ(saying(), 0);
+}
+
+// The night's first hint points its arrow at the lantern, the find to take
+// first, while it lies in the scene; then at the finds' slots.
+TEST_F(SearchHintsTest, TheNightsFirstHintPointsAtTheLanternUntilItIsTaken) {
+  StartNightLevel();
+  const auto lantern = Bounds("storm-lantern");
+  EXPECT_EQ(impl().tutorial_arrow_subject("hidden-level-activated"), lantern);
+  impl().take_item(Find("storm-lantern"));
+  const auto slots = gui::screen_box(*impl().interface->mission_view());
+  EXPECT_EQ(impl().tutorial_arrow_subject("hidden-level-activated"), slots);
+  EXPECT_EQ(impl().tutorial_arrow_subject("hint-activated"), slots) << "the day's hint, the slots";
 }
 
 // Gone with the desktop: the custom cursor's picture and the cursor itself.

@@ -45,10 +45,9 @@ const LevelId night_level{"driftwood-cove", 2};
 // The night level's tasks, as its file lists them.
 std::shared_ptr<logic::ItemsCountMission> NightMission() {
   auto mission = std::make_shared<logic::ItemsCountMission>();
-  const std::vector<std::vector<std::string>> tasks = {{"storm-lantern"},
-                                                       {"starfish-red", "starfish-blue", "starfish-orange"},
-                                                       {"message-bottle", "seaweed-clump", "sand-dollar"},
-                                                       {"driftwood-chest", "pearl-necklace"}};
+  const std::vector<std::vector<std::string>> tasks = {
+      {"storm-lantern"}, {"starfish-red", "starfish-blue", "starfish-orange"},
+      {"message-bottle"}, {"seaweed-clump"}, {"conch-shell"}, {"driftwood-chest"}, {"pearl-necklace"}};
   for (const auto& ids : tasks) mission->add_task(ids.data(), static_cast<int>(ids.size()));
   return mission;
 }
@@ -244,7 +243,7 @@ TEST_P(SearchPanelCoins, ATakenItemTellsItsCounterSparklesAtItsCornerAndFliesCoi
   EXPECT_EQ(panel->coins_in_flight(), 0);
 
   // An item no task counts flies nothing but still sparkles.
-  auto stray = SceneItem("chest-lid-closed");
+  auto stray = SceneItem("hermit-crab");
   panel->play_item_taken_effect(stray);
   EXPECT_EQ(panel->coins_in_flight(), 0);
   const auto stray_corner = gui::item_visual_property(*stray)->bounds();

@@ -104,24 +104,46 @@ void parasol(Canvas& canvas, bool open) {
   }
 }
 
-void chest(Canvas& canvas, bool lid, bool open) {
-  if (!lid) {
-    rounded(canvas, 8, 28, 48, 28, 3, palette::wood);
-    line(canvas, 10, 40, 54, 40, 2, palette::wood_dark);
-    rounded(canvas, 28, 34, 8, 10, 2, palette::sun);
-    return;
-  }
-  if (open) {
-    polygon(canvas, {{10, 30}, {54, 30}, {50, 8}, {14, 8}});
-    fill_outlined(canvas, palette::wood_dark);
-    ellipse(canvas, 32, 36, 20, 6, palette::sun);
-    return;
-  }
+// A closed chest, its domed lid on its box: one find, taken whole.
+void chest(Canvas& canvas) {
   cairo_new_path(canvas.cr());
-  cairo_arc(canvas.cr(), 32, 36, 24, M_PI, 2 * M_PI);
+  cairo_arc(canvas.cr(), 32, 32, 24, M_PI, 2 * M_PI);
   cairo_close_path(canvas.cr());
   fill_outlined(canvas, palette::wood);
-  rounded(canvas, 28, 26, 8, 10, 2, palette::sun);
+  line(canvas, 14, 20, 50, 20, 2, palette::wood_dark);
+  rounded(canvas, 8, 30, 48, 26, 3, palette::wood);
+  line(canvas, 10, 43, 54, 43, 2, palette::wood_dark);
+  rounded(canvas, 28, 27, 8, 11, 2, palette::sun);
+}
+
+// A conch, tilted: a stepped, pointed spire over a knobbed shoulder and a
+// wide body whorl, its pink mouth open along the front.
+void conch(Canvas& canvas) {
+  cairo_t* cr = canvas.cr();
+  cairo_translate(cr, 32, 32);
+  cairo_rotate(cr, 0.55);
+  cairo_translate(cr, -32, -32);
+  polygon(canvas, {{32, 2},  {36, 9},  {40, 10}, {43, 16}, {47, 17}, {50, 21}, {54, 22}, {53, 28},
+                   {50, 40}, {42, 54}, {35, 63}, {30, 63}, {22, 54}, {14, 44}, {11, 31}, {12, 23},
+                   {15, 21}, {18, 17}, {22, 16}, {25, 10}, {28, 9}});
+  fill_outlined(canvas, palette::sand_light);
+  for (const double y : {9.5, 16.5, 22.5}) {
+    const double half = 3 + (y - 9.5) * 1.2;
+    line(canvas, 32 - half, y, 32 + half, y + 1.5, 1.6, palette::sand_dark);
+  }
+  cairo_new_path(cr);
+  cairo_move_to(cr, 31, 27);
+  cairo_curve_to(cr, 40, 32, 40, 50, 33, 59);
+  cairo_curve_to(cr, 24, 52, 18, 40, 22, 30);
+  cairo_close_path(cr);
+  fill_outlined(canvas, palette::pink);
+  cairo_new_path(cr);
+  cairo_move_to(cr, 30, 32);
+  cairo_curve_to(cr, 35, 38, 35, 48, 32, 53);
+  cairo_curve_to(cr, 27, 47, 25, 38, 26, 33);
+  cairo_close_path(cr);
+  canvas.set(palette::coral_light);
+  cairo_fill(cr);
 }
 
 using Drawing = std::function<void(Canvas&)>;
@@ -352,9 +374,8 @@ const std::map<std::string, Drawing>& drawings() {
          line(c, 12, 38, 10, 30, 1.5, palette::coral_dark);
          c.fill_circle(10, 29, 2.2, palette::navy);
        }},
-      {"driftwood-chest", [](Canvas& c) { chest(c, false, false); }},
-      {"chest-lid-closed", [](Canvas& c) { chest(c, true, false); }},
-      {"chest-lid-open", [](Canvas& c) { chest(c, true, true); }},
+      {"driftwood-chest", chest},
+      {"conch-shell", conch},
       {"pearl-necklace",
        [](Canvas& c) {
          for (int i = 0; i < 16; ++i) {
@@ -366,10 +387,6 @@ const std::map<std::string, Drawing>& drawings() {
   };
   return all;
 }
-
-const std::vector<std::string> search_items = {
-    "storm-lantern", "starfish-red",  "starfish-blue", "starfish-orange",  "message-bottle",   "seaweed-clump",
-    "sand-dollar",   "hermit-crab",   "driftwood-chest", "chest-lid-closed", "chest-lid-open", "pearl-necklace"};
 
 void write_item(const ContentFolder& folder, const std::string& path, const std::string& name) {
   Canvas canvas(item_size, item_size);
@@ -426,9 +443,17 @@ void write_shop_items(const ContentFolder& folder, const std::string& kind) {
   }
 }
 
+const std::vector<std::string>& search_items() {
+  static const std::vector<std::string> names = {"storm-lantern", "starfish-red",    "starfish-blue",
+                                                 "starfish-orange", "message-bottle", "seaweed-clump",
+                                                 "conch-shell",     "hermit-crab",    "driftwood-chest",
+                                                 "pearl-necklace"};
+  return names;
+}
+
 void generate_items(const ContentFolder& folder) {
   for (const std::string& kind : item_kinds()) write_item(folder, "data/Gui/Items/" + kind + ".png", kind);
-  for (const std::string& name : search_items) write_item(folder, "data/Gui/Items/Searching/" + name + ".png", name);
+  for (const std::string& name : search_items()) write_item(folder, "data/Gui/Items/Searching/" + name + ".png", name);
   write_shop_items(folder, "souvenir");
   write_shop_items(folder, "toy");
 }

@@ -30,10 +30,6 @@ constexpr int star_frames = 8;
 constexpr int star_size = 20;
 const std::string cursor_folder = "data/Gui/Cursors/Searching/";
 
-const char* const hidden_items[] = {"storm-lantern",   "starfish-red",     "starfish-blue",  "starfish-orange",
-                                    "message-bottle",  "seaweed-clump",    "sand-dollar",    "hermit-crab",
-                                    "driftwood-chest", "chest-lid-closed", "chest-lid-open", "pearl-necklace"};
-
 void outline_and_fill(Canvas& canvas) {
   cairo_t* cr = canvas.cr();
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
@@ -188,7 +184,7 @@ void write_hint_charged_cue(const ContentFolder& folder) {
 void generate_search_finding(const ContentFolder& folder) {
   write_hand(folder, "hand-normal", draw_open_hand, 13, 3);
   write_hand(folder, "hand-take", draw_grabbing_hand, 21, 20);
-  for (const char* name : hidden_items) write_item_cursor(folder, name);
+  for (const std::string& name : search_items()) write_item_cursor(folder, name);
   write_hint_star(folder);
   write_find_cue(folder);
   write_hint_cue(folder);

@@ -23,8 +23,9 @@ namespace {
 constexpr double pi = std::numbers::pi;
 const std::string base = "data/Gui/Searching/Interface/";
 constexpr int strip_width = 1024, strip_height = 88;
-// The counters' wells: four of them, 80 pixels apart from x = 16.
-constexpr int first_well = 16, well_step = 80, well_size = 76, wells = 4;
+// The counters' wells: one for each kind of find of the night, 70 pixels
+// apart from x = 16, as the skin lays the counters out.
+constexpr int first_well = 16, well_step = 70, well_width = 66, well_height = 76, wells = 7;
 constexpr int hint_size = 84;
 constexpr int hint_button = 48;
 
@@ -47,9 +48,10 @@ void write_background(const ContentFolder& folder) {
   strip.fill_rounded(0, -20, strip_width, strip_height + 18, 18, palette::navy);
   strip.fill_rounded(16, strip_height - 6, strip_width - 32, 4, 2, palette::sun.mix(palette::wood, 0.4));
   // The counters' tray and wells.
-  strip.fill_rounded(first_well - 8, 2, wells * well_step + 8, well_size + 4, 14, palette::navy_light);
+  strip.fill_rounded(first_well - 8, 2, wells * well_step + 8, well_height + 4, 14, palette::navy_light);
   for (int i = 0; i < wells; ++i)
-    strip.fill_rounded(first_well + i * well_step, 4, well_size, well_size, 12, palette::sand_light.mix(palette::navy_light, 0.15));
+    strip.fill_rounded(first_well + i * well_step, 4, well_width, well_height, 12,
+                       palette::sand_light.mix(palette::navy_light, 0.15));
   // The gold-time bar's plate.
   strip.fill_rounded(628, 14, 212, 36, 18, palette::navy_light);
   write_picture(folder, base + "background.png", strip);

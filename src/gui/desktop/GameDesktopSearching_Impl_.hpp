@@ -42,6 +42,7 @@ class DecorsViewCreator;
 class InterfaceSearching;
 class ItemCursorControl;
 class ItemsRangerControl;
+class MovableTextRenderer;
 class ObstaclesMap;
 class ScreenSystem;
 class SearchGameCreator;
@@ -119,6 +120,7 @@ struct GameDesktopSearching::Impl {
   void ask_hint_charged_hint();
   void ask_tutorial(const std::string& action, std::function<bool()> reason = {});
   std::optional<math::Rectangle2<int>> tutorial_arrow_subject(const std::string& action) const;
+  std::optional<math::Rectangle2<int>> find_to_take_first() const;
   int panel_bottom() const;
 
   // The frame and the dispatch of game actions.
@@ -153,6 +155,9 @@ struct GameDesktopSearching::Impl {
   void on_item_hover(const std::shared_ptr<logic::Item>& item, bool hovered);
   void on_item_selected(const std::shared_ptr<logic::Item>& item);
   bool is_item_lit(const logic::Item& item) const;
+  // Whether a click on it takes it now, light aside: the grabbing hand
+  // promises no more than that.
+  bool can_take_now(const logic::Item& item) const;
   // The lit items the seller's figure overlaps, drawn over her: where she
   // stops to fetch one, it stays in sight and can be clicked.
   void draw_items_over_seller(Kite::Graphics& g);
@@ -160,6 +165,13 @@ struct GameDesktopSearching::Impl {
   bool can_take_item(const logic::Item& item, const core::ItemDescriptor& descriptor) const;
   void run_item_actions(const core::ItemDescriptor& descriptor);
   void set_items_visible(const std::vector<std::string>& ids, bool visible);
+  // The item a find still wanted needs in hand, when the hand holds
+  // something else or nothing; else empty.
+  std::string missing_fit_item(const logic::Item& item) const;
+  // A word floating over the clicked find that cannot be taken yet: what to
+  // take first (GameDesktopSearching_Messages.cpp).
+  void create_text_renderer();
+  void tell_missing_fit_item(const logic::Item& item);
   void create_seller_view();
   void move_seller(const std::shared_ptr<logic::Seller>& seller, const math::Point2<int>& point, Arrival on_arrival);
   void move_seller(const std::shared_ptr<logic::Seller>& seller, const math::Point2<float>& point, Arrival on_arrival);
@@ -207,6 +219,7 @@ struct GameDesktopSearching::Impl {
   std::shared_ptr<ItemCursorControl> cursor;
   // While the level runs.
   std::unique_ptr<TutorialRequests> tutorial_requests;
+  std::shared_ptr<MovableTextRenderer> text_renderer;
   std::shared_ptr<logic::Item> held_item;
   std::shared_ptr<kite::a3d::AnimationRender> top_render;
   std::shared_ptr<kite::a3d::AnimationRender> moon_render;

@@ -86,14 +86,23 @@ void GameDesktopSearching::Impl::create_item_property_holders() {
   }
 }
 
-// Once an item is held the cursor shows it, whatever lies under it.
+// Once an item is held the cursor shows it, whatever lies under it. The
+// grabbing hand shows only where a click takes: over a lit item that can be
+// taken now, not over one that waits for another item in hand or that no
+// task counts.
 void GameDesktopSearching::Impl::on_item_hover(const std::shared_ptr<logic::Item>& item, bool hovered) {
   if (held_item) return;
   if (!hovered) {
     set_hand_normal_cursor();
-  } else if (item && is_item_lit(*item)) {
+  } else if (item && is_item_lit(*item) && can_take_now(*item)) {
     set_hand_take_cursor();
   }
+}
+
+bool GameDesktopSearching::Impl::can_take_now(const logic::Item& item) const {
+  const std::shared_ptr<core::ItemDescriptor> descriptor = item_descriptor(item.name());
+  const std::shared_ptr<ItemSearchingProperty> searching = item_searching_property(item);
+  return descriptor && searching && !searching->is_found() && can_take_item(item, *descriptor);
 }
 
 bool GameDesktopSearching::Impl::is_item_lit(const logic::Item& item) const {
@@ -119,9 +128,11 @@ void GameDesktopSearching::Impl::draw_items_over_seller(Kite::Graphics& g) {
 }
 
 // By day the item is taken at once; at night the seller walks to its bottom
-// right corner and takes it there only when it was lit at the click.
+// right corner and takes it there only when it was lit at the click. A find
+// that waits for another item in hand says so at the click.
 void GameDesktopSearching::Impl::on_item_selected(const std::shared_ptr<logic::Item>& item) {
   if (!item) return;
+  tell_missing_fit_item(*item);
   if (!is_night()) {
     take_item(item);
     return;
@@ -167,6 +178,17 @@ bool GameDesktopSearching::Impl::can_take_item(const logic::Item& item, const co
   const std::string& fit_item = descriptor.fit_item();
   if (fit_item.empty()) return !held_item;
   return held_item && held_item->name() == fit_item;
+}
+
+std::string GameDesktopSearching::Impl::missing_fit_item(const logic::Item& item) const {
+  const std::shared_ptr<core::ItemDescriptor> descriptor = item_descriptor(item.name());
+  const std::shared_ptr<logic::SearchMissionBase> mission = search_mission();
+  const std::shared_ptr<ItemSearchingProperty> searching = item_searching_property(item);
+  if (!descriptor || !mission || !searching || searching->is_found() || descriptor->is_active()) return {};
+  if (!mission->contains_item_id(item.name())) return {};
+  const std::string& fit_item = descriptor->fit_item();
+  if (fit_item.empty() || (held_item && held_item->name() == fit_item)) return {};
+  return fit_item;
 }
 
 void GameDesktopSearching::Impl::run_item_actions(const core::ItemDescriptor& descriptor) {

@@ -61,6 +61,7 @@ void GameDesktopSearching::Impl::start() {
   create_items();
   create_item_property_holders();
   add_renderer(std::make_shared<DesktopItemsRenderer>(items, BasicRenderer::overlay_layer));
+  create_text_renderer();
   session.current_profile()->open_transaction();
   interface->set_mission(game.mission());
   raise_cursor();
