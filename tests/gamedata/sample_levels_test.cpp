@@ -83,7 +83,7 @@ TEST_F(SampleLevelsTest, EverySampleLevelLoadsAndMakesItsMission) {
   const SampleLevel samples[] = {
       {"driftwood-cove", "level-01", core::level_normal, logic::mission_money, 0},
       {"driftwood-cove", "level-02", core::level_normal, logic::mission_served_customers, 0},
-      {"driftwood-cove", "level-03", core::level_search, logic::mission_items_count, 4},
+      {"driftwood-cove", "level-03", core::level_search, logic::mission_items_count, 7},
       {"driftwood-cove", "level-04", core::level_normal, logic::mission_took_item, 0},
       {"driftwood-cove", "level-05", core::level_normal, logic::mission_served_customer_kind, 0},
       {"lantern-bay", "level-01", core::level_normal, logic::mission_took_items, 3},
@@ -133,7 +133,7 @@ TEST_F(SampleLevelsTest, TheSearchLevelIsANightSceneWithItsItems) {
       levels.level("driftwood-cove", "level-03").descriptor());
   ASSERT_NE(search, nullptr);
   EXPECT_TRUE(search->settings().is_night());
-  EXPECT_EQ(search->items_settings().size(), 12u);
+  EXPECT_EQ(search->items_settings().size(), 10u);
 }
 
 }  // namespace

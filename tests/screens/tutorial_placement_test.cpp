@@ -58,6 +58,7 @@
 #include "gui/controls/TutorialViewerControlBase.hpp"
 #include "gui/controls/TutorialViewerController.hpp"
 #include "gui/desktop/GameDesktop.hpp"
+#include "gui/desktop/GameDesktopSearching.hpp"
 #include "gui/desktop/InterfaceSearching.hpp"
 #include "gui/renderers/BasicRenderer.hpp"
 #include "gui/renderers/HighlightBuildingsItemsRenderer.hpp"
@@ -546,14 +547,19 @@ TEST_P(TutorialPlacement, TheSharksHints) {
   ExpectFliesOffInside("customer-scared", scene);
 }
 
-// The night: the finds along the top once the task card has gone, the
-// magnifier once it is ready.
+// The night: the storm lantern to take first once the task card has gone,
+// the finds along the top, the magnifier once it is ready.
 TEST_P(TutorialPlacement, TheHintsOfTheNight) {
   ASSERT_TRUE(OpenLevelOf("driftwood-cove", 2));
   const InterfaceSearching* panel = Find<InterfaceSearching>();
+  const GameDesktopSearching* night = Find<GameDesktopSearching>();
   ASSERT_NE(panel, nullptr);
+  ASSERT_NE(night, nullptr);
   const Box scene{0, std::max(BoxOf(panel->hint_control()).bottom, BoxOf(*panel->mission_view()).bottom), 1024, 768};
   const auto finds = One([&] { return std::optional<Box>(BoxOf(*panel->mission_view())); });
+  const auto lantern = One([&] {
+    return std::optional<Box>(item_visual_property(*night->items()->find("storm-lantern"))->bounds());
+  });
   const std::vector<Hint> hints = {
       {"hidden-level-activated",
        [&] {
@@ -563,7 +569,7 @@ TEST_P(TutorialPlacement, TheHintsOfTheNight) {
          return FramesUntil([this] { return top<LevelTaskScreen>() == nullptr; }, 100) &&
                 Viewer()->control("hidden-level-activated") != nullptr;
        },
-       finds},
+       lantern},
       {"hint-activated", [&] { return Ask("hint-activated"); }, finds},
       {"hint-charged", [&] { return Ask("hint-charged"); },
        One([&] { return std::optional<Box>(BoxOf(panel->hint_control())); })},
