@@ -184,11 +184,10 @@ std::string GameDesktopSearching::Impl::missing_fit_item(const logic::Item& item
   const std::shared_ptr<core::ItemDescriptor> descriptor = item_descriptor(item.name());
   const std::shared_ptr<logic::SearchMissionBase> mission = search_mission();
   const std::shared_ptr<ItemSearchingProperty> searching = item_searching_property(item);
-  if (!descriptor || !mission || !searching || searching->is_found() || descriptor->is_active()) return {};
-  if (!mission->contains_item_id(item.name())) return {};
-  const std::string& fit_item = descriptor->fit_item();
-  if (fit_item.empty() || (held_item && held_item->name() == fit_item)) return {};
-  return fit_item;
+  if (!descriptor || !mission || !searching || searching->is_found() || !mission->contains_item_id(item.name()))
+    return {};
+  if (descriptor->fit_item().empty() || can_take_item(item, *descriptor)) return {};
+  return descriptor->fit_item();
 }
 
 void GameDesktopSearching::Impl::run_item_actions(const core::ItemDescriptor& descriptor) {
