@@ -155,6 +155,14 @@ TEST_F(UpgradesScreenTest, StaleButtonsCannotOverspend) {
   PassLevels(cove, 3);
   SetMoney(1000);
   Show();
+  ClickWithinTheTick(BuildingButton("snack-hut").price_text());
+  ClickWithinTheTick(BuildingButton("snack-hut"));
+  Tick();
+  EXPECT_EQ(player->money(), 200) << "the price, then the picture: bought once";
+
+  PassLevels(cove, 3);
+  SetMoney(1000);
+  Show();
   SetMoney(500);
   ClickOn(BuildingButton("snack-hut"));
   EXPECT_FALSE(Owns("snack-hut")) << "the money is checked at the click";
@@ -211,6 +219,51 @@ TEST_F(UpgradesScreenTest, ALookIsShownWhileHoveredAndKeptWhenClicked) {
   EXPECT_TRUE(Owns("deck-chair"));
   EXPECT_EQ(player->building_animation(cove, "deck-chair"), 0);
   EXPECT_EQ(player->money(), 4300);
+}
+
+// A click anywhere on an offer that can be bought buys it: on its picture, on
+// its price plate beside the price, or on the price, for a building of one
+// look (whose plate is disabled) as for one of several (whose picture is);
+// these buy the look the picture shows, the first.
+TEST_F(UpgradesScreenTest, AClickAnywhereOnAnOfferBuysIt) {
+  enum class Part { picture, plate, price };
+  struct Case {
+    const char* building;
+    unsigned days_passed;
+    Part part;
+  };
+  const Case cases[] = {{"snack-hut", 3, Part::picture},  {"snack-hut", 3, Part::plate},
+                        {"snack-hut", 3, Part::price},    {"deck-chair", 1, Part::picture},
+                        {"deck-chair", 1, Part::plate},   {"deck-chair", 1, Part::price}};
+  int player_number = 0;
+  for (const Case& c : cases) {
+    const std::string name = std::string(c.building) + " by its " +
+                             (c.part == Part::picture ? "picture" : c.part == Part::plate ? "plate" : "price");
+    ASSERT_NO_FATAL_FAILURE(NewPlayer("Player " + std::to_string(++player_number)));
+    PassLevels(cove, c.days_passed);
+    SetMoney(5000);
+    Show();
+    gui::BuildingUpgradeButton& offer = BuildingButton(c.building);
+    const auto plate = offer.price_button().absolute_position();
+    const auto price = offer.price_text().absolute_position();
+    const auto price_size = offer.price_text().dimensions();
+    switch (c.part) {
+      case Part::picture:
+        ClickOn(offer);
+        break;
+      case Part::plate:  // between the plate's edge and the price
+        ClickAt((plate.x + price.x) / 2, plate.y + offer.price_button().dimensions().height / 2);
+        break;
+      case Part::price:
+        ClickAt(price.x + price_size.width / 2, price.y + price_size.height / 2);
+        break;
+    }
+    EXPECT_TRUE(Owns(c.building)) << name;
+    EXPECT_LT(player->money(), 5000) << name;
+    if (std::string(c.building) == "deck-chair") {
+      EXPECT_EQ(player->building_animation(cove, c.building), 0) << name;
+    }
+  }
 }
 
 // A hover that arrives while a question lies on top is dropped.
