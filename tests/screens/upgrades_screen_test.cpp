@@ -17,7 +17,10 @@
 #include "core/Session.hpp"
 #include "corva/kite/screens/ImagePushButton.hpp"
 #include "corva/kite/screens/StaticImage.hpp"
+#include "corva/kite/screens/StaticString.hpp"
 #include "corva/kite/screens/StringSpot.hpp"
+#include "engine/WidgetManager.hpp"
+#include "gui/common/gui_utils.hpp"
 #include "gui/controllers/BuildingCommonProperty.hpp"
 #include "gui/controls/BuildingDecorToolbar.hpp"
 #include "gui/controls/BuildingUpgradeButton.hpp"
@@ -28,6 +31,7 @@
 #include "gui/screens/PerksScreen.hpp"
 #include "gui/screens/StoryScreen.hpp"
 #include "logic/Building.hpp"
+#include "platform/window_messages.hpp"
 #include "screens/upgrades_screen_fixture.hpp"
 
 namespace screens_test {
@@ -263,6 +267,36 @@ TEST_F(UpgradesScreenTest, AClickAnywhereOnAnOfferBuysIt) {
     if (std::string(c.building) == "deck-chair") {
       EXPECT_EQ(player->building_animation(cove, c.building), 0) << name;
     }
+  }
+}
+
+// A building's name shows wherever the pointer rests on its offer (on the
+// looks of a building of several), its price included, but never over a
+// price.
+TEST_F(UpgradesScreenTest, AnOffersTooltipLeavesThePricesReadable) {
+  PassLevels(cove, 3);
+  SetMoney(5000);
+  Show();
+  std::vector<corva::math::Rectangle2<int>> prices;
+  for (const auto& [slot, offer] : impl().building_buttons) prices.push_back(gui::screen_box(offer->price_button()));
+  gui::BuildingUpgradeButton& hut = BuildingButton("snack-hut");
+  gui::BuildingUpgradeButton& chairs = BuildingButton("deck-chair");
+  const std::vector<const corva::kite::Control*> parts = {&hut, &hut.price_text(), &hut.price_button(),
+                                                          chairs.toolbar().button(0)};
+  for (const corva::kite::Control* part : parts) {
+    const corva::math::Rectangle2<int> box = gui::screen_box(*part);
+    const corva::math::Point2<int> at{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    MoveMouse(at.x, at.y);
+    Tick();
+    app->Send(0x02A1, 0, platform::make_lparam(at.x, at.y));  // the pointer rests
+    Tick();
+    Kite::Widget* popup = app->widgetManager->popupWidget;
+    ASSERT_NE(popup, nullptr) << "a name shows at " << at.x << ", " << at.y;
+    const auto tooltip = gui::screen_box(*corva::kite::Control::control_of_widget(popup));
+    for (const auto& price : prices)
+      EXPECT_FALSE(corva::math::overlaps(tooltip, price)) << "with the pointer at " << at.x << ", " << at.y;
+    HoverAway();
+    Tick();
   }
 }
 
