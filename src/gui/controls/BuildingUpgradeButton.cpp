@@ -36,6 +36,7 @@ class PricePlate final : public kite::ImagePushButton {
   explicit PricePlate(std::function<bool(const Point&)> on_offer) : on_offer_(std::move(on_offer)) {}
 
   bool hit_test(const Point& point) override { return on_offer_(point); }
+  // The plate alone.
   bool takes_pointer(const Point& point) { return ImagePushButton::hit_test(point); }
 
  private:
