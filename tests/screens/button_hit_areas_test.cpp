@@ -5,8 +5,8 @@
 // half opaque), and of the plate the main menu draws behind its log-off
 // button, must lie in its hit area; and at the picture's far ends (left,
 // right, top, bottom) the pointer, moved there as a player moves it, must
-// light the button and show the hand, whatever lies above it (the main
-// menu's captions lie over its buttons). A button under a card that opens
+// light the button and show the hand, and a press there must reach it,
+// whatever lies above it (the main menu's captions lie over its buttons). A button under a card that opens
 // lets the pointer go at once.
 
 #include <gtest/gtest.h>
@@ -25,6 +25,7 @@
 #include "core/Profile.hpp"
 #include "core/Session.hpp"
 #include "corva/kite/screens/BasicButton.hpp"
+#include "corva/kite/screens/ImagePushButton.hpp"
 #include "corva/kite/screens/ScreenControl.hpp"
 #include "corva/kite/screens/StringPushButton.hpp"
 #include "corva/kite/screens/ToolkitHost.hpp"
@@ -32,6 +33,7 @@
 #include "engine/KiteAppBase.hpp"
 #include "engine/MemoryImage.hpp"
 #include "engine/Widget.hpp"
+#include "gui/controls/BuildingUpgradeButton.hpp"
 #include "gui/screens/CampaignScreen.hpp"
 #include "gui/screens/ConfirmSavedGameScreen.hpp"
 #include "gui/screens/GameBreakScreen.hpp"
@@ -47,6 +49,7 @@
 #include "gui/screens/PerksScreen.hpp"
 #include "gui/screens/SelectPlayerScreen.hpp"
 #include "gui/screens/UpgradesScreen.hpp"
+#include "gui/screens/UpgradesScreen_Impl_.hpp"
 #include "screens/both_paths_fixture.hpp"
 
 namespace screens_test::button_hit_areas {
@@ -62,12 +65,15 @@ const std::string cove = "driftwood-cove";
 
 // A pixel of a picture counts when it is at least half opaque: a drop
 // shadow's or an edge's faint fringe is no part of the shape a player aims at.
-bool counts(std::uint32_t argb) { return (argb >> 24) >= 128; }
+constexpr std::uint32_t kHalfOpaque = 128;
+// An offer that is drawn faded (a building of several looks, chosen below
+// it) is aimed at all the same.
+constexpr std::uint32_t kFaded = 96;
 
 // What a button shows on the screen, in screen coordinates.
 class ButtonPicture {
  public:
-  ButtonPicture() {
+  explicit ButtonPicture(std::uint32_t least_alpha = kHalfOpaque) : least_alpha_(least_alpha) {
     image_.Create(kWidth, kHeight);
     bits_ = image_.GetBits();
   }
@@ -82,7 +88,7 @@ class ButtonPicture {
     render.render(g);
   }
 
-  bool at(int x, int y) const { return counts(bits_[y * kWidth + x]); }
+  bool at(int x, int y) const { return (bits_[y * kWidth + x] >> 24) >= least_alpha_; }
 
   // Every counted pixel, row by row.
   std::vector<kite::Control::Point> pixels() const {
@@ -115,6 +121,7 @@ class ButtonPicture {
   }
 
  private:
+  std::uint32_t least_alpha_;
   Kite::MemoryImage image_;
   const std::uint32_t* bits_ = nullptr;
 };
@@ -173,6 +180,11 @@ class ButtonHitAreas : public BothPathsTest {
     ButtonPicture picture;
     picture.add(button);
     if (const auto plate = drawn_behind.find(button.name()); plate != drawn_behind.end()) picture.add(*plate->second);
+    CheckPicture(name, button, picture);
+  }
+
+  // The button takes the pointer over every pixel of the picture.
+  void CheckPicture(const std::string& name, kite::BasicButton& button, const ButtonPicture& picture) {
     const std::vector<kite::Control::Point> pixels = picture.pixels();
     if (pixels.empty()) return;  // nothing drawn: nothing to aim at
     ++checked;
@@ -192,7 +204,21 @@ class ButtonHitAreas : public BothPathsTest {
       if (!button.is_activated()) faults << name << ": not lit with the pointer at (" << end.x << ", " << end.y << ")\n";
       if (button.shows_hand_cursor() && app->GetCursor() != kHand)
         faults << name << ": no hand with the pointer at (" << end.x << ", " << end.y << ")\n";
+      if (!TakesThePress(button, end))
+        faults << name << ": a press at (" << end.x << ", " << end.y << ") goes elsewhere\n";
     }
+  }
+
+  // A press there reaches the button; the pointer then leaves it before the
+  // release, so that nothing is clicked.
+  bool TakesThePress(kite::BasicButton& button, const kite::Control::Point& at) {
+    app->Send(platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, platform::make_lparam(at.x, at.y));
+    app->UpdateAfter(20);
+    const bool pressed = button.is_pressed();
+    Point(0, 0);
+    app->Send(platform::WM_LBUTTONUP, 0, platform::make_lparam(0, 0));
+    app->UpdateAfter(20);
+    return pressed;
   }
 
   core::CampaignPlayer& player() const {
@@ -306,6 +332,17 @@ TEST_P(ButtonHitAreas, TheUpgradesButtonsTakeThePointerOverTheirWholePictures) {
   PlayFor(500);
   CheckTopScreen("the upgrades");
   EXPECT_GE(checked, 5);
+  // Each offer as a whole, its picture, price plate and price, through
+  // whichever of the picture and the plate is enabled: the other is not.
+  for (const auto& [slot, offer] : top<gui::UpgradesScreen>()->impl().building_buttons) {
+    ButtonPicture picture(kFaded);
+    picture.add(*offer);
+    picture.add(offer->price_button());
+    picture.add(offer->price_text());
+    kite::BasicButton& enabled_part =
+        offer->is_enabled() ? static_cast<kite::BasicButton&>(*offer) : offer->price_button();
+    CheckPicture("the offer of " + offer->upgrade_id(), enabled_part, picture);
+  }
   EXPECT_EQ(faults.str(), "");
 }
 

@@ -31,7 +31,12 @@ class UpgradesScreenFixture : public OwnScreenTest {
     // The loading screen is left out: the fonts of the questions come from here.
     corva::kite::skin()->load_resources("Common");
     if (const auto& effect = screens().change_effect()) effect->set_enabled(false);
-    const auto profile = std::make_shared<corva::tidewell::core::Profile>("Marina");
+    ASSERT_NO_FATAL_FAILURE(NewPlayer("Marina"));
+  }
+
+  // A new player, now the current one.
+  void NewPlayer(const std::string& name) {
+    const auto profile = std::make_shared<corva::tidewell::core::Profile>(name);
     profiles().add(profile);
     session().set_current_profile(profile);
     session().init_new_profile(profile);

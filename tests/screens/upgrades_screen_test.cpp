@@ -17,7 +17,10 @@
 #include "core/Session.hpp"
 #include "corva/kite/screens/ImagePushButton.hpp"
 #include "corva/kite/screens/StaticImage.hpp"
+#include "corva/kite/screens/StaticString.hpp"
 #include "corva/kite/screens/StringSpot.hpp"
+#include "engine/WidgetManager.hpp"
+#include "gui/common/gui_utils.hpp"
 #include "gui/controllers/BuildingCommonProperty.hpp"
 #include "gui/controls/BuildingDecorToolbar.hpp"
 #include "gui/controls/BuildingUpgradeButton.hpp"
@@ -28,6 +31,7 @@
 #include "gui/screens/PerksScreen.hpp"
 #include "gui/screens/StoryScreen.hpp"
 #include "logic/Building.hpp"
+#include "platform/window_messages.hpp"
 #include "screens/upgrades_screen_fixture.hpp"
 
 namespace screens_test {
@@ -155,6 +159,14 @@ TEST_F(UpgradesScreenTest, StaleButtonsCannotOverspend) {
   PassLevels(cove, 3);
   SetMoney(1000);
   Show();
+  ClickWithinTheTick(BuildingButton("snack-hut").price_text());
+  ClickWithinTheTick(BuildingButton("snack-hut"));
+  Tick();
+  EXPECT_EQ(player->money(), 200) << "the price, then the picture: bought once";
+
+  PassLevels(cove, 3);
+  SetMoney(1000);
+  Show();
   SetMoney(500);
   ClickOn(BuildingButton("snack-hut"));
   EXPECT_FALSE(Owns("snack-hut")) << "the money is checked at the click";
@@ -211,6 +223,81 @@ TEST_F(UpgradesScreenTest, ALookIsShownWhileHoveredAndKeptWhenClicked) {
   EXPECT_TRUE(Owns("deck-chair"));
   EXPECT_EQ(player->building_animation(cove, "deck-chair"), 0);
   EXPECT_EQ(player->money(), 4300);
+}
+
+// A click anywhere on an offer that can be bought buys it: on its picture, on
+// its price plate beside the price, or on the price, for a building of one
+// look (whose plate is disabled) as for one of several (whose picture is);
+// these buy the look the picture shows, the first.
+TEST_F(UpgradesScreenTest, AClickAnywhereOnAnOfferBuysIt) {
+  enum class Part { picture, plate, price };
+  struct Case {
+    const char* building;
+    unsigned days_passed;
+    Part part;
+  };
+  const Case cases[] = {{"snack-hut", 3, Part::picture},  {"snack-hut", 3, Part::plate},
+                        {"snack-hut", 3, Part::price},    {"deck-chair", 1, Part::picture},
+                        {"deck-chair", 1, Part::plate},   {"deck-chair", 1, Part::price}};
+  int player_number = 0;
+  for (const Case& c : cases) {
+    const std::string name = std::string(c.building) + " by its " +
+                             (c.part == Part::picture ? "picture" : c.part == Part::plate ? "plate" : "price");
+    ASSERT_NO_FATAL_FAILURE(NewPlayer("Player " + std::to_string(++player_number)));
+    PassLevels(cove, c.days_passed);
+    SetMoney(5000);
+    Show();
+    gui::BuildingUpgradeButton& offer = BuildingButton(c.building);
+    const auto plate = offer.price_button().absolute_position();
+    const auto price = offer.price_text().absolute_position();
+    const auto price_size = offer.price_text().dimensions();
+    switch (c.part) {
+      case Part::picture:
+        ClickOn(offer);
+        break;
+      case Part::plate:  // between the plate's edge and the price
+        ClickAt((plate.x + price.x) / 2, plate.y + offer.price_button().dimensions().height / 2);
+        break;
+      case Part::price:
+        ClickAt(price.x + price_size.width / 2, price.y + price_size.height / 2);
+        break;
+    }
+    EXPECT_TRUE(Owns(c.building)) << name;
+    EXPECT_LT(player->money(), 5000) << name;
+    if (std::string(c.building) == "deck-chair") {
+      EXPECT_EQ(player->building_animation(cove, c.building), 0) << name;
+    }
+  }
+}
+
+// A building's name shows wherever the pointer rests on its offer (on the
+// looks of a building of several), its price included, but never over a
+// price.
+TEST_F(UpgradesScreenTest, AnOffersTooltipLeavesThePricesReadable) {
+  PassLevels(cove, 3);
+  SetMoney(5000);
+  Show();
+  std::vector<corva::math::Rectangle2<int>> prices;
+  for (const auto& [slot, offer] : impl().building_buttons) prices.push_back(gui::screen_box(offer->price_button()));
+  gui::BuildingUpgradeButton& hut = BuildingButton("snack-hut");
+  gui::BuildingUpgradeButton& chairs = BuildingButton("deck-chair");
+  const std::vector<const corva::kite::Control*> parts = {&hut, &hut.price_text(), &hut.price_button(),
+                                                          chairs.toolbar().button(0)};
+  for (const corva::kite::Control* part : parts) {
+    const corva::math::Rectangle2<int> box = gui::screen_box(*part);
+    const corva::math::Point2<int> at{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    MoveMouse(at.x, at.y);
+    Tick();
+    app->Send(0x02A1, 0, platform::make_lparam(at.x, at.y));  // the pointer rests
+    Tick();
+    Kite::Widget* popup = app->widgetManager->popupWidget;
+    ASSERT_NE(popup, nullptr) << "a name shows at " << at.x << ", " << at.y;
+    const auto tooltip = gui::screen_box(*corva::kite::Control::control_of_widget(popup));
+    for (const auto& price : prices)
+      EXPECT_FALSE(corva::math::overlaps(tooltip, price)) << "with the pointer at " << at.x << ", " << at.y;
+    HoverAway();
+    Tick();
+  }
 }
 
 // A hover that arrives while a question lies on top is dropped.

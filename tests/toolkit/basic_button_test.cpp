@@ -132,6 +132,14 @@ TEST_F(Buttons, OverlappingButtonsTheUpperOneTakesTheCursor) {
   MoveMouse(16, 16);
   EXPECT_EQ(Take(), (Journal{"upper on", "sound snd/deactivated", "hover off"}));
   EXPECT_FALSE(button.is_activated());
+
+  // Disabled, the upper one lets the pointer and the click through to the button below.
+  upper.disable();
+  Take();
+  MoveMouse(15, 15);
+  Press(15, 15);
+  Release(15, 15);
+  EXPECT_EQ(Take(), (Journal{"sound snd/activated", "hover on", "sound snd/selected", "sound snd/deselected", "click"}));
 }
 
 TEST_F(Buttons, MaskedButtonTakesOnlyOpaquePixelsAndDrivesTheHand) {

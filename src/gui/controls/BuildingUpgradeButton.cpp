@@ -29,6 +29,20 @@ const char* const state_animation_names[] = {"animation_normal", "animation_acti
 
 std::string button_path(const std::string& id) { return skin_id + "/buttons/" + id; }
 
+// The price plate, which takes the pointer over the whole offer: it is
+// enabled only for a building of several looks, whose picture is not.
+class PricePlate final : public kite::ImagePushButton {
+ public:
+  explicit PricePlate(std::function<bool(const Point&)> on_offer) : on_offer_(std::move(on_offer)) {}
+
+  bool hit_test(const Point& point) override { return on_offer_(point); }
+  // The plate alone.
+  bool takes_pointer(const Point& point) { return ImagePushButton::hit_test(point); }
+
+ private:
+  std::function<bool(const Point&)> on_offer_;
+};
+
 }  // namespace
 
 class BuildingUpgradeButton::Impl {
@@ -37,6 +51,7 @@ class BuildingUpgradeButton::Impl {
       : owner(button),
         upgrade_id(upgrade.building_id()),
         toolbar(button_path(upgrade_id) + "/toolbar", slot, available),
+        price_button([this](const kite::Control::Point& point) { return on_offer(point); }),
         price_text(skin_id + "/price") {
     kite::Skin& skin = *kite::properties_skin();
     if (!available) price_text.set_color(skin.color(skin_id + "/no-money-color"));
@@ -114,6 +129,14 @@ class BuildingUpgradeButton::Impl {
     price_text.set_position({price_position.x + price_text_offset.x, price_position.y + price_text_offset.y});
   }
 
+  // A point of the offer as a player sees it: its picture, its price plate or
+  // its price. Whichever of the picture and the plate is enabled takes the
+  // pointer over all of it: the disabled one takes no events, and would
+  // otherwise leave a part of the offer where a click buys nothing.
+  bool on_offer(const kite::Control::Point& point) {
+    return owner.takes_pointer(point) || price_button.takes_pointer(point) || price_text.hit_test(point);
+  }
+
   void centre_proposal(const math::Point2<int>& centre) {
     const auto size = proposal.dimensions();
     proposal.set_position({centre.x - size.width / 2, centre.y - size.height / 2});
@@ -126,7 +149,7 @@ class BuildingUpgradeButton::Impl {
   HoverHandler on_price_hover;
   ClickHandler on_price_click;
   BuildingDecorToolbar toolbar;
-  kite::ImagePushButton price_button;
+  PricePlate price_button;
   kite::StaticString price_text;
   kite::StaticImage proposal;
   std::shared_ptr<Kite::MemoryImage> price_picture;
@@ -188,5 +211,9 @@ kite::StaticString& BuildingUpgradeButton::price_text() const { return impl_->pr
 kite::StaticImage& BuildingUpgradeButton::proposal() const { return impl_->proposal; }
 
 void BuildingUpgradeButton::on_draw(Kite::Graphics& g) { CustomAnimation3dButton::on_draw(g); }
+
+bool BuildingUpgradeButton::hit_test(const Point& point) { return impl_->on_offer(point); }
+
+bool BuildingUpgradeButton::takes_pointer(const Point& point) { return CustomAnimation3dButton::hit_test(point); }
 
 }  // namespace corva::tidewell::gui

@@ -61,8 +61,13 @@ class BuildingUpgradeButton : public CustomAnimation3dButton {
   kite::StaticImage& proposal() const;
 
   void on_draw(Kite::Graphics& g) override;
+  // The whole offer: the picture, the price plate and the price.
+  bool hit_test(const Point& point) override;
 
  private:
+  // The picture alone.
+  bool takes_pointer(const Point& point);
+
   class Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -13,7 +13,9 @@
 #include "core/TutorialManager.hpp"
 #include "corva/enum_arithmetics.hpp"
 #include "corva/kite/gui/Skin.hpp"
+#include "corva/kite/screens/ImagePushButton.hpp"
 #include "corva/kite/screens/ScreenControl.hpp"
+#include "corva/kite/screens/Tooltip.hpp"
 #include "corva/kite/screens/particle_emitters.hpp"
 #include "gui/controllers/BuildingCommonProperty.hpp"
 #include "gui/controls/BuildingDecorToolbar.hpp"
@@ -64,6 +66,25 @@ void place_offer(kite::BasicButton& button, const std::map<unsigned, math::Point
   kite::Skin& skin = *kite::properties_skin();
   button.set_dimensions(skin.dimensions(node));
   if (skin.attribute_exist(node + "/sound-path", "path")) button.set_sound_path(skin.path(node + "/sound-path"));
+}
+
+// An offer's tooltip shows wherever the pointer rests on the offer, its
+// price too: it leaves every offer's price readable under it.
+void keep_prices_readable(const std::map<unsigned, std::shared_ptr<BuildingUpgradeButton>>& buttons) {
+  std::vector<std::weak_ptr<BuildingUpgradeButton>> offers;
+  for (const auto& [slot, button] : buttons) offers.push_back(button);
+  const auto prices = [offers](const math::Point2<int>&) {
+    std::vector<math::Rectangle2<int>> boxes;
+    for (const auto& offer : offers)
+      if (const auto button = offer.lock()) boxes.push_back(screen_box(button->price_button()));
+    return boxes;
+  };
+  for (const auto& [slot, button] : buttons) {
+    kite::Control& picture = *button;
+    kite::Control& looks = button->toolbar();
+    for (kite::Control* owner : {&picture, &looks})
+      if (const auto tooltip = owner->kite::Control::tooltip()) tooltip->set_clear_areas(prices);
+  }
 }
 
 }  // namespace
@@ -152,6 +173,7 @@ void UpgradesScreen::Impl::create_building_buttons() {
     building_buttons[slot++] = std::move(button);
   }
   for (auto& [index, button] : building_buttons) button->attach_parts(root);
+  keep_prices_readable(building_buttons);
 }
 
 void UpgradesScreen::Impl::create_decor_buttons() {
