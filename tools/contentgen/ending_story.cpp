@@ -87,7 +87,9 @@ void draw_evening(Canvas& canvas) {
   canvas.vertical_gradient(0, horizon, palette::navy_light, palette::coral_light);
   canvas.fill_circle(600, horizon, 120, palette::sun.with_alpha(0.3));
   canvas.fill_circle(600, horizon, 76, palette::sun);
-  canvas.vertical_gradient(horizon, shore, palette::sea_deep.mix(palette::navy, 0.4), palette::sea.mix(palette::coral, 0.2));
+  // The sea runs on under the shore's first wave.
+  canvas.vertical_gradient(horizon, shore + 12, palette::sea_deep.mix(palette::navy, 0.4),
+                           palette::sea.mix(palette::coral, 0.2));
   for (int i = 0; i < 6; ++i) {
     const double w = 150 - 20 * i;
     canvas.fill_rounded(600 - w / 2, horizon + 14 + 28 * i, w, 7, 3.5, palette::sun.with_alpha(0.55 - 0.07 * i));
@@ -236,8 +238,9 @@ void write_ending(const ContentFolder& folder) {
   std::vector<Quad> quads;
   for (int i = 0; i < panel_count; ++i) {
     Canvas panel(width, height);
-    // The sea under everything: the shore's waves leave no gap to the black behind the story.
-    panel.fill_all(palette::sea);
+    // The sea by the shore under everything: the shore's waves leave no gap
+    // to the black behind the story.
+    panel.fill_all(palette::sea_light);
     panels[static_cast<std::size_t>(i)](panel);
     draw_caption_card(panel);
     const std::string name = story + "-" + std::to_string(i + 1);
