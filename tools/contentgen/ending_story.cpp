@@ -33,6 +33,8 @@ constexpr float story_seconds = panel_seconds * (panel_count - 1) + last_panel_s
 // The card each phrase is written on, and the phrase's rectangle on it.
 constexpr double caption_left = 72, caption_top = 592, caption_width = 880, caption_height = 136;
 constexpr int text_inset = 36, text_top_inset = 12;
+// The evening's lighthouse, and the height of the shared drawing's lamp above its foot.
+constexpr double lighthouse_x = 875, lighthouse_foot = 556, lighthouse_scale = 2.0, lamp_height = 121;
 
 // Drawing scaled about a point: the shared motifs come at one size.
 template <class Draw>
@@ -101,7 +103,7 @@ void draw_evening(Canvas& canvas) {
   draw_palm(canvas, 70, 640, 420, 60);
   scaled(canvas, 300, 600, 1.6, [&] { draw_beach_hut(canvas, 0, 0, palette::sea); });
   draw_lantern_string(canvas, 460, 720, 430, 600);
-  draw_lighthouse_rock(canvas, 875, 556, 2.0);
+  draw_lighthouse_rock(canvas, lighthouse_x, lighthouse_foot, lighthouse_scale);
 }
 
 // The lighthouse lamp's glow, a picture of its own that pulses.
@@ -113,8 +115,8 @@ Quad evening_glow(const ContentFolder& folder) {
   write_picture(folder, stories + story + "-glow.png", glow);
   Quad quad{.name = "glow", .texture = story + "-glow.png", .width = size, .height = size,
             .pivot_x = size / 2.0f, .pivot_y = size / 2.0f};
-  quad.x = 875;
-  quad.y = 556 - 121 * 2;
+  quad.x = static_cast<float>(lighthouse_x);
+  quad.y = static_cast<float>(lighthouse_foot - lamp_height * lighthouse_scale);
   quad.scale = cycle(2.4f, {0.8f, 1.0f});
   return quad;
 }
@@ -165,8 +167,9 @@ void draw_celebration(Canvas& canvas) {
 }
 
 // A burst of sparks: rays from the middle, a bright dot at each end.
+// Its bursts are seconds after the panel's start.
 Quad firework(const ContentFolder& folder, const std::string& name, const Rgba& colour, float x, float y,
-              const std::vector<float>& bursts) {
+              float panel_start, const std::vector<float>& bursts) {
   constexpr int size = 180;
   constexpr double middle = size / 2.0;
   Canvas burst(size, size);
@@ -191,7 +194,8 @@ Quad firework(const ContentFolder& folder, const std::string& name, const Rgba& 
   // Hidden until its first burst; each burst opens out and fades.
   quad.scale = {{0, 0.3f}};
   quad.visibility = {{0, 0}};
-  for (const float t : bursts) {
+  for (const float after : bursts) {
+    const float t = panel_start + after;
     quad.scale.insert(quad.scale.end(), {{t, 0.3f}, {t + 0.8f, 1.0f}, {t + 1.4f, 1.05f}});
     quad.visibility.insert(quad.visibility.end(), {{t, 0}, {t + 0.1f, 1}, {t + 0.8f, 1}, {t + 1.4f, 0}});
   }
@@ -255,9 +259,9 @@ void write_ending(const ContentFolder& folder) {
     // Each panel's moving parts lie over it and under the panels after it.
     if (i == 0) quads.push_back(evening_glow(folder));
     if (i == 2) {
-      quads.push_back(firework(folder, "burst-coral", palette::coral, 170, 180, {start + 0.3f, start + 2.5f, start + 4.7f}));
-      quads.push_back(firework(folder, "burst-sun", palette::sun, 512, 150, {start + 1.0f, start + 3.2f, start + 5.4f}));
-      quads.push_back(firework(folder, "burst-sea", palette::sea_light, 860, 190, {start + 1.7f, start + 3.9f}));
+      quads.push_back(firework(folder, "burst-coral", palette::coral, 170, 180, start, {0.3f, 2.5f, 4.7f}));
+      quads.push_back(firework(folder, "burst-sun", palette::sun, 512, 150, start, {1.0f, 3.2f, 5.4f}));
+      quads.push_back(firework(folder, "burst-sea", palette::sea_light, 860, 190, start, {1.7f, 3.9f}));
     }
   }
   write_animation(folder, stories + story + ".a3d", quads);
