@@ -2,6 +2,7 @@
 // write reads back through the engine's own readers.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -137,6 +138,7 @@ TEST_F(GeneratedContent, AnimationsLastWhatTheirScreensNeed) {
   const std::pair<const char*, float> lengths[] = {
       {"data/Gui/Credits/credits.a3d", 28.0f},
       {"data/Stories/first-day.a3d", 12.0f},
+      {"data/Stories/campaign-complete.a3d", 31.0f},
       {"data/Gui/Effects/ChangeScreenEffect/animation.a3d", 0.3f},
       {"data/Gui/Effects/ChangeScreenLoading/animation.a3d", 1.6f},
       {"data/Gui/Game/mission-over.a3d", 2.0f},
@@ -197,6 +199,24 @@ TEST_F(GeneratedContent, TheTitleFontLoadsWithItsCharacters) {
   for (const char c : std::string("AZaz09 .,!?'-:"))
     EXPECT_GT(font.CharWidth(static_cast<wchar_t>(c)), 0) << c;
   EXPECT_GT(font.StringWidth(std::wstring(L"Options")), font.StringWidth(std::wstring(L"Exit")));
+}
+
+// A story is drawn over black: a panel as large as the screen lets none of
+// it through, not even where the shore's waves meet the sea.
+TEST_F(GeneratedContent, TheStoriesPanelsHideTheBlackBehindThem) {
+  int panels = 0;
+  for (const std::string& name : with_extension(".png")) {
+    if (name.rfind("data/Stories/", 0) != 0) continue;
+    const auto image = ImageLib::ReadPNGImage(path(name));
+    ASSERT_NE(image, nullptr) << name;
+    if (image->GetWidth() != 1024 || image->GetHeight() != 768) continue;
+    ++panels;
+    const std::uint32_t* bits = image->GetBits();
+    int seen_through = 0;
+    for (int i = 0; i < 1024 * 768; ++i) seen_through += (bits[i] >> 24) != 0xFF ? 1 : 0;
+    EXPECT_EQ(seen_through, 0) << name;
+  }
+  EXPECT_GE(panels, 7) << "the sample story's three and the ending's four";
 }
 
 TEST_F(GeneratedContent, TheStoryPhrasesRead) {

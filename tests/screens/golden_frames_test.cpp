@@ -19,6 +19,7 @@
 
 #include "corva/kite/ResourceManager.hpp"
 #include "corva/kite/screens/ChangeScreenEffect.hpp"
+#include "corva/kite/screens/TextRenderControl.hpp"
 #include "core/CampaignPlayer.hpp"
 #include "core/LevelInfo.hpp"
 #include "core/LevelState.hpp"
@@ -38,6 +39,7 @@
 #include "gui/screens/NewPlayerScreen.hpp"
 #include "gui/screens/OptionsScreen.hpp"
 #include "gui/screens/SessionControllerBase.hpp"
+#include "gui/screens/StoryScreen.hpp"
 #include "logic/MissionBase.hpp"
 #include "platform/window_messages.hpp"
 #include "screens/both_paths_fixture.hpp"
@@ -212,6 +214,40 @@ TEST_P(GoldenFrames, ASecondBeachLevelAndItsFailedCard) {
   ASSERT_TRUE(PlayUntil([this] { return top<LevelFailedScreen>() != nullptr; }, 1000000));
   PlayFor(3000);
   Check("level_frame_failed");
+}
+
+// The campaign's last day won and its card left (Escape, the card's
+// Continue): the ending, the story
+// that closes the campaign, at its panel of both beaches complete and at its
+// last, the new campaign's first morning, each with its phrase written out.
+TEST_P(GoldenFrames, TheEndingAfterTheCampaignsLastDay) {
+  ASSERT_TRUE(NameNewPlayer());
+  namespace core = corva::tidewell::core;
+  core::Session& session = screens().session_controller()->session();
+  const auto player = session.current_profile()->find_property<core::CampaignPlayer>();
+  const std::string first = session.first_beach_id(), last = session.beach_at(session.beaches_size() - 1)->id();
+  for (unsigned i = 0; i < session.levels_size(first); ++i)
+    player->set_level_state(first, session.level(first, i).level_id(), core::level_state_passed);
+  player->set_beach_state(first, core::beach_state_complete);
+  GameScreen* level = StartLevelOf(last, session.levels_size(last) - 1);
+  ASSERT_NE(level, nullptr);
+  level->desktop()->mission()->complete();
+  ASSERT_TRUE(PlayUntil([this] { return top<LevelCompleteScreen>() != nullptr; }, 10000));
+  PlayFor(6000);
+  Key(platform::VK_ESCAPE);  // the card's Continue
+
+  StoryScreen* ending = nullptr;
+  const auto ending_at = [&](float seconds) {
+    ending = top<StoryScreen>();
+    return ending != nullptr && ending->comic() != nullptr && ending->comic()->time() >= seconds;
+  };
+  ASSERT_TRUE(FramesUntil([&] { return ending_at(0); }, 100)) << "the story follows the results";
+  ASSERT_TRUE(PlayUntil([&] { return ending_at(10); }, 30000));
+  Frame();
+  Check("ending_both_beaches");
+  ASSERT_TRUE(PlayUntil([&] { return ending_at(26); }, 60000));
+  Frame();
+  Check("ending_new_campaign");
 }
 
 // The shipped logos at the start, each in the middle of its hold: the

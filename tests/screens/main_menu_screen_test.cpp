@@ -287,6 +287,8 @@ TEST_F(MainMenuScreenTest, InSurveyModeExitShowsTheSurvey) {
   EXPECT_FALSE(app->is_finished());
 }
 
+// The levels name the campaign's ending, whose file this content lacks: the
+// preview leaves it out and, with nothing to show, stays on the menu.
 TEST_F(MainMenuScreenTest, InStoryPreviewModePlayNeverReachesTheCampaign) {
   ConnectPlayScreens();
   Content content = main_menu_content();
@@ -295,7 +297,7 @@ TEST_F(MainMenuScreenTest, InStoryPreviewModePlayNeverReachesTheCampaign) {
                          "<debug threads_enabled=\"false\" story_preview_mode=\"true\"/>");
   StartAtMenu("Marina", content);
   Play();
-  EXPECT_EQ(stack_paths(), (std::vector<std::string>{"root/main"})) << "the sample levels name no story";
+  EXPECT_EQ(stack_paths(), (std::vector<std::string>{"root/main"})) << "no story the levels name has a file here";
   EXPECT_FALSE(campaign().is_story_shown());
 }
 

@@ -9,6 +9,7 @@
 #include "core/CampaignPlayer.hpp"
 #include "core/Profile.hpp"
 #include "core/Session.hpp"
+#include "corva/kite/screens/StringPushButton.hpp"
 #include "gui/screens/CampaignScreen.hpp"
 #include "gui/screens/ConfirmSavedGameScreen.hpp"
 #include "gui/screens/GameScreen.hpp"

@@ -101,6 +101,48 @@ void draw_title(Canvas& canvas, double x, double y, double size) {
   canvas.outlined_text("Coralvane", size, true, x, y, Align::centre, palette::coral, palette::navy, size * 0.14);
 }
 
+void fill_polygon(Canvas& canvas, const std::vector<std::pair<double, double>>& corners, const Rgba& colour) {
+  cairo_t* cr = canvas.cr();
+  cairo_new_path(cr);
+  for (const auto& [x, y] : corners) cairo_line_to(cr, x, y);
+  cairo_close_path(cr);
+  canvas.set(colour);
+  cairo_fill(cr);
+}
+
+void draw_beach_hut(Canvas& canvas, double x, double y, const Rgba& roof) {
+  canvas.fill_rounded(x, y - 40, 64, 40, 4, palette::wood);
+  canvas.fill_rounded(x + 24, y - 26, 16, 26, 3, palette::wood_dark);
+  fill_polygon(canvas, {{x - 12, y - 36}, {x + 32, y - 70}, {x + 76, y - 36}}, roof);
+}
+
+void draw_lighthouse(Canvas& canvas, double x, double y) {
+  fill_polygon(canvas, {{x - 18, y}, {x - 11, y - 110}, {x + 11, y - 110}, {x + 18, y}}, palette::white);
+  for (int band = 0; band < 3; ++band)
+    canvas.fill_rounded(x - 17 + band * 2, y - 30 - band * 32, 34 - band * 4, 12, 2, palette::coral);
+  canvas.fill_rounded(x - 14, y - 132, 28, 22, 4, palette::navy);
+  canvas.fill_circle(x, y - 121, 7, palette::sun);
+  canvas.fill_circle(x, y - 121, 20, palette::sun.with_alpha(0.3));
+}
+
+void draw_driftwood(Canvas& canvas, double x, double y) {
+  canvas.fill_rounded(x, y, 92, 14, 7, palette::wood);
+  canvas.fill_rounded(x + 60, y - 10, 40, 10, 5, palette::wood_dark);
+}
+
+void draw_beach_scene(Canvas& canvas, const std::string& beach, double shore) {
+  draw_beach(canvas, 84, shore - 8);
+  if (beach == "driftwood-cove") {
+    draw_beach_hut(canvas, 300, shore + 6, palette::coral);
+    draw_palm(canvas, 36, shore + 20, 150, 30);
+    draw_driftwood(canvas, 180, shore + 12);
+  } else {
+    draw_lighthouse(canvas, 352, shore + 2);
+    draw_palm(canvas, 40, shore + 22, 140, 26);
+    draw_beach_hut(canvas, 190, shore + 4, palette::sea);
+  }
+}
+
 void draw_foam_line(Canvas& canvas, double y, double wavelength, double thickness, const Rgba& colour) {
   cairo_t* cr = canvas.cr();
   cairo_new_path(cr);

@@ -61,15 +61,6 @@ Point progress_spot(const BeachCard& beach, int step) {
   return {beach.left + 40 + spacing * (step + 0.5), progress_rope_y};
 }
 
-void fill_polygon(Canvas& canvas, const std::vector<Point>& corners, const Rgba& colour) {
-  cairo_t* cr = canvas.cr();
-  cairo_new_path(cr);
-  for (const Point& corner : corners) cairo_line_to(cr, corner.x, corner.y);
-  cairo_close_path(cr);
-  canvas.set(colour);
-  cairo_fill(cr);
-}
-
 void dashed_path(Canvas& canvas, const std::vector<Point>& points, const Rgba& colour, double width) {
   cairo_t* cr = canvas.cr();
   const double dashes[] = {10, 8};
@@ -167,39 +158,10 @@ void write_title(const ContentFolder& folder) {
 
 // --- the beaches' cards --------------------------------------------------
 
-void draw_hut(Canvas& canvas, double x, double y, const Rgba& roof) {
-  canvas.fill_rounded(x, y - 40, 64, 40, 4, palette::wood);
-  canvas.fill_rounded(x + 24, y - 26, 16, 26, 3, palette::wood_dark);
-  fill_polygon(canvas, {{x - 12, y - 36}, {x + 32, y - 70}, {x + 76, y - 36}}, roof);
-}
-
-void draw_lighthouse(Canvas& canvas, double x, double y) {
-  fill_polygon(canvas, {{x - 18, y}, {x - 11, y - 110}, {x + 11, y - 110}, {x + 18, y}}, palette::white);
-  for (int band = 0; band < 3; ++band)
-    canvas.fill_rounded(x - 17 + band * 2, y - 30 - band * 32, 34 - band * 4, 12, 2, palette::coral);
-  canvas.fill_rounded(x - 14, y - 132, 28, 22, 4, palette::navy);
-  canvas.fill_circle(x, y - 121, 7, palette::sun);
-  canvas.fill_circle(x, y - 121, 20, palette::sun.with_alpha(0.3));
-}
-
-void draw_driftwood(Canvas& canvas, double x, double y) {
-  canvas.fill_rounded(x, y, 92, 14, 7, palette::wood);
-  canvas.fill_rounded(x + 60, y - 10, 40, 10, 5, palette::wood_dark);
-}
-
 void write_beach_card(const ContentFolder& folder, const BeachCard& beach) {
   Canvas card(card_width, card_height);
   Canvas scene(card_width - 16, card_height - 64);
-  draw_beach(scene, 84, card_shore - 8);
-  if (std::string(beach.id) == "driftwood-cove") {
-    draw_hut(scene, 300, card_shore + 6, palette::coral);
-    draw_palm(scene, 36, card_shore + 20, 150, 30);
-    draw_driftwood(scene, 180, card_shore + 12);
-  } else {
-    draw_lighthouse(scene, 352, card_shore + 2);
-    draw_palm(scene, 40, card_shore + 22, 140, 26);
-    draw_hut(scene, 190, card_shore + 4, palette::sea);
-  }
+  draw_beach_scene(scene, beach.id, card_shore);
   card.card(4, 4, card_width - 8, card_height - 8, 22, palette::white, palette::navy, 4);
   card.paint(scene, 8, 8);
   // The path from level to level; the markers stand on it.

@@ -116,6 +116,7 @@ void write_sample_story(const ContentFolder& folder) {
   std::vector<Quad> panels;
   for (int i = 0; i < 3; ++i) {
     Canvas panel(1024, 768);
+    panel.fill_all(palette::sea_light);  // under the shore's waves
     draw_beach(panel, 260 + 40 * i, 520);
     draw_palm(panel, 120 + 300 * i, 740, 380, 60);
     draw_starfish(panel, 700 - 150 * i, 660, 30, i * 0.5, palette::coral);

@@ -19,6 +19,8 @@ void generate_options_screen(const ContentFolder& folder);
 void generate_player_screens(const ContentFolder& folder);
 void generate_credits(const ContentFolder& folder);
 void generate_story(const ContentFolder& folder);
+// The story after the campaign's last day, and the font of story phrases.
+void generate_ending_story(const ContentFolder& folder);
 void generate_survey(const ContentFolder& folder);
 void generate_title_font(const ContentFolder& folder);
 void generate_customers(const ContentFolder& folder);

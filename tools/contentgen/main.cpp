@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
           contentgen::generate_card_buttons,
           contentgen::generate_button_sounds, contentgen::generate_options_screen,
           contentgen::generate_player_screens, contentgen::generate_credits, contentgen::generate_story,
+          contentgen::generate_ending_story,
           contentgen::generate_survey, contentgen::generate_title_font, contentgen::generate_customers,
           contentgen::generate_beach_staff, contentgen::generate_shark, contentgen::generate_shark_effects,
           contentgen::generate_cleaning_robot,

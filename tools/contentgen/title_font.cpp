@@ -1,6 +1,5 @@
-// The image font of the titles: DejaVu Sans Bold in coral with a navy
-// outline, the printable ASCII characters in one strip, and the descriptor
-// that maps the characters to their places.
+// The image fonts: the titles' (DejaVu Sans Bold in coral with a navy
+// outline) and the strip writer every image font is made by.
 #include <cairo.h>
 
 #include <cmath>
@@ -8,16 +7,13 @@
 
 #include "Canvas.hpp"
 #include "ContentFolder.hpp"
+#include "ImageFontStrip.hpp"
 #include "Writers.hpp"
 #include "generators.hpp"
 
 namespace contentgen {
 
 namespace {
-
-constexpr double font_size = 30;
-constexpr double outline = 4;
-constexpr int pad = 3;  // room for the outline around each glyph
 
 // Printable ASCII; the backslash has no place in a title, and the descriptor
 // could not name it.
@@ -35,30 +31,33 @@ std::string char_token(char c) {
 }
 
 struct Metrics {
+  int pad;  // room for the outline and the edges' smoothing around each glyph
   int ascent;
   int height;  // of a cell
   std::vector<int> advances;
 };
 
-Metrics measure() {
+Metrics measure(const ImageFontLook& look) {
   Canvas probe(8, 8);
   Metrics metrics{};
+  metrics.pad = static_cast<int>(std::ceil(look.outline_width / 2)) + 1;
   cairo_t* cr = probe.cr();
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_set_font_size(cr, font_size);
+  cairo_set_font_size(cr, look.size);
   cairo_font_extents_t font;
   cairo_font_extents(cr, &font);
   metrics.ascent = static_cast<int>(std::ceil(font.ascent));
-  metrics.height = static_cast<int>(std::ceil(font.ascent + font.descent)) + 2 * pad;
+  metrics.height = static_cast<int>(std::ceil(font.ascent + font.descent)) + 2 * metrics.pad;
   for (const char c : glyphs())
-    metrics.advances.push_back(static_cast<int>(std::lround(probe.text_width(std::string(1, c), font_size, true))));
+    metrics.advances.push_back(static_cast<int>(std::lround(probe.text_width(std::string(1, c), look.size, true))));
   return metrics;
 }
 
 }  // namespace
 
-void generate_title_font(const ContentFolder& folder) {
-  const Metrics metrics = measure();
+void write_image_font(const ContentFolder& folder, const ImageFontLook& look) {
+  const Metrics metrics = measure(look);
+  const int pad = metrics.pad;
   int strip_width = 0;
   for (const int advance : metrics.advances) strip_width += advance + 2 * pad;
   Canvas strip(strip_width, metrics.height);
@@ -69,8 +68,12 @@ void generate_title_font(const ContentFolder& folder) {
     const char c = all[i];
     const int advance = metrics.advances[i];
     const int cell = advance + 2 * pad;
-    strip.outlined_text(std::string(1, c), font_size, true, x + pad, pad + metrics.ascent, Align::left,
-                        palette::coral, palette::navy, outline);
+    const std::string glyph(1, c);
+    if (look.outline_width > 0)
+      strip.outlined_text(glyph, look.size, true, x + pad, pad + metrics.ascent, Align::left, look.fill, look.outline,
+                          look.outline_width);
+    else
+      strip.text(glyph, look.size, true, x + pad, pad + metrics.ascent, Align::left, look.fill);
     const char* gap = i == 0 ? "" : " ";
     chars << gap << char_token(c);
     rects << gap << "(" << x << " 0 " << cell << " " << metrics.height << ")";
@@ -78,18 +81,29 @@ void generate_title_font(const ContentFolder& folder) {
     offsets << gap << "(" << -pad << " " << -pad << ")";
     x += cell;
   }
-  write_picture(folder, "data/Gui/Fonts/title.png", strip);
+  const std::string fonts = "data/Gui/Fonts/";
+  write_picture(folder, fonts + look.name + ".png", strip);
   std::ostringstream descriptor;
-  descriptor << "# Titles: DejaVu Sans Bold " << font_size << " px, coral outlined in navy.\n"
-             << "SetDefaultPointSize " << font_size << ";\n"
+  descriptor << "# " << look.purpose << ": DejaVu Sans Bold " << look.size << " px, " << look.colours << ".\n"
+             << "SetDefaultPointSize " << look.size << ";\n"
              << "CreateLayer Main;\n"
-             << "LayerSetImage Main 'title.png';\n"
+             << "LayerSetImage Main '" << look.name << ".png';\n"
              << "LayerSetAscent Main " << metrics.ascent << ";\n"
-             << "LayerSetPointSize Main " << font_size << ";\n"
+             << "LayerSetPointSize Main " << look.size << ";\n"
              << "LayerSetImageMap Main (" << chars.str() << ") (" << rects.str() << ");\n"
              << "LayerSetCharWidths Main (" << chars.str() << ") (" << widths.str() << ");\n"
              << "LayerSetCharOffsets Main (" << chars.str() << ") (" << offsets.str() << ");\n";
-  folder.write("data/Gui/Fonts/title.txt", descriptor.str());
+  folder.write(fonts + look.name + ".txt", descriptor.str());
+}
+
+void generate_title_font(const ContentFolder& folder) {
+  write_image_font(folder, {.name = "title",
+                            .purpose = "Titles",
+                            .colours = "coral outlined in navy",
+                            .size = 30,
+                            .fill = palette::coral,
+                            .outline = palette::navy,
+                            .outline_width = 4});
 }
 
 }  // namespace contentgen

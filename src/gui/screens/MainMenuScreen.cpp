@@ -28,6 +28,7 @@
 #include "corva/kite/screens/TextSpotProp.hpp"
 #include "corva/string_conversions.hpp"
 #include "gui/characters/AnimationLoaderByPath.hpp"
+#include "gui/common/story_file_path.hpp"
 #include "gui/controllers/MusicEngine.hpp"
 #include "gui/controls/current_campaign_player.hpp"
 #include "gui/controls/TutorialViewerController.hpp"
@@ -257,8 +258,14 @@ class MainMenuScreen::Impl {
     }
   }
 
+  // A story without a file ends as soon as it is shown, and a preview of
+  // only such stories would go round its list for ever without a frame.
   void add_preview_story(const std::string& id) {
     if (id.empty()) return;
+    if (story_file_path(id).empty()) {
+      channel << "Preview story " << id << " has no file: left out" << std::endl;
+      return;
+    }
     preview_story_ids.push_back(id);
     channel << "Preview story " << id << " added" << std::endl;
   }
