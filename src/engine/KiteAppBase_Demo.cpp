@@ -505,15 +505,17 @@ void KiteAppBase::ChooseNumberedDemo(const std::string& option, int back) {
   const std::string folder = SystemPath(PathFolder(prefix, true));
   const std::string leaf = PathLeaf(prefix, false);
   if (count == 0) {
-    demoNumberMissing = "Demo file not found: " + option + " plays a numbered demo (" + leaf + "N.dmo), and none is kept in " +
-                        folder + ". Record one with -recnum=N.";
+    demoNumberMissing = "Demo file not found: " + option + " plays a numbered demo (" + leaf +
+                        "N.dmo), and none is kept in " + folder + ". Record one with -recnum=N.";
     return;
   }
   const std::string oldest = leaf + std::to_string(kept.front()) + ".dmo";
   const std::string newest = leaf + std::to_string(kept.back()) + ".dmo";
-  demoNumberMissing = "Demo file not found: " + option + " asks for more than the " + std::to_string(count) +
-                      " numbered demos kept in " + folder + " (" + (count == 1 ? newest : oldest + " to " + newest) +
-                      "); -playnum=1 plays the newest.";
+  const std::string keptDemos =
+      count == 1 ? "one numbered demo kept in " + folder + " (" + newest + ")"
+                 : std::to_string(count) + " numbered demos kept in " + folder + " (" + oldest + " to " + newest + ")";
+  demoNumberMissing =
+      "Demo file not found: " + option + " asks for more than the " + keptDemos + "; -playnum=1 plays the newest.";
 }
 
 void KiteAppBase::RefuseCommandLineParameter(const std::string& name, const std::string& value,
