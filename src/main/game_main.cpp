@@ -50,16 +50,17 @@ std::string log_file_path() {
   return platform::current_directory() + "/" + name;
 }
 
-// The box that ends the game names what happened in the player's words; the
-// log keeps the error (its first record opens the log) and the box's text.
-// A run nobody attends writes the same words on its standard error instead.
+// The error that ends the game is told in the player's words, on standard
+// error (whoever started the game from a terminal or a script reads it there)
+// and in a box where a person may answer one; the log keeps the error (its
+// first record opens the log) and the words.
 void report(const std::exception& error) {
   const std::string type_name = readable_type_name(typeid(error));
   error_channel << "The game ends after an error (" << type_name << "): " << error.what() << std::endl;
   const std::string text = fatal_error_text(error.what(), type_name, log_file_path());
+  platform::output_debug_string((text + "\n").c_str());
   if (!platform::can_show_system_message_box()) {
-    error_channel << "Standard error says:\n" << text << std::endl;
-    platform::output_debug_string((text + "\n").c_str());
+    error_channel << "Nobody attends the run to answer a box; standard error says:\n" << text << std::endl;
     return;
   }
   error_channel << "The error box says:\n" << text << std::endl;
