@@ -44,9 +44,6 @@ namespace {
 
 corva::LogChannel channel("Kite.App", corva::log_channel_info, 0);
 
-// The address shown to a player whose machine cannot open the game's display.
-constexpr const wchar_t* displayDownloadPage = L"https://www.libsdl.org/";
-
 std::uint32_t Now() { return platform::clock().tick_count(); }
 
 }  // namespace
@@ -139,13 +136,12 @@ void KiteAppBase::Init() {
 
   // The display and the events come from SDL; without them nothing can run.
   if (!platform::start_windowing()) {
-    const std::wstring text = GetString("APP_REQUIRES_DIRECTX",
-                                        std::wstring(L"This application requires DirectX to run.  You can get DirectX at ") +
-                                            displayDownloadPage);
-    const std::wstring caption = GetString("YOU_NEED_DIRECTX", L"You need DirectX");
-    platform::message_box(nullptr, corva::narrow_string(text).c_str(), corva::narrow_string(caption).c_str(),
-                          platform::MB_ICONERROR);
-    TerminateApplication(1);
+    std::string text =
+        corva::narrow_string(GetString("APP_REQUIRES_DIRECTX", L"This program needs a display to show its window"));
+    text += ": " + platform::windowing_problem() + ".";
+    const std::string advice = corva::narrow_string(GetString("NO_DISPLAY_ADVICE", L""));
+    if (!advice.empty()) text += "\n" + advice;
+    EndWithError(text, noDisplayExitCode);
   }
 
   OnInitStarted();
@@ -173,8 +169,7 @@ void KiteAppBase::Init() {
     std::string error;
     if (!OpenDemoForPlayback(error)) {
       playingDemo = false;
-      ShowErrorBox(error);
-      TerminateApplication(1);
+      EndWithError(error, demoNotPlayableExitCode);
     }
   }
   // The C library's sequence (the game's own draws) follows the same seed,

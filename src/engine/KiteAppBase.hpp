@@ -160,16 +160,23 @@ class KiteAppBase : public ButtonListener, public DialogListener, public ImageHo
   virtual void ReadCommandLine();
   virtual void SplitCommandLine(const std::string& text);
   virtual void ParseCommandLine(const std::string& name, const std::string& value);
+  // "-playnum": the demo recorded `back` numbered demos before the newest
+  // one and it (1: the newest), or when fewer are kept, the words that say
+  // so (demoNumberMissing).
+  void ChooseNumberedDemo(const std::string& option, int back);
   // A switch the program does not take, or a value it refuses: `allowed`
   // says in words what the switch takes (empty for a switch not known at
   // all). The start ends once the whole command line has been read, so that
   // every switch has had its say in whether anyone is there to answer.
   void RefuseCommandLineParameter(const std::string& name, const std::string& value,
                                   const std::string& allowed = std::string());
-  // Ends the start when a switch was refused: each refusal is written on
-  // standard error and in the log, and shown in the error box unless the run
-  // is unattended; then the process ends with refusedCommandLineExitCode.
+  // Ends the start when a switch was refused (EndWithError, with
+  // refusedCommandLineExitCode), naming each refusal.
   void EndIfCommandLineRefused();
+  // Ends the process after an error that leaves it nothing to do: the text
+  // is written on standard error and in the log, and shown in the error box
+  // unless the run is unattended; then the process ends with the code.
+  [[noreturn]] void EndWithError(const std::string& text, int exitCode);
   // True when nobody may be there to answer a box: no display to show one
   // on. An application adds its own unattended runs.
   virtual bool IsUnattendedRun();
@@ -371,9 +378,16 @@ class KiteAppBase : public ButtonListener, public DialogListener, public ImageHo
   // Ends the process with the code through the standard exit: static objects
   // are destroyed, the application object is not.
   [[noreturn]] static void TerminateApplication(int code);
-  // The status of a start ended by a refused switch: a usage error
-  // (sysexits' EX_USAGE), told apart from every result of a run.
+  // The statuses of a start that cannot go on, told apart from every result
+  // of a run (the codes of sysexits): a refused switch (EX_USAGE); a demo to
+  // play that is not there or cannot be played (EX_NOINPUT); no display to
+  // show the window on (EX_UNAVAILABLE).
   static constexpr int refusedCommandLineExitCode = 64;
+  static constexpr int demoNotPlayableExitCode = 66;
+  static constexpr int noDisplayExitCode = 69;
+  // A display that cannot be set up in any mode ends the process as one lost
+  // while it runs does.
+  static constexpr int displayFailedExitCode = 1;
 
   // ---- Identity and folders ------------------------------------------------
   std::string companyName;
@@ -388,6 +402,9 @@ class KiteAppBase : public ButtonListener, public DialogListener, public ImageHo
   bool lastShutdownClean = true;
   std::string demoFilePrefix = "kiteapp";
   std::string demoFileName;
+  // Why no demo file answers "-playnum" (more asked back than are kept);
+  // empty when demoFileName names the demo to play.
+  std::string demoNumberMissing;
   std::vector<DemoMarker> demoMarkers;
 
   // ---- Window and display ----------------------------------------------------

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
-#include "corva/LogChannel.hpp"
 #include "corva/string_conversions.hpp"
 #include "engine/KiteAppBase.hpp"
 #include "engine/RandomGenerator.hpp"
@@ -18,7 +18,6 @@
 #include "engine/demo_file.hpp"
 #include "engine/path_utilities.hpp"
 #include "engine/string_utilities.hpp"
-#include "platform/debugger.hpp"
 #include "platform/file_system.hpp"
 #include "platform/process.hpp"
 #include "platform/replace_file.hpp"
@@ -29,8 +28,6 @@ namespace Kite {
 using namespace platform;
 
 namespace {
-
-corva::LogChannel errorChannel("Kite.App", corva::log_channel_error, 0);
 
 // Every command takes at least this many bits; fewer left are the padding
 // of the stream's last byte, not a command.
@@ -413,9 +410,13 @@ bool KiteAppBase::ReadBufferFromFile(const std::string& fileName, Buffer* buffer
 // ---- The demo file ------------------------------------------------------------------
 
 bool KiteAppBase::OpenDemoForPlayback(std::string& errorText) {
+  if (!demoNumberMissing.empty()) {
+    errorText = demoNumberMissing;
+    return false;
+  }
   std::string bytes;
   if (!ReadWholeFile(demoFileName, bytes)) {
-    errorText = "Demo file not found: " + demoFileName;
+    errorText = "Demo file not found: " + SystemPath(demoFileName);
     return false;
   }
   DemoFileContents contents;
@@ -475,14 +476,12 @@ void KiteAppBase::ParseCommandLine(const std::string& name, const std::string& v
     recordingDemo = true;
     playingDemo = false;
   } else if (name == "-playnum") {
-    const int asked = CommandLineInt(value);
-    const int back = asked > 1 ? asked - 1 : 0;
-    const std::int64_t number = std::int64_t{GetLastDemoNumber(UserFolderPath(demoFilePrefix), back, false)} - back;
-    demoFileName = UserFolderPath(demoFilePrefix + std::to_string(number) + ".dmo");
+    ChooseNumberedDemo(name + "=" + value, std::max(CommandLineInt(value), 1));
     playingDemo = true;
     recordingDemo = false;
   } else if (name == "-demofile") {
     demoFileName = UserFolderPath(value);
+    demoNumberMissing.clear();
   } else if (name == "-crash") {
     raise_access_violation();
   } else if (name == "-screensaver") {
@@ -492,6 +491,31 @@ void KiteAppBase::ParseCommandLine(const std::string& name, const std::string& v
   } else {
     RefuseCommandLineParameter(name, value);
   }
+}
+
+void KiteAppBase::ChooseNumberedDemo(const std::string& option, int back) {
+  const std::string prefix = UserFolderPath(demoFilePrefix);
+  const std::vector<int> kept = KeptDemoNumbers(prefix);
+  const auto count = static_cast<int>(kept.size());
+  if (back <= count) {
+    demoFileName = prefix + std::to_string(kept[static_cast<std::size_t>(count - back)]) + ".dmo";
+    demoNumberMissing.clear();
+    return;
+  }
+  const std::string folder = SystemPath(PathFolder(prefix, true));
+  const std::string leaf = PathLeaf(prefix, false);
+  if (count == 0) {
+    demoNumberMissing = "Demo file not found: " + option + " plays a numbered demo (" + leaf +
+                        "N.dmo), and none is kept in " + folder + ". Record one with -recnum=N.";
+    return;
+  }
+  const std::string oldest = leaf + std::to_string(kept.front()) + ".dmo";
+  const std::string newest = leaf + std::to_string(kept.back()) + ".dmo";
+  const std::string keptDemos =
+      count == 1 ? "one numbered demo kept in " + folder + " (" + newest + ")"
+                 : std::to_string(count) + " numbered demos kept in " + folder + " (" + oldest + " to " + newest + ")";
+  demoNumberMissing =
+      "Demo file not found: " + option + " asks for more than the " + keptDemos + "; -playnum=1 plays the newest.";
 }
 
 void KiteAppBase::RefuseCommandLineParameter(const std::string& name, const std::string& value,
@@ -505,15 +529,8 @@ void KiteAppBase::RefuseCommandLineParameter(const std::string& name, const std:
 void KiteAppBase::EndIfCommandLineRefused() {
   if (refusedCommandLine.empty()) return;
   std::string text;
-  for (const std::string& refusal : refusedCommandLine) {
-    errorChannel << refusal << std::endl;
-    text += (text.empty() ? "" : "\n") + refusal;
-  }
-  // Whoever started the program from a terminal or a script reads it there,
-  // whether or not a box can be answered.
-  platform::output_debug_string((text + "\n").c_str());
-  if (!IsUnattendedRun()) ShowErrorBox(text);
-  TerminateApplication(refusedCommandLineExitCode);
+  for (const std::string& refusal : refusedCommandLine) text += (text.empty() ? "" : "\n") + refusal;
+  EndWithError(text, refusedCommandLineExitCode);
 }
 
 bool KiteAppBase::IsUnattendedRun() { return !platform::can_show_system_message_box(); }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "corva/LogChannel.hpp"
 #include "corva/string_conversions.hpp"
 #include "engine/DDInterface.hpp"
 #include "engine/Dialog.hpp"
@@ -11,6 +12,7 @@
 #include "engine/WidgetManager.hpp"
 #include "engine/string_utilities.hpp"
 #include "platform/Clock.hpp"
+#include "platform/debugger.hpp"
 #include "platform/file_system.hpp"
 #include "platform/message_box.hpp"
 #include "platform/shell_open.hpp"
@@ -19,6 +21,8 @@
 namespace Kite {
 
 namespace {
+
+corva::LogChannel errorChannel("Kite.App", corva::log_channel_error, 0);
 
 std::uint32_t Now() { return platform::clock().tick_count(); }
 
@@ -71,6 +75,15 @@ void KiteAppBase::ShowErrorBox(const std::string& text) {
     platform::message_box(mainWindow, text.c_str(), caption.c_str(), platform::MB_ICONERROR);
   }
   LeaveSystemDialog();
+}
+
+void KiteAppBase::EndWithError(const std::string& text, int exitCode) {
+  errorChannel << text << std::endl;
+  // Whoever started the program from a terminal or a script reads it there,
+  // whether or not a box can be answered.
+  platform::output_debug_string((text + "\n").c_str());
+  if (!IsUnattendedRun()) ShowErrorBox(text);
+  TerminateApplication(exitCode);
 }
 
 void KiteAppBase::LogScreenSaverError(const std::string& text) {

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "corva/LogChannel.hpp"
+#include "corva/string_conversions.hpp"
 #include "engine/DDImage.hpp"
 #include "engine/DDInterface.hpp"
 #include "engine/SoundManager.hpp"
@@ -87,8 +88,8 @@ void KiteAppBase::MakeWindow() {
 
   if (windowed && result == DDInterface::RESULT_INVALID_COLORDEPTH) {
     if (fullScreenRefused) {
-      ShowErrorBox(GetString("PLEASE_SET_COLOR_DEPTH", L"Please set your desktop color depth to 16 bit."));
-      TerminateApplication(1);
+      const std::wstring text = GetString("PLEASE_SET_COLOR_DEPTH", L"Please set your desktop color depth to 16 bit.");
+      EndWithError(corva::narrow_string(text), displayFailedExitCode);
     }
     windowedRefused = true;
     ChangeScreenMode(false);
@@ -159,8 +160,7 @@ void KiteAppBase::FailDisplayInit(int result) {
   text += WidenBytes(DDInterface::ResultName(result));
   text += L" ";
   if (displayInterface != nullptr) text += WidenBytes(displayInterface->mErrorString);
-  ShowErrorBox(text);
-  TerminateApplication(1);
+  EndWithError(corva::narrow_string(text), displayFailedExitCode);
 }
 
 void KiteAppBase::FinishWindow() {

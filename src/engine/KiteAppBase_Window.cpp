@@ -9,13 +9,13 @@
 #include "engine/StatsOverlay.hpp"
 #include "engine/TweakableTable.hpp"
 #include "engine/WidgetManager.hpp"
+#include "engine/command_line.hpp"
 #include "engine/demo_playback_keys.hpp"
 #include "engine/screen_saver_filter.hpp"
 #include "engine/string_utilities.hpp"
 #include "platform/Clock.hpp"
 #include "platform/debugger.hpp"
 #include "platform/message_box.hpp"
-#include "platform/process.hpp"
 #include "platform/window.hpp"
 
 namespace Kite {
@@ -426,43 +426,13 @@ bool KiteAppBase::DebugKeyDown(int virtualKey) {
 }
 
 void KiteAppBase::ReadCommandLine() {
-  std::string line = command_line();
-  std::size_t start = 0;
-  if (!line.empty() && line[0] == '"') {
-    const std::size_t close = line.find('"', 1);
-    start = close == std::string::npos ? line.size() : close + 1;
-  }
-  const std::size_t blank = line.find(' ', start);
-  if (blank != std::string::npos) SplitCommandLine(line.substr(blank + 1));
+  SplitCommandLine(CommandLineSwitches());
   commandLineParsed = true;
   EndIfCommandLineRefused();
 }
 
 void KiteAppBase::SplitCommandLine(const std::string& text) {
-  std::string name;
-  std::string value;
-  bool quoted = false;
-  bool afterEquals = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    bool ends = i + 1 == text.size();
-    if (c == '"') {
-      quoted = !quoted;
-      if (!quoted) ends = true;
-    } else if (c == ' ' && !quoted) {
-      ends = true;
-    } else if (c == '=') {
-      afterEquals = true;
-    } else {
-      (afterEquals ? value : name) += c;
-    }
-    if (ends && !name.empty()) {
-      ParseCommandLine(name, value);
-      name.clear();
-      value.clear();
-      afterEquals = false;
-    }
-  }
+  ForEachCommandLineSwitch(text, [this](const std::string& name, const std::string& value) { ParseCommandLine(name, value); });
 }
 
 }  // namespace Kite

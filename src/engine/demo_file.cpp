@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <limits>
 #include <set>
+#include <vector>
 
 #include "engine/path_utilities.hpp"
 #include "platform/file_system.hpp"
@@ -93,9 +94,8 @@ std::string WriteDemoFile(const DemoFileContents& contents) {
   return bytes + contents.commands;
 }
 
-int GetLastDemoNumber(const std::string& prefix, int count, bool deleteOldest) {
+std::vector<int> KeptDemoNumbers(const std::string& prefix) {
   const std::string leaf = PathLeaf(prefix, false);
-  const std::string folder = PathFolder(prefix, true);
   std::set<int> numbers;
   platform::FindData found;
   platform::FileSearch* search = platform::find_first((prefix + "*.dmo").c_str(), found);
@@ -110,10 +110,17 @@ int GetLastDemoNumber(const std::string& prefix, int count, bool deleteOldest) {
       numbers.insert(static_cast<int>(value));
   }
   platform::find_close(search);
+  return {numbers.begin(), numbers.end()};
+}
+
+int GetLastDemoNumber(const std::string& prefix, int count, bool deleteOldest) {
+  const std::vector<int> numbers = KeptDemoNumbers(prefix);
   if (numbers.empty()) return 0;
-  if (deleteOldest && static_cast<int>(numbers.size()) >= count)
-    platform::delete_file((folder + leaf + std::to_string(*numbers.begin()) + ".dmo").c_str());
-  return *numbers.rbegin();
+  if (deleteOldest && static_cast<int>(numbers.size()) >= count) {
+    const std::string oldest = PathFolder(prefix, true) + PathLeaf(prefix, false) + std::to_string(numbers.front());
+    platform::delete_file((oldest + ".dmo").c_str());
+  }
+  return numbers.back();
 }
 
 }  // namespace Kite

@@ -29,6 +29,9 @@ bool ReadDemoFile(const std::string& bytes, const std::string& productVersion, D
 // The bytes of a demo file (version 2).
 std::string WriteDemoFile(const DemoFileContents& contents);
 
+// The numbers n of the files named prefix + n + ".dmo", lowest first. The
+// prefix may hold a folder.
+std::vector<int> KeptDemoNumbers(const std::string& prefix);
 // The highest number n of the files named prefix + n + ".dmo" (0 when there
 // is none); with deleteOldest, and when at least count of them exist, the
 // one with the lowest number is deleted first. The prefix may hold a folder.

@@ -1,5 +1,7 @@
 #include "engine/path_utilities.hpp"
 
+#include <algorithm>
+
 #include "engine/system_utilities.hpp"
 #include "platform/file_system.hpp"
 #include "platform/find_files.hpp"
@@ -119,6 +121,11 @@ std::string PathFolder(const std::string& path, bool withSeparator) {
   const std::size_t separator = LastSeparator(path);
   if (separator == std::string::npos) return std::string();
   return path.substr(0, withSeparator ? separator + 1 : separator);
+}
+
+std::string SystemPath(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
 }
 
 std::string StripTrailingSeparator(const std::string& path) {

@@ -26,6 +26,8 @@ void CreateFolderPath(const std::string& path);
 std::string PathLeaf(const std::string& path, bool noExtension);
 std::string PathFolder(const std::string& path, bool withSeparator);
 std::string StripTrailingSeparator(const std::string& path);
+// The path as this system writes it to a person: "/" between its components.
+std::string SystemPath(std::string path);
 // The last write time of the first match, in seconds since 1970-01-01 UTC; 0 when none.
 std::int64_t FileModifiedTime(const std::string& path);
 

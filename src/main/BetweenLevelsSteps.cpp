@@ -16,6 +16,7 @@
 #include "gui/screens/NewPlayerScreen.hpp"
 #include "gui/screens/PerksScreen.hpp"
 #include "gui/screens/ScreenSystem.hpp"
+#include "gui/screens/SelectPlayerScreen.hpp"
 #include "gui/screens/SessionControllerBase.hpp"
 #include "gui/screens/UpgradesScreen.hpp"
 #include "gui/screens/UpgradesScreen_Impl_.hpp"
@@ -64,6 +65,12 @@ bool BetweenLevelsSteps::act_on_menus(corva::screens::Screen& screen) {
   if (is_one_of<gui::NewPlayerScreen>(screen)) {
     for (auto* below : screens_.stack())
       if (auto* menu = dynamic_cast<gui::MainMenuScreen*>(below)) menu->on_new_player_name(player_name_);
+    return true;
+  }
+  // The list comes up when no player was logged in last (the saved players'
+  // file damaged): the one it has chosen plays.
+  if (auto* players = dynamic_cast<gui::SelectPlayerScreen*>(&screen)) {
+    players->on_enter();
     return true;
   }
   if (auto* menu = dynamic_cast<gui::MainMenuScreen*>(&screen)) {

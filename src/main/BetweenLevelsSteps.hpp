@@ -20,7 +20,8 @@ namespace corva::tidewell {
 // screens has played (its fade-in over and a look at it, long enough for the
 // hint a screen gives after half a second; the results card read to its
 // last row): the
-// first player named, play on the main menu, going on with a saved game, yes
+// first player named (or the one the player list has chosen, when it comes
+// up), play on the main menu, going on with a saved game, yes
 // to a question (a new game, a replay for money), the results left, the
 // perks left as they are, play on the campaign map, start on the upgrades
 // screen (which buys the next level's buildings), the level's task card

@@ -69,6 +69,12 @@ std::string without_trailing_separator(std::string folder) {
 }  // namespace
 
 GameApp::GameApp() : settings_(std::make_unique<kite::xml::Document>()) {
+  // A start without a display says what the game needs and how its
+  // automatic player plays without one.
+  SetString("APP_REQUIRES_DIRECTX", L"Coralvane needs a display to show its window");
+  SetString("NO_DISPLAY_ADVICE",
+            L"To let the automatic player play the first level without a display, start it under a virtual X "
+            L"server: xvfb-run -a ./coralvane -autoplay");
   companyName = company_name;
   productName = product_name;
   if (!settings_->load("app.xml"))

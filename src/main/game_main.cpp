@@ -1,6 +1,5 @@
 #include "main/game_main.hpp"
 
-#include <algorithm>
 #include <exception>
 #include <memory>
 #include <string>
@@ -15,11 +14,14 @@
 #include "corva/kite/ConfigDocument.hpp"
 #include "corva/paths.hpp"
 #include "engine/PakInterface.hpp"
+#include "engine/command_line.hpp"
+#include "engine/path_utilities.hpp"
 #include "gui/characters/worker_threads.hpp"
 #include "gui/screens/version_string.hpp"
 #include "main/GameApp.hpp"
 #include "main/fatal_error_text.hpp"
 #include "platform/code_page.hpp"
+#include "platform/debugger.hpp"
 #include "platform/file_system.hpp"
 #include "platform/locale.hpp"
 #include "platform/message_box.hpp"
@@ -48,15 +50,31 @@ std::string log_file_path() {
   return platform::current_directory() + "/" + name;
 }
 
-// The box that ends the game names what happened in the player's words; the
-// log keeps the error (its first record opens the log) and the box's text.
+// The error that ends the game is told in the player's words, on standard
+// error (whoever started the game from a terminal or a script reads it there)
+// and in a box where a person may answer one; the log keeps the error (its
+// first record opens the log) and the words.
 void report(const std::exception& error) {
   const std::string type_name = readable_type_name(typeid(error));
   error_channel << "The game ends after an error (" << type_name << "): " << error.what() << std::endl;
   const std::string text = fatal_error_text(error.what(), type_name, log_file_path());
+  platform::output_debug_string((text + "\n").c_str());
+  if (!platform::can_show_system_message_box()) {
+    error_channel << "Nobody attends the run to answer a box; standard error says:\n" << text << std::endl;
+    return;
+  }
   error_channel << "The error box says:\n" << text << std::endl;
   platform::message_box(nullptr, text.c_str(), "Coralvane",
                         platform::MB_OK | platform::MB_ICONERROR | platform::MB_TOPMOST | platform::MB_SETFOREGROUND);
+}
+
+// The automatic player's run is known before the application reads its
+// command line: from the archives on, nobody attends it.
+bool automatic_play_asked() {
+  bool asked = false;
+  Kite::ForEachCommandLineSwitch(Kite::CommandLineSwitches(),
+                                 [&asked](const std::string& name, const std::string&) { asked |= name == "-autoplay"; });
+  return asked;
 }
 
 // A background load still running (the game closed while a level loads)
@@ -67,8 +85,7 @@ void end_background_loads() { gui::wait_for_workers(30000); }
 // The first line is for the player; the archive's own problem follows for
 // whoever reads the log.
 [[noreturn]] void report_unusable_archive(const std::string& name, const Kite::PakMountResult& mount) {
-  std::string shown = name;
-  std::replace(shown.begin(), shown.end(), '\\', '/');
+  const std::string shown = Kite::SystemPath(name);
   const char* state = mount.kind == Kite::PakMountResult::missing ? "missing" : "damaged";
   const std::string text = std::string("The game's files are ") + state + ": " + shown +
                            ". Please reinstall the game.\n" + shown + ": " + mount.problem;
@@ -97,6 +114,7 @@ int game_main() {
   ProfileScope scope("Main");
   enter_program_folder();
   platform::catch_termination_signals();
+  if (automatic_play_asked()) platform::set_unattended_run();
   // An error before the window exists still reaches the player in a box.
   platform::connect_system_message_boxes(nullptr);
   std::unique_ptr<GameApp> app;

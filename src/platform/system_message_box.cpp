@@ -4,6 +4,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -83,6 +84,8 @@ bool display_named_by_environment() {
   return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
 
+std::atomic<bool> unattended{false};
+
 WindowHandle& connected_owner() {
   static WindowHandle owner = nullptr;
   return owner;
@@ -101,9 +104,12 @@ int answer_or_log(void* owner, const char* text, const char* caption, unsigned t
 }  // namespace
 
 bool can_show_system_message_box() {
+  if (unattended) return false;
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return SDL_ThreadID() == main_thread_sdl_id() && !headless_video_driver();
   return ::gettid() == ::getpid() && display_named_by_environment();
 }
+
+void set_unattended_run() { unattended = true; }
 
 std::string fit_box_text(const std::string& text) {
   std::vector<std::string> lines;

@@ -17,8 +17,13 @@ bool show_system_message_box(WindowHandle owner, const char* text, const char* c
 
 // Whether a box can be shown to a person now: on the main thread, with a
 // display to show it on (not SDL's headless drivers; before SDL's video has
-// started, the display the environment names).
+// started, the display the environment names), in a run a person attends.
 bool can_show_system_message_box();
+
+// From now on nobody attends the process (a run that plays by itself): no
+// box is shown, whatever the display; each is answered as nobody is there
+// and its text written to standard error (connect_system_message_boxes).
+void set_unattended_run();
 
 // The text as a box shows it within the smallest screen the game runs on:
 // every line broken at blanks (a path after a separator, a word longer than

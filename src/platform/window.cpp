@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -74,6 +76,7 @@ struct Windowing {
   std::map<std::wstring, std::uint32_t> registered_messages;
   std::uint32_t next_registered_message = 0xC000;
   std::vector<WindowDestroyHook> destroy_hooks;
+  std::string problem;  // why the windowing could not start, in words
 };
 
 Windowing& windowing() {
@@ -422,6 +425,26 @@ std::uint32_t time_to_next_timer(std::uint32_t limit) {
 
 }  // namespace
 
+namespace {
+
+// Where the environment says the display is, for a start that found none.
+std::string missing_display() {
+  if (const char* x11 = std::getenv("DISPLAY"); x11 != nullptr && *x11 != '\0')
+    return std::string("the display ") + x11 + " (DISPLAY) could not be opened";
+  if (const char* wayland = std::getenv("WAYLAND_DISPLAY"); wayland != nullptr && *wayland != '\0')
+    return std::string("the Wayland display ") + wayland + " (WAYLAND_DISPLAY) could not be opened";
+  return "no display is named (DISPLAY and WAYLAND_DISPLAY are not set)";
+}
+
+// A driver without a window system asked for by name (the tests' dummy
+// driver), not one SDL fell back on for want of a display.
+bool video_driver_named() {
+  const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return named != nullptr && *named != '\0';
+}
+
+}  // namespace
+
 bool start_windowing() {
   Windowing& state = windowing();
   if (state.started) return true;
@@ -431,7 +454,17 @@ bool start_windowing() {
   // A window's surface is the window system's own (shared memory under X11),
   // never a texture of a renderer that SDL would pick behind it.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    state.problem = missing_display() + " (" + SDL_GetError() + ")";
+    return false;
+  }
+  // Nobody would see a window on the driver SDL takes when no display opens.
+  if (headless_video_driver() && !video_driver_named()) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    state.problem = missing_display();
+    return false;
+  }
+  state.problem.clear();
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver != nullptr && std::strcmp(driver, "x11") == 0) end_at_once_when_display_lost();
   state.started = true;
@@ -446,6 +479,8 @@ void stop_windowing() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   state.started = false;
 }
+
+std::string windowing_problem() { return windowing().problem; }
 
 SDL_Window* sdl_window(WindowHandle window) { return live(window) ? window->sdl : nullptr; }
 

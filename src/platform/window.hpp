@@ -53,8 +53,13 @@ inline constexpr int SW_SHOW = 5;
 inline constexpr int SW_RESTORE = 9;
 
 // Starts SDL's video and events once (true when they run). The driver comes
-// from SDL_VIDEODRIVER as SDL reads it; tests use the dummy driver.
+// from SDL_VIDEODRIVER as SDL reads it; tests use the dummy driver. Without
+// a display that opens, the driver SDL would fall back on (one that shows
+// nothing) is not taken unless SDL_VIDEODRIVER names it: the start fails.
 bool start_windowing();
+// Why the last start of the windowing failed, in words ("no display is
+// named (DISPLAY and WAYLAND_DISPLAY are not set)"); empty once it runs.
+std::string windowing_problem();
 // Ends SDL's video again after the last window is gone (used by tests).
 void stop_windowing();
 

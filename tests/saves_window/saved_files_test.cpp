@@ -542,6 +542,25 @@ TEST_F(SavedFiles, ADamagedPlayersFileIsToldWithTheScreenThatComesUpAndKeepsEver
   }
 }
 
+// A damaged players file in a run nobody attends (the automatic player's):
+// the notice waits for nobody, its words are on the run's output and in the
+// log, the player the list chooses (the only one read) plays, and the run
+// ends with the level's result.
+TEST_F(SavedFiles, ADamagedPlayersFileInAnUnattendedRunIsWrittenOutAndThePlayGoesOn) {
+  ASSERT_NO_FATAL_FAILURE(MountUserDisk(1024 * 1024));
+  test_support::write_file(kSaves + "/profiles.dat", cut_to(two_players_file(), 0.7));
+  ASSERT_NO_FATAL_FAILURE(StartGame({"-autoplay", "-time_scale=100"}));
+  const std::optional<int> code = game->wait_for_exit(seconds(300));
+  ASSERT_TRUE(code) << "the run did not end\n" << Output() << Log();
+  EXPECT_EQ(*code, 0) << Output();
+  const std::string told = "The file of saved players was damaged. Players that could be read from it: 1. The "
+                           "damaged file was kept as " + kSaves + "/profiles.dat.bad.\n";
+  EXPECT_NE(Output().find(told), std::string::npos) << Output();
+  EXPECT_NE(Log().find(told), std::string::npos) << Log();
+  EXPECT_NE(Output().find(": level complete,"), std::string::npos) << Output();
+  EXPECT_EQ(names_in(kSaves + "/profiles.dat"), std::vector<std::string>{"Marina"});
+}
+
 // An error that ends the game (here the settings file missing, before the
 // window exists) shows a box that fits the screen, in the player's words
 // first, with the detail and the log file's path below and no path of the

@@ -729,8 +729,9 @@ TEST_F(RealGame, DamagedSettingsStartAtTheGamesOwnSizeAndWriteNothingIntoTheProg
 
 // An archive missing or cut short ends the start before any screen: the
 // error's first line tells the player in words which file is missing or
-// damaged and what to do; its box closes on a stop signal, the program ends
-// with -1 and writes nothing, in its folder or the user's.
+// damaged and what to do, in the box and on standard error; the box closes on
+// a stop signal, the program ends with -1 and writes nothing, in its folder
+// or the user's.
 TEST_F(RealGame, AMissingOrDamagedArchiveEndsTheStartNamingIt) {
   const struct {
     const char* archive;
@@ -764,6 +765,7 @@ TEST_F(RealGame, AMissingOrDamagedArchiveEndsTheStartNamingIt) {
     const std::optional<int> code = game->wait_for_exit(seconds(20));
     ASSERT_TRUE(code) << "the box did not close on a stop signal\n" << Output();
     EXPECT_EQ(*code, 255) << Output();
+    EXPECT_NE(Output().find(c.first_line), std::string::npos) << Output();
     EXPECT_EQ(ChangedFiles(damaged, ProgramFiles()), "");
     for (const char* user_folder : {"data", "config"})
       EXPECT_FALSE(std::filesystem::exists(folder.file(user_folder))) << "the user's " << user_folder << " was written";

@@ -203,7 +203,8 @@ TEST_F(DemoFilesTest, PlayNumCountsBackFromTheNewest) {
 
 // Numbers at the ends of the int range, given or found among the demos, name
 // a file without overflowing; names whose number is past the range are not
-// demos of this program.
+// demos of this program. A demo played by number is one of those kept, also
+// where their numbers leave gaps.
 TEST_F(DemoFilesTest, NumbersAtTheEndsOfTheIntRangeNameTheirDemoWithoutOverflow) {
   struct Case {
     std::vector<std::string> numbers;  // of the demos in the folder
@@ -213,9 +214,9 @@ TEST_F(DemoFilesTest, NumbersAtTheEndsOfTheIntRangeNameTheirDemoWithoutOverflow)
   };
   const Case cases[] = {
       {{"1", "4"}, "-playnum", "-2147483648", "kiteapp4.dmo"},
-      {{"1", "4"}, "-playnum", "99999999999", "kiteapp-2147483642.dmo"},
+      {{"1", "4"}, "-playnum", "2", "kiteapp1.dmo"},
       {{"4", "99999999999"}, "-playnum", "1", "kiteapp4.dmo"},
-      {{"-2147483648"}, "-playnum", "3", "kiteapp-2147483650.dmo"},
+      {{"-2147483648", "0"}, "-playnum", "2", "kiteapp-2147483648.dmo"},
       {{"4", "2147483647"}, "-recnum", "10", "kiteapp2147483648.dmo"},
       {{"4"}, "-recnum", "-2147483648", "kiteapp5.dmo"},
   };
@@ -226,6 +227,41 @@ TEST_F(DemoFilesTest, NumbersAtTheEndsOfTheIntRangeNameTheirDemoWithoutOverflow)
     app.ParseCommandLine(c.option, c.value);
     EXPECT_EQ(app.demoFileName, user + c.expected) << c.option << " " << c.value;
   }
+}
+
+// Asked further back than demos are kept, the start says how many there are
+// (and none is played); a demo file named afterwards is played instead.
+TEST_F(DemoFilesTest, PlayNumPastTheDemosKeptSaysHowManyAreKept) {
+  const struct {
+    std::vector<std::string> numbers;
+    const char* value;
+    std::string told;
+  } cases[] = {
+      {{"1", "2", "3", "4"}, "5",
+       "Demo file not found: -playnum=5 asks for more than the 4 numbered demos kept in " + user +
+           " (kiteapp1.dmo to kiteapp4.dmo); -playnum=1 plays the newest."},
+      {{"7"}, "99999999999",
+       "Demo file not found: -playnum=99999999999 asks for more than the one numbered demo kept in " + user +
+           " (kiteapp7.dmo); -playnum=1 plays the newest."},
+      {{}, "1",
+       "Demo file not found: -playnum=1 plays a numbered demo (kiteappN.dmo), and none is kept in " + user +
+           ". Record one with -recnum=N."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    std::filesystem::remove_all(user);
+    std::filesystem::create_directories(user);
+    for (const std::string& number : c.numbers) test_support::write_file(user + "kiteapp" + number + ".dmo", "d");
+    app.ParseCommandLine("-playnum", c.value);
+    EXPECT_TRUE(app.playingDemo);
+    std::string error;
+    EXPECT_FALSE(app.OpenDemoForPlayback(error));
+    EXPECT_EQ(error, c.told);
+  }
+  app.ParseCommandLine("-demofile", "x.dmo");
+  std::string error;
+  EXPECT_FALSE(app.OpenDemoForPlayback(error));
+  EXPECT_EQ(error, "Demo file not found: " + user + "x.dmo");
 }
 
 TEST_F(DemoFilesTest, ADemoFileNameIsTakenInTheUserFolderUnlessItIsRooted) {
@@ -248,7 +284,7 @@ TEST_F(ShellTest, AMissingDemoEndsTheRunWithAnError) {
         });
         app.Init();
       },
-      testing::ExitedWithCode(1), "Demo file not found: ");
+      testing::ExitedWithCode(Kite::KiteAppBase::demoNotPlayableExitCode), "Demo file not found: ");
 }
 
 // An application that, while it updates, asks the machine for a setting and

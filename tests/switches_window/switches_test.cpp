@@ -3,8 +3,9 @@
 // says the level's result, and a switch the program does not take (or a
 // value out of its range) is told on standard error and in the log, and in
 // the error box only where a person may answer it; an unattended start ends
-// at once with the refusal's own status. F9 without the property-window
-// library changes nothing.
+// at once with the refusal's own status, and so does any other error that
+// ends it (damaged files, no display, a missing demo, a crash). F9 without
+// the property-window library changes nothing.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -28,8 +29,12 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-// The status of a start ended by a refused switch.
+// The statuses of a start ended by a refused switch, by an error in the
+// game's files, by a demo to play that is not there, and without a display.
 constexpr int kRefusedSwitch = 64;
+constexpr int kFilesError = 255;
+constexpr int kDemoNotFound = 66;
+constexpr int kNoDisplay = 69;
 constexpr const char* kBoxCaption = "FATAL ERROR";
 
 class Switches : public ::testing::Test {
@@ -42,16 +47,24 @@ class Switches : public ::testing::Test {
   }
 
   // The program as a script starts it, on the virtual X server unless the
-  // video driver is named; the user's folders in the test's folder.
+  // video driver is named (none: no display at all, as on a machine without
+  // a desktop); the user's folders in the test's folder.
   void Start(const std::vector<std::string>& arguments, const std::string& video_driver = "x11") {
-    const std::map<std::string, std::string> variables = {
-        {"SDL_VIDEODRIVER", video_driver},      {"SDL_AUDIODRIVER", "dummy"},
-        {"HOME", folder.file("home")},          {"XDG_CONFIG_HOME", folder.file("config")},
-        {"XDG_DATA_HOME", folder.file("data")}, {"XDG_CACHE_HOME", folder.file("cache")}};
+    std::map<std::string, std::string> variables = {
+        {"SDL_AUDIODRIVER", "dummy"},           {"HOME", folder.file("home")},
+        {"XDG_CONFIG_HOME", folder.file("config")}, {"XDG_DATA_HOME", folder.file("data")},
+        {"XDG_CACHE_HOME", folder.file("cache")}};
+    std::vector<std::string> removed;
+    if (video_driver.empty())
+      removed = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"};
+    else
+      variables["SDL_VIDEODRIVER"] = video_driver;
     game = std::make_unique<ChildProcess>(folder.file("game/coralvane"), variables, folder.file("output.txt"),
-                                          arguments, std::vector<std::string>{}, folder.file("errors.txt"));
+                                          arguments, removed, folder.file("errors.txt"));
     ASSERT_TRUE(game->started());
   }
+  // The user's data folder, where demos are recorded.
+  std::string DataFolder() const { return folder.file("data") + "/Corvalen07/Coralvane"; }
 
   // The shipped configuration with one attribute's value replaced.
   void Configure(const std::string& attribute, const std::string& value) {
@@ -125,6 +138,89 @@ TEST_F(Switches, AnUnattendedStartEndsAtOnceOnARefusedSwitch) {
     EXPECT_NE(Log().find(c.told), std::string::npos) << Everything();
     EXPECT_EQ(input.window_of(game->pid()), 0u);
   }
+}
+
+// Any other error that ends an unattended start waits for nobody either:
+// the automatic player's start on the virtual display with a damaged
+// archive, a start without a display, a demo to play that is not there (by
+// its name, or by a number past the demos kept). Each ends within seconds
+// with its own status, having shown no window and no box, with words that
+// say what is wrong and what to do on standard error and in the log.
+TEST_F(Switches, AnErrorThatEndsAnUnattendedStartIsWrittenOutAndWaitsForNobody) {
+  const std::string archive = folder.file("game/packages/xml.pak");
+  const struct {
+    const char* what;
+    std::vector<std::string> arguments;
+    const char* video_driver;
+    int status;
+    std::vector<std::string> told;
+  } cases[] = {
+      {"an archive cut short",
+       {"-autoplay"},
+       "x11",
+       kFilesError,
+       {"The game's files are damaged: packages/xml.pak. Please reinstall the game.",
+        "The log file: " + folder.file("game/coralvane.log")}},
+      {"no display",
+       {"-autoplay"},
+       "",
+       kNoDisplay,
+       {"Coralvane needs a display to show its window: no display is named (DISPLAY and WAYLAND_DISPLAY are not "
+        "set).",
+        "start it under a virtual X server: xvfb-run -a ./coralvane -autoplay"}},
+      {"a demo file that is not there",
+       {"-play", "-demofile=nothere.dmo"},
+       "dummy",
+       kDemoNotFound,
+       {"Demo file not found: " + DataFolder() + "/nothere.dmo\n"}},
+      {"a numbered demo past those kept",
+       {"-playnum=5"},
+       "dummy",
+       kDemoNotFound,
+       {"Demo file not found: -playnum=5 asks for more than the 2 numbered demos kept in " + DataFolder() +
+        "/ (kiteapp3.dmo to kiteapp4.dmo); -playnum=1 plays the newest."}},
+  };
+  const std::uintmax_t archive_size = std::filesystem::file_size(archive);
+  for (const char* demo : {"kiteapp3.dmo", "kiteapp4.dmo"}) test_support::write_file(DataFolder() + "/" + demo, "");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::copy_file(std::string(CORAL_GAME_DIR) + "/packages/xml.pak", archive,
+                               std::filesystem::copy_options::overwrite_existing);
+    if (c.status == kFilesError) std::filesystem::resize_file(archive, archive_size * 45 / 100);
+    std::filesystem::remove(folder.file("game/coralvane.log"));
+    ASSERT_NO_FATAL_FAILURE(Start(c.arguments, c.video_driver));
+    const std::optional<int> code = game->wait_for_exit(seconds(30));
+    ASSERT_TRUE(code) << "the start waited\n" << Everything();
+    EXPECT_EQ(*code, c.status) << Everything();
+    for (const std::string& words : c.told) {
+      EXPECT_NE(Errors().find(words), std::string::npos) << words << "\n" << Everything();
+      EXPECT_NE(Log().find(words.substr(0, words.find('\n'))), std::string::npos) << words << "\n" << Everything();
+    }
+    if (c.status == kDemoNotFound) {
+      EXPECT_EQ(Errors().find('\\'), std::string::npos) << "a path with backslashes\n" << Everything();
+    }
+    EXPECT_FALSE(mapped_window_titled("Coralvane")) << "a box was shown";
+    EXPECT_FALSE(mapped_window_titled(kBoxCaption)) << "a box was shown";
+  }
+}
+
+// "-crash" faults at once, as the program's own fault would: the crash
+// report and a dump go into the program folder, the report is on standard
+// error, and in an unattended start no box waits for it.
+TEST_F(Switches, TheCrashSwitchWritesTheCrashReportIntoTheProgramFolderAndWaitsForNobody) {
+  ASSERT_NO_FATAL_FAILURE(Start({"-autoplay", "-crash"}));
+  const Clock::time_point deadline = Clock::now() + seconds(30);
+  while (!game->has_ended() && Clock::now() < deadline) std::this_thread::sleep_for(milliseconds(200));
+  ASSERT_TRUE(game->has_ended()) << "the crash waited\n" << Everything();
+  const std::string report = test_support::read_file(folder.file("game/crash.txt"));
+  EXPECT_EQ(report.rfind("Exception: Access Violation (code 0xc0000005)", 0), 0u) << report;
+  EXPECT_NE(Errors().find("Exception: Access Violation"), std::string::npos) << Everything();
+  bool dump_written = false;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.file("game"))) {
+    const std::string name = entry.path().filename().string();
+    dump_written |= name.rfind("coralvane-", 0) == 0 && entry.path().extension() == ".dmp";
+  }
+  EXPECT_TRUE(dump_written) << "no coralvane-VERSION.dmp in the program folder";
 }
 
 // A player's start from a desktop: the box names the switch and its range

@@ -3,6 +3,9 @@
 #include "core/Profiles.hpp"
 #include "core/SaveTrouble.hpp"
 #include "corva/LogChannel.hpp"
+#include "corva/kite/gui/Skin.hpp"
+#include "corva/string_conversions.hpp"
+#include "gui/common/text_params.hpp"
 #include "gui/screens/CampaignScreen.hpp"
 #include "gui/screens/GameBreakScreen.hpp"
 #include "gui/screens/LevelCompleteScreen.hpp"
@@ -15,6 +18,8 @@
 #include "gui/screens/SelectPlayerScreen.hpp"
 #include "gui/screens/SessionControllerBase.hpp"
 #include "gui/screens/UpgradesScreen.hpp"
+#include "platform/debugger.hpp"
+#include "platform/system_message_box.hpp"
 
 namespace corva::tidewell::gui {
 
@@ -60,7 +65,13 @@ void tell_save_trouble(SessionControllerBase& controller) {
       create_message_box_screen(system, question, MessageBoxScreen::button_ok, MessageBoxScreen::notice_look);
   TextParams params;
   set_text_param(params, "%file%", notice->where);
-  box->set_text_params(set_text_param_int(params, "%count%", static_cast<std::int32_t>(notice->read_players)));
+  set_text_param_int(params, "%count%", static_cast<std::int32_t>(notice->read_players));
+  box->set_text_params(params);
+  // A run nobody watches tells its output what the notice says.
+  const std::string words =
+      apply_text_params(narrow_string(kite::skin()->text(std::string(question) + "/text")), params);
+  channel << "The notice says: " << words << std::endl;
+  if (!platform::can_show_system_message_box()) platform::output_debug_string((words + "\n").c_str());
   box->set_result_handler([&system](int) { system.pop_screen(); });
   controller.show_modal(box);
 }
