@@ -100,7 +100,7 @@ TEST_F(BuildingItemsSelectorsDesktopTest, AClickOnAnItemSendsTheSellerToFetchIt)
   ASSERT_NE(button, nullptr);
   const logic::Seller& seller = *desktop->game().seller();
   ASSERT_EQ(seller.items().find(drink), nullptr);
-  controls_test::ClickButton(input, *button);
+  controls_test::ClickButtonMiddle(input, *button);
   for (int frame = 0; frame < 1500 && !seller.items().find(drink); ++frame) Frame(0.02f);
   EXPECT_NE(seller.items().find(drink), nullptr) << "fetched within 30 s";
   EXPECT_NE(cart->items().find(drink), nullptr) << "the cart keeps selling it";

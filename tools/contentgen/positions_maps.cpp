@@ -97,8 +97,8 @@ void generate_positions_maps(const ContentFolder& folder) {
   // side to the other. The shark's lanes keep to the water of both beaches
   // (lantern-bay's ends at y 125) as far below the panel as they can: the
   // shark's fin rises 24 pixels over its waterline and its body reaches 21
-  // below, so that under the panel's tallest elements and the item buttons
-  // by the water most of it shows, and a click there reaches it.
+  // below it, so that under the panel's task slots (down to y 92) and the
+  // item buttons of the huts by the water most of it shows.
   const Lane lanes[] = {
       {"Gui/Positions/driftwood-cove-customers", 0, last_grid_x, wave(694.0, 6.0, 512.0)},
       {"Gui/Positions/lantern-bay-customers", 0, last_grid_x, wave(712.0, 5.0, 384.0)},
