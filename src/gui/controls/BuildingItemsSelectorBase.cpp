@@ -1,5 +1,6 @@
 #include "gui/controls/BuildingItemsSelectorBase.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <list>
@@ -63,12 +64,15 @@ Picture compose_active(Kite::MemoryImage& item, Kite::MemoryImage& background) {
 
 // The picture's solid part, at least half opaque: a round button takes the
 // presses there only, and the scene shows through its clear corners and its
-// soft edge (a shark swimming by), where the clicks are the scene's.
+// soft edge (a shark swimming by), where the clicks are the scene's. A
+// picture with no solid part takes them on its whole box (none: no mask), so
+// that no item is ever out of reach.
 Picture solid_part(Kite::MemoryImage& picture) {
   const int width = picture.GetWidth(), height = picture.GetHeight();
   const std::uint32_t* pixels = picture.GetBits();
   std::vector<std::uint32_t> solid(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   for (std::size_t i = 0; i < solid.size(); ++i) solid[i] = (pixels[i] >> 24) >= 0x80 ? 0xFFFFFFFFu : 0u;
+  if (std::find(solid.begin(), solid.end(), 0xFFFFFFFFu) == solid.end()) return nullptr;
   auto mask = std::make_shared<Kite::MemoryImage>();
   mask->SetBits(solid.data(), width, height, false);
   return mask;
