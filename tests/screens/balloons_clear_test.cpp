@@ -3,9 +3,10 @@
 // each beach, with the first and then the upgraded building of every kind, a
 // guest of each kind the level brings, ordering each item of a building,
 // stands at each place by that building where guests queue: the guest's order
-// balloon covers none of the buildings' item buttons, its tail points at the
-// guest, and a click through the game's window in the middle of each of that
-// building's buttons sends the seller, who comes back with that item. A
+// balloon covers none of the buildings' item buttons and none of the panel's
+// elements, its tail points at the guest, and a click through the game's
+// window in the middle of each of that building's buttons sends the seller,
+// who comes back with that item, his balloon clear of the same. A
 // balloon over litter covers no order balloon and lies under them all. The
 // balloons over litter and the balloon of what the seller carries leave the
 // seller and the guests in view.
@@ -22,13 +23,10 @@
 #include <string>
 #include <vector>
 
-#include "core/BeachDescriptor.hpp"
-#include "core/BuildingsUpgrades.hpp"
 #include "core/CampaignPlayer.hpp"
 #include "core/LevelInfo.hpp"
 #include "core/Profile.hpp"
 #include "core/Session.hpp"
-#include "corva/enum_arithmetics.hpp"
 #include "engine/Widget.hpp"
 #include "gui/characters/PositionsNavigator.hpp"
 #include "gui/characters/SubjectTrajectoryControllerBase.hpp"
@@ -40,6 +38,7 @@
 #include "gui/controllers/SubjectCommonProperty.hpp"
 #include "gui/controls/BuildingItemsSelectorManager.hpp"
 #include "gui/controls/CustomerOrderControl.hpp"
+#include "gui/controls/Interface.hpp"
 #include "gui/controls/SubjectItemsTooltipControl.hpp"
 #include "gui/desktop/LevelMaps.hpp"
 #include "gui/renderers/SubjectRenderer.hpp"
@@ -53,9 +52,11 @@
 #include "logic/Item.hpp"
 #include "logic/ItemNormalProperty.hpp"
 #include "logic/ItemSystem.hpp"
+#include "logic/MissionBase.hpp"
 #include "logic/Seller.hpp"
 #include "screens/both_paths_fixture.hpp"
 #include "screens/support/litter.hpp"
+#include "screens/support/widget_tree.hpp"
 
 namespace screens_test {
 namespace {
@@ -81,20 +82,19 @@ class OrderBalloonsClearOfItemButtons : public BothPathsTest {
 
   core::Session& Session() const { return screens().session_controller()->session(); }
 
-  // The player owns the upgrade of that rank (0 the first) of every kind of
-  // building the beach offers it for.
-  void OwnBuildingsOfRank(const std::string& beach, unsigned rank) {
-    const auto player = Session().current_profile()->find_property<core::CampaignPlayer>();
-    const core::BuildingsUpgrades& upgrades = Session().beach(beach)->buildings_upgrades();
-    for (auto kind = logic::BuildingKind(0); kind != logic::building_kind_count; corva::increment_enum(kind))
-      if (upgrades.count(kind) > rank) player->add_building_upgrade(beach, upgrades.building_upgrade(kind, rank));
-  }
-
   gui::BuildingItemsSelectorManager* Selectors(gui::GameDesktop& desktop) const {
     for (Kite::Widget* widget : desktop.widget().children)
       if (auto* manager = dynamic_cast<gui::BuildingItemsSelectorManager*>(kite::Control::control_of_widget(widget)))
         return manager;
     return nullptr;
+  }
+
+  // The panel's elements on the screen now.
+  static std::vector<Box> PanelBoxes(gui::GameDesktop& desktop) {
+    std::vector<Box> boxes;
+    if (const auto* panel = FindControl<gui::Interface>(desktop.widget().children))
+      for (const gui::Interface::Element& element : panel->elements()) boxes.push_back(element.box);
+    return boxes;
   }
 
   // The article's own name for the goods of a shop, else the item's.
@@ -168,10 +168,11 @@ class OrderBalloonsClearOfItemButtons : public BothPathsTest {
 
   // Every case of one beach with buildings of one rank; the failures.
   std::vector<std::string> ServeEveryItemAtEveryPlace(const Beach& beach, unsigned rank) {
-    OwnBuildingsOfRank(beach.id, rank);
-    gui::GameScreen* level = StartLevelOf(beach.id, beach.last_day_level);
+    gui::GameScreen* level = StartLevelOf(beach.id, beach.last_day_level, BuildingsOfRank(beach.id, rank));
     if (level == nullptr) return {"the level never started"};
     auto& desktop = dynamic_cast<gui::GameDesktop&>(*level->desktop());
+    // The cases take longer than the day lasts.
+    desktop.mission()->set_time_limit(1e6f);
     gui::BuildingItemsSelectorManager* selectors = Selectors(desktop);
     if (selectors == nullptr) return {"no item buttons"};
     logic::Seller& seller = *desktop.game().seller();
@@ -203,6 +204,8 @@ class OrderBalloonsClearOfItemButtons : public BothPathsTest {
             if (!balloon->is_visible()) failures.push_back(where.str() + "no balloon");
             const Box shown(balloon->absolute_position(), balloon->dimensions());
             if (gui::overlaps_any(shown, buttons)) failures.push_back(where.str() + "the balloon covers item buttons");
+            if (gui::overlaps_any(shown, PanelBoxes(desktop)))
+              failures.push_back(where.str() + "the balloon covers the panel");
             if (balloon->is_mirrored() != (guest->position().x > (shown.left + shown.right) / 2))
               failures.push_back(where.str() + "the balloon's tail points away from the guest");
             for (const std::shared_ptr<logic::Item>& item : building->items()) {
@@ -218,8 +221,9 @@ class OrderBalloonsClearOfItemButtons : public BothPathsTest {
               if (!fetched) failures.push_back(where.str() + "a click on " + ItemName(*item) + " fetched nothing");
               app->UpdateAfter(20);  // the balloon of what he holds follows him
               const std::optional<Box> held = HeldItemsBalloon(desktop);
-              if (fetched && held && gui::overlaps_any(*held, buttons))
-                failures.push_back(where.str() + "the seller's balloon with " + ItemName(*item) + " covers item buttons");
+              if (fetched && held && gui::overlaps_any(*held, gui::joined(buttons, PanelBoxes(desktop))))
+                failures.push_back(where.str() + "the seller's balloon with " + ItemName(*item) +
+                                   " covers item buttons or the panel");
               GivesBack(seller, kept);
             }
             Leaves(*guest);

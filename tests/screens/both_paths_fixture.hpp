@@ -8,14 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
 
+#include "core/BeachDescriptor.hpp"
+#include "core/BuildingsUpgrades.hpp"
 #include "core/CampaignPlayer.hpp"
 #include "core/LevelInfo.hpp"
 #include "core/Profile.hpp"
 #include "core/Session.hpp"
+#include "corva/enum_arithmetics.hpp"
 #include "corva/kite/screens/ChangeScreenEffect.hpp"
 #include "gui/desktop/GameDesktop.hpp"
 #include "gui/screens/GameScreen.hpp"
@@ -90,13 +94,47 @@ class BothPathsTest : public PresentedFramesTest, public ::testing::WithParamInt
     return NameNewPlayer() && OpenLevelOfLoggedIn(beach, index);
   }
 
-  // The logged-in player opens a level of the beach, as OpenLevelOf.
-  bool OpenLevelOfLoggedIn(const std::string& beach, unsigned index) {
+  // What the player owns on a beach besides what the beach gives, set once
+  // the beach has been started afresh.
+  using Furnishing = std::function<void(corva::tidewell::core::CampaignPlayer&)>;
+
+  // The upgrade of that rank (0 the first) of every kind of building the
+  // beach offers it for.
+  Furnishing BuildingsOfRank(const std::string& beach, unsigned rank) const {
+    return [this, beach, rank](corva::tidewell::core::CampaignPlayer& player) {
+      const corva::tidewell::core::BuildingsUpgrades& upgrades = BuildingsUpgradesOf(beach);
+      for (auto kind = corva::tidewell::logic::BuildingKind(0); kind != corva::tidewell::logic::building_kind_count;
+           corva::increment_enum(kind))
+        if (upgrades.count(kind) > rank) player.add_building_upgrade(beach, upgrades.building_upgrade(kind, rank));
+    };
+  }
+
+  // How many ranks of upgrades the beach offers for its most upgraded kind.
+  unsigned BuildingRanks(const std::string& beach) const {
+    const corva::tidewell::core::BuildingsUpgrades& upgrades = BuildingsUpgradesOf(beach);
+    unsigned ranks = 0;
+    for (auto kind = corva::tidewell::logic::BuildingKind(0); kind != corva::tidewell::logic::building_kind_count;
+         corva::increment_enum(kind))
+      ranks = std::max(ranks, upgrades.count(kind));
+    return ranks;
+  }
+
+  const corva::tidewell::core::BuildingsUpgrades& BuildingsUpgradesOf(const std::string& beach) const {
+    return screens().session_controller()->session().beach(beach)->buildings_upgrades();
+  }
+
+  // The logged-in player opens a level of the beach, as OpenLevelOf. A level
+  // still being played is left first, its earnings given back, as the break
+  // menu's exit leaves it.
+  bool OpenLevelOfLoggedIn(const std::string& beach, unsigned index, const Furnishing& furnish = {}) {
     namespace core = corva::tidewell::core;
     using namespace corva::tidewell::gui;
     core::Session& session = screens().session_controller()->session();
-    const auto player = session.current_profile()->find_property<core::CampaignPlayer>();
+    const auto profile = session.current_profile();
+    if (profile->is_transaction_opened()) profile->rollback_transaction();
+    const auto player = profile->find_property<core::CampaignPlayer>();
     session.start_beach(beach);
+    if (furnish) furnish(*player);
     for (unsigned i = 0; i < index; ++i)
       player->set_level_state(beach, session.level(beach, i).level_id(), core::level_state_passed);
     player->set_level_state(beach, session.level(beach, index).level_id(), core::level_state_open);
@@ -115,9 +153,10 @@ class BothPathsTest : public PresentedFramesTest, public ::testing::WithParamInt
 
   // The logged-in player plays a level of the beach, the levels before it
   // passed, as PlayLevelOf.
-  corva::tidewell::gui::GameScreen* StartLevelOf(const std::string& beach, unsigned index) {
+  corva::tidewell::gui::GameScreen* StartLevelOf(const std::string& beach, unsigned index,
+                                                 const Furnishing& furnish = {}) {
     using namespace corva::tidewell::gui;
-    if (!OpenLevelOfLoggedIn(beach, index)) return nullptr;
+    if (!OpenLevelOfLoggedIn(beach, index, furnish)) return nullptr;
     // The card takes keys once it has faded in.
     if (top<LevelTaskScreen>() != nullptr) {
       Frame();

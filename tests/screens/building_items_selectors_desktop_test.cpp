@@ -12,6 +12,8 @@
 #include "corva/kite/screens/Input.hpp"
 #include "engine/Widget.hpp"
 #include "gui/controllers/ItemVisualProperty.hpp"
+#include "gui/controllers/SubjectCommonProperty.hpp"
+#include "gui/characters/SubjectTrajectoryControllerBase.hpp"
 #include "gui/controls/BuildingItemsSelectorManager.hpp"
 #include "gui/controls/click_button.hpp"
 #include "logic/Building.hpp"
@@ -88,8 +90,9 @@ TEST_F(BuildingItemsSelectorsDesktopTest, TheFoodCartShowsItsItemsInARowAboveIt)
   EXPECT_EQ(selectors->find_item_button_position("cocktail"), std::nullopt) << "not sold here";
 }
 
-// A click on a drink's button sends the seller to the cart; he comes back
-// with the drink.
+// A click on a drink's round button sends the seller to the cart; he comes
+// back with the drink. A click on the button's clear corner is the beach's:
+// it sends nobody.
 TEST_F(BuildingItemsSelectorsDesktopTest, AClickOnAnItemSendsTheSellerToFetchIt) {
   StartLevelOnScreen({"driftwood-cove", 0});
   Frame();
@@ -100,7 +103,10 @@ TEST_F(BuildingItemsSelectorsDesktopTest, AClickOnAnItemSendsTheSellerToFetchIt)
   ASSERT_NE(button, nullptr);
   const logic::Seller& seller = *desktop->game().seller();
   ASSERT_EQ(seller.items().find(drink), nullptr);
-  controls_test::ClickButton(input, *button);
+  controls_test::ClickButton(input, *button, {1, 1});
+  Frame();
+  EXPECT_TRUE(gui::subject_trajectory_controller(seller)->targets_empty()) << "a click on the clear corner";
+  controls_test::ClickButtonMiddle(input, *button);
   for (int frame = 0; frame < 1500 && !seller.items().find(drink); ++frame) Frame(0.02f);
   EXPECT_NE(seller.items().find(drink), nullptr) << "fetched within 30 s";
   EXPECT_NE(cart->items().find(drink), nullptr) << "the cart keeps selling it";

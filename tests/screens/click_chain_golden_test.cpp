@@ -22,7 +22,7 @@ using namespace corva::tidewell::gui;
 using screens_test::Display;
 
 // The gauge with its stars, between the task slots and the gold time.
-constexpr int cut_left = 552, cut_top = 6, cut_width = 176, cut_height = 50;
+constexpr int cut_left = 640, cut_top = 6, cut_width = 140, cut_height = 50;
 
 test_support::RgbaPicture Cut(const test_support::RgbaPicture& frame) {
   return test_support::Cropped(frame, cut_left, cut_top, cut_width, cut_height);

@@ -57,7 +57,7 @@ const std::string panel_path = "root/game/interface";
 // The element's skin place and where it starts its slide (the skin's
 // "indent" is 90).
 const Point money_plate_at{8, 6};
-const Point gold_time_at{752, 30};
+const Point gold_time_at{798, 30};
 const Point menu_at{962, 4};
 constexpr int indent = 90;
 
@@ -125,7 +125,7 @@ TEST_F(InGamePanelDesktopTest, ThePanelWaitsHiddenAtItsPlacesThenSlidesInExactly
   ASSERT_NE(panel->mission_view(), nullptr);
   EXPECT_EQ(panel->money_background().position(), Point(8, 6 - indent));
   EXPECT_EQ(panel->menu_button().position(), Point(962, 4 - indent));
-  EXPECT_EQ(panel->gold_time_anchor().position(), Point(752 - indent, 30));
+  EXPECT_EQ(panel->gold_time_anchor().position(), Point(gold_time_at.x - indent, gold_time_at.y));
   EXPECT_EQ(panel->click_chain_view().position(), Point(indent, 0));
   EXPECT_EQ(panel->mission_view()->position(), Point(0, -indent));
 
@@ -225,7 +225,7 @@ TEST_F(InGamePanelDesktopTest, TheTimeBarShowsTheTimeLeftToItsLastSecond) {
   const std::shared_ptr<logic::MissionBase> mission = desktop->mission();
   const core::LevelCommonSettings& level = session().current_level()->common_settings();
   const float limit = level.level_time();
-  constexpr float full_width = 172;  // of the bar's fill
+  constexpr float full_width = 134;  // of the bar's fill
   struct Case {
     float seconds_left;
     bool gold_left;

@@ -121,7 +121,7 @@ class SellerHandsDesktopTest : public GameDesktopFixture {
     ASSERT_TRUE(place);
     for (Kite::Widget* widget : selectors->widget().children) {
       auto* button = dynamic_cast<kite::ImagePushButton*>(kite::Control::control_of_widget(widget));
-      if (button && button->position() == *place) return controls_test::ClickButton(input, *button);
+      if (button && button->position() == *place) return controls_test::ClickButtonMiddle(input, *button);
     }
     FAIL() << "no button of " << item;
   }

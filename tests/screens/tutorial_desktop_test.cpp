@@ -51,6 +51,7 @@
 #include "logic/ItemKind.hpp"
 #include "logic/CustomerRouter.hpp"
 #include "logic/Game.hpp"
+#include "logic/GameAction.hpp"
 #include "logic/ItemSystem.hpp"
 #include "logic/Seller.hpp"
 #include "screens/both_paths_fixture.hpp"

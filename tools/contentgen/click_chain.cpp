@@ -20,7 +20,7 @@ namespace {
 
 const std::string base = "data/Gui/ClickChain/";
 
-constexpr int frame_width = 150, frame_height = 22, inner_left = 4, inner_width = 142, inner_height = 14;
+constexpr int frame_width = 110, frame_height = 22, inner_left = 4, inner_width = 102, inner_height = 14;
 constexpr int star_size = 28;
 // Where the stages begin along the bar: the levels of the controller's
 // stages 1 to 3 ("root/game/click-chain-animation-controller").

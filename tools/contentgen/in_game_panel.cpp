@@ -41,9 +41,10 @@ void draw_coin(Canvas& canvas, double cx, double cy, double radius) {
   cairo_stroke(cr);
 }
 
+// Wide enough for five figures right of the coin.
 void write_money_background(const ContentFolder& folder) {
-  Canvas plate(168, 48);
-  plate.card(2, 2, 164, 42, 18, palette::sand_light, palette::navy, 3);
+  Canvas plate(184, 48);
+  plate.card(2, 2, 180, 42, 18, palette::sand_light, palette::navy, 3);
   draw_coin(plate, 24, 23, 15);
   write_picture(folder, base + "money-background.png", plate);
 }
@@ -144,7 +145,7 @@ void write_bonus_icons(const ContentFolder& folder) {
 // that alone is left once the gold time is over. The sun ends where the
 // fill begins, so the fill's last pixel shows until the time is up.
 void write_gold_time(const ContentFolder& folder) {
-  constexpr int width = 180, height = 22, inner_width = 172, inner_height = 14;
+  constexpr int width = 142, height = 22, inner_width = 134, inner_height = 14;
   constexpr float length = 10;
   Canvas frame(width, height);
   frame.fill_rounded(0, 0, width, height, 11, palette::navy);

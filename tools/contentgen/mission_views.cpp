@@ -29,7 +29,7 @@ constexpr double icon_centre = icon_size / 2.0;
 const char* const customer_kinds[] = {"muscularman", "woman", "glamour", "girl",      "boy",  "fatman",
                                       "oldman",      "indus", "afroteen", "sportsman", "macho"};
 
-// The slot, narrow enough for three beside each other on the level's panel:
+// The slot, narrow enough for four beside each other on the level's panel:
 // the icon's well at the top, the count below it.
 void write_task_slot(const ContentFolder& folder) {
   Canvas slot(86, 90);

@@ -94,13 +94,16 @@ void write_lane(const ContentFolder& folder, const Lane& lane) {
 
 void generate_positions_maps(const ContentFolder& folder) {
   // The walkways run below the beaches' lowest buildings, from one exit
-  // side to the other; the shark's lanes keep out in open water, above the
-  // rides' corridors of both beaches.
+  // side to the other. The shark's lanes keep to the water of both beaches
+  // (lantern-bay's ends at y 125) as far below the panel as they can: the
+  // shark's fin rises 24 pixels over its waterline and its body reaches 21
+  // below it, so that under the panel's task slots (down to y 92) and the
+  // item buttons of the huts by the water most of it shows.
   const Lane lanes[] = {
       {"Gui/Positions/driftwood-cove-customers", 0, last_grid_x, wave(694.0, 6.0, 512.0)},
       {"Gui/Positions/lantern-bay-customers", 0, last_grid_x, wave(712.0, 5.0, 384.0)},
-      {"Gui/Positions/shark", 40, 984, wave(78.0, 14.0, 470.0)},
-      {"Gui/Positions/shark-tail", 120, 904, wave(96.0, 10.0, 392.0)},
+      {"Gui/Positions/shark", 40, 984, wave(100.0, 2.0, 470.0)},
+      {"Gui/Positions/shark-tail", 120, 904, wave(100.0, 2.0, 392.0)},
   };
   for (const Lane& lane : lanes) write_lane(folder, lane);
 }

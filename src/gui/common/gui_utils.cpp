@@ -1,5 +1,6 @@
 #include "gui/common/gui_utils.hpp"
 
+#include <cmath>
 #include <cstdio>
 
 #include "corva/kite/properties/PropertyValueUpdater.hpp"
@@ -63,6 +64,19 @@ math::Rectangle2<int> screen_box(const kite::Control& control, const kite::Basic
   const math::Point2<int> origin = control.absolute_position();
   const math::Point2<int> at = spot.position();
   return {{origin.x + at.x, origin.y + at.y}, spot.dimensions()};
+}
+
+math::Rectangle2<int> enclosing_pixels(const math::Rectangle2<float>& box) {
+  return {static_cast<int>(std::floor(box.left)), static_cast<int>(std::floor(box.top)),
+          static_cast<int>(std::ceil(box.right)), static_cast<int>(std::ceil(box.bottom))};
+}
+
+math::Rectangle2<int> joined_box(math::Rectangle2<int> a, const math::Rectangle2<int>& b) {
+  return a.extend(b.position()).extend({b.right, b.bottom});
+}
+
+math::Rectangle2<int> moved_box(const math::Rectangle2<int>& box, const math::Point2<int>& by) {
+  return {box.left + by.x, box.top + by.y, box.right + by.x, box.bottom + by.y};
 }
 
 }  // namespace corva::tidewell::gui

@@ -45,5 +45,10 @@ std::string format_minutes_seconds(std::uint64_t milliseconds);
 math::Rectangle2<int> screen_box(const kite::Control& control);
 // Where a spot drawn by the control lies on the screen.
 math::Rectangle2<int> screen_box(const kite::Control& control, const kite::BasicSpot& spot);
+// The whole pixels a box of fractions touches.
+math::Rectangle2<int> enclosing_pixels(const math::Rectangle2<float>& box);
+// The box that takes in both.
+math::Rectangle2<int> joined_box(math::Rectangle2<int> a, const math::Rectangle2<int>& b);
+math::Rectangle2<int> moved_box(const math::Rectangle2<int>& box, const math::Point2<int>& by);
 
 }  // namespace corva::tidewell::gui

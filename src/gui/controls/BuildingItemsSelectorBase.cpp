@@ -1,6 +1,8 @@
 #include "gui/controls/BuildingItemsSelectorBase.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <list>
 #include <map>
 #include <vector>
@@ -60,6 +62,22 @@ Picture compose_active(Kite::MemoryImage& item, Kite::MemoryImage& background) {
   return active;
 }
 
+// The picture's solid part, at least half opaque: a round button takes the
+// presses there only, and the scene shows through its clear corners and its
+// soft edge (a shark swimming by), where the clicks are the scene's. A
+// picture with no solid part takes them on its whole box (none: no mask), so
+// that no item is ever out of reach.
+Picture solid_part(Kite::MemoryImage& picture) {
+  const int width = picture.GetWidth(), height = picture.GetHeight();
+  const std::uint32_t* pixels = picture.GetBits();
+  std::vector<std::uint32_t> solid(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (std::size_t i = 0; i < solid.size(); ++i) solid[i] = (pixels[i] >> 24) >= 0x80 ? 0xFFFFFFFFu : 0u;
+  if (std::find(solid.begin(), solid.end(), 0xFFFFFFFFu) == solid.end()) return nullptr;
+  auto mask = std::make_shared<Kite::MemoryImage>();
+  mask->SetBits(solid.data(), width, height, false);
+  return mask;
+}
+
 }  // namespace
 
 struct BuildingItemsSelectorBase::Impl {
@@ -106,6 +124,7 @@ struct BuildingItemsSelectorBase::Impl {
     button->set_selected_image(pressed.get());
     button->set_disabled_image(item.get());
     button->set_dimensions({item->GetWidth(), item->GetHeight()});
+    button->set_input_mask(solid_part(*item));
     return button;
   }
 

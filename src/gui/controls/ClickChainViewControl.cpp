@@ -9,6 +9,7 @@
 #include "corva/kite/PropertyManagerRegistry.hpp"
 #include "corva/kite/gui/Skin.hpp"
 #include "gui/characters/AnimationLoaderByPath.hpp"
+#include "gui/common/gui_utils.hpp"
 #include "gui/controllers/ClickChainAnimationController.hpp"
 
 namespace corva::tidewell::gui {
@@ -123,6 +124,19 @@ float ClickChainViewControl::stage_time(unsigned stage) const {
 }
 
 float ClickChainViewControl::progress_time() const { return impl_->progress.time(); }
+
+std::optional<math::Rectangle2<int>> ClickChainViewControl::gauge_box() const {
+  std::optional<math::Rectangle2<int>> box;
+  const auto add = [&box](const kite::a3d::AnimationRender& render) {
+    if (!render.has_animation()) return;
+    const math::Rectangle2<int> drawn = enclosing_pixels(render.out_box());
+    box = box ? joined_box(*box, drawn) : drawn;
+  };
+  add(impl_->progress);
+  for (const auto& [n, stage] : impl_->stages) add(*stage->render);
+  if (box) box = moved_box(*box, absolute_position());
+  return box;
+}
 
 void ClickChainViewControl::on_draw(Kite::Graphics& g) {
   if (impl_->progress.has_animation()) impl_->progress.render(g);

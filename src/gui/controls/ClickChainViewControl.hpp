@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "corva/kite/screens/BasicStatic.hpp"
 #include "corva/math/Point2.hpp"
+#include "corva/math/Rectangle2.hpp"
 
 namespace corva::tidewell::gui {
 
@@ -31,6 +33,9 @@ class ClickChainViewControl : public kite::BasicStatic {
   void reset_stages();
   // The screen point of the progress animation's tip.
   math::Point2<float> current_position() const;
+  // The screen box of the gauge: the progress bar with the stages' stars;
+  // none without animations.
+  std::optional<math::Rectangle2<int>> gauge_box() const;
 
   // Stage numbers start at 1; for tests and the panel's layout.
   bool has_stage(unsigned stage) const;

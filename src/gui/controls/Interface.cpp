@@ -52,6 +52,8 @@ const std::string money_background_path = skin_path + "/money-background";
 const std::string appearance_path = skin_path + "/appearance";
 constexpr const char* gold_time_finished_cue = "gold-time-finished";
 
+using Box = math::Rectangle2<int>;
+using Element = Interface::Element;
 using PointF = math::Point2<float>;
 using VectorF = math::Vector2<float>;
 
@@ -307,6 +309,31 @@ struct Interface::Impl {
     bonus_progress.set_visible(visible);
   }
 
+  // The text is drawn within its box, so the plate and the box hold the money.
+  std::vector<Element> elements() const {
+    std::vector<Element> shown;
+    if (!owner.is_visible()) return shown;
+    shown.push_back({"money", joined_box(screen_box(*money_background), screen_box(*money_text))});
+    add_task_slots(shown);
+    if (bonus_slot.is_visible())
+      shown.push_back({"bonus", joined_box(joined_box(screen_box(bonus_slot), screen_box(bonus_icon)),
+                                           screen_box(bonus_progress))});
+    if (const std::optional<float> time = gold_time())
+      shown.push_back({"gold time", moved_box(enclosing_pixels(gold_time_animation->dimensions(*time)),
+                                              gold_time_anchor->absolute_position())});
+    if (click_chain_view->is_visible())
+      if (const std::optional<Box> gauge = click_chain_view->gauge_box()) shown.push_back({"click chain", *gauge});
+    if (menu_button->is_visible()) shown.push_back({"menu", screen_box(*menu_button)});
+    return shown;
+  }
+
+  void add_task_slots(std::vector<Element>& shown) const {
+    if (!mission_view || !mission_view->is_visible()) return;
+    for (int i = 0; i < mission_view->task_slots_count(); ++i)
+      if (const std::shared_ptr<kite::Control> slot = mission_view->task_slot(i); slot && slot->is_visible())
+        shown.push_back({"task slot " + std::to_string(i + 1), screen_box(*slot)});
+  }
+
   void draw(Kite::Graphics& g) const {
     const std::optional<float> time = gold_time();
     if (!time) return;
@@ -359,6 +386,7 @@ ClickChainViewControl& Interface::click_chain_view() const { return *impl_->clic
 void Interface::on_draw(Kite::Graphics& g) { impl_->draw(g); }
 std::optional<float> Interface::gold_time() const { return impl_->gold_time(); }
 bool Interface::is_sliding_in() const { return !impl_->movers.empty(); }
+std::vector<Interface::Element> Interface::elements() const { return impl_->elements(); }
 kite::StaticString& Interface::money_text() const { return *impl_->money_text; }
 kite::StaticImage& Interface::money_background() const { return *impl_->money_background; }
 kite::Animation3dButtonProp& Interface::menu_button() const { return *impl_->menu_button; }

@@ -3,8 +3,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "corva/kite/screens/Control.hpp"
+#include "corva/math/Rectangle2.hpp"
 
 namespace corva::kite {
 class Animation3dButtonProp;
@@ -63,6 +66,17 @@ class Interface : public kite::Control {
   std::optional<float> gold_time() const;
   // Whether an element is still sliding into place.
   bool is_sliding_in() const;
+
+  // One thing the panel shows, and the box it takes on the screen.
+  struct Element {
+    std::string name;
+    math::Rectangle2<int> box;
+  };
+  // What the panel shows now: the money (its plate with the text, however
+  // long), each task slot, the bonus (slot, icon and time bar) while one
+  // lasts, the gold-time bar while it shows, the click chain's gauge while
+  // shown, and the menu button. The balloons over the beach keep off them.
+  std::vector<Element> elements() const;
 
   // The elements, for the desktop's checks and for tests.
   kite::StaticString& money_text() const;

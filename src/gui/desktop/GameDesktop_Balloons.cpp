@@ -1,16 +1,18 @@
-// Where the balloons over the beach go. An order balloon never covers a
-// building's item buttons, and rather covers no other balloon; a balloon over
-// litter covers neither the item buttons nor an order balloon, leaves the
-// seller and the guests in view where it can, and rather covers no other
-// balloon over litter; the balloon of what the seller carries covers no item
-// button, leaves the guests in view where it can and rather covers no order
-// balloon. The balloons over litter lie under the item buttons and the order
-// balloons, so that where nothing is clear they still never hide what the
-// player clicks.
+// Where the balloons over the beach go. No balloon covers a building's item
+// buttons or an element of the panel (the money, a task slot, a bar, the menu
+// button). An order balloon rather covers no other balloon; a balloon over
+// litter covers no order balloon either, leaves the seller and the guests in
+// view where it can, and rather covers no other balloon over litter; the
+// balloon of what the seller carries leaves the guests in view where it can
+// and rather covers no order balloon. The balloons over litter lie under the
+// item buttons and the order balloons, so that where nothing is clear they
+// still never hide what the player clicks.
 #include "gui/common/clear_place.hpp"
+#include "gui/common/gui_utils.hpp"
 #include "engine/Widget.hpp"
 #include "gui/controls/BuildingItemsSelectorManager.hpp"
 #include "gui/controls/CustomerOrderControl.hpp"
+#include "gui/controls/Interface.hpp"
 #include "gui/desktop/GameDesktop_Impl_.hpp"
 #include "gui/renderers/SubjectRenderer.hpp"
 #include "gui/screens/ScreenSystem.hpp"
@@ -24,16 +26,12 @@ namespace {
 
 using Box = math::Rectangle2<int>;
 
-Box moved_by(const Box& box, const math::Point2<int>& by) {
-  return {box.left + by.x, box.top + by.y, box.right + by.x, box.bottom + by.y};
-}
-
 // Where the balloon shows, in the coordinates of the desktop at the origin.
 void add_shown(std::vector<Box>& boxes, const CustomerOrderControl* balloon, const CustomerOrderControl* except,
                const math::Point2<int>& origin) {
   if (balloon == nullptr || balloon == except || !balloon->is_visible()) return;
   const math::Point2<int> at = balloon->absolute_position();
-  boxes.push_back(moved_by(Box(at, balloon->dimensions()), {-origin.x, -origin.y}));
+  boxes.push_back(moved_box(Box(at, balloon->dimensions()), {-origin.x, -origin.y}));
 }
 
 }  // namespace
@@ -49,14 +47,15 @@ void GameDesktop::Impl_::attach_litter_balloons() { desktop.add_child(litter_bal
 
 math::Point2<int> GameDesktop::Impl_::order_balloon_place(const CustomerOrderControl& balloon,
                                                           const Box& wanted) const {
-  const Keepouts keepouts{item_button_boxes(), joined(order_balloon_boxes(&balloon), litter_balloon_boxes(nullptr))};
+  const Keepouts keepouts{balloon_must_keepouts(),
+                          joined(order_balloon_boxes(&balloon), litter_balloon_boxes(nullptr))};
   return clear_place(wanted, keepouts, scene_room());
 }
 
 // A balloon moved off its place keeps its side while that stays clear.
 math::Point2<int> GameDesktop::Impl_::litter_balloon_place(const CustomerOrderControl& balloon,
                                                            const Box& wanted) const {
-  const Keepouts keepouts{joined(item_button_boxes(), order_balloon_boxes(nullptr)), litter_balloon_boxes(&balloon),
+  const Keepouts keepouts{joined(balloon_must_keepouts(), order_balloon_boxes(nullptr)), litter_balloon_boxes(&balloon),
                           figure_boxes(nullptr)};
   const math::Point2<int> at = balloon.position();
   return clear_place(wanted, keepouts, scene_room(), {at.x - wanted.left, at.y - wanted.top});
@@ -64,19 +63,26 @@ math::Point2<int> GameDesktop::Impl_::litter_balloon_place(const CustomerOrderCo
 
 math::Point2<int> GameDesktop::Impl_::carried_items_balloon_place(const Box& wanted,
                                                                   const math::Vector2<int>& kept) const {
-  const Keepouts keepouts{item_button_boxes(), order_balloon_boxes(nullptr), figure_boxes(game.seller().get())};
+  const Keepouts keepouts{balloon_must_keepouts(), order_balloon_boxes(nullptr), figure_boxes(game.seller().get())};
   return clear_place(wanted, keepouts, scene_room(), kept);
 }
 
 std::vector<Box> GameDesktop::Impl_::on_desktop(std::vector<Box> on_screen) const {
   const math::Point2<int> origin = desktop.absolute_position();
-  for (Box& box : on_screen) box = moved_by(box, {-origin.x, -origin.y});
+  for (Box& box : on_screen) box = moved_box(box, {-origin.x, -origin.y});
   return on_screen;
 }
 
 std::vector<Box> GameDesktop::Impl_::item_button_boxes() const {
   return building_items_selector_manager ? on_desktop(building_items_selector_manager->button_boxes())
                                          : std::vector<Box>{};
+}
+
+std::vector<Box> GameDesktop::Impl_::balloon_must_keepouts() const {
+  std::vector<Box> panel;
+  if (interface)
+    for (const Interface::Element& element : interface->elements()) panel.push_back(element.box);
+  return joined(item_button_boxes(), on_desktop(panel));
 }
 
 // The screen system keeps its tooltips off the same balloons.

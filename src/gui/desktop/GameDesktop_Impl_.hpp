@@ -281,6 +281,9 @@ struct GameDesktop::Impl_ {
   // Boxes on the screen in the desktop's coordinates.
   std::vector<math::Rectangle2<int>> on_desktop(std::vector<math::Rectangle2<int>> on_screen) const;
   std::vector<math::Rectangle2<int>> item_button_boxes() const;
+  // What a balloon over the beach never covers: the item buttons and the
+  // panel's elements.
+  std::vector<math::Rectangle2<int>> balloon_must_keepouts() const;
   // The tutorial's balloons that show over the level.
   std::vector<math::Rectangle2<int>> hint_balloon_boxes() const;
   std::vector<math::Rectangle2<int>> order_balloon_boxes(const CustomerOrderControl* except) const;

@@ -21,4 +21,10 @@ inline void ClickButton(corva::kite::Input& input, corva::kite::Control& button,
   button.do_process_event(release);
 }
 
+// A press and release in the button's middle: a round picture button takes
+// the presses on its picture only.
+inline void ClickButtonMiddle(corva::kite::Input& input, corva::kite::Control& button) {
+  ClickButton(input, button, {button.dimensions().width / 2, button.dimensions().height / 2});
+}
+
 }  // namespace controls_test

@@ -37,7 +37,7 @@ class MiniGameDesktopFixture : public GameDesktopFixture {
     const auto place = selectors->find_item_button_position(building, item);
     if (!place) return false;
     for (auto* button : ChildrenOf<corva::kite::ImagePushButton>(*selectors))
-      if (button->position() == *place) controls_test::ClickButton(input, *button);
+      if (button->position() == *place) controls_test::ClickButtonMiddle(input, *button);
     return true;
   }
 
