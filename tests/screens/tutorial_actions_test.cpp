@@ -145,6 +145,25 @@ TEST_F(TutorialActionsTest, TheFirstGuestBringsTheGoalEvenWithABadge) {
   EXPECT_EQ(view->objects.back(), next);
 }
 
+// The goal shows about the first guest while the next comes: once the first
+// has walked off without being clicked, it comes about the one still
+// waiting, not only with the guest after.
+TEST_F(TutorialActionsTest, TheGoalMovesOnToAGuestStillWaitingOnceItsGuestHasGone) {
+  controller = std::make_unique<TutorialActionsController>(session());
+  const auto first = Customer(false);
+  controller->on_game_action(logic::make_game_action_customer_appeared(first));
+  controller->update(2.0f);
+  ASSERT_EQ(view->asked, Strings{"show_for:walking-customer-appeared"});
+  const auto next = Customer(true);
+  controller->on_game_action(logic::make_game_action_customer_appeared(next));
+  controller->update(2.0f);
+  EXPECT_EQ(view->asked.size(), 1u) << "one balloon at a time";
+  Tutorial().withdraw_action("walking-customer-appeared");
+  controller->update(0.02f);
+  ASSERT_EQ(view->asked.size(), 2u);
+  EXPECT_EQ(view->objects.back(), next);
+}
+
 // A hint about a customer who left before it was asked for would point at
 // nothing: the next such customer brings it.
 TEST_F(TutorialActionsTest, ACustomerGoneBeforeTheDelayLeavesTheHintToTheNextOne) {

@@ -182,6 +182,16 @@ class TutorialPlacement : public screens_test::BothPathsTest {
         2 * seconds);
   }
 
+  // The hint comes, those that come before it taken down as they come.
+  bool Comes(const std::string& action) {
+    return UpdatesUntil(
+        [&] {
+          if (!Active().empty() && Active() != action) Tutorial().reset();
+          return Active() == action;
+        },
+        30 * seconds);
+  }
+
   void ClickOn(Point at) {
     MoveMouse(at.x, at.y);
     app->UpdateAfter(20);
@@ -467,7 +477,7 @@ class TutorialPlacement : public screens_test::BothPathsTest {
     const std::optional<Box> button = RingedButton();
     if (!button) return false;
     ClickOn(Middle(*button));
-    if (!UpdatesUntil([&] { return Active() == "seller-take-building-item"; }, 30 * seconds)) return false;
+    if (!Comes("seller-take-building-item")) return false;
     PlayAnyMiniGame();
     return true;
   }
@@ -803,15 +813,6 @@ class TutorialLeavesClear : public TutorialPlacement {
     return Comes(action);
   }
 
-  // The hint comes, those that come before it taken down as they come.
-  bool Comes(const std::string& action) {
-    return UpdatesUntil(
-        [&] {
-          if (!Active().empty() && Active() != action) Tutorial().reset();
-          return Active() == action;
-        },
-        30 * seconds);
-  }
 
   static std::vector<Box> Shown(const std::optional<Box>& box) {
     return box ? std::vector<Box>{*box} : std::vector<Box>{};
