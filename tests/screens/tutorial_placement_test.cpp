@@ -744,9 +744,9 @@ struct LeftClear {
   std::function<std::vector<Box>()> leads_to = {};
 };
 
-// Each hint brought on the real screens as the game brings it: from the
-// moment its balloon rests, and for two seconds after, it hides none of
-// what it must leave in view (the guest to click, the order balloon to
+// Each hint brought on the real screens as the game brings it: from its
+// first frame, as it comes in, until two seconds after it rests, it hides
+// none of what it must leave in view (the guest to click, the order balloon to
 // click, the item button, the bar over the seller, the litter's balloon,
 // the bin, OK, Play and the prices of the perks card, the complete card's
 // title, results, task and Continue), nor, over a level, any order balloon
@@ -762,14 +762,24 @@ class TutorialLeavesClear : public TutorialPlacement {
     const std::shared_ptr<TutorialViewerControlBase> control = Viewer()->control(hint.action);
     ASSERT_NE(control, nullptr);
     const TutorialBalloon& balloon = control->balloon();
-    ASSERT_TRUE(UpdatesUntil([&] { return balloon.arrived(); }, 5 * seconds)) << "it comes to rest";
+    const auto hides_nothing = [&](const std::string& when) {
+      const Box body = OnScreen(*control, balloon.body_box());
+      for (const Box& kept : hint.in_view())
+        if (corva::math::overlaps(body, kept)) {
+          ADD_FAILURE() << when << ": " << Text(body) << " hides " << Text(kept);
+          return false;
+        }
+      return true;
+    };
+    for (int update = 0; !balloon.arrived(); ++update) {
+      ASSERT_LT(update, 5 * seconds) << "it comes to rest";
+      if (!hides_nothing("flying in, update " + std::to_string(update))) return;
+      app->UpdateAfter(20);
+    }
     WritePicture(place + "-clear-" + hint.action);
     if (hint.leads_to) ExpectLeadsTo(*control, hint.leads_to());
     for (int update = 0; update < 2 * seconds && Viewer()->control(hint.action) == control; ++update) {
-      const Box body = OnScreen(*control, balloon.body_box());
-      for (const Box& kept : hint.in_view())
-        ASSERT_FALSE(corva::math::overlaps(body, kept)) << "update " << update << ": " << Text(body) << " hides "
-                                                        << Text(kept);
+      if (!hides_nothing("resting, update " + std::to_string(update))) return;
       app->UpdateAfter(20);
     }
   }
