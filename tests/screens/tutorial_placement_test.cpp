@@ -731,6 +731,19 @@ TEST_P(TutorialPlacement, AHintWhoseLitterIsGoneIsNotShownLate) {
   EXPECT_FALSE(litter_hint_shown);
 }
 
+// The money's hint asked while another shows: it points at the money, which
+// stays, so it comes once that one has gone, though its guest has left the
+// beach meanwhile.
+TEST_P(TutorialPlacement, TheMoneysHintComesAfterAnotherThoughItsGuestHasGone) {
+  ASSERT_TRUE(FirstDayWithAGuestWaiting());
+  ASSERT_TRUE(Session().show_tutorial_action("customer-take-cream"));
+  game->add_action(logic::make_game_action_customer_left_building(guest, Lounge()));
+  app->UpdateAfter(20);
+  ASSERT_EQ(Active(), "customer-take-cream");
+  guest->detach();
+  EXPECT_TRUE(UpdatesUntil([&] { return Active() == "customer-left-lounge"; }, 10 * seconds));
+}
+
 INSTANTIATE_TEST_SUITE_P(SoftwareDisplay, TutorialPlacement, ::testing::Values(Display::software),
                          screens_test::DisplayName);
 

@@ -308,12 +308,12 @@ void GameDesktop::Impl_::show_hand_over_hint(const logic::Item& taken) {
 }
 
 // The balloon is asked for where the guest gets up, and points at the money
-// the order paid; it waits no longer than the guest stays. Never once the
-// day is over.
+// the order paid, which stays: asked while another shows, it waits while
+// the day runs. Never once the day is over.
 void GameDesktop::Impl_::show_customer_left_lounge_hint(const std::shared_ptr<logic::Customer>& customer) {
   if (mission_over || !tutorial_actions) return;
   tutorial_actions->requests().ask_at(customer_left_lounge_action, rounded_point(customer->position()),
-                                      [this, in_game = while_in_game(customer)] { return !mission_over && in_game(); });
+                                      [this] { return !mission_over; });
 }
 
 }  // namespace corva::tidewell::gui
