@@ -57,8 +57,8 @@
 #include "gui/controls/PerkButtonView.hpp"
 #include "gui/controls/PerkSliderView.hpp"
 #include "gui/controls/RecycleBinControl.hpp"
-#include "gui/controls/SellerBusyBar.hpp"
 #include "gui/controls/SearchingMissionViewBase.hpp"
+#include "gui/controls/SellerBusyBar.hpp"
 #include "gui/controls/TutorialBalloon.hpp"
 #include "gui/controls/TutorialTrackingViewerControl.hpp"
 #include "gui/controls/TutorialViewerControlBase.hpp"
@@ -80,8 +80,8 @@
 #include "logic/CustomerOrder.hpp"
 #include "logic/CustomerRouter.hpp"
 #include "logic/Game.hpp"
-#include "logic/GameParameters.hpp"
 #include "logic/GameAction.hpp"
+#include "logic/GameParameters.hpp"
 #include "logic/IncMoneyBonus.hpp"
 #include "logic/IncMoneyBonusParameters.hpp"
 #include "logic/Item.hpp"
@@ -759,14 +759,15 @@ struct LeftClear {
 
 // Each hint brought on the real screens as the game brings it: from its
 // first frame, as it comes in, until two seconds after it rests, it hides
-// none of what it must leave in view (the guest to click, the order balloon to
-// click, the item button, the bar over the seller, the litter's balloon,
+// none of what it must leave in view (the guest to click, the order balloon
+// to click, the item button, the bar over the seller, the litter's balloon,
 // the bin, OK, Play and the prices of the perks card, the complete card's
 // title, results, task and Continue), nor, over a level, any order balloon
-// with its patience bar, the seller's bar or the panel's money and task,
-// nor, on the perks card, the map's money, stars and day; on both display
-// paths. The money's hint and the cards' balloons lead with arrow and tail
-// to what they point at (the money, a plus, Play, Continue).
+// with its patience bar, any litter's balloon, the seller's bar or the
+// panel's money and task, nor, on the perks card, the map's money, stars
+// and day; on both display paths. The money's hint and the cards' balloons
+// lead with arrow and tail to what they point at (the money, a plus, Play,
+// Continue).
 class TutorialLeavesClear : public TutorialPlacement {
  protected:
   void ExpectLeftClear(const LeftClear& hint, const std::string& place) {
@@ -842,8 +843,8 @@ class TutorialLeavesClear : public TutorialPlacement {
   }
 
   // The boxes, with what no hint over the level may hide: every order
-  // balloon with its patience bar, the bar over the busy seller, the panel's
-  // money and its task.
+  // balloon with its patience bar, the balloons over litter, the bar over
+  // the busy seller, the panel's money and its task.
   std::function<std::vector<Box>()> OverTheLevel(std::function<std::vector<Box>()> own) const {
     return [this, own] {
       std::vector<Box> kept = own();
@@ -851,6 +852,9 @@ class TutorialLeavesClear : public TutorialPlacement {
       game->customer_router().visitors_with_orders(ordering);
       for (const std::shared_ptr<logic::Customer>& customer : ordering)
         if (const std::optional<Box> order = OrderWithBar(*customer)) kept.push_back(*order);
+      for (const std::shared_ptr<logic::Item>& litter : *desktop->item_system())
+        if (const std::optional<Box> balloon = ShownBox(desktop->items_balloon_controller().balloon_of(litter).get()))
+          kept.push_back(*balloon);
       if (const SellerBusyBar* bar = desktop->seller_busy_bar(); bar && bar->bar().is_visible())
         kept.push_back(BoxOf(bar->bar()));
       const Interface& panel = *Find<Interface>();
