@@ -121,16 +121,22 @@ struct TutorialManager::Impl {
     return nullptr;
   }
 
-  // The loaded action, when this player may open it on the current screen now.
-  std::shared_ptr<TutorialAction> openable_action(const std::string& action_id) {
+  // The loaded action, when this player has not done it and has done the
+  // one its open condition names.
+  std::shared_ptr<TutorialAction> action_for_player(const std::string& action_id) const {
     const std::shared_ptr<TutorialPlayer> player = tutorial_player();
     if (!player || player->is_action_complete(action_id)) return nullptr;
-    if (screen_system == nullptr || current_open_action() != nullptr) return nullptr;
     const auto found = actions.find(action_id);
     if (found == actions.end()) return nullptr;
     const std::string& condition = found->second->open_condition();
     if (!condition.empty() && !player->is_action_complete(condition)) return nullptr;
     return found->second;
+  }
+
+  // The same, when it may open on the current screen now.
+  std::shared_ptr<TutorialAction> openable_action(const std::string& action_id) {
+    if (screen_system == nullptr || current_open_action() != nullptr) return nullptr;
+    return action_for_player(action_id);
   }
 
   bool activate_action(const std::string& action_id) {
@@ -226,6 +232,10 @@ bool TutorialManager::show_action_for(const std::string& action_id, const std::s
 
 bool TutorialManager::show_action_at(const std::string& action_id, const math::Point2<int>& screen_point) {
   return impl_->view && activate_action(action_id) && impl_->view->show_at(action_id, screen_point);
+}
+
+bool TutorialManager::may_open(const std::string& action_id) const {
+  return logic::config_keys::tutorial_enabled.value() && impl_->action_for_player(action_id) != nullptr;
 }
 
 std::shared_ptr<TutorialAction> TutorialManager::active_action() const {

@@ -61,6 +61,10 @@ class TutorialManager {
   bool show_action(const std::string& action_id);
   bool show_action_for(const std::string& action_id, const std::shared_ptr<logic::Obj>& object);
   bool show_action_at(const std::string& action_id, const math::Point2<int>& screen_point);
+  // Whether the action may open for the current player once nothing else is
+  // open: the tutorial is on, the player has not completed it and has
+  // completed the action its open condition names.
+  bool may_open(const std::string& action_id) const;
   // The action open on the current screen, empty when none.
   std::shared_ptr<TutorialAction> active_action() const;
   // The ids of the loaded actions, in the tutorial document's order.

@@ -13,8 +13,10 @@
 #include <string>
 #include <utility>
 
+#include "core/Profile.hpp"
 #include "core/Session.hpp"
 #include "core/TutorialManager.hpp"
+#include "core/TutorialPlayer.hpp"
 #include "corva/kite/screens/Tooltip.hpp"
 #include "corva/math/Rectangle2.hpp"
 #include "gui/controls/TutorialBalloon.hpp"
@@ -37,10 +39,13 @@ using Point = corva::math::Point2<int>;
 
 class HintBalloonsOverALevel : public BothPathsTest {
  protected:
-  // The second level of the first beach, started by a new player.
+  // The second level of the first beach, started by a new player who has
+  // done the first day's first lesson (seating a guest), as one who comes
+  // to the second day has.
   void SetUp() override {
     BothPathsTest::SetUp();
     ASSERT_TRUE(NameNewPlayer());
+    Session().current_profile()->find_property<core::TutorialPlayer>()->complete_action("walking-customer-appeared");
     gui::GameScreen* level = StartLevelOf("driftwood-cove", 1);
     ASSERT_NE(level, nullptr);
     desktop = &dynamic_cast<gui::GameDesktop&>(*level->desktop());

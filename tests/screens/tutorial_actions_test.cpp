@@ -65,6 +65,10 @@ class TutorialActionsTest : public screens_test::TutorialFixture {
   void Appears(const std::shared_ptr<logic::Customer>& customer) {
     Hear(logic::make_game_action_customer_appeared(customer));
   }
+  // The player has clicked a first guest: the goal's hint is done.
+  void FirstLessonDone() {
+    profile->find_property<corva::tidewell::core::TutorialPlayer>()->complete_action("walking-customer-appeared");
+  }
 
   std::shared_ptr<screens_test::RecordingTutorialView> view = std::make_shared<screens_test::RecordingTutorialView>();
   std::unique_ptr<TutorialActionsController> controller;
@@ -90,25 +94,27 @@ TEST_F(TutorialActionsTest, TheWalkingCustomerHintWaitsItsDelayAndIsNotRestarted
 }
 
 // A delay of 0 never started the wait (it ran only while above 0), so the
-// hint never showed.
+// hint never showed. The badge's hint once the first lesson is done.
 TEST_F(TutorialActionsTest, ADelayOfZeroOrLessAsksAtTheNextUpdate) {
-  for (const char* delay : {"0", "-1"}) {
-    view->asked.clear();
-    EditSkinValue(controller_path + "/customer-appeared", "delay", delay);
-    EditSkinValue(controller_path + "/customer-with-bonus-appeared", "delay", delay);
-    controller = std::make_unique<TutorialActionsController>(session());
-    Appears(Customer(false));
-    Update(0.02f);
-    Appears(Customer(true));
-    Update(0.02f);
-    EXPECT_EQ(view->asked, (Strings{"show_for:walking-customer-appeared", "show_for:walking-customer-has-bonus"}))
-        << delay;
+  for (const bool with_bonus : {false, true}) {
+    if (with_bonus) FirstLessonDone();
+    for (const char* delay : {"0", "-1"}) {
+      view->asked.clear();
+      EditSkinValue(controller_path + "/customer-appeared", "delay", delay);
+      EditSkinValue(controller_path + "/customer-with-bonus-appeared", "delay", delay);
+      controller = std::make_unique<TutorialActionsController>(session());
+      Appears(Customer(with_bonus));
+      Update(0.02f);
+      const std::string action = with_bonus ? "walking-customer-has-bonus" : "walking-customer-appeared";
+      EXPECT_EQ(view->asked, Strings{"show_for:" + action}) << delay;
+    }
   }
 }
 
 // The guest with a bonus too: their hint goes once they are seated.
 TEST_F(TutorialActionsTest, TheHintFollowsTheCustomerWhoStartedTheWaitWhileItIsInTheGame) {
   for (const bool with_bonus : {false, true}) {
+    if (with_bonus) FirstLessonDone();
     view->asked.clear();
     view->objects.clear();
     controller = std::make_unique<TutorialActionsController>(session());
@@ -121,10 +127,48 @@ TEST_F(TutorialActionsTest, TheHintFollowsTheCustomerWhoStartedTheWaitWhileItIsI
   }
 }
 
+// A new player's first guest wears a badge: the goal and the first lesson
+// come about them, the badge's hint with the next guest with a badge once
+// the lesson is done.
+TEST_F(TutorialActionsTest, TheFirstGuestBringsTheGoalEvenWithABadge) {
+  controller = std::make_unique<TutorialActionsController>(session());
+  const auto first = Customer(true);
+  Appears(first);
+  Update(10.0f);
+  ASSERT_EQ(view->asked, Strings{"show_for:walking-customer-appeared"});
+  EXPECT_EQ(view->objects.back(), first);
+  FirstLessonDone();
+  const auto next = Customer(true);
+  Appears(next);
+  Update(10.0f);
+  ASSERT_EQ(view->asked, (Strings{"show_for:walking-customer-appeared", "show_for:walking-customer-has-bonus"}));
+  EXPECT_EQ(view->objects.back(), next);
+}
+
+// The goal shows about the first guest while the next comes: once the first
+// has walked off without being clicked, it comes about the one still
+// waiting, not only with the guest after.
+TEST_F(TutorialActionsTest, TheGoalMovesOnToAGuestStillWaitingOnceItsGuestHasGone) {
+  controller = std::make_unique<TutorialActionsController>(session());
+  const auto first = Customer(false);
+  controller->on_game_action(logic::make_game_action_customer_appeared(first));
+  controller->update(2.0f);
+  ASSERT_EQ(view->asked, Strings{"show_for:walking-customer-appeared"});
+  const auto next = Customer(true);
+  controller->on_game_action(logic::make_game_action_customer_appeared(next));
+  controller->update(2.0f);
+  EXPECT_EQ(view->asked.size(), 1u) << "one balloon at a time";
+  Tutorial().withdraw_action("walking-customer-appeared");
+  controller->update(0.02f);
+  ASSERT_EQ(view->asked.size(), 2u);
+  EXPECT_EQ(view->objects.back(), next);
+}
+
 // A hint about a customer who left before it was asked for would point at
 // nothing: the next such customer brings it.
 TEST_F(TutorialActionsTest, ACustomerGoneBeforeTheDelayLeavesTheHintToTheNextOne) {
   for (const bool with_bonus : {false, true}) {
+    if (with_bonus) FirstLessonDone();
     view->asked.clear();
     controller = std::make_unique<TutorialActionsController>(session());
     const std::string action = with_bonus ? "walking-customer-has-bonus" : "walking-customer-appeared";
@@ -140,6 +184,7 @@ TEST_F(TutorialActionsTest, ACustomerGoneBeforeTheDelayLeavesTheHintToTheNextOne
 }
 
 TEST_F(TutorialActionsTest, TheBonusCustomerHintComesOncePerLevelAndNotAfterTheDisableTrashHint) {
+  FirstLessonDone();
   EditSkinValue(controller_path + "/customer-with-bonus-appeared", "delay", "1");
   controller = std::make_unique<TutorialActionsController>(session());
   Appears(Customer(true));

@@ -585,6 +585,9 @@ TEST_P(TutorialBalloons, TheBonusGuestsHintGoesOnceTheGuestIsSeated) {
   const auto guest = FirstWaiting(desktop->game());
   ASSERT_NE(guest, nullptr);
   Tutorial().reset();
+  // It follows the first lesson.
+  screens().session_controller()->session().current_profile()->find_property<core::TutorialPlayer>()->complete_action(
+      "walking-customer-appeared");
   ASSERT_TRUE(
       screens().session_controller()->session().show_tutorial_action_for("walking-customer-has-bonus", guest));
   // The guest strolls on: the balloon follows without ever resting.

@@ -5,12 +5,15 @@
 // guest's order balloon, the item button an order asks for, the money, the
 // bonus slot, the litter, the bin, the shark, the finds, the magnifier, a
 // perk's plus or switch, the stars, Play), the balloon's tail ends on that
-// (an object as drawn) or on the arrow standing on it, and no perk's tooltip
-// covers it. Two hints asked at one moment, on a day or at night, show one
-// after the other in the tutorial document's order, while what they are
-// about still holds. On both display paths, the hints of the first day, the
-// perks card and the complete card leave what they point at and ask for in
-// view. With CORAL_TUTORIAL_PICTURES=<folder> the frame of
+// (an object as drawn) or on the arrow standing on it (or, where no arrow
+// has room, the tail alone ends on it), and no perk's tooltip covers it.
+// Two hints asked at one moment, on a day or at night, show one after the
+// other in the tutorial document's order, while what they are about still
+// holds; the goal comes first on a new player's first day, even when the
+// first guest wears a badge. On both display paths, the hints of the first
+// day, the perks card and the complete card leave what they point at and
+// ask for in view, and the order balloons, the seller's bar and the
+// counters. With CORAL_TUTORIAL_PICTURES=<folder> the frame of
 // each resting hint is written there as "<place>-<hint>.png", to look at.
 #include <gtest/gtest.h>
 
@@ -29,6 +32,7 @@
 #include "core/Session.hpp"
 #include "core/TutorialAction.hpp"
 #include "core/TutorialManager.hpp"
+#include "core/TutorialPlayer.hpp"
 #include "corva/kite/screens/ScreenControl.hpp"
 #include "corva/kite/screens/StaticImage.hpp"
 #include "corva/kite/screens/StringPushButton.hpp"
@@ -49,10 +53,12 @@
 #include "gui/controls/HintControl.hpp"
 #include "gui/controls/Interface.hpp"
 #include "gui/controls/MissionViewBase.hpp"
+#include "gui/controls/MoneyControl.hpp"
 #include "gui/controls/PerkButtonView.hpp"
 #include "gui/controls/PerkSliderView.hpp"
 #include "gui/controls/RecycleBinControl.hpp"
 #include "gui/controls/SearchingMissionViewBase.hpp"
+#include "gui/controls/SellerBusyBar.hpp"
 #include "gui/controls/TutorialBalloon.hpp"
 #include "gui/controls/TutorialTrackingViewerControl.hpp"
 #include "gui/controls/TutorialViewerControlBase.hpp"
@@ -64,6 +70,7 @@
 #include "gui/renderers/HighlightBuildingsItemsRenderer.hpp"
 #include "gui/renderers/ProgressBarSpot.hpp"
 #include "gui/renderers/RendererManager.hpp"
+#include "gui/screens/CampaignScreen.hpp"
 #include "gui/screens/LevelCompleteScreen.hpp"
 #include "gui/screens/LevelStatistics.hpp"
 #include "gui/screens/PerksScreen.hpp"
@@ -75,6 +82,7 @@
 #include "logic/CustomerRouter.hpp"
 #include "logic/Game.hpp"
 #include "logic/GameAction.hpp"
+#include "logic/GameParameters.hpp"
 #include "logic/IncMoneyBonus.hpp"
 #include "logic/IncMoneyBonusParameters.hpp"
 #include "logic/Item.hpp"
@@ -175,6 +183,16 @@ class TutorialPlacement : public screens_test::BothPathsTest {
         2 * seconds);
   }
 
+  // The hint comes, those that come before it taken down as they come.
+  bool Comes(const std::string& action) {
+    return UpdatesUntil(
+        [&] {
+          if (!Active().empty() && Active() != action) Tutorial().reset();
+          return Active() == action;
+        },
+        30 * seconds);
+  }
+
   void ClickOn(Point at) {
     MoveMouse(at.x, at.y);
     app->UpdateAfter(20);
@@ -216,19 +234,25 @@ class TutorialPlacement : public screens_test::BothPathsTest {
     const std::vector<Box> subjects = hint.subjects();
     ASSERT_FALSE(subjects.empty()) << "the hint is about something that shows";
     const std::optional<Point> tip = balloon.arrow_tip();
-    ASSERT_TRUE(tip) << "its arrow shows";
-    const Point at = OnScreen(*control, {*tip, 1, 1}).position();
+    const Point at = tip ? OnScreen(*control, {*tip, 1, 1}).position() : TailTip(*control);
     const auto pointed =
         std::find_if(subjects.begin(), subjects.end(), [at](const Box& box) { return box.contains(at); });
-    ASSERT_NE(pointed, subjects.end())
-        << "the arrow's tip (" << at.x << ", " << at.y << ") on " << Text(subjects.front());
+    ASSERT_NE(pointed, subjects.end()) << (tip ? "the arrow's tip (" : "the tail's tip (") << at.x << ", " << at.y
+                                       << ") on " << Text(subjects.front());
     const Box body = OnScreen(*control, balloon.body_box());
     EXPECT_FALSE(corva::math::overlaps(body, *pointed)) << Text(body) << " covers " << Text(*pointed);
+    if (!tip) return;
     if (const auto* tracking = dynamic_cast<const TutorialTrackingViewerControl*>(control.get())) {
       ExpectTailLeadsTo(*control, DrawnFigureOf(*tracking->object()), at, balloon.arrow_length() + arrow_line_slack);
     } else {
       ExpectTailLeadsTo(*control, *pointed, at, furthest_tail_arrows * balloon.arrow_length() + arrow_line_slack);
     }
+  }
+
+  // Where the balloon's tail ends, on the screen.
+  static Point TailTip(const TutorialViewerControlBase& control) {
+    const TutorialBalloon& balloon = control.balloon();
+    return OnScreen(control, {balloon.balloon()->position() + -balloon.tail_vector(), 1, 1}).position();
   }
 
   // The tail ends on what the hint is about (an object as the player sees
@@ -237,7 +261,7 @@ class TutorialPlacement : public screens_test::BothPathsTest {
   static void ExpectTailLeadsTo(const TutorialViewerControlBase& control, const Box& subject, const Point& arrow_tip,
                                 int most_off) {
     const TutorialBalloon& balloon = control.balloon();
-    const Point tip = OnScreen(control, {balloon.balloon()->position() + -balloon.tail_vector(), 1, 1}).position();
+    const Point tip = TailTip(control);
     const int off = balloon.hangs_below() ? tip.y - arrow_tip.y : arrow_tip.y - tip.y;
     const bool at_the_arrow = std::abs(tip.x - arrow_tip.x) <= 1 && 0 <= off && off <= most_off;
     EXPECT_TRUE(subject.contains(tip) || at_the_arrow)
@@ -411,9 +435,12 @@ class TutorialPlacement : public screens_test::BothPathsTest {
          One([&] { return std::optional<Box>(DrawnFigureOf(*guest)); })},
         {"customer-left-lounge",
          [&] { return Heard(logic::make_game_action_customer_left_building(guest, Lounge()), "customer-left-lounge"); },
-         One([&] { return std::optional<Box>(FigureOf(*guest)); })},
+         One([&] { return std::optional<Box>(BoxOf(panel.money_background())); })},
         {"walking-customer-has-bonus",
          [&] {
+           // It follows the first lesson, which the profile here does not keep.
+           Session().current_profile()->find_property<core::TutorialPlayer>()->complete_action(
+               "walking-customer-appeared");
            return UpdatesUntil([&] { return FirstWaiting() != nullptr; }, 60 * seconds) &&
                   AskFor("walking-customer-has-bonus", waiting = FirstWaiting());
          },
@@ -451,20 +478,24 @@ class TutorialPlacement : public screens_test::BothPathsTest {
     const std::optional<Box> button = RingedButton();
     if (!button) return false;
     ClickOn(Middle(*button));
-    if (!UpdatesUntil([&] { return Active() == "seller-take-building-item"; }, 30 * seconds)) return false;
+    if (!Comes("seller-take-building-item")) return false;
     PlayAnyMiniGame();
     return true;
   }
 
-  // The perks card of a new player whose decor earned stars to spend; null
-  // when it never opens.
+  // The perks card of a new player whose decor earned stars to spend, opened
+  // with the map's perks button; null when it never opens.
   PerksScreen* OpenPerksCardWithStars() {
     if (!NameNewPlayer()) return nullptr;
     auto& player = *Session().current_profile()->find_property<core::CampaignPlayer>();
     player.set_story_shown();
     Session().start_beach("driftwood-cove");
     player.add_decor_experience("driftwood-cove", 200);
-    screens().session_controller()->show_modal(std::make_shared<PerksScreen>(screens()));
+    screens().session_controller()->change_screen(create_campaign_screen(screens()));
+    if (!FramesUntil([&] { return (map = top<CampaignScreen>()) != nullptr; }, 100) || map->money() == nullptr)
+      return nullptr;
+    PlayFor(500);
+    ClickOn(Middle(BoxOf(map->money()->perks_button())));
     PerksScreen* card = nullptr;
     return FramesUntil([&] { return (card = top<PerksScreen>()) != nullptr; }, 100) ? card : nullptr;
   }
@@ -508,6 +539,7 @@ class TutorialPlacement : public screens_test::BothPathsTest {
   }
 
   GameDesktop* desktop = nullptr;
+  CampaignScreen* map = nullptr;
   logic::Game* game = nullptr;
   std::shared_ptr<logic::Customer> guest;
   std::shared_ptr<logic::Customer> waiting;
@@ -705,12 +737,25 @@ TEST_P(TutorialPlacement, AHintWhoseLitterIsGoneIsNotShownLate) {
   EXPECT_FALSE(litter_hint_shown);
 }
 
+// The money's hint asked while another shows: it points at the money, which
+// stays, so it comes once that one has gone, though its guest has left the
+// beach meanwhile.
+TEST_P(TutorialPlacement, TheMoneysHintComesAfterAnotherThoughItsGuestHasGone) {
+  ASSERT_TRUE(FirstDayWithAGuestWaiting());
+  ASSERT_TRUE(Session().show_tutorial_action("customer-take-cream"));
+  game->add_action(logic::make_game_action_customer_left_building(guest, Lounge()));
+  app->UpdateAfter(20);
+  ASSERT_EQ(Active(), "customer-take-cream");
+  guest->detach();
+  EXPECT_TRUE(UpdatesUntil([&] { return Active() == "customer-left-lounge"; }, 10 * seconds));
+}
+
 INSTANTIATE_TEST_SUITE_P(SoftwareDisplay, TutorialPlacement, ::testing::Values(Display::software),
                          screens_test::DisplayName);
 
 // What a hint's balloon must leave in view once it rests: what it points
-// at and what it asks the player to click or read; and, where given, what
-// its arrow and tail must lead to (any one of them).
+// at and what it asks the player to click, watch or read; and, where given,
+// what its arrow and tail must lead to (any one of them).
 struct LeftClear {
   std::string action;
   std::function<bool()> bring;
@@ -718,13 +763,17 @@ struct LeftClear {
   std::function<std::vector<Box>()> leads_to = {};
 };
 
-// Each hint brought on the real screens as the game brings it: from the
-// moment its balloon rests, and for two seconds after, it hides none of
-// what it must leave in view (the order balloon to click, the item button,
-// the litter's balloon, the bin, OK, Play and the prices of the perks card,
-// the complete card's title, results, task and Continue), on both display
-// paths; the cards' balloons lead with arrow and tail to what they point at
-// (a plus, Continue).
+// Each hint brought on the real screens as the game brings it: from its
+// first frame, as it comes in, until two seconds after it rests, it hides
+// none of what it must leave in view (the guest to click, the order balloon
+// to click, the item button, the bar over the seller, the litter's balloon,
+// the bin, OK, Play and the prices of the perks card, the complete card's
+// title, results, task and Continue), nor, over a level, any order balloon
+// with its patience bar, any litter's balloon, the seller's bar or the
+// panel's money and task, nor, on the perks card, the map's money, stars
+// and day; on both display paths. The money's hint and the cards' balloons
+// lead with arrow and tail to what they point at (the money, a plus, Play,
+// Continue).
 class TutorialLeavesClear : public TutorialPlacement {
  protected:
   void ExpectLeftClear(const LeftClear& hint, const std::string& place) {
@@ -733,73 +782,159 @@ class TutorialLeavesClear : public TutorialPlacement {
     const std::shared_ptr<TutorialViewerControlBase> control = Viewer()->control(hint.action);
     ASSERT_NE(control, nullptr);
     const TutorialBalloon& balloon = control->balloon();
-    ASSERT_TRUE(UpdatesUntil([&] { return balloon.arrived(); }, 5 * seconds)) << "it comes to rest";
+    const auto hides_nothing = [&](const std::string& when) {
+      const Box body = OnScreen(*control, balloon.body_box());
+      for (const Box& kept : hint.in_view())
+        if (corva::math::overlaps(body, kept)) {
+          ADD_FAILURE() << when << ": " << Text(body) << " hides " << Text(kept);
+          return false;
+        }
+      return true;
+    };
+    for (int update = 0; !balloon.arrived(); ++update) {
+      ASSERT_LT(update, 5 * seconds) << "it comes to rest";
+      if (!hides_nothing("flying in, update " + std::to_string(update))) return;
+      app->UpdateAfter(20);
+    }
     WritePicture(place + "-clear-" + hint.action);
     if (hint.leads_to) ExpectLeadsTo(*control, hint.leads_to());
     for (int update = 0; update < 2 * seconds && Viewer()->control(hint.action) == control; ++update) {
-      const Box body = OnScreen(*control, balloon.body_box());
-      for (const Box& kept : hint.in_view())
-        ASSERT_FALSE(corva::math::overlaps(body, kept)) << "update " << update << ": " << Text(body) << " hides "
-                                                        << Text(kept);
+      if (!hides_nothing("resting, update " + std::to_string(update))) return;
       app->UpdateAfter(20);
     }
   }
 
   // The arrow's tip on one of the subjects, the tail on it or in line with
-  // the arrow.
+  // the arrow; where no arrow has room by it, the tail on it.
   void ExpectLeadsTo(const TutorialViewerControlBase& control, const std::vector<Box>& subjects) {
     const std::optional<Point> tip = control.balloon().arrow_tip();
-    ASSERT_TRUE(tip) << "its arrow shows";
-    const Point at = OnScreen(control, {*tip, 1, 1}).position();
+    const Point at = tip ? OnScreen(control, {*tip, 1, 1}).position() : TailTip(control);
     const auto pointed =
         std::find_if(subjects.begin(), subjects.end(), [at](const Box& box) { return box.contains(at); });
-    ASSERT_NE(pointed, subjects.end()) << "the arrow's tip (" << at.x << ", " << at.y << ")";
+    ASSERT_NE(pointed, subjects.end()) << (tip ? "the arrow's tip (" : "the tail's tip (") << at.x << ", " << at.y
+                                       << ")";
+    if (!tip) return;
     ExpectTailLeadsTo(control, *pointed, at, furthest_tail_arrows * control.balloon().arrow_length() + arrow_line_slack);
   }
 
-  // The first guest of the day seated, waiting for an order.
-  bool SeatFirstGuest() {
+  // The guest the goal's hint points at.
+  bool GoalShowsForAGuest() {
     if (!UpdatesUntil([&] { return Viewer()->control("walking-customer-appeared") != nullptr; }, 60 * seconds))
       return false;
     const auto* hint =
         dynamic_cast<TutorialTrackingViewerControl*>(Viewer()->control("walking-customer-appeared").get());
     guest = hint ? std::dynamic_pointer_cast<logic::Customer>(hint->object()) : nullptr;
-    if (!guest) return false;
+    return guest != nullptr;
+  }
+
+  // That guest clicked, seated, waiting for an order.
+  bool SeatGuest() {
     ClickOn(Middle(FigureOf(*guest)));
     return UpdatesUntil([&] { return FirstOrdering() == guest; }, 60 * seconds);
   }
+
+  // The order balloon clicked, as the player hands over what the seller
+  // holds or sends him to rub in the cream; hints that come meanwhile are
+  // taken down as they come.
+  bool ClickOrderThen(const std::string& action) {
+    const std::optional<Box> order = OrderOf(*guest);
+    if (!order) return false;
+    ClickOn(Middle(*order));
+    return Comes(action);
+  }
+
 
   static std::vector<Box> Shown(const std::optional<Box>& box) {
     return box ? std::vector<Box>{*box} : std::vector<Box>{};
   }
 
+  // The boxes, with what no hint over the level may hide: every order
+  // balloon with its patience bar, the balloons over litter, the bar over
+  // the busy seller, the panel's money and its task.
+  std::function<std::vector<Box>()> OverTheLevel(std::function<std::vector<Box>()> own) const {
+    return [this, own] {
+      std::vector<Box> kept = own();
+      std::vector<std::shared_ptr<logic::Customer>> ordering;
+      game->customer_router().visitors_with_orders(ordering);
+      for (const std::shared_ptr<logic::Customer>& customer : ordering)
+        if (const std::optional<Box> order = OrderWithBar(*customer)) kept.push_back(*order);
+      for (const std::shared_ptr<logic::Item>& litter : *desktop->item_system())
+        if (const std::optional<Box> balloon = ShownBox(desktop->items_balloon_controller().balloon_of(litter).get()))
+          kept.push_back(*balloon);
+      if (const SellerBusyBar* bar = desktop->seller_busy_bar(); bar && bar->bar().is_visible())
+        kept.push_back(BoxOf(bar->bar()));
+      const Interface& panel = *Find<Interface>();
+      kept.push_back(BoxOf(panel.money_background()));
+      if (const std::shared_ptr<MissionViewBase> task = panel.mission_view())
+        for (Kite::Widget* child : task->widget().children)
+          if (const auto* tile = corva::kite::Control::control_of_widget(child); tile && tile->is_visible())
+            kept.push_back(BoxOf(*tile));
+      return kept;
+    };
+  }
+
+  static std::optional<Box> OrderWithBar(const logic::Customer& customer) {
+    const auto property = customer_common_property(customer);
+    const CustomerOrderControl* order = property ? property->order_control().get() : nullptr;
+    if (order == nullptr || !order->is_visible()) return std::nullopt;
+    Box box = BoxOf(*order);
+    if (order->waiting_progress().is_visible() && order->waiting_progress().parent() != nullptr)
+      box = Joined(box, BoxOf(order->waiting_progress()));
+    return box;
+  }
+
+  // The map's money, stars and day round the perks card.
+  std::vector<Box> MapCounters() const { return {BoxOf(*map->money())}; }
+
   LevelStatistics gold_day;
 };
 
+// The first day as a new player meets it: the goal on the first guest, the
+// drink, the money, the litter and the bin; then the next guest's cream and
+// the bar over the seller rubbing it in.
 TEST_P(TutorialLeavesClear, TheFirstDaysHints) {
   desktop = DesktopOfLevel("driftwood-cove", 0);
   ASSERT_NE(desktop, nullptr);
   game = &desktop->game();
-  ASSERT_TRUE(SeatFirstGuest());
+  const auto figure = [&] { return std::vector<Box>{DrawnFigureOf(*guest)}; };
+  const auto order = [&] { return Shown(OrderWithBar(*guest)); };
   const std::vector<LeftClear> hints = {
-      {"building-items-appeared", [&] { return Heard(Orders("mineral-water"), "building-items-appeared"); },
-       [&] { return Shown(RingedButton()); }},
-      {"seller-take-building-item",
-       [&] { return HandsTheDrinkOver(); },
-       [&] { return Shown(OrderOf(*guest)); }},
+      {"walking-customer-appeared", [&] { return GoalShowsForAGuest(); }, OverTheLevel(figure)},
+      {"building-items-appeared",
+       [&] { return SeatGuest() && Heard(Orders("mineral-water"), "building-items-appeared"); },
+       OverTheLevel([&] { return Shown(RingedButton()); })},
+      {"seller-take-building-item", [&] { return HandsTheDrinkOver(); }, OverTheLevel(order)},
+      {"customer-left-lounge", [&] { return ClickOrderThen("customer-left-lounge"); },
+       OverTheLevel([] { return std::vector<Box>{}; }),
+       [&] { return std::vector<Box>{BoxOf(Find<Interface>()->money_background())}; }},
       {"trash-appeared", [&] { return Heard(RunsOff(nullptr, 1), "trash-appeared"); },
-       [&] { return Shown(ShownBox(desktop->items_balloon_controller().balloon_of(Litter()).get())); }},
+       OverTheLevel([&] { return Shown(ShownBox(desktop->items_balloon_controller().balloon_of(Litter()).get())); })},
       {"seller-take-trash",
        [&] {
          desktop->items_balloon_controller().balloon_of(Litter())->click();
-         return UpdatesUntil([&] { return Active() == "seller-take-trash"; }, 30 * seconds);
+         return Comes("seller-take-trash");
        },
-       [&] { return std::vector<Box>{Find<RecycleBinControl>()->bounds()}; }},
+       OverTheLevel([&] { return std::vector<Box>{Find<RecycleBinControl>()->bounds()}; })},
+      {"customer-request-cream",
+       [&] {
+         Tutorial().reset();
+         return GoalShowsForAGuest() && SeatGuest() &&
+                Heard(Orders(logic::name_of(logic::item_cream)), "customer-request-cream");
+       },
+       OverTheLevel(order)},
+      {"customer-take-cream", [&] { return ClickOrderThen("customer-take-cream"); },
+       OverTheLevel([&] {
+         std::vector<Box> kept = figure();
+         kept.push_back(BoxOf(desktop->seller_busy_bar()->bar()));
+         return kept;
+       })},
   };
   for (const LeftClear& hint : hints) ExpectLeftClear(hint, "driftwood-cove");
 }
 
-TEST_P(TutorialLeavesClear, ThePerksCardsHint) {
+// The card's first hint, and those after a purchase: the map's counters
+// round the card stay in view as well.
+TEST_P(TutorialLeavesClear, ThePerksCardsHints) {
   PerksScreen* card = OpenPerksCardWithStars();
   ASSERT_NE(card, nullptr);
   const auto buttons_and_prices = [&card] {
@@ -808,19 +943,28 @@ TEST_P(TutorialLeavesClear, ThePerksCardsHint) {
       if (view->price_label().is_visible()) kept.push_back(BoxOf(view->price_label()));
     return kept;
   };
+  const auto and_counters = [&] {
+    std::vector<Box> kept = buttons_and_prices();
+    for (const Box& counter : MapCounters()) kept.push_back(counter);
+    return kept;
+  };
   const auto pluses = [&card] {
     std::vector<Box> shown;
     for (const auto& view : card->perk_views())
       if (const auto* slider = dynamic_cast<const PerkSliderView*>(view.get())) shown.push_back(BoxOf(slider->plus_button()));
     return shown;
   };
-  ExpectLeftClear({"perks-screen-activated",
-                   [&] {
-                     return UpdatesUntil(
-                         [&] { return Viewer()->control("perks-screen-activated") != nullptr; }, 2 * seconds);
-                   },
-                   buttons_and_prices, pluses},
-                  "perks");
+  const auto play = [&card] { return std::vector<Box>{BoxOf(card->play_button())}; };
+  const std::vector<LeftClear> hints = {
+      {"perks-screen-activated",
+       [&] {
+         return UpdatesUntil([&] { return Viewer()->control("perks-screen-activated") != nullptr; }, 2 * seconds);
+       },
+       and_counters, pluses},
+      {"perk-increased", [&] { return Ask("perk-increased"); }, and_counters, play},
+      {"perk-increased-all-spent", [&] { return Ask("perk-increased-all-spent"); }, and_counters, play},
+  };
+  for (const LeftClear& hint : hints) ExpectLeftClear(hint, "perks");
 }
 
 TEST_P(TutorialLeavesClear, TheCompleteCardsHint) {
@@ -854,6 +998,71 @@ TEST_P(TutorialLeavesClear, TheCompleteCardsHint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPaths, TutorialLeavesClear, ::testing::Values(Display::software, Display::direct3d),
+                         screens_test::DisplayName);
+
+// A new player's first day as the tutorial records it, whose first guests
+// wear a badge: the goal is the first balloon, on the first guest while
+// they wait to be clicked; the badge's hint comes only once the goal's
+// lesson is done, about another guest with a badge.
+class TutorialOrder : public TutorialPlacement {
+ protected:
+  void ConfigureMore() override {}
+
+  // Every guest who comes wears a badge until the second has come.
+  void BadgesOnTheFirstTwoGuests() {
+    logic::GameParameters parameters = game->parameters();
+    parameters.customer_bonus_probability = 1;
+    game->set_parameters(parameters);
+  }
+  void NoMoreBadges() {
+    logic::GameParameters parameters = game->parameters();
+    parameters.customer_bonus_probability = 0;
+    game->set_parameters(parameters);
+  }
+  static bool WearsBadge(const logic::Customer& customer) {
+    return logic::property<logic::CustomerBonusProperty>(customer) != nullptr;
+  }
+};
+
+TEST_P(TutorialOrder, TheGoalComesFirstWhenTheFirstGuestWearsABadge) {
+  desktop = DesktopOfLevel("driftwood-cove", 0);
+  ASSERT_NE(desktop, nullptr);
+  game = &desktop->game();
+  BadgesOnTheFirstTwoGuests();
+  ASSERT_TRUE(UpdatesUntil([&] { return !Active().empty(); }, 60 * seconds));
+  ASSERT_EQ(Active(), "walking-customer-appeared") << "the first balloon";
+  const auto* goal =
+      dynamic_cast<TutorialTrackingViewerControl*>(Viewer()->control("walking-customer-appeared").get());
+  ASSERT_NE(goal, nullptr);
+  guest = std::dynamic_pointer_cast<logic::Customer>(goal->object());
+  ASSERT_NE(guest, nullptr);
+  EXPECT_TRUE(WearsBadge(*guest));
+  EXPECT_EQ(FirstWaiting(), guest) << "on the guest waiting to be clicked";
+
+  ASSERT_TRUE(UpdatesUntil([&] { return goal->balloon().arrived(); }, 5 * seconds));
+  ClickOn(Middle(FigureOf(*guest)));
+  EXPECT_NE(Active(), "walking-customer-appeared") << "done once a guest is clicked";
+  std::shared_ptr<logic::Customer> second;
+  ASSERT_TRUE(UpdatesUntil(
+      [&] {
+        if (const auto waiting = FirstWaiting(); waiting && waiting != guest && !second) {
+          second = waiting;
+          NoMoreBadges();
+        }
+        // The player does what the hints between ask.
+        if (!Active().empty() && Active() != "walking-customer-has-bonus") Tutorial().reset();
+        return Active() == "walking-customer-has-bonus";
+      },
+      60 * seconds))
+      << "the badge's hint follows";
+  const auto* badge =
+      dynamic_cast<TutorialTrackingViewerControl*>(Viewer()->control("walking-customer-has-bonus").get());
+  ASSERT_NE(badge, nullptr);
+  EXPECT_EQ(badge->object(), second);
+  EXPECT_TRUE(second && WearsBadge(*second));
+}
+
+INSTANTIATE_TEST_SUITE_P(SoftwareDisplay, TutorialOrder, ::testing::Values(Display::software),
                          screens_test::DisplayName);
 
 }  // namespace tutorial_placement

@@ -87,16 +87,20 @@ struct TutorialActionsController::Impl {
   // The same for the customer with the bonus.
   std::weak_ptr<logic::Customer> bonus_customer;
 
+  // Any guest, with a badge or not, brings the goal and the first lesson.
+  // The badge's hint follows that lesson: a guest with a badge who comes
+  // before it is done leaves the badge's hint to the next one.
   void on_customer_appeared(const std::shared_ptr<logic::Customer>& customer) {
-    if (logic::property<logic::CustomerBonusProperty>(*customer)) {
-      if (bonus_customer_started) return;
-      bonus_customer_started = true;
-      bonus_customer_delay.start(skin_delay("/customer-with-bonus-appeared"));
-      bonus_customer = customer;
-    } else if (!customer_delay.is_running()) {
+    if (!customer_delay.is_running()) {
       customer_delay.start(skin_delay("/customer-appeared"));
       first_customer = customer;
     }
+    if (!logic::property<logic::CustomerBonusProperty>(*customer) || bonus_customer_started ||
+        !session.tutorial_manager().may_open(customer_with_bonus_action))
+      return;
+    bonus_customer_started = true;
+    bonus_customer_delay.start(skin_delay("/customer-with-bonus-appeared"));
+    bonus_customer = customer;
   }
 
   // The bonus's hint holds while the bonus runs.

@@ -13,9 +13,11 @@ namespace corva::tidewell::gui {
 class TutorialRequests;
 
 // Asks the tutorial for the hints tied to the level's events: the first
-// walking customers (after a delay, following the customer who started it
-// while it waits), customers who carry a bonus (after a delay, once per
-// level), every kind of bonus that shows up, and the shark's dive. A hint
+// walking customers, with a bonus or not (after a delay, following the
+// customer who started it while it waits), customers who carry a bonus
+// (after a delay, once per level, for one who comes once the tutorial lets
+// that hint open: after the first lesson), every kind of bonus that shows
+// up, and the shark's dive. A hint
 // about a customer who left before the delay ran out waits for the next
 // such customer. Every hint of the level is asked through its requests,
 // which ask again for one refused while another showed; the session decides

@@ -34,6 +34,8 @@ struct TutorialRequests::Impl {
   // The hint these asks opened at this moment: one asked at the same moment
   // that comes before it in the document takes its place.
   std::optional<Request> opened_now;
+  // The last hint these asks opened, while it may still show.
+  std::optional<Request> opened;
 
   core::TutorialManager& manager() const { return session.tutorial_manager(); }
 
@@ -56,7 +58,13 @@ struct TutorialRequests::Impl {
     return !request.reason || request.reason();
   }
 
-  bool show(const Request& request) const {
+  bool show(const Request& request) {
+    if (!shown(request)) return false;
+    opened = request;
+    return true;
+  }
+
+  bool shown(const Request& request) const {
     switch (request.way) {
       case Way::object: {
         const std::shared_ptr<logic::Obj> object = request.object.lock();
@@ -68,6 +76,14 @@ struct TutorialRequests::Impl {
         break;
     }
     return session.show_tutorial_action(request.action_id);
+  }
+
+  // Whether the hint open now is the one asked: the same hint about another
+  // object is not.
+  bool is_open(const Request& request) const {
+    if (open_id() != request.action_id) return false;
+    if (request.way != Way::object || !opened || opened->action_id != request.action_id) return true;
+    return !opened->object.owner_before(request.object) && !request.object.owner_before(opened->object);
   }
 
   void wait(Request request) {
@@ -110,9 +126,11 @@ struct TutorialRequests::Impl {
 
   // The manager hears every ask at once; a hint it refuses because another
   // shows waits, unless that one opened at this moment and comes later in
-  // the document. A hint asked again while it shows is already seen to.
+  // the document. A hint asked again while it shows is already seen to;
+  // asked about another object, it waits for that one to go.
   void ask(const Request& request) {
-    if (open_id() == request.action_id) return;
+    if (is_open(request)) return;
+    if (open_id() == request.action_id) return wait(request);
     if (show(request)) {
       opened_now = request;
       return;
@@ -127,7 +145,8 @@ struct TutorialRequests::Impl {
   }
 };
 
-TutorialRequests::TutorialRequests(core::Session& session) : impl_(std::make_unique<Impl>(Impl{session, {}, {}, {}})) {}
+TutorialRequests::TutorialRequests(core::Session& session)
+    : impl_(std::make_unique<Impl>(Impl{session, {}, {}, {}, {}})) {}
 
 TutorialRequests::~TutorialRequests() = default;
 

@@ -18,13 +18,14 @@ namespace corva::tidewell::gui {
 
 // The level's asks for tutorial hints. The tutorial manager opens one hint
 // at a time on a screen and refuses any other meanwhile; a hint refused
-// because another is open waits here and is asked again once none is,
-// while its reason still holds (the guest still waits, the litter still
-// lies), and is forgotten once it does not. Hints that wait are asked in
-// the tutorial document's order, so that hints asked at one moment show one
-// after the other in that order. The manager's own rules decide every ask:
-// a hint whose lesson the player has done meanwhile completes without
-// showing.
+// because another is open (or because it shows already, about another
+// object: the goal about a guest who walks off) waits here and is asked
+// again once none is, while its reason still holds (the guest still waits,
+// the litter still lies), and is forgotten once it does not. Hints that
+// wait are asked in the tutorial document's order, so that hints asked at
+// one moment show one after the other in that order. The manager's own
+// rules decide every ask: a hint whose lesson the player has done
+// meanwhile completes without showing.
 class TutorialRequests {
  public:
   // Whether what a hint is about still holds.

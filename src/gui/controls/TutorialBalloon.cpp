@@ -103,6 +103,9 @@ kite::PositionsPath outline(int x0, int y0, int x1, int y1) {
   return path;
 }
 
+// The edge of its room a balloon comes in from, and goes off to.
+enum class Entry { top, bottom, left, right };
+
 // Where the arrow rests: its tip, and whether it points up at the subject
 // from below (else down from above).
 struct ArrowPlace {
@@ -184,6 +187,7 @@ struct TutorialBalloon::Impl {
   Vector target;
   Vector position;
   Vector velocity;
+  Entry entry = Entry::top;
   bool arrived = false;
   bool closing = false;
   bool closed = true;
@@ -206,6 +210,48 @@ struct TutorialBalloon::Impl {
 
   Box owner_room() const { return {{0, 0}, owner.dimensions()}; }
   Box current_room() const { return room ? *room : owner_room(); }
+
+  // Where the balloon starts its way in from the room's edge, or ends its
+  // way off, for a place: from the top (coming in, from start_position_y
+  // where that is lower) as a rule, from the bottom or a side instead. No
+  // farther than the place itself.
+  Vector entry_place(Entry way, const Vector& place, bool off = false) const {
+    const Box inside = current_room();
+    const math::Dimensions2<int> size = balloon->dimensions();
+    switch (way) {
+      case Entry::bottom:
+        return {place.x, std::max(static_cast<float>(inside.bottom - size.height), place.y)};
+      case Entry::left:
+        return {std::min(static_cast<float>(inside.left), place.x), place.y};
+      case Entry::right:
+        return {std::max(static_cast<float>(inside.right - size.width), place.x), place.y};
+      case Entry::top:
+        break;
+    }
+    const int from = off ? inside.top : std::max(start_position_y, inside.top);
+    return {place.x, std::min(static_cast<float>(from), place.y)};
+  }
+
+  // The way in that passes over least of what must stay in view (each box
+  // by the share of it), the first of top, bottom, left and right where
+  // they pass over as much; from the sides only where the balloon may come
+  // across.
+  Entry clearest_entry(const std::vector<Box>& keep_clear, bool across) const {
+    std::vector<Entry> ways{Entry::top, Entry::bottom};
+    if (across) ways.insert(ways.end(), {Entry::left, Entry::right});
+    Entry best = Entry::top;
+    std::optional<double> least;
+    for (const Entry way : ways) {
+      const double hides = sweep_hides(way, keep_clear);
+      if (!least || hides < *least) {
+        best = way;
+        least = hides;
+      }
+    }
+    return best;
+  }
+
+  double sweep_hides(Entry way, const std::vector<Box>& keep_clear) const;
 
   math::Point2<int> balloon_position() const { return balloon->position(); }
   Box balloon_box() const { return {balloon_position(), balloon->dimensions()}; }
@@ -376,11 +422,11 @@ math::Vector2<int> TutorialBalloon::tail_vector_on(bool below, bool right) const
 
 
 // A balloon that cannot lie lower than the room's top falls no way at all.
-void TutorialBalloon::start_fall() {
+void TutorialBalloon::start_fall(const std::vector<Box>& keep_clear, bool across) {
   Impl& m = *impl_;
   m.target = to_vector(m.balloon_position());
-  const int from = std::max(m.start_position_y, m.current_room().top);
-  m.position = {m.target.x, std::min(static_cast<float>(from), m.target.y)};
+  m.entry = m.clearest_entry(keep_clear, across);
+  m.position = m.entry_place(m.entry, m.target);
   m.velocity = m.speed;
   m.arrived = false;
   m.closed = false;
@@ -438,11 +484,12 @@ void TutorialBalloon::fly(float dt) {
   if (minus(m.position, m.target).length() < 1 || m.flight_time >= max_flight_seconds) m.arrive();
 }
 
+// Off the way it came.
 void TutorialBalloon::start_closing() {
   Impl& m = *impl_;
   m.arrived = false;
   const math::Point2<int> at = m.balloon_position();
-  m.target = {static_cast<float>(at.x), static_cast<float>(std::min(at.y, m.current_room().top))};
+  m.target = m.entry_place(m.entry, to_vector(at), true);
   m.position = to_vector(at);
   m.velocity = m.speed;
   m.flight_time = 0;
@@ -542,6 +589,16 @@ double covered_share(const TutorialBalloon::Box& placed, const std::vector<Tutor
 }
 
 }  // namespace
+
+// The balloon over its whole way in from that edge, less the end of its
+// tail.
+double TutorialBalloon::Impl::sweep_hides(Entry way, const std::vector<Box>& keep_clear) const {
+  const bool below = balloon->is_flipped_vertically();
+  const Box from = hiding_box(math::round_to_point2(entry_place(way, target)), below);
+  Box swept = hiding_box(math::round_to_point2(target), below);
+  swept.extend(from.position()).extend({from.right, from.bottom});
+  return covered_share(swept, keep_clear);
+}
 
 std::optional<TutorialBalloon::Side> TutorialBalloon::clear_side(const Side& given, const PlaceOnSide& place_on,
                                                                  const Box& room, const std::vector<Box>& boxes) const {

@@ -33,7 +33,10 @@ namespace corva::tidewell::gui {
 //
 // The balloon keeps to its room (the owner's rectangle unless set) at every
 // moment: it falls from the room's top, never swings past its edges, and
-// flies off up to its top, where it is gone.
+// flies off up to its top, where it is gone; where its way from the top
+// would pass over what must stay in view (what it points at, a bar to
+// watch), it comes in from the bottom or a side instead, and goes off the
+// same way.
 class TutorialBalloon {
  public:
   // The skin root of the tutorial's look.
@@ -150,8 +153,10 @@ class TutorialBalloon {
   math::Vector2<int> tail_vector() const;
   // The same for the balloon hanging on that side.
   math::Vector2<int> tail_vector_on(bool below, bool right) const;
-  // From the top of its room to the place given.
-  void start_fall();
+  // From the edge of its room whose way to the place given passes over
+  // least of what must stay in view (the top, where it passes over
+  // nothing): the top, the bottom, or, where it may come across, a side.
+  void start_fall(const std::vector<Box>& keep_clear = {}, bool across = false);
   // The trails of the action's boxes "selection-boxes/box.00001", ... up to
   // the first one missing or empty.
   void read_selection_boxes(const std::string& action_path);
@@ -161,7 +166,7 @@ class TutorialBalloon {
   // The fixed-step motion toward the target, then the arrival: a flight
   // that would never settle lands after a bounded time.
   void fly(float dt);
-  // Up to the top of its room, from where the balloon is.
+  // Off to the edge of its room it came from, from where the balloon is.
   void start_closing();
   // Where the flight heads; a balloon flying off keeps heading up.
   void set_target(const math::Point2<int>& place);

@@ -156,6 +156,16 @@ struct TutorialTrackingViewerControl::Impl {
     return boxes;
   }
 
+  // What its way in does not pass over where another way does not: what
+  // to click, what it points at, and the object.
+  std::vector<Box> keep_clear() const {
+    std::vector<Box> boxes = targets();
+    const std::vector<Box> essential = essentials();
+    boxes.insert(boxes.end(), essential.begin(), essential.end());
+    boxes.push_back(object_box());
+    return boxes;
+  }
+
   // Where the balloon lies with its tail on the object.
   Point balloon_place() const { return tail_tip() + tail_vector; }
 
@@ -227,7 +237,7 @@ void TutorialTrackingViewerControl::show(const std::string& action_id) {
   balloon.set_room(impl_->room());
   impl_->hang(impl_->best_hanging({balloon.hangs_below(), balloon.hangs_right()}));
   balloon.keep_inside_room();
-  balloon.start_fall();
+  balloon.start_fall(impl_->keep_clear(), false);
   balloon.read_selection_boxes(path);
   balloon.aim_arrow(impl_->arrow_subject(), impl_->object_box());
 }

@@ -460,7 +460,7 @@ void TutorialViewerControl::show(const std::string& action_id) {
   impl_->skin_point = kite::properties_skin()->position(path + "/balloon");
   impl_->rest_on(impl_->aim(impl_->subjects_now()));
   impl_->bind_restriction(path + "/restrict-input");
-  balloon.start_fall();
+  balloon.start_fall(impl_->keep_clear(), true);
   balloon.read_selection_boxes(path);
   balloon.aim_arrow(impl_->aimed);
 }

@@ -106,6 +106,9 @@ void GameDesktop::Impl_::on_customer_took_item(const logic::GameAction& action) 
   const int kind = logic::item_kind_type_of(name);
   if (kind == logic::item_cream) {
     play_seller_cream();
+    // The bar over the seller shows at once: the hint that speaks of it
+    // takes its place clear of it.
+    if (seller_busy_bar) seller_busy_bar->update(0);
     play_sound("customer-take-cream");
     show_tutorial_hint_about("customer-take-cream", took.customer);
   }

@@ -79,6 +79,20 @@ std::optional<Box> shown_box(const kite::Control* control) {
   return box;
 }
 
+// An order balloon with the bars under it, which reach below its own box.
+void take_in_order(std::optional<Box>& box, const CustomerOrderControl* order) {
+  if (order == nullptr || !order->is_visible()) return;
+  take_in(box, order);
+  for (const kite::Control* bar : {&order->waiting_progress(), &order->fear_progress()})
+    if (bar->parent() == order) take_in(box, bar);
+}
+
+std::optional<Box> order_box(const CustomerOrderControl* order) {
+  std::optional<Box> box;
+  take_in_order(box, order);
+  return box;
+}
+
 void add_shown(std::vector<Box>& boxes, const kite::Control* control) {
   if (const std::optional<Box> box = shown_box(control)) boxes.push_back(*box);
 }
@@ -150,7 +164,7 @@ std::optional<math::Rectangle2<int>> GameDesktop::Impl_::tutorial_figure_box(con
 // else as drawn.
 std::optional<math::Rectangle2<int>> GameDesktop::Impl_::tutorial_subject_box(const logic::Obj& object) const {
   std::optional<Box> box = tutorial_figure_box(object);
-  if (const auto customer = customer_common_property(object)) take_in(box, customer->order_control().get());
+  if (const auto customer = customer_common_property(object)) take_in_order(box, customer->order_control().get());
   if (const std::shared_ptr<logic::Item> litter = litter_of(object))
     take_in(box, items_balloon_controller.balloon_of(litter).get());
   return box;
@@ -160,12 +174,12 @@ std::optional<math::Rectangle2<int>> GameDesktop::Impl_::tutorial_subject_box(co
 // the guest; litter's at the balloon over it that the player clicks, else at
 // the litter; a hint at a fixed place at what it speaks of: the item buttons
 // the orders ask for, the bonus slot with its time, the recycle bin, the
-// figure it was shown about. None when that needs nothing now.
+// money, the figure it was shown about. None when that needs nothing now.
 std::optional<math::Rectangle2<int>> GameDesktop::Impl_::tutorial_arrow_subject(const std::string& action,
                                                                                const logic::Obj* object) {
   if (object != nullptr) {
     if (const auto customer = customer_common_property(*object))
-      if (const std::optional<Box> order = shown_box(customer->order_control().get())) return order;
+      if (const std::optional<Box> order = order_box(customer->order_control().get())) return order;
     if (const std::shared_ptr<logic::Item> litter = litter_of(*object))
       if (const std::optional<Box> balloon = shown_box(items_balloon_controller.balloon_of(litter).get()))
         return balloon;
@@ -178,6 +192,7 @@ std::optional<math::Rectangle2<int>> GameDesktop::Impl_::tutorial_arrow_subject(
     return slot;
   }
   if (action == recycle_bin_action && recycle_bin) return recycle_bin->bounds();
+  if (action == customer_left_lounge_action && interface) return shown_box(&interface->money_background());
   const auto about = tutorial_hint_objects.find(action);
   if (about == tutorial_hint_objects.end()) return std::nullopt;
   const std::shared_ptr<logic::Obj> alive = about->second.lock();
@@ -230,7 +245,8 @@ std::vector<math::Rectangle2<int>> GameDesktop::Impl_::tutorial_targets() {
   std::vector<std::shared_ptr<logic::Customer>> ordering;
   game.customer_router().visitors_with_orders(ordering);
   for (const std::shared_ptr<logic::Customer>& customer : ordering)
-    if (const auto property = customer_common_property(*customer)) add_shown(targets, property->order_control().get());
+    if (const auto property = customer_common_property(*customer))
+      if (const std::optional<Box> order = order_box(property->order_control().get())) targets.push_back(*order);
   for (const std::shared_ptr<logic::Item>& litter : *item_system)
     add_shown(targets, items_balloon_controller.balloon_of(litter).get());
   if (building_items_selector_manager) {
@@ -291,14 +307,13 @@ void GameDesktop::Impl_::show_hand_over_hint(const logic::Item& taken) {
     }
 }
 
-// The balloon speaks from the guest getting up, and its arrow follows the
-// guest away. Never once the day is over.
+// The balloon is asked for where the guest gets up, and points at the money
+// the order paid, which stays: asked while another shows, it waits while
+// the day runs. Never once the day is over.
 void GameDesktop::Impl_::show_customer_left_lounge_hint(const std::shared_ptr<logic::Customer>& customer) {
-  if (mission_over) return;
-  tutorial_hint_objects[customer_left_lounge_action] = customer;
-  if (!tutorial_actions) return;
+  if (mission_over || !tutorial_actions) return;
   tutorial_actions->requests().ask_at(customer_left_lounge_action, rounded_point(customer->position()),
-                                      [this, in_game = while_in_game(customer)] { return !mission_over && in_game(); });
+                                      [this] { return !mission_over; });
 }
 
 }  // namespace corva::tidewell::gui

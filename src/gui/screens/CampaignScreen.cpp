@@ -323,6 +323,7 @@ class CampaignScreen::Impl {
   void open_perks() {
     if (!campaign()) return;
     auto perks = std::make_shared<PerksScreen>(system());
+    if (money) perks->keep_in_view(*money);
     perks->set_close_handler([this] { close_modal(); });
     perks->set_play_handler([this] { close_perks_and_play(); });
     controller().show_modal(perks);

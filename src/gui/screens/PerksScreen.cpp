@@ -133,11 +133,13 @@ class PerksScreen::Impl {
     return buttons;
   }
 
-  // OK and Play, the stars and what each perk costs.
+  // OK and Play, the stars and what each perk costs; round the card, the
+  // counters of the screen under it.
   std::vector<Box> tutorial_essentials() const {
     std::vector<Box> essentials{screen_box(ok), screen_box(play), screen_box(experience)};
     for (const auto& view : perk_views)
       if (view->price_label().is_visible()) essentials.push_back(screen_box(view->price_label()));
+    if (counters != nullptr && counters->is_visible()) essentials.push_back(screen_box(*counters));
     return essentials;
   }
 
@@ -400,6 +402,7 @@ class PerksScreen::Impl {
   TutorialRequests tutorial_requests{session};
   // Shared with the tutorial's balloons over the card.
   std::shared_ptr<TutorialSubjects> tutorial_subjects = std::make_shared<TutorialSubjects>();
+  const kite::Control* counters = nullptr;
 };
 
 PerksScreen::PerksScreen(ScreenSystem& system)
@@ -410,6 +413,8 @@ PerksScreen::~PerksScreen() = default;
 void PerksScreen::set_close_handler(Handler handler) { impl_->close_handler = std::move(handler); }
 
 void PerksScreen::set_play_handler(Handler handler) { impl_->play_handler = std::move(handler); }
+
+void PerksScreen::keep_in_view(const kite::Control& counters) { impl_->counters = &counters; }
 
 void PerksScreen::on_activated() {
   BasicModalScreen::on_activated();

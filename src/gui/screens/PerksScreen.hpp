@@ -7,6 +7,7 @@
 #include "gui/screens/BasicModalScreen.hpp"
 
 namespace corva::kite {
+class Control;
 class ImageCheckButton;
 class StaticString;
 class StringPushButton;
@@ -32,6 +33,10 @@ class PerksScreen : public BasicModalScreen {
   void set_close_handler(Handler handler);
   // Run by "play".
   void set_play_handler(Handler handler);
+  // The counters of the screen under the card (money, stars, day), which
+  // the card's hints leave in view; the opener keeps them while the card
+  // shows.
+  void keep_in_view(const kite::Control& counters);
 
   // With experience left, the tutorial hears of the card half a second
   // later: "perks-screen-activated" when a slider's step is affordable,

@@ -307,6 +307,7 @@ void UpgradesScreen::Impl::close_story_and_open_game() {
 
 void UpgradesScreen::Impl::open_perks() {
   auto perks = std::make_shared<PerksScreen>(screen.screen_system());
+  perks->keep_in_view(money_display);
   perks->set_close_handler([this] { screen.screen_system().pop_screen(); });
   perks->set_play_handler([this] { close_perks_and_start(); });
   screen.session_controller().show_modal(std::move(perks));
