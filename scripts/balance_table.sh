@@ -4,6 +4,7 @@
 # spare.
 #
 #   scripts/balance_table.sh [--seeds=N] [--jobs=N] [--build=DIR]
+#                            [--pace=person|beginner|both] [--days=REGEX]
 #
 # Each attempt at a day is the packed game on the software display (threads
 # off, the manual clock) played by the program's unattended run from a player
@@ -16,28 +17,32 @@
 # - At a person's pace ("-autoplay_pace") every day of the campaign, N seeds
 #   (default 10);
 # - at a beginner's pace ("-autoplay_slow") every day of the first beach.
+# --pace plays one pace only; --days only the days whose "<beach> <number>"
+# (e.g. "driftwood-cove 4") the extended regular expression matches.
 # A lost attempt is followed by another with other draws, three attempts at
 # most, as the campaign run gives up after three.
-# The table, one row per day and pace:
-#   first  seeds that won the day at their first attempt
-#   within two  seeds that won it within two attempts
-#   wins of attempts  won attempts of all attempts
-#   coins  the coins earned by the won attempts: median (fewest-most)
-#   spare  the time to spare of the won attempts, in seconds of game time and
-#          in percent of the day's time: median (least-most)
+# The table, one row per day and pace, is that of scripts/balance_rows.sh,
+# the numbers being the seeds.
 set -uo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=scripts/balance_rows.sh
+source "$repo/scripts/balance_rows.sh"
 seeds=10
 jobs=4
 build=$repo/build/release
 attempts=3
+paces=(person beginner)
+days='.'
 
 for argument in "$@"; do
   case $argument in
     --seeds=*) seeds=${argument#*=} ;;
     --jobs=*) jobs=${argument#*=} ;;
     --build=*) build=${argument#*=} ;;
+    --pace=person | --pace=beginner) paces=("${argument#*=}") ;;
+    --pace=both) paces=(person beginner) ;;
+    --days=*) days=${argument#*=} ;;
     *) sed -n '2,/^set /p' "$0" | sed '$d; s/^# \{0,1\}//' >&2; exit 2 ;;
   esac
 done
@@ -52,7 +57,7 @@ trap 'exit 130' INT TERM
 # The days of each beach, "<beach> <number>", from the level files.
 days_of() {
   find "$repo/content/data/levels-xml/$1" -name 'level-*.xml' -printf '%f\n' | sort |
-    sed -E "s/^level-0*([0-9]+)\.xml$/$1 \1/"
+    sed -E "s/^level-0*([0-9]+)\.xml$/$1 \1/" | grep -E -- "$days"
 }
 first_beach=driftwood-cove
 beaches=(driftwood-cove lantern-bay)
@@ -81,7 +86,7 @@ echo "balance: $seeds seeds, $jobs at once, folder $work" >&2
 {
   for beach in "${beaches[@]}"; do
     while read -r day; do
-      for pace in person beginner; do
+      for pace in "${paces[@]}"; do
         [[ $pace == beginner && $beach != "$first_beach" ]] && continue
         for ((number = 1; number <= seeds; ++number)); do
           while (($(jobs -rp | wc -l) >= jobs)); do sleep 0.2; done
@@ -92,36 +97,4 @@ echo "balance: $seeds seeds, $jobs at once, folder $work" >&2
   done
   wait
 }
-cat "$work"/result-* | sed -nE \
-  's/^([a-z]+) ([0-9]+) ([0-9]+) Automatic play of ([^ ]+) ([^:]+): level (complete|failed), money (-?[0-9]+), served [0-9]+, time ([0-9.]+) of ([0-9.]+) s$/\4 \5 \1 \2 \3 \6 \7 \8 \9/p' |
-  sort -k1,1 -k2,2 -k3,3r -k4,4n -k5,5n | awk '
-  function median_range(list,    n, a, i, j, t) {
-    n = split(list, a, " ")
-    if (n == 0) return "-"
-    for (i = 1; i <= n; ++i) for (j = i + 1; j <= n; ++j) if (a[j] + 0 < a[i] + 0) { t = a[i]; a[i] = a[j]; a[j] = t }
-    return sprintf("%s (%s-%s)", n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2, a[1], a[n])
-  }
-  {
-    key = $1 " " $2 " | " $3
-    if (!(key in seen)) { seen[key] = 1; names[++keys] = key }
-    if ($5 == 1) seeds[key]++
-    attempts[key]++
-    if ($6 == "complete") {
-      wins[key]++
-      if ($5 == 1) first[key]++
-      if ($5 <= 2) within_two[key]++
-      coins[key] = coins[key] " " $7
-      spare[key] = spare[key] " " sprintf("%.1f", $9 - $8)
-      share[key] = share[key] " " sprintf("%.0f", ($9 - $8) * 100 / $9)
-    }
-  }
-  END {
-    print "| day | pace | first | within two | wins of attempts | coins | spare (s) | spare (%) |"
-    print "|---|---|---|---|---|---|---|---|"
-    for (k = 1; k <= keys; ++k) {
-      key = names[k]
-      printf "| %s | %d of %d | %d of %d | %d of %d | %s | %s | %s |\n", key, first[key], seeds[key],
-             within_two[key], seeds[key], wins[key], attempts[key], median_range(coins[key]),
-             median_range(spare[key]), median_range(share[key])
-    }
-  }'
+cat "$work"/result-* | balance_rows
