@@ -23,12 +23,12 @@
 # reached the day.
 # Before the table, for each pace: the machine's load while the campaigns ran
 # (the one-minute load average, least-most of a sample every 10 s) and the
-# game's speed: for each campaign, the game time of its days over the real
-# time from its start to its last day's end (least-most, in times real time;
-# the screens between the days count as real time without game time, so a
-# program that keeps up stays a little under the time scale). Well under
-# the time scale, the program could not keep up, and the figures were taken
-# on a starved machine.
+# game's speed: for each campaign, the game time of its resort days over
+# the real time from each one's start (its line in the program's log) to its
+# end (least-most, in times real time, to a second of real time a day; the
+# night's finds are not counted, the log giving no start for them). Well
+# under the time scale, the program could not keep up, and the figures were
+# taken on a starved machine.
 # --keep keeps each campaign's output and log in the work folder, named at
 # the start.
 set -uo pipefail
@@ -39,7 +39,7 @@ source "$repo/scripts/balance_rows.sh"
 # shellcheck source=scripts/headless_program.sh
 source "$repo/scripts/headless_program.sh"
 campaigns=10
-paces=(beginner person)
+paces=(person beginner)
 time_scale=2
 jobs=2
 build=$repo/build/release
@@ -52,7 +52,7 @@ for argument in "$@"; do
   case $argument in
     --campaigns=*) campaigns=${argument#*=} ;;
     --pace=beginner | --pace=person) paces=("${argument#*=}") ;;
-    --pace=both) paces=(beginner person) ;;
+    --pace=both) paces=(person beginner) ;;
     --time-scale=*) time_scale=${argument#*=} ;;
     --jobs=*) jobs=${argument#*=} ;;
     --build=*) build=${argument#*=} ;;
@@ -86,7 +86,7 @@ switch_of() { [[ $1 == beginner ]] && echo -autoplay_slow || echo -autoplay_pace
 # ("output"), the one-minute load average every 10 s ("load") and the real
 # seconds it took ("seconds").
 play_campaign() {
-  local pace=$1 number=$2 folder=$work/$1-$2 started waited=0 game
+  local pace=$1 number=$2 folder=$work/$1-$2 started waited=0 game log_reader=
   mkdir -p "$folder/home"
   stage_program "$game_dir" "$folder/game"
   headless_environment "$folder/home"
@@ -101,6 +101,13 @@ play_campaign() {
   while kill -0 "$runner" 2>/dev/null; do
     cut -d' ' -f1 /proc/loadavg >>"$folder/load"
     game=$(cat "$folder/pid" 2>/dev/null)
+    # The real time each day starts, from the program's log, read until the
+    # program ends.
+    if [[ -n $game && -z $log_reader ]]; then
+      tail -n +1 -F --pid="$game" "$folder/game/coralvane.log" 2>/dev/null | grep --line-buffered 'Starting level' |
+        while IFS= read -r line; do echo "$(($(date +%s) - started)) $line"; done >"$folder/starts" &
+      log_reader=$!
+    fi
     # The beginner's campaign ends with the first beach.
     if [[ -n $game && $pace == beginner ]] &&
        grep -q "Automatic play of $first_beach $last_day_of_first_beach: level complete" "$folder/output"; then
@@ -114,6 +121,7 @@ play_campaign() {
     waited=$((waited + 10))
   done
   wait "$runner"
+  [[ -n $log_reader ]] && wait "$log_reader"
   rm -f "$folder/pid"
   mv "$folder/game/coralvane.log" "$folder/" 2>/dev/null
   rm -rf "$folder/game" "$folder/home"
@@ -129,11 +137,17 @@ attempts_of() {
 # "least-most" of numbers, one a line.
 range() { sort -g | sed -n '1p;$p' | paste -sd- | sed 's/^\([^-]*\)$/\1-\1/'; }
 
-# The game's speed of a campaign: its days' game time over the real seconds
-# from its start to its last day's end.
+# The game's speed of a campaign: its resort days' game time over the real
+# seconds from their starts to their ends. A day's end comes before a start
+# in the same second: that start is the next day's.
 speed_of() {
-  sed -nE 's/^([0-9]+) Automatic play of .*, time ([0-9.]+) of [0-9.]+ s$/\1 \2/p' "$work/$1-$2/output" |
-    awk '{ played += $2; seconds = $1 } END { if (seconds > 0) printf "%.1f\n", played / seconds }'
+  local folder=$work/$1-$2
+  { sed -nE 's/^([0-9]+) Automatic play of .*, time ([0-9.]+) of [0-9.]+ s$/\1 end \2/p' "$folder/output"
+    sed -nE 's/^([0-9]+) .*Starting level: .*/\1 start/p' "$folder/starts" 2>/dev/null; } |
+    sort -s -k1,1n | awk '
+      $2 == "start" { start = $1 }
+      $2 == "end" && start != "" { played += $3; seconds += $1 - start; start = "" }
+      END { if (seconds > 0) printf "%.1f\n", played / seconds }'
 }
 
 echo "campaign balance: ${paces[*]}, $campaigns campaigns each, time scale $time_scale, $jobs at once, folder $work" >&2
