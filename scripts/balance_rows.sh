@@ -10,18 +10,20 @@
 #          played it
 #   within two  numbers that won it within two attempts
 #   wins of attempts  won attempts of all attempts
-#   coins  the coins earned by the won attempts: median (fewest-most)
+#   coins  the coins earned by the won attempts: median (fewest–most)
 #   spare  the time to spare of the won attempts, in seconds of game time and
-#          in percent of the day's time: median (least-most)
+#          in percent of the day's time: median (least–most; the median
+#          to a tenth)
 balance_rows() {
   sed -nE \
     's/^([a-z]+) ([0-9]+) ([0-9]+) Automatic play of ([^ ]+) ([^:]+): level (complete|failed), money (-?[0-9]+), served [0-9]+, time ([0-9.]+) of ([0-9.]+) s$/\4 \5 \1 \2 \3 \6 \7 \8 \9/p' |
     sort -k1,1 -k2,2 -k3,3r -k4,4n -k5,5n | awk '
-    function median_range(list,    n, a, i, j, t) {
+    function median_range(list,    n, a, i, j, t, m) {
       n = split(list, a, " ")
       if (n == 0) return "-"
       for (i = 1; i <= n; ++i) for (j = i + 1; j <= n; ++j) if (a[j] + 0 < a[i] + 0) { t = a[i]; a[i] = a[j]; a[j] = t }
-      return sprintf("%s (%s-%s)", n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2, a[1], a[n])
+      m = n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+      return sprintf("%.10g (%s–%s)", int(m * 10 + 0.5) / 10, a[1], a[n])
     }
     {
       key = $1 " " $2 " | " $3

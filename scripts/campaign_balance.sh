@@ -26,9 +26,11 @@
 # game's speed: for each campaign, the game time of its resort days over
 # the real time from each one's start (its line in the program's log) to its
 # end (least-most, in times real time, to a second of real time a day; the
-# night's finds are not counted, the log giving no start for them). Well
-# under the time scale, the program could not keep up, and the figures were
-# taken on a starved machine.
+# night's finds are not counted, the log giving no start for them). The
+# game moves in fixed steps (20 ms), at most three a frame: a frame longer
+# than that in game time (15 ms of real time at time scale 4) loses the rest,
+# so the game runs slower than the time scale while its play stays the same.
+# Far under the time scale, frames were starved, and the load tells why.
 # --keep keeps each campaign's output and log in the work folder, named at
 # the start.
 set -uo pipefail
