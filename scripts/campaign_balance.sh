@@ -126,7 +126,7 @@ play_campaign() {
   [[ -n $log_reader ]] && wait "$log_reader"
   rm -f "$folder/pid"
   mv "$folder/game/coralvane.log" "$folder/" 2>/dev/null
-  rm -rf "$folder/game" "$folder/home"
+  rm -rf "${folder:?}/game" "${folder:?}/home"
 }
 
 # The attempts of a campaign, one line each: "<pace> <number> <attempt> <level line>".

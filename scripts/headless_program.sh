@@ -1,6 +1,6 @@
-# Sourced by scripts/kill_test.sh and scripts/soak.sh: the staged program run
-# headless (SDL's dummy drivers) from a copy of its folder, with a user folder
-# of its own.
+# Sourced by scripts/kill_test.sh, scripts/soak.sh and scripts/campaign_balance.sh:
+# the staged program run headless (SDL's dummy drivers) from a copy of its
+# folder, with a user folder of its own.
 
 # stage_program FOLDER COPY: a copy of the program folder that runs may write
 # in (the log, the settings), the archives linked to the originals.
