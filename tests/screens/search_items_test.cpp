@@ -437,6 +437,28 @@ TEST_F(NightSellerTest, AFindThatWaitsForTheLanternSaysSoAtTheClick) {
   EXPECT_EQ(saying(), 0);
 }
 
+// The word over a find by the screen's side (the orange starfish by the
+// right edge) comes in whole, as over every other find that waits.
+TEST_F(NightSellerTest, TheWordOverAFindThatWaitsLiesWhollyOnTheScreen) {
+  StartNightLevel();
+  const corva::math::Rectangle2<float> screen{0, 0, 1024, 768};
+  for (const char* id : {"starfish-red", "starfish-blue", "starfish-orange", "message-bottle", "seaweed-clump",
+                         "conch-shell", "driftwood-chest"}) {
+    impl().text_renderer->clear();
+    impl().on_item_selected(Find(id));
+    SearchFrame();
+    const auto shown = impl().text_renderer->messages();
+    ASSERT_EQ(shown.size(), 1u) << id;
+    for (const auto& at : {shown.front().position, shown.front().target}) {
+      const corva::math::Rectangle2<float> word{at.x, at.y, at.x + float(shown.front().dimensions.width),
+                                         at.y + float(shown.front().dimensions.height)};
+      EXPECT_TRUE(corva::math::lies_within(word, screen))
+          << id << ": the word at (" << word.left << ", " << word.top << ")-(" << word.right << ", " << word.bottom
+          << ")";
+    }
+  }
+}
+
 // The night's first hint points its arrow at the lantern, the find to take
 // first, while it lies in the scene; then at the finds' slots.
 TEST_F(SearchHintsTest, TheNightsFirstHintPointsAtTheLanternUntilItIsTaken) {

@@ -45,6 +45,15 @@ float overshoot_share(float inertia_k, float accel_k) {
   return std::isfinite(farthest) ? farthest / flight : 1.0f;
 }
 
+// The box moved the least way into the room; one wider or taller than the
+// room keeps to its left or top side.
+Box moved_into(const Box& box, const Box& room) {
+  const math::Dimensions2<int> size = box.dimensions();
+  const int left = std::clamp(box.left, room.left, std::max(room.left, room.right - size.width));
+  const int top = std::clamp(box.top, room.top, std::max(room.top, room.bottom - size.height));
+  return {{left, top}, size};
+}
+
 }  // namespace
 
 struct MovableTextRenderer::Impl {
@@ -123,13 +132,15 @@ struct MovableTextRenderer::Impl {
     return {lane.left - margin, lane.top - margin, lane.right + margin, lane.bottom + margin};
   }
 
-  // The lane's nearest place clear of what messages keep clear of; start
-  // and end go alike.
+  // The lane's nearest place in the room clear of what messages keep clear
+  // of; start and end go alike. A message asked for by the room's edge
+  // (over a find by the screen's side) comes in whole.
   void move_off_kept_clear(Message& message) const {
     if (!kept_clear_boxes || !kept_clear_room) return;
     const Box lane = lane_of(message);
     if (lane.left >= lane.right) return;
-    const Point at = clear_place(lane, {kept_clear_boxes(), {}}, kept_clear_room());
+    const Box room = kept_clear_room();
+    const Point at = clear_place(moved_into(lane, room), {kept_clear_boxes(), {}}, room);
     const math::Vector2<int> by{at.x - lane.left, at.y - lane.top};
     message.start = message.start + by;
     message.end = message.end + by;
