@@ -20,6 +20,7 @@
 #include "corva/kite/screens/FakeDrawingControl.hpp"
 #include "corva/kite/screens/Tooltip.hpp"
 #include "corva/kite/screens/particle_emitters.hpp"
+#include "gui/common/gui_utils.hpp"
 #include "gui/controls/TutorialViewerTooltipControl.hpp"
 #include "gui/renderers/OwnRandomSequence.hpp"
 #include "gui/renderers/fixed_step.hpp"
@@ -595,9 +596,7 @@ double covered_share(const TutorialBalloon::Box& placed, const std::vector<Tutor
 double TutorialBalloon::Impl::sweep_hides(Entry way, const std::vector<Box>& keep_clear) const {
   const bool below = balloon->is_flipped_vertically();
   const Box from = hiding_box(math::round_to_point2(entry_place(way, target)), below);
-  Box swept = hiding_box(math::round_to_point2(target), below);
-  swept.extend(from.position()).extend({from.right, from.bottom});
-  return covered_share(swept, keep_clear);
+  return covered_share(joined_box(hiding_box(math::round_to_point2(target), below), from), keep_clear);
 }
 
 std::optional<TutorialBalloon::Side> TutorialBalloon::clear_side(const Side& given, const PlaceOnSide& place_on,

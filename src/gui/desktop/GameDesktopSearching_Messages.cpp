@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "corva/kite/gui/Skin.hpp"
+#include "gui/common/gui_utils.hpp"
 #include "gui/controllers/ItemVisualProperty.hpp"
 #include "gui/desktop/GameDesktopSearching_Impl_.hpp"
 #include "gui/renderers/MovableTextRenderer.hpp"
@@ -39,7 +40,7 @@ void GameDesktopSearching::Impl::create_text_renderer() {
       [this] {
         std::vector<Box> boxes = screen_system.tooltip_free_areas();
         const math::Point2<int> at = owner.absolute_position();
-        for (Box& box : boxes) box = {box.left - at.x, box.top - at.y, box.right - at.x, box.bottom - at.y};
+        for (Box& box : boxes) box = moved_box(box, {-at.x, -at.y});
         return boxes;
       },
       [this] { return Box{0, panel_bottom(), screen_width(), screen_height()}; });
